@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# build.sh [release|address|thread]: configures and builds into build/<kind>.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+kind=${1:-release}
+case "$kind" in
+  release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
+  address|thread) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTDX_SANITIZE="$kind" -DTDX_BUILD_BENCH=OFF) ;;
+  *) echo "usage: build.sh [release|address|thread]" >&2; exit 2 ;;
+esac
+dir="$root/build/$kind"
+cmake -S "$root" -B "$dir" -G Ninja -DTDX_WERROR=ON "${args[@]}" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# run.sh [FILE1 FILE2]: installs what is missing, builds, and starts Tandemix.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$root/scripts/deps.sh"
+bash "$root/scripts/build.sh" release
+exe="$root/build/release/src/app/tdx"
+if [ ! -x "$exe" ]; then
+  echo "Built. The program tdx is not part of the build yet; nothing to start."
+  exit 0
+fi
+exec "$exe" "$@"

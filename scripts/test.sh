@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# test.sh [release|address|thread ...]: installs what is missing, builds and runs every
+# test of each configuration (default: release). GUI tests run in an Xvfb server.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$root/scripts/deps.sh"
+kinds=("$@")
+[ ${#kinds[@]} -eq 0 ] && kinds=(release)
+status=0
+for kind in "${kinds[@]}"; do
+  bash "$root/scripts/build.sh" "$kind"
+  echo "== tests ($kind)"
+  # One X server for the whole run; -a picks a free display number.
+  xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
+    ctest --test-dir "$root/build/$kind" --output-on-failure --parallel "$(nproc)" --timeout 300 \
+    || status=1
+done
+exit $status
