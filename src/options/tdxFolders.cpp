@@ -1,0 +1,254 @@
+#include "options/tdxFolders.h"
+
+#include "options/tdxSystem.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/strconv.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+wxString g_strConfigFile;
+wxString g_strVolatileConfigFile;
+wxString g_strShareFolder;
+wxString g_strBinFolder;
+wxString g_strTempUUID;
+wxString g_strTempFolder;
+
+namespace {
+
+const char g_szConfigFileName[] = "tdx.conf";
+const char g_szHelpBook[] = "helpfiles.zip";
+
+wxString StripTrailingSlashes(wxString s)
+{
+    while (s.length() > 1 && s.EndsWith("/"))
+        s.RemoveLast();
+    return s;
+}
+
+wxString Join(const wxString& strFolder, const wxString& strName)
+{
+    return strFolder.EndsWith("/") ? strFolder + strName : strFolder + "/" + strName;
+}
+
+bool IsFolder(const wxString& s)
+{
+    struct stat st;
+    return !s.empty() && ::stat(s.fn_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// mkdir -p; an existing folder anywhere on the way is fine.
+bool MakeFolders(const wxString& strPath, mode_t mode)
+{
+    std::string path(strPath.fn_str());
+    if (path.empty())
+        return false;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/')
+            continue;
+        std::string part = path.substr(0, i);
+        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
+            return false;
+    }
+    return IsFolder(strPath);
+}
+
+wxString Normalised(const wxString& strFolder)
+{
+    wxFileName fn = wxFileName::DirName(strFolder.empty() ? wxGetCwd() : strFolder);
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE | wxPATH_NORM_ENV_VARS);
+    return fn.GetPath(wxPATH_GET_VOLUME);
+}
+
+// The fallback folder, made absolute; a symbolic link stands for its target.
+wxString FolderFromFallback(const wxString& strFallback)
+{
+    if (strFallback.empty())
+        return wxString();
+    wxString strFolder = Normalised(strFallback);
+    std::string path(strFolder.fn_str());
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::vector<char> buf(PATH_MAX);
+        ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+        if (n > 0 && static_cast<size_t>(n) < buf.size()) {
+            wxString strTarget(buf.data(), wxConvLocal, static_cast<size_t>(n));
+            if (!strTarget.empty())
+                strFolder = strTarget.StartsWith("/")
+                    ? strTarget
+                    : Join(wxFileName(strFolder).GetPath(wxPATH_GET_VOLUME), strTarget);
+        }
+    }
+    return strFolder;
+}
+
+wxString TempRoot()
+{
+    for (const char* pszVar : {"TMPDIR", "TMP", "TEMP"})
+        if (const char* p = std::getenv(pszVar); p && *p)
+            return StripTrailingSlashes(wxString(p, wxConvLocal));
+    return "/tmp";
+}
+
+wxString WithSeparator(const wxString& s, bool bAddSeparator)
+{
+    return bAddSeparator ? s + "/" : s;
+}
+
+} // namespace
+
+stInstallProbe stInstallProbe::FromSystem()
+{
+    stInstallProbe probe;
+    probe.m_strExecutableFolder = GetExecutableFolder(false);
+    return probe;
+}
+
+wxString GetUserHomeFolder()
+{
+    if (const char* p = std::getenv("HOME"); p && *p)
+        return wxString(p, wxConvLocal);
+    std::vector<char> buf(16384);
+    struct passwd pw;
+    struct passwd* pResult = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &pResult) == 0 && pResult
+        && pResult->pw_dir && *pResult->pw_dir)
+        return wxString(pResult->pw_dir, wxConvLocal);
+    return "/";
+}
+
+wxString GetDefaultConfigFolder()
+{
+    return Join(Join(StripTrailingSlashes(GetUserHomeFolder()), ".orv"), "tdx");
+}
+
+void InitConfigPathsWith(const stInstallProbe& probe, const wxString& strExeFolderFallback,
+                         const wxString& strOptionsOverride)
+{
+    const wxString strConfigFolder = GetDefaultConfigFolder();
+    if (!IsFolder(strConfigFolder))
+        MakeFolders(strConfigFolder, 0755);
+    wxString strConfigFile = Join(strConfigFolder, g_szConfigFileName);
+
+    if (!strOptionsOverride.empty()) {
+        wxString strPlace = IsFolder(strOptionsOverride)
+            ? strOptionsOverride
+            : wxFileName(strOptionsOverride).GetPath(wxPATH_GET_VOLUME);
+        if (!strPlace.empty()) {
+            wxString strCandidate = Join(strPlace, g_szConfigFileName);
+            if (wxFileExists(strCandidate))
+                strConfigFile = strCandidate;
+        }
+    }
+    g_strConfigFile = strConfigFile;
+    g_strVolatileConfigFile = g_strConfigFile.empty() ? wxString() : g_strConfigFile + "_vol";
+
+    g_strShareFolder.clear();
+    g_strBinFolder.clear();
+    bool bShareFound = false;
+    bool bBinFound = false;
+    if (const char* pszRoot = std::getenv("TDXROOT"); pszRoot && *pszRoot) {
+        wxString strRoot = StripTrailingSlashes(wxString(pszRoot, wxConvLocal));
+        if (IsFolder(strRoot)) {
+            wxString strShare = Join(strRoot, "share/tdx");
+            if (wxFileExists(Join(strShare, g_szHelpBook))) {
+                g_strShareFolder = strShare;
+                bShareFound = true;
+            }
+            wxString strBin = Join(strRoot, "bin");
+            if (wxFileExists(Join(strBin, "tdx"))) {
+                g_strBinFolder = strBin;
+                bBinFound = true;
+            }
+        }
+    }
+
+    wxString strProgram = probe.m_strExecutableFolder;
+    if (strProgram.empty())
+        strProgram = FolderFromFallback(strExeFolderFallback);
+    strProgram = Normalised(strProgram);
+
+    if (!bBinFound)
+        g_strBinFolder = strProgram;
+    if (!bShareFound) {
+        wxString strFixed = StripTrailingSlashes(probe.m_strFixedShareFolder);
+        if (!strFixed.empty() && wxFileExists(Join(strFixed, g_szHelpBook))) {
+            g_strShareFolder = strFixed;
+        } else {
+            wxFileName fn = wxFileName::DirName(strProgram);
+            if (fn.GetDirCount() > 0)
+                fn.RemoveLastDir();
+            wxString strParent = fn.GetPath(wxPATH_GET_VOLUME);
+            if (strParent.empty())
+                strParent = "/";
+            wxString strShare = Join(strParent, "share/tdx");
+            g_strShareFolder = wxFileExists(Join(strShare, g_szHelpBook)) ? strShare : strParent;
+        }
+    }
+}
+
+void InitConfigPaths(const wxString& strExeFolderFallback, const wxString& strOptionsOverride)
+{
+    InitConfigPathsWith(stInstallProbe::FromSystem(), strExeFolderFallback, strOptionsOverride);
+}
+
+bool CreateUniqueTempFolder(wxString& strPath)
+{
+    strPath.clear();
+    const wxString strRoot = TempRoot();
+    if (!IsFolder(strRoot) && !MakeFolders(strRoot, 0700))
+        return false;
+    // A clash of fresh UUIDs means someone else took the name; a few tries are plenty.
+    for (int nTry = 0; nTry < 16; ++nTry) {
+        wxString strUUID = GenerateUUID();
+        if (strUUID.empty())
+            return false;
+        g_strTempUUID = strUUID;
+        wxString strCandidate = Join(strRoot, strUUID);
+        std::string path(strCandidate.fn_str());
+        if (::mkdir(path.c_str(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        // The umask may have taken bits away; the folder is ours and private.
+        ::chmod(path.c_str(), 0700);
+        if (::access(path.c_str(), R_OK | W_OK | X_OK) != 0) {
+            ::rmdir(path.c_str());
+            return false;
+        }
+        strPath = strCandidate;
+        return true;
+    }
+    return false;
+}
+
+wxString GetTempFolderPath(bool bAddSeparator)
+{
+    return WithSeparator(g_strTempFolder, bAddSeparator);
+}
+
+wxString GetShareFolderPath(bool bAddSeparator)
+{
+    return WithSeparator(g_strShareFolder, bAddSeparator);
+}
+
+wxString GetBinFolderPath(bool bAddSeparator)
+{
+    return WithSeparator(g_strBinFolder, bAddSeparator);
+}
+
+wxString GetConfigFolderPath(bool bAddSeparator)
+{
+    wxString strFolder = g_strConfigFile.empty()
+        ? GetDefaultConfigFolder()
+        : wxFileName(g_strConfigFile).GetPath(wxPATH_GET_VOLUME);
+    return WithSeparator(strFolder, bAddSeparator);
+}

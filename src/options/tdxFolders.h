@@ -1,0 +1,46 @@
+#pragma once
+// The run's folders: the user's configuration folder and option files, the install share
+// and bin folders, and a private temporary folder. InitConfigPaths runs once at start-up,
+// before the options object is first asked for. Paths are kept without a trailing "/".
+#include <wx/string.h>
+
+extern wxString g_strConfigFile;         // the user options file
+extern wxString g_strVolatileConfigFile; // g_strConfigFile + "_vol"
+extern wxString g_strShareFolder;        // holds the help book
+extern wxString g_strBinFolder;
+extern wxString g_strTempUUID;           // name of the last temporary folder made
+extern wxString g_strTempFolder;         // this run's temporary folder (set by the options object)
+
+// Where install discovery looks. The real one asks the system; tests give fake trees.
+struct stInstallProbe {
+    wxString m_strExecutableFolder;                          // empty when it cannot be told
+    wxString m_strFixedShareFolder = "/opt/local/tdxm/share/tdx";
+
+    static stInstallProbe FromSystem();
+};
+
+// Creates the configuration folder and fixes the global paths. The fallback stands in for
+// the program's folder when that cannot be told; the override names another place for
+// "tdx.conf" (a folder, or a file beside which it lies) and is used when that file exists.
+void InitConfigPaths(const wxString& strExeFolderFallback, const wxString& strOptionsOverride);
+void InitConfigPathsWith(const stInstallProbe& probe, const wxString& strExeFolderFallback,
+                         const wxString& strOptionsOverride);
+
+// Makes a new folder, mode 0700, named by a fresh UUID in the system's temporary folder
+// (TMPDIR, TMP, TEMP, else /tmp). Never reuses an existing folder. On failure strPath is
+// empty and the result false.
+bool CreateUniqueTempFolder(wxString& strPath);
+
+// "HOME", else the password database's home folder, else "/".
+wxString GetUserHomeFolder();
+// HOME/.orv/tdx, whether or not InitConfigPaths has run.
+wxString GetDefaultConfigFolder();
+
+// The getters behind the options object's folder accessors. With bAddSeparator a "/" is
+// appended in every case, even to an empty path.
+wxString GetTempFolderPath(bool bAddSeparator);
+wxString GetShareFolderPath(bool bAddSeparator);
+wxString GetBinFolderPath(bool bAddSeparator);
+// Folder of the user options file; the default configuration folder before
+// InitConfigPaths has fixed it, so that no caller ever builds a path under "/".
+wxString GetConfigFolderPath(bool bAddSeparator);

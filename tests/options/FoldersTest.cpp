@@ -1,0 +1,201 @@
+#include "options/tdxFolders.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Touch(const std::string& path)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "x";
+}
+
+class Folders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (wxString* p : {&g_strConfigFile, &g_strVolatileConfigFile, &g_strShareFolder,
+                            &g_strBinFolder, &g_strTempUUID, &g_strTempFolder})
+            p->clear();
+    }
+
+    // A probe over the fake tree: the program lives in root/<exe>, the fixed share folder
+    // is root/fixed (holding the help book only when asked).
+    stInstallProbe Probe(const std::string& exe, bool bFixedBook = false) const
+    {
+        stInstallProbe probe;
+        probe.m_strExecutableFolder = exe.empty() ? wxString() : wxString(m_root.file(exe));
+        probe.m_strFixedShareFolder = m_root.file("fixed");
+        if (bFixedBook)
+            Touch(m_root.file("fixed/helpfiles.zip"));
+        return probe;
+    }
+
+    wxString At(const std::string& rel) const { return m_root.file(rel); }
+
+    tdxtest::TempDir m_root;
+    tdxtest::ScopedEnv m_home{"HOME", m_root.file("home").c_str()};
+    tdxtest::ScopedEnv m_tdxRoot{"TDXROOT", nullptr};
+};
+
+TEST_F(Folders, ConfigFolderAndOptionFiles)
+{
+    InitConfigPathsWith(Probe("usr/bin"), "", "");
+    EXPECT_TRUE(fs::is_directory(m_root.file("home/.orv/tdx")));
+    EXPECT_EQ(g_strConfigFile, At("home/.orv/tdx/tdx.conf"));
+    EXPECT_EQ(g_strVolatileConfigFile, At("home/.orv/tdx/tdx.conf_vol"));
+    EXPECT_EQ(GetConfigFolderPath(false), At("home/.orv/tdx"));
+    EXPECT_EQ(GetConfigFolderPath(true), At("home/.orv/tdx/"));
+}
+
+TEST_F(Folders, OverrideIsUsedOnlyWhenItsFileExists)
+{
+    Touch(m_root.file("conf/tdx.conf"));
+    fs::create_directories(m_root.file("empty"));
+    struct { std::string override; std::string expected; } cases[] = {
+        {"conf/", "conf/tdx.conf"},
+        {"conf", "conf/tdx.conf"},
+        {"conf/other.conf", "conf/tdx.conf"}, // a file name points beside it
+        {"empty/", "home/.orv/tdx/tdx.conf"},
+        {"nowhere/", "home/.orv/tdx/tdx.conf"},
+    };
+    for (const auto& c : cases) {
+        InitConfigPathsWith(Probe("usr/bin"), "", At(c.override));
+        EXPECT_EQ(g_strConfigFile, At(c.expected)) << c.override;
+        EXPECT_EQ(g_strVolatileConfigFile, At(c.expected) + "_vol");
+    }
+}
+
+TEST_F(Folders, InstallDiscovery)
+{
+    Touch(m_root.file("opt/x/share/tdx/helpfiles.zip"));
+    Touch(m_root.file("root/bin/tdx"));
+    Touch(m_root.file("full/bin/tdx"));
+    Touch(m_root.file("full/share/tdx/helpfiles.zip"));
+    Touch(m_root.file("afile"));
+    struct {
+        const char* name;
+        const char* tdxRoot; // relative to the tree; nullptr leaves it unset
+        std::string exe;
+        bool bFixedBook;
+        std::string share;
+        std::string bin;
+    } cases[] = {
+        {"program in usr/bin, no book", nullptr, "usr/bin", false, "usr", "usr/bin"},
+        {"book beside the program", nullptr, "opt/x/bin", false, "opt/x/share/tdx", "opt/x/bin"},
+        {"fixed folder before the program's", nullptr, "opt/x/bin", true, "fixed", "opt/x/bin"},
+        {"root gives bin only, fixed share", "root", "usr/bin", true, "fixed", "root/bin"},
+        {"root gives bin only, parent share", "root", "opt/x/bin", false, "opt/x/share/tdx",
+         "root/bin"},
+        {"root gives both", "full", "usr/bin", true, "full/share/tdx", "full/bin"},
+        {"root with a trailing slash", "full/", "usr/bin", false, "full/share/tdx", "full/bin"},
+        {"root that is a file", "afile", "usr/bin", false, "usr", "usr/bin"},
+        {"root that is missing", "missing", "usr/bin", false, "usr", "usr/bin"},
+        {"root empty", "", "usr/bin", false, "usr", "usr/bin"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(m_root.file("fixed"));
+        std::string strRoot = c.tdxRoot ? (*c.tdxRoot ? m_root.file(c.tdxRoot) : "") : "";
+        tdxtest::ScopedEnv env("TDXROOT", c.tdxRoot ? strRoot.c_str() : nullptr);
+        InitConfigPathsWith(Probe(c.exe, c.bFixedBook), "", "");
+        EXPECT_EQ(g_strShareFolder, At(c.share)) << c.name;
+        EXPECT_EQ(g_strBinFolder, At(c.bin)) << c.name;
+    }
+}
+
+TEST_F(Folders, ProgramFolderFromTheFallback)
+{
+    fs::create_directories(m_root.file("real/bin"));
+    fs::create_symlink(m_root.file("real/bin"), m_root.file("linked"));
+    fs::create_symlink("real/bin", m_root.file("relative"));
+
+    InitConfigPathsWith(Probe(""), At("real/bin/../bin/./"), "");
+    EXPECT_EQ(g_strBinFolder, At("real/bin"));
+    InitConfigPathsWith(Probe(""), At("linked"), "");
+    EXPECT_EQ(g_strBinFolder, At("real/bin"));
+    InitConfigPathsWith(Probe(""), At("relative"), "");
+    EXPECT_EQ(g_strBinFolder, At("real/bin"));
+    EXPECT_EQ(g_strShareFolder, At("real"));
+
+    // Neither the program's folder nor a fallback: the current folder.
+    fs::path old = fs::current_path();
+    fs::current_path(m_root.file("real/bin"));
+    InitConfigPathsWith(Probe(""), "", "");
+    fs::current_path(old);
+    EXPECT_EQ(g_strBinFolder, At("real/bin"));
+}
+
+TEST_F(Folders, RealProgramFolder)
+{
+    InitConfigPaths("", "");
+    EXPECT_EQ(g_strBinFolder, wxString(fs::read_symlink("/proc/self/exe").parent_path().string()));
+}
+
+TEST_F(Folders, HomeFallsBackToThePasswordDatabase)
+{
+    EXPECT_EQ(GetUserHomeFolder(), At("home"));
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    wxString expected = pw->pw_dir && *pw->pw_dir ? wxString(pw->pw_dir) : wxString("/");
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        tdxtest::ScopedEnv home("HOME", value);
+        EXPECT_EQ(GetUserHomeFolder(), expected);
+    }
+}
+
+TEST_F(Folders, GettersAppendTheSeparatorAlways)
+{
+    EXPECT_EQ(GetBinFolderPath(true), "/");
+    EXPECT_EQ(GetShareFolderPath(false), "");
+    // Before the paths are fixed, the configuration folder is still the user's.
+    EXPECT_EQ(GetConfigFolderPath(true), At("home/.orv/tdx/"));
+    g_strTempFolder = "/t/x";
+    g_strShareFolder = "/s/";
+    EXPECT_EQ(GetTempFolderPath(true), "/t/x/");
+    EXPECT_EQ(GetTempFolderPath(false), "/t/x");
+    EXPECT_EQ(GetShareFolderPath(true), "/s//");
+}
+
+TEST_F(Folders, TempFolderIsFreshAndPrivate)
+{
+    tdxtest::ScopedEnv tmp("TMPDIR", m_root.file("tmp/deeper").c_str());
+    mode_t old = umask(0);
+    wxString a, b;
+    bool bA = CreateUniqueTempFolder(a);
+    bool bB = CreateUniqueTempFolder(b);
+    umask(old);
+    ASSERT_TRUE(bA);
+    ASSERT_TRUE(bB);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b, At("tmp/deeper/") + g_strTempUUID);
+    for (const wxString& p : {a, b}) {
+        wxString name = p.AfterLast('/');
+        EXPECT_EQ(name.length(), 36u);
+        EXPECT_EQ(name, name.Upper());
+        struct stat st;
+        ASSERT_EQ(stat(p.fn_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
+    }
+}
+
+TEST_F(Folders, TempFolderFailureLeavesThePathEmpty)
+{
+    Touch(m_root.file("file"));
+    tdxtest::ScopedEnv tmp("TMPDIR", m_root.file("file/sub").c_str());
+    wxString path = "stale";
+    EXPECT_FALSE(CreateUniqueTempFolder(path));
+    EXPECT_EQ(path, "");
+}
+
+} // namespace
