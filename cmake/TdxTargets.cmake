@@ -34,7 +34,9 @@ function(tdx_tests folder)
   target_compile_definitions(${name} PRIVATE TDX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   tdx_warnings(${name})
   set(_props ENVIRONMENT "TDX_TEST_PROGRAM=${name}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  # Listed when ctest runs, not at build time: GUI test programs need the X server that
+  # scripts/test.sh starts around ctest.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()
 
 function(tdx_warnings target)
