@@ -1,5 +1,7 @@
 #include "app/tdxDateFormat.h"
 
+#include <wx/intl.h>
+
 #include <array>
 #include <utility>
 
@@ -129,6 +131,58 @@ void FormatDateTime(wxString& out, std::uint8_t code, const wxString& text, cons
     case DT_TIMESEP:
     default: out = text; break;
     }
+}
+
+void SplitDateFormat(const wxString& pattern, tdxDateTokens& tokens)
+{
+    tokens.RemoveAll();
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= pattern.length(); ++i) {
+        if (i < pattern.length() && pattern[i] == pattern[start])
+            continue;
+        stDateTimeFormat token;
+        token.m_strText = pattern.substr(start, i - start);
+        token.m_nCode = ParseDateFormat(token.m_strText);
+        tokens.AddTail(token);
+        start = i;
+    }
+}
+
+wxString FormatDateTimeList(const tdxDateTokens& tokens, const wxDateTime* when, bool withDate,
+                            bool withTime)
+{
+    wxString out, part;
+    for (auto* node = tokens.m_pHead; node; node = node->m_pNext) {
+        FormatDateTime(part, node->m_data.m_nCode, node->m_data.m_strText, when, withDate, withTime);
+        out += part;
+    }
+    return out;
+}
+
+wxString FormatFileTime(const wxString& pattern, const wxDateTime& when, int order)
+{
+    wxString out;
+    if (pattern == L"%x" || pattern == L"%X") {
+        tdxDateTokens tokens(10);
+        SplitDateFormat(BuildDateFormat(order), tokens);
+        const bool date = pattern == L"%x";
+        out = FormatDateTimeList(tokens, &when, date, !date);
+    } else if (when.IsValid()) {
+        out = when.Format(pattern);
+    }
+    return out.Trim(true).Trim(false);
+}
+
+wxString ExpandHeaderTemplate(const wxString& path1, const wxString& path2, const wxDateTime& when,
+                              int order)
+{
+    wxString text = wxGetTranslation(L"&f %x, %X");
+    const wxString files = L"[ 1 ] " + path1.Left(782) + L" [ 2 ] " + path2.Left(782);
+    // Times first, so that a "%" inside a path is never taken for a pattern.
+    text.Replace(L"%x", FormatFileTime(L"%x", when, order));
+    text.Replace(L"%X", FormatFileTime(L"%X", when, order));
+    text.Replace(L"&f", files);
+    return text;
 }
 
 } // namespace tdxapp

@@ -1,6 +1,8 @@
 #pragma once
 // A small date and time pattern language: a pattern such as M/d/yyyy H:mm:ss is split into
 // runs of equal characters, each run is recognised as a token and formatted from a time.
+#include "options/tdxList.h"
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -40,5 +42,20 @@ wxString BuildDateFormat(int order);
 // part (date or time) that is not asked for.
 void FormatDateTime(wxString& out, std::uint8_t code, const wxString& text, const wxDateTime* when,
                     bool withDate, bool withTime);
+
+using tdxDateTokens = tdxList<stDateTimeFormat, const stDateTimeFormat&>;
+
+// Splits a pattern into runs of equal characters, one token each.
+void SplitDateFormat(const wxString& pattern, tdxDateTokens& tokens);
+// The texts of all tokens for one time.
+wxString FormatDateTimeList(const tdxDateTokens& tokens, const wxDateTime* when, bool withDate,
+                            bool withTime);
+// A file time by a pattern: "%x" is the date part and "%X" the time part of the default
+// pattern of `order`; any other pattern goes to wxDateTime::Format. Trimmed.
+wxString FormatFileTime(const wxString& pattern, const wxDateTime& when, int order);
+// A print header from its template "&f %x, %X": the two paths (each at most 782
+// characters) marked "[ 1 ]" and "[ 2 ]", then the time's date and time parts.
+wxString ExpandHeaderTemplate(const wxString& path1, const wxString& path2, const wxDateTime& when,
+                              int order);
 
 } // namespace tdxapp

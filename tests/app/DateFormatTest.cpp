@@ -80,3 +80,36 @@ TEST(DateFormat, DefaultPatternsAndSeparators)
     EXPECT_EQ(L"/", GetDateTimeSeparator(true));
     EXPECT_EQ(L":", GetDateTimeSeparator(false));
 }
+
+TEST(DateFormat, SplitsPatternsIntoRuns)
+{
+    tdxDateTokens tokens(10);
+    SplitDateFormat(L"yyyy/MM", tokens);
+    ASSERT_EQ(3, tokens.GetCount());
+    EXPECT_EQ(L"yyyy", tokens.m_pHead->m_data.m_strText);
+    EXPECT_EQ(DT_MONTH_2, tokens.m_pTail->m_data.m_nCode);
+
+    SplitDateFormat(L"hhh", tokens); // a fresh split replaces the old tokens
+    ASSERT_EQ(1, tokens.GetCount());
+    EXPECT_EQ(DT_TEXT, tokens.m_pHead->m_data.m_nCode);
+    SplitDateFormat(L"", tokens);
+    EXPECT_EQ(0, tokens.GetCount());
+
+    const wxDateTime when(5, wxDateTime::Jan, 2011, 13, 5, 9);
+    SplitDateFormat(L"hh:mm:ss tt", tokens);
+    EXPECT_EQ(L"01:05:09 pm", FormatDateTimeList(tokens, &when, true, true));
+    SplitDateFormat(L"H:mm", tokens);
+    const wxDateTime morning(5, wxDateTime::Jan, 2011, 9, 30, 0);
+    EXPECT_EQ(L"9:30", FormatDateTimeList(tokens, &morning, true, true));
+}
+
+TEST(DateFormat, FileTimesAndHeader)
+{
+    const wxDateTime when(5, wxDateTime::Jan, 2011, 13, 5, 9);
+    EXPECT_EQ(L"1/5/2011", FormatFileTime(L"%x", when, 0));
+    EXPECT_EQ(L"13:05:09", FormatFileTime(L"%X", when, 0));
+    EXPECT_EQ(L"2011/1/5", FormatFileTime(L"%x", when, 2));
+    EXPECT_EQ(L"2011-01-05", FormatFileTime(L" %Y-%m-%d ", when, 0));
+    EXPECT_EQ(L"[ 1 ] /a%x [ 2 ] /b 1/5/2011, 13:05:09",
+              ExpandHeaderTemplate(L"/a%x", L"/b", when, 0));
+}
