@@ -15,6 +15,8 @@ keep_owner() {
 trap keep_owner EXIT
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(release)
+# Sanitizer builds: no leak reports from the system's GUI libraries.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 for kind in "${kinds[@]}"; do
   bash "$root/scripts/build.sh" "$kind"
