@@ -1,0 +1,148 @@
+#include "engine/EngineHost.h"
+
+#include "engine/tdxProgress.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+#include <wx/filename.h>
+
+int tdxEngineOwner::GetCompareMode()
+{
+    tdxSessionCore* pSession = GetSession();
+    return pSession ? pSession->GetCompareMode() : -1;
+}
+
+uint32_t tdxEngineOwner::GetProgressJobId()
+{
+    tdxSessionCore* pSession = GetSession();
+    return pSession ? pSession->m_nJobId : 0;
+}
+
+bool tdxEngineOwner::IsFolderMode()
+{
+    if (!GetSession())
+        return false;
+    int nMode = GetCompareMode();
+    return nMode == 1 || nMode == 2 || nMode == 7;
+}
+
+bool tdxEngineOwner::IsAsciiIdentity(uint32_t nCode)
+{
+    // Every 8-bit code but EBCDIC, and both 16-bit codes, keep 7-bit text.
+    return nCode == 0 || nCode == 1 || nCode == 3 || nCode == 4 || nCode == 6;
+}
+
+int tdxEngineOwner::MakeTempFile(wxString& strPath)
+{
+    wxString strDir = wxFileName::GetTempDir();
+    if (strDir.empty())
+        strDir = "/tmp";
+    wxScopedCharBuffer dir = strDir.fn_str();
+    std::string tmpl = std::string(dir.data()) + "/TDX-XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = mkostemp(name.data(), O_CLOEXEC); // mode 0600, never follows a link
+    if (fd < 0)
+        return -1;
+    strPath = wxString(name.data(), *wxConvFileName);
+    return fd;
+}
+
+bool tdxReadMemInfo(uint64_t* pFree, uint64_t* pTotal)
+{
+    uint64_t nFree = 0x1000000, nTotal = 0;
+    bool bOk = false;
+    if (FILE* f = std::fopen("/proc/meminfo", "re")) {
+        unsigned long long nMemFree = 0, nBuffers = 0, nCached = 0, nMemTotal = 0;
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long long v = 0;
+            if (std::sscanf(line, "MemFree: %llu", &v) == 1)
+                nMemFree = v;
+            else if (std::sscanf(line, "Buffers: %llu", &v) == 1)
+                nBuffers = v;
+            else if (std::sscanf(line, "Cached: %llu", &v) == 1)
+                nCached = v;
+            else if (std::sscanf(line, "MemTotal: %llu", &v) == 1)
+                nMemTotal = v;
+        }
+        std::fclose(f);
+        nFree = (nMemFree + nBuffers + nCached) * 1024;
+        nTotal = nMemTotal * 1024;
+        bOk = true;
+    }
+    if (pFree)
+        *pFree = nFree;
+    if (pTotal)
+        *pTotal = nTotal;
+    return bOk;
+}
+
+bool tdxEngineApp::GetJobRecord(uint32_t nId, uint32_t* pStop, int64_t* pCount)
+{
+    return m_jobs.GetJobRecord(nId, pStop, pCount);
+}
+
+void tdxEngineApp::CountJob(uint32_t nId, bool bUp)
+{
+    m_jobs.CountJob(nId, bUp);
+}
+
+int64_t tdxEngineApp::SetStopFlag(uint32_t nId, bool bStop)
+{
+    return m_jobs.SetStopFlag(nId, bStop);
+}
+
+void tdxEngineApp::RemoveJobRecord(uint32_t nId)
+{
+    m_jobs.RemoveJobRecord(nId);
+}
+
+bool tdxEngineApp::CheckFreeMemory(uint64_t nNeed, uint64_t* pSurplus)
+{
+    uint64_t nFree = 0, nTotal = 0;
+    tdxReadMemInfo(&nFree, &nTotal);
+    uint64_t nFloor = nTotal / 10 + nNeed;
+    if (nFree < nFloor)
+        return false;
+    if (pSurplus)
+        *pSurplus = nFree - nFloor;
+    return true;
+}
+
+uint64_t tdxEngineApp::GetFreeMemory()
+{
+    uint64_t nFree = 0;
+    tdxReadMemInfo(&nFree, nullptr);
+    return nFree;
+}
+
+bool tdxEngineApp::PostProgressText(stProgressTextItem* pItem, bool /*bUnhandled*/)
+{
+    FreeStringItem(pItem);
+    return false;
+}
+
+namespace {
+std::atomic<tdxEngineApp*> g_pApp{nullptr};
+
+tdxEngineApp& DefaultApp()
+{
+    static tdxEngineApp s_app;
+    return s_app;
+}
+} // namespace
+
+tdxEngineApp& tdxGetEngineApp()
+{
+    tdxEngineApp* p = g_pApp.load(std::memory_order_acquire);
+    return p ? *p : DefaultApp();
+}
+
+void tdxSetEngineApp(tdxEngineApp* pApp)
+{
+    g_pApp.store(pApp, std::memory_order_release);
+}
