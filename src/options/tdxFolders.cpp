@@ -60,10 +60,13 @@ bool MakeFolders(const wxString& strPath, mode_t mode)
     return IsFolder(strPath);
 }
 
-wxString Normalised(const wxString& strFolder)
+// Absolute, "." and ".." resolved, links kept. Only a text given by the caller has "~" and
+// variables expanded: the program's real folder may hold a "$" in a name.
+wxString Normalised(const wxString& strFolder, bool bExpand)
 {
     wxFileName fn = wxFileName::DirName(strFolder.empty() ? wxGetCwd() : strFolder);
-    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE | wxPATH_NORM_ENV_VARS);
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE
+                 | (bExpand ? wxPATH_NORM_TILDE | wxPATH_NORM_ENV_VARS : 0));
     return fn.GetPath(wxPATH_GET_VOLUME);
 }
 
@@ -72,7 +75,7 @@ wxString FolderFromFallback(const wxString& strFallback)
 {
     if (strFallback.empty())
         return wxString();
-    wxString strFolder = Normalised(strFallback);
+    wxString strFolder = Normalised(strFallback, true);
     std::string path(strFolder.fn_str());
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -170,10 +173,11 @@ void InitConfigPathsWith(const stInstallProbe& probe, const wxString& strExeFold
         }
     }
 
-    wxString strProgram = probe.m_strExecutableFolder;
+    wxString strProgram = probe.m_strExecutableFolder.empty()
+        ? FolderFromFallback(strExeFolderFallback)
+        : Normalised(probe.m_strExecutableFolder, false);
     if (strProgram.empty())
-        strProgram = FolderFromFallback(strExeFolderFallback);
-    strProgram = Normalised(strProgram);
+        strProgram = Normalised(wxString(), false); // the current folder
 
     if (!bBinFound)
         g_strBinFolder = strProgram;

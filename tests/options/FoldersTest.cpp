@@ -126,6 +126,12 @@ TEST_F(Folders, ProgramFolderFromTheFallback)
     InitConfigPathsWith(Probe(""), At("relative"), "");
     EXPECT_EQ(g_strBinFolder, At("real/bin"));
     EXPECT_EQ(g_strShareFolder, At("real"));
+    tdxtest::ScopedEnv var("TDX_TEST_SUB", "bin");
+    InitConfigPathsWith(Probe(""), At("real/$TDX_TEST_SUB"), "");
+    EXPECT_EQ(g_strBinFolder, At("real/bin"));
+    // The program's own folder is taken as it stands.
+    InitConfigPathsWith(Probe("opt/$TDX_TEST_SUB"), "", "");
+    EXPECT_EQ(g_strBinFolder, At("opt/$TDX_TEST_SUB"));
 
     // Neither the program's folder nor a fallback: the current folder.
     fs::path old = fs::current_path();
