@@ -20,6 +20,7 @@ wxString g_strShareFolder;
 wxString g_strBinFolder;
 wxString g_strTempUUID;
 wxString g_strTempFolder;
+bool g_bConfigFolderCreated = false;
 
 namespace {
 
@@ -136,8 +137,7 @@ void InitConfigPathsWith(const stInstallProbe& probe, const wxString& strExeFold
                          const wxString& strOptionsOverride)
 {
     const wxString strConfigFolder = GetDefaultConfigFolder();
-    if (!IsFolder(strConfigFolder))
-        MakeFolders(strConfigFolder, 0755);
+    g_bConfigFolderCreated = !IsFolder(strConfigFolder) && MakeFolders(strConfigFolder, 0755);
     wxString strConfigFile = Join(strConfigFolder, g_szConfigFileName);
 
     if (!strOptionsOverride.empty()) {

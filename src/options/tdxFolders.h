@@ -10,6 +10,7 @@ extern wxString g_strShareFolder;        // holds the help book
 extern wxString g_strBinFolder;
 extern wxString g_strTempUUID;           // name of the last temporary folder made
 extern wxString g_strTempFolder;         // this run's temporary folder (set by the options object)
+extern bool g_bConfigFolderCreated;      // InitConfigPaths made the configuration folder
 
 // Where install discovery looks. The real one asks the system; tests give fake trees.
 struct stInstallProbe {
