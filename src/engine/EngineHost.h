@@ -82,14 +82,16 @@ public:
     // reload unless told not to.
     virtual int CheckFilesChanged(int /*rememberOnly*/, int /*noMarking*/, int /*unused*/) { return 0; }
 
-    // One source character to UTF-8 for codes 3, 4 and 7 (an output CR is
-    // followed by an added LF). Advances src and out; answers the bytes
-    // written, 0 for U+FEFF, -1 when the character has no mapping.
-    virtual int ConvertCharToUtf8(const uint8_t*& src, uint8_t*& out, uint32_t nCode, int nStep) = 0;
+    // One source character at src (never reading at or past end) to UTF-8
+    // at out, for codes 3, 4 and 7; an output CR is followed by an added LF.
+    // Advances src and out; answers the bytes written, 0 for U+FEFF, -1
+    // when the character has no mapping.
+    virtual int ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode,
+                                  int nStep) = 0;
     // The same for the code-page class (codes 0, 1, 6 and others), without
     // CR expansion.
-    virtual int ConvertCharToUtf8Ex(const uint8_t*& src, uint8_t*& out, uint32_t nCode, int nStep,
-                                    int nCodePage) = 0;
+    virtual int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode,
+                                    int nStep, int nCodePage) = 0;
     // 932, 936, 949 or 950 for an East Asian text font, else nDefault.
     virtual int GetDbcsCodePage(int nDefault) { return nDefault; }
     // True when, for this code, every source character below 0x80 other

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <wx/string.h>
 
 #include "engine/LinePool.h"
 
@@ -143,6 +144,11 @@ public:
 
     // Reads a compared file into slot f: 0 when read to its end, else -1.
     int LoadFile(uint8_t f, CTextFile* pFile);
+    // The load of bytes already read: nCode is the file's format code,
+    // nFileNumber (1 to 3) names the session path of the step text and
+    // strSpoolPath, when not empty, the spool file to use.
+    int LoadData(uint8_t f, const uint8_t* pData, uint64_t nSize, uint32_t nCode, int nFileNumber = 0,
+                 const wxString& strSpoolPath = wxString());
 
     // Aligned rows and view build (defined with the view build).
     int BuildView(tdxResult* pList12, tdxResult* pList23, CTextFile* pFile1, CTextFile* pFile2,
@@ -184,6 +190,7 @@ public:
     stDisplayRow* GetRowArray(uint8_t f) const { return f < 4 ? m_aSlot[f].m_pRows : nullptr; }
 
 protected:
+    friend class tdxLineLoader;
     bool HasSession() const;
     void FreeIndexArrays(stModelSlot& s);
     void FreeLineList(uint8_t f);

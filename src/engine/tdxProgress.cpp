@@ -53,6 +53,11 @@ tdxProgress::tdxProgress(tdxEngineOwner* pOwner) : m_pOwner(pOwner)
     tdxEngineApp& app = tdxGetEngineApp();
     m_nAppStopSnap = app.m_nStopCounter.load(std::memory_order_acquire);
     m_nRedrawSnap = app.m_nRedrawCounter.load(std::memory_order_acquire);
+    // A stop requested before this step began (between two steps of a job)
+    // holds for this step too: only the start of a job clears it.
+    uint32_t nStop = 0;
+    if (app.GetJobRecord(uint32_t(m_nJobId), &nStop, nullptr) && nStop)
+        m_bStopped = true;
     app.CountJob(uint32_t(m_nJobId), true);
     m_strStatus = _(" Completed");
 }
@@ -75,14 +80,18 @@ void tdxProgress::Snapshot()
 
 bool tdxProgress::MayGoOn()
 {
+    if (m_bStopped)
+        return false;
     tdxEngineApp& app = tdxGetEngineApp();
     uint32_t nPageStop = m_pOwner ? m_pOwner->m_nStopWord.load(std::memory_order_acquire) : m_nPageStopSnap;
     if (app.m_nStopCounter.load(std::memory_order_acquire) == m_nAppStopSnap && nPageStop == m_nPageStopSnap)
         return true;
     uint32_t nStop = 0;
-    if (!app.GetJobRecord(uint32_t(m_nJobId), &nStop, nullptr))
-        return false; // no record counts as stopped
-    return nStop == 0;
+    if (!app.GetJobRecord(uint32_t(m_nJobId), &nStop, nullptr) || nStop) {
+        m_bStopped = true; // no record counts as stopped
+        return false;
+    }
+    return true;
 }
 
 bool tdxProgress::IsCurrentJob()
@@ -177,18 +186,21 @@ int tdxProgress::Update(const uint64_t& nPosition)
         uint64_t nNext = m_nPercentUnit ? m_nPosition / m_nPercentUnit + 1 : uint64_t(m_nPercentCounter) + 1;
         m_nPercentCounter = nNext > UINT32_MAX ? UINT32_MAX : uint32_t(nNext);
     }
+    // The figure shown is taken before the clamp, so that a total of 0
+    // (counted as 1) shows 100% for any position.
+    uint64_t nShownPos = m_nPosition;
     if (m_nPosition > m_nTotal)
         m_nPosition = m_nTotal;
-    return m_nShown ? ShowPercent() : 1;
+    return m_nShown ? ShowPercent(nShownPos) : 1;
 }
 
-int tdxProgress::ShowPercent()
+int tdxProgress::ShowPercent(uint64_t nPosition)
 {
     // Without a page there is nothing to show; the step goes on.
     if (!m_pOwner)
         return 1;
     uint64_t nTotal = m_nTotal ? m_nTotal : 1;
-    uint64_t nPercent = m_nPosition >= nTotal ? 100 : uint64_t((unsigned __int128)m_nPosition * 100 / nTotal);
+    uint64_t nPercent = nPosition >= nTotal ? 100 : uint64_t((unsigned __int128)nPosition * 100 / nTotal);
     if (nPercent > 100)
         nPercent = 100;
     if (!IsCurrentJob() || int32_t(nPercent) == m_nLastPercent)

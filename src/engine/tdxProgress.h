@@ -63,7 +63,7 @@ public:
 private:
     bool MayGoOn();
     void Snapshot();
-    int ShowPercent();
+    int ShowPercent(uint64_t nPosition);
     void Post(stProgressTextItem* pItem);
     bool IsCurrentJob();
 
@@ -80,4 +80,5 @@ private:
     uint32_t m_nPageStopSnap = 0;
     tdxEngineOwner* m_pOwner = nullptr;
     int32_t m_nLastPercent = -1; // last percentage posted
+    bool m_bStopped = false;     // once stopped, a step stays stopped
 };

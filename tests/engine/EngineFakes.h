@@ -17,7 +17,7 @@ public:
     FakeOwner() { m_session.m_nJobId = 7; }
     tdxSessionCore* GetSession() override { return m_bSession ? &m_session : nullptr; }
 
-    int ConvertCharToUtf8(const uint8_t*& src, uint8_t*& out, uint32_t nCode, int nStep) override
+    int ConvertCharToUtf8(const uint8_t*& src, const uint8_t*, uint8_t*& out, uint32_t nCode, int nStep) override
     {
         ++m_nConvertCalls;
         unsigned c = Read(src, nCode, nStep);
@@ -32,7 +32,7 @@ public:
         }
         return n;
     }
-    int ConvertCharToUtf8Ex(const uint8_t*& src, uint8_t*& out, uint32_t nCode, int nStep, int) override
+    int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t*, uint8_t*& out, uint32_t nCode, int nStep, int) override
     {
         ++m_nConvertCalls;
         unsigned c = Read(src, nCode, nStep);

@@ -1,0 +1,198 @@
+// Loading bytes into a model slot: line splitting per format class, BOM,
+// long lines through the spool file, failures and reloading.
+#include "EngineFakes.h"
+#include "engine/TextModel.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using tdxtest::FakeApp;
+using tdxtest::FakeOwner;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines TextsOf(CText3ModeResultWrapper& m, uint8_t f)
+{
+    Lines v;
+    for (int n = 1; n <= m.GetLineCount(f); ++n) {
+        stTextLine* p = m.GetLineNode(f, n, true);
+        if (!p) {
+            v.push_back("<missing>");
+            continue;
+        }
+        EXPECT_EQ(0, p->m_pText[p->m_nLength]) << "line " << n << " not terminated";
+        v.emplace_back(p->m_pText, p->m_nLength);
+    }
+    return v;
+}
+
+int Load(CText3ModeResultWrapper& m, uint8_t f, const std::string& bytes, uint32_t code)
+{
+    return m.LoadData(f, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), code);
+}
+
+struct LoadCase {
+    const char* name;
+    uint32_t code;
+    std::string bytes;
+    Lines lines;
+};
+
+TEST(LoadFile, LinesOfEachFormatClass)
+{
+    using namespace std::string_literals;
+    const LoadCase cases[] = {
+        {"empty file", 2, "", {""}},
+        {"final LF adds an empty line", 2, "a\nb\n", {"a\n", "b\n", ""}},
+        {"no final line end", 2, "a\nb", {"a\n", "b"}},
+        {"CR LF kept, lone CR ordinary", 2, "a\r\nb\rc", {"a\r\n", "b\rc"}},
+        {"BOM dropped at the start only", 2, "\xEF\xBB\xBFx\n\xEF\xBB\xBF", {"x\n", "\xEF\xBB\xBF"}},
+        {"nothing but a BOM", 2, "\xEF\xBB\xBF", {""}},
+        {"UTF-8 lone CR ends a line", 5, "a\rb\r\nc\r", {"a\r\n", "b\r\n", "c\r\n", ""}},
+        {"UTF-8 multibyte", 5, "\xC3\xA9\n", {"\xC3\xA9\n", ""}},
+        {"8-bit CR LF", 0, "a\r\nb", {"a\r\n", "b"}},
+        {"8-bit lone CR is ordinary", 0, "a\rb\n", {"a\rb\n", ""}},
+        {"8-bit converted", 0, "caf\xE9\n", {"caf\xC3\xA9\n", ""}},
+        {"Mac lone CR ends a line", 3, "a\rb\r\nc", {"a\r\n", "b\r\n", "c"}},
+        {"Mac CR at the end", 3, "x\xE9\r", {"x\xC3\xA9\r\n", ""}},
+        {"EBCDIC goes through the converter", 7, "a\rb", {"a\r\n", "b"}},
+        {"UTF-16 LE", 1, "\xFF\xFE" "a\0\r\0\n\0b\0"s, {"a\r\n", "b"}},
+        {"UTF-16 BE lone CR", 4, "\0a\0\r\0b\0\xE9"s, {"a\r\n", "b\xC3\xA9"}},
+        {"UTF-16 BE CR LF", 4, "\0a\0\r\0\n"s, {"a\r\n", ""}},
+    };
+    FakeApp app;
+    for (const LoadCase& c : cases) {
+        FakeOwner owner;
+        CText3ModeResultWrapper m(&owner, 0);
+        EXPECT_EQ(0, Load(m, 0, c.bytes, c.code)) << c.name;
+        EXPECT_EQ(c.lines, TextsOf(m, 0)) << c.name;
+        EXPECT_EQ(int(c.lines.size()), m.GetLineCount(0)) << c.name;
+        EXPECT_EQ(0, m.NeedsLoad(0)) << c.name;
+    }
+}
+
+TEST(LoadFile, FlagsTabsAndBom)
+{
+    FakeApp app;
+    FakeOwner owner;
+    CText3ModeResultWrapper m(&owner, 0);
+    ASSERT_EQ(0, Load(m, 1, "\xEF\xBB\xBF\ta\tb\r\nc\n", 2));
+    EXPECT_EQ(1, m.HasBom(1));
+    stTextLine* p1 = m.GetLineNode(1, 1, true);
+    stTextLine* p2 = m.GetLineNode(1, 2, true);
+    EXPECT_EQ(2u, p1->m_nTabs);
+    EXPECT_EQ(TL_HAS_CR, p1->m_nFlags);
+    EXPECT_EQ(0u, p2->m_nTabs);
+    EXPECT_EQ(0, p2->m_nFlags);
+    EXPECT_EQ(0, p1->m_nState);
+
+    ASSERT_EQ(0, Load(m, 1, "\tx\rz\n", 3)); // a reload clears the mark
+    EXPECT_EQ(0, m.HasBom(1));
+    EXPECT_EQ(1u, m.GetLineNode(1, 1, true)->m_nTabs);
+    EXPECT_EQ(TL_HAS_CR, m.GetLineNode(1, 1, true)->m_nFlags);
+}
+
+TEST(LoadFile, LongLinesLoadWhole)
+{
+    FakeApp app;
+    FakeOwner owner;
+    CText3ModeResultWrapper m(&owner, 0);
+    std::string longAscii(200000, 'x');
+    // Copied, converted (through the spool file), and 16-bit.
+    ASSERT_EQ(0, Load(m, 0, longAscii + "\nend", 2));
+    EXPECT_EQ((Lines{longAscii + "\n", "end"}), TextsOf(m, 0));
+
+    std::string latin = "\xE9" + longAscii + "\xE9";
+    ASSERT_EQ(0, Load(m, 0, "a\n" + latin + "\n" + latin, 3));
+    std::string utf8 = "\xC3\xA9" + longAscii + "\xC3\xA9";
+    EXPECT_EQ((Lines{"a\n", utf8 + "\n", utf8}), TextsOf(m, 0));
+    EXPECT_EQ(200004u, m.GetLineNode(0, 3, true)->m_nLength);
+
+    std::string wide;
+    for (int i = 0; i < 70000; ++i)
+        wide += std::string("y\0", 2);
+    ASSERT_EQ(0, Load(m, 0, wide, 1));
+    EXPECT_EQ(Lines{std::string(70000, 'y')}, TextsOf(m, 0));
+}
+
+TEST(LoadFile, FailuresBeforeTheLoopLeaveTheSlot)
+{
+    FakeApp app;
+    FakeOwner owner;
+    tdxtest::TempDir dir;
+    std::string notDir = dir.write("plain", "x");
+    CText3ModeResultWrapper m(&owner, 0);
+    ASSERT_EQ(0, Load(m, 0, "keep\n", 2));
+    stTextLine* pHead = m.GetLineList(0);
+
+    EXPECT_EQ(-1, Load(m, 0, std::string("a\0b", 3), 1)) << "odd-sized 16-bit file";
+    EXPECT_EQ(-1, Load(m, 0, std::string("\0a\0", 3), 4));
+    EXPECT_EQ(-1, m.LoadData(0, reinterpret_cast<const uint8_t*>("abc"), 3, 2, 0, notDir + "/spool"))
+        << "spool file not creatable";
+    EXPECT_EQ(-1, m.LoadData(0, nullptr, 10, 2)) << "bytes missing";
+    owner.m_bSession = false;
+    EXPECT_EQ(-1, Load(m, 0, "x", 2));
+    EXPECT_EQ(-1, Load(m, 4, "x", 2));
+
+    EXPECT_EQ(pHead, m.GetLineList(0));
+    EXPECT_EQ((Lines{"keep\n", ""}), TextsOf(m, 0));
+}
+
+TEST(LoadFile, UnmappableCharacterKeepsWhatWasRead)
+{
+    FakeApp app;
+    FakeOwner owner; // its converters refuse the byte 0xFF
+    CText3ModeResultWrapper m(&owner, 0);
+    EXPECT_EQ(-1, Load(m, 0, "ab\nc\xE9\xFFz\nmore\n", 3));
+    EXPECT_EQ((Lines{"ab\n", "c\xC3\xA9"}), TextsOf(m, 0));
+    EXPECT_EQ(0, m.NeedsLoad(0));
+}
+
+TEST(LoadFile, ReloadReusesNodesInOrder)
+{
+    FakeApp app;
+    FakeOwner owner;
+    CText3ModeResultWrapper m(&owner, 0);
+    ASSERT_EQ(0, Load(m, 0, "1\n2\n3\n4\n5", 2));
+    stTextLine* pFirst = m.GetLineNode(0, 1, true);
+    // An edited text on a node that the reload reuses, and one it drops.
+    for (int n : {1, 5}) {
+        stTextLine* p = m.GetLineNode(0, n, true);
+        p->m_pEdit = new stByteBuffer{2, new char[3]{'e', 'd', 0}};
+        p->m_nFlags |= TL_EDITED;
+    }
+    ASSERT_EQ(0, Load(m, 0, "a\nb", 2));
+    EXPECT_EQ((Lines{"a\n", "b"}), TextsOf(m, 0));
+    EXPECT_EQ(pFirst, m.GetLineNode(0, 1, true));
+    EXPECT_EQ(nullptr, pFirst->m_pEdit);
+    EXPECT_EQ(0, pFirst->m_nFlags);
+    int nodes = 0;
+    for (stTextLine* p = m.GetLineList(0)->m_pNext; p; p = p->m_pNext)
+        ++nodes;
+    EXPECT_EQ(2, nodes);
+
+    ASSERT_EQ(0, Load(m, 0, "p\nq\nr\ns\n", 2)); // longer again
+    EXPECT_EQ((Lines{"p\n", "q\n", "r\n", "s\n", ""}), TextsOf(m, 0));
+}
+
+TEST(LoadFile, StepTextNamesTheFile)
+{
+    FakeApp app;
+    FakeOwner owner;
+    std::wcscpy(owner.m_session.m_aPath[1], L"/data/b.txt");
+    CText3ModeResultWrapper m(&owner, 0);
+    ASSERT_EQ(0, m.LoadData(1, reinterpret_cast<const uint8_t*>("x"), 1, 2, 2));
+    auto texts = app.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(L"Converting file _(/data/b.txt into UTF-8 format. 0% Completed", texts[0]);
+
+    owner.m_session.m_nCompareMode = 5; // only text compares name the file
+    ASSERT_EQ(0, m.LoadData(1, reinterpret_cast<const uint8_t*>("x"), 1, 2, 2));
+    EXPECT_EQ(L" 0% Completed", app.Texts().back());
+}
+
+} // namespace
