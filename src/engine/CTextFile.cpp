@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <unistd.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 
-#if __has_include("engine/tdxProgress.h")
 #include "engine/tdxProgress.h"
-#define TDX_HAVE_PROGRESS 1
+
+#if __has_include("engine/CMainTextWrapper.h")
+#include "engine/CMainTextWrapper.h"
+#define TDX_HAVE_FACADE 1
 #endif
 
 namespace {
@@ -23,17 +26,12 @@ bool IsUrl(const wchar_t* path)
 
 bool KeepGoing(tdxProgress* progress)
 {
-#ifdef TDX_HAVE_PROGRESS
     return !progress || progress->CheckContinue() != 0;
-#else
-    (void)progress;
-    return true;
-#endif
 }
 
 } // namespace
 
-CTextFile::CTextFile(tdxFileOwner* owner, uint8_t fileNumber, const wchar_t* path, uint32_t wholeFileAccess)
+CTextFile::CTextFile(tdxEngineOwner* owner, uint8_t fileNumber, const wchar_t* path, uint32_t wholeFileAccess)
     : m_map(owner, path), m_uWholeFileAccess(wholeFileAccess), m_pOwner(owner), m_uFileNumber(fileNumber)
 {
     StorePath(path);
@@ -80,8 +78,13 @@ void CTextFile::Close(bool dropModel)
 {
     try {
         if (m_uInModel) {
-            if (dropModel && m_pOwner)
-                m_pOwner->DeleteModel();
+#ifdef TDX_HAVE_FACADE
+            if (dropModel && m_pOwner && m_pOwner->GetSession() && m_pOwner->HasCurrentView())
+                if (CMainTextWrapper* facade = m_pOwner->GetFacade())
+                    facade->DeleteModel();
+#else
+            (void)dropModel;
+#endif
             m_uInModel = 0;
         }
         if (m_uWholeFileAccess) {
@@ -250,8 +253,10 @@ int CTextFile::CreateIndexName()
     if (!m_pOwner)
         return 0;
     wxString path;
-    if (!m_pOwner->MakeTempFilePath(path) || path.empty())
+    int fd = m_pOwner->MakeTempFile(path);
+    if (fd < 0)
         return 0;
+    ::close(fd); // the index file is created afresh by CreateIndexFile
     m_sIndexPath = path;
     return 1;
 }

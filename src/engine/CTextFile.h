@@ -11,7 +11,7 @@
 //   //                             while read, refused for size, out of memory)
 //   tdxUtf8Decoder dec(file.GetFormat(), tdxCpSystem); ...
 //   file.Close(false);
-#include "engine/tdxFileOwner.h"
+#include "engine/EngineHost.h"
 #include "engine/tdxMapFile.h"
 #include "engine/tdxMapFileNew.h"
 
@@ -26,7 +26,7 @@ class CTextFile {
 public:
     static constexpr size_t kPathMax = 782;
 
-    CTextFile(tdxFileOwner* owner, uint8_t fileNumber, const wchar_t* path, uint32_t wholeFileAccess = 1);
+    CTextFile(tdxEngineOwner* owner, uint8_t fileNumber, const wchar_t* path, uint32_t wholeFileAccess = 1);
     virtual ~CTextFile();
     CTextFile(const CTextFile&) = delete;
     CTextFile& operator=(const CTextFile&) = delete;
@@ -60,7 +60,7 @@ public:
     uint8_t GetLfOnly() const { return m_bLfOnly; }
     uint8_t* GetLfOnlyFlag() { return &m_bLfOnly; }
     uint8_t GetFileNumber() const { return m_uFileNumber; }
-    tdxFileOwner* GetOwner() const { return m_pOwner; }
+    tdxEngineOwner* GetOwner() const { return m_pOwner; }
     uint32_t IsWholeFileAccess() const { return m_uWholeFileAccess; }
     uint32_t GetInModel() const { return m_uInModel; }
     void SetInModel(uint32_t inModel) { m_uInModel = inModel; }
@@ -108,7 +108,7 @@ private:
     wchar_t m_szPath[kPathMax + 1] = {};
     uint32_t m_uWholeFileAccess = 1;
     uint8_t m_bLfOnly = 0;
-    tdxFileOwner* m_pOwner = nullptr;
+    tdxEngineOwner* m_pOwner = nullptr;
     uint8_t m_uFileNumber = 1;
     FILE* m_pIndexFile = nullptr;
     wxString m_sIndexPath;

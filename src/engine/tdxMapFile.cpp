@@ -77,7 +77,7 @@ void tdxReportMapError(int code)
 
 // ---------------------------------------------------------------------------------------
 
-tdxMapFile::tdxMapFile(tdxFileOwner* owner, const wchar_t* path) : m_pOwner(owner) { StorePath(path); }
+tdxMapFile::tdxMapFile(tdxEngineOwner* owner, const wchar_t* path) : m_pOwner(owner) { StorePath(path); }
 
 tdxMapFile::~tdxMapFile() { Close(); }
 

@@ -6,7 +6,7 @@
 // while it is compared can never fault the process: the read comes up short and GetData
 // answers null with an error. Open itself only opens, checks and sizes the file, so opening
 // a large file on the GUI thread costs nothing until the loader asks for the bytes.
-#include "engine/tdxFileOwner.h"
+#include "engine/EngineHost.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     static constexpr size_t kPadding = 16;                     // zero bytes after the data
 
     // path may be null. A path longer than kPathMax is not cut: Open refuses it.
-    tdxMapFile(tdxFileOwner* owner, const wchar_t* path);
+    tdxMapFile(tdxEngineOwner* owner, const wchar_t* path);
     virtual ~tdxMapFile();
     tdxMapFile(const tdxMapFile&) = delete;
     tdxMapFile& operator=(const tdxMapFile&) = delete;
@@ -81,7 +81,7 @@ private:
     size_t m_uMapLength = 0;   // length of the block behind m_pMap
     uint32_t m_uState = 2;
     uint8_t m_bWritable = 1;
-    tdxFileOwner* m_pOwner = nullptr;
+    tdxEngineOwner* m_pOwner = nullptr;
     bool m_bPathTooLong = false;
     int m_iLastResult = 1;
     wxString m_sLastError;

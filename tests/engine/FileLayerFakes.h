@@ -1,27 +1,32 @@
 #pragma once
-// A compare page as the file layer sees it.
-#include "engine/tdxFileOwner.h"
+// A compare page as the file layer sees it: a session with a compare mode, the page's
+// converters forwarded to the converter layer.
+#include "engine/EngineHost.h"
+#include "engine/tdxCharConv.h"
 
 #include <string>
 
 namespace tdxtest {
 
-struct FakeFileOwner : tdxFileOwner {
-    int mode = 3;
+struct FakeFileOwner : tdxEngineOwner {
+    tdxSessionCore session;
     int checks = 0;
-    std::string tempDir = "/tmp";
-    int tempCounter = 0;
-    int GetCompareMode() const override { return mode; }
+
+    explicit FakeFileOwner(int mode = 3) { session.m_nCompareMode = mode; }
+    tdxSessionCore* GetSession() override { return &session; }
     int CheckFilesChanged(int rememberOnly, int noMarking, int) override
     {
         if (rememberOnly == 0 && noMarking == 1)
             ++checks;
         return 0;
     }
-    bool MakeTempFilePath(wxString& path) override
+    int ConvertCharToUtf8(const uint8_t*& src, uint8_t*& out, uint32_t code, int step) override
     {
-        path = wxString::FromUTF8(tempDir + "/TDX-index-" + std::to_string(++tempCounter));
-        return true;
+        return tdxCharConv::ConvertCharToUtf8(src, out, code, step);
+    }
+    int ConvertCharToUtf8Ex(const uint8_t*& src, uint8_t*& out, uint32_t code, int step, int codePage) override
+    {
+        return tdxCharConv::ConvertCharToUtf8Ex(src, out, code, step, codePage);
     }
 };
 

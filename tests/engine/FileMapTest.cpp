@@ -114,8 +114,7 @@ TEST(MapFile, SizeLimitsByCompareMode)
         {&big, 5, 0}, {&edge, 3, 1}, {&huge, 4, 1}, {&huge, 3, 88},
     };
     for (const Case& c : cases) {
-        FakeFileOwner owner;
-        owner.mode = c.mode;
+        FakeFileOwner owner(c.mode);
         tdxMapFile map(&owner, Wide(*c.path).c_str());
         int got = map.Open(true);
         EXPECT_EQ(c.result, got) << *c.path << " mode " << c.mode;
@@ -353,7 +352,7 @@ TEST(TextFile, IndexFileRecords)
 {
     TempDir dir;
     FakeFileOwner owner;
-    owner.tempDir = dir.path();
+    tdxtest::ScopedEnv tmp("TMPDIR", dir.path().c_str());
     CTextFile file(&owner, 1, Wide(dir.write("t", "x")).c_str());
     EXPECT_EQ(0, file.CreateIndexFile()) << "no index path yet";
     ASSERT_EQ(1, file.CreateIndexName());
