@@ -54,17 +54,6 @@ public:
     static int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t format,
                                    unsigned step, int codePage);
 
-    // The same without an end: a character may be looked at up to 4 bytes from src (the
-    // whole-file data of tdxMapFile has zero bytes after its end for this).
-    static int ConvertCharToUtf8(const uint8_t*& src, uint8_t*& out, uint32_t format, int step)
-    {
-        return src ? ConvertCharToUtf8(src, src + 4, out, format, static_cast<unsigned>(step)) : -1;
-    }
-    static int ConvertCharToUtf8Ex(const uint8_t*& src, uint8_t*& out, uint32_t format, int step, int codePage)
-    {
-        return src ? ConvertCharToUtf8Ex(src, src + 4, out, format, static_cast<unsigned>(step), codePage) : -1;
-    }
-
     // count bytes of codePage into at most capacity wide characters. Answers the characters
     // written; when capacity is too small, the number needed and nothing written; 0 for no
     // input. Invalid bytes become U+FFFD.

@@ -20,13 +20,14 @@ struct FakeFileOwner : tdxEngineOwner {
             ++checks;
         return 0;
     }
-    int ConvertCharToUtf8(const uint8_t*& src, uint8_t*& out, uint32_t code, int step) override
+    int ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t code, int step) override
     {
-        return tdxCharConv::ConvertCharToUtf8(src, out, code, step);
+        return tdxCharConv::ConvertCharToUtf8(src, end, out, code, static_cast<unsigned>(step));
     }
-    int ConvertCharToUtf8Ex(const uint8_t*& src, uint8_t*& out, uint32_t code, int step, int codePage) override
+    int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t code, int step,
+                            int codePage) override
     {
-        return tdxCharConv::ConvertCharToUtf8Ex(src, out, code, step, codePage);
+        return tdxCharConv::ConvertCharToUtf8Ex(src, end, out, code, static_cast<unsigned>(step), codePage);
     }
 };
 
