@@ -1,3 +1,4 @@
+#include "app/tdxAppEngineServices.h"
 #include "app/tdxMemory.h"
 
 #include "support/TempDir.h"
@@ -188,4 +189,16 @@ TEST(CompareEstimate, LineCountsBeyond32Bits)
     EXPECT_FALSE(e.m_bMemoryShort);
     in.m_nFreeMemory = 64ULL << 30;
     EXPECT_FALSE(EstimateCompareMemory(in).m_bTooBig);
+}
+
+TEST(MemoryInfo, EngineAsksTheApplication)
+{
+    tdxAppEngineServices services;
+    tdxSetEngineApp(&services);
+    EXPECT_EQ(&services, &tdxGetEngineApp());
+    EXPECT_GT(tdxGetEngineApp().GetFreeMemory(), 0u);
+    std::uint64_t surplus = 5;
+    EXPECT_FALSE(tdxGetEngineApp().CheckFreeMemory(UINT64_MAX, &surplus));
+    EXPECT_EQ(5u, surplus);
+    tdxSetEngineApp(nullptr);
 }
