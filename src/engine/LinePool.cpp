@@ -26,6 +26,13 @@ bool tdxBlockSet::Contains(const void* p) const
 }
 
 namespace {
+// (Huge-page advice was tried: compaction stalls on a busy machine cost far
+// more than the page faults it saves.)
+void* AllocBlock(size_t n)
+{
+    return std::malloc(n);
+}
+
 constexpr size_t kMinTextBlock = 64 * 1024;
 constexpr size_t kMaxTextBlock = 64 * 1024 * 1024;
 constexpr size_t kMaxNodeBlock = 256 * 1024;
@@ -47,7 +54,7 @@ tdxTextPool::~tdxTextPool()
 bool tdxTextPool::NewBlock(size_t nMin)
 {
     size_t n = std::max(nMin, m_nNextBlock);
-    char* p = static_cast<char*>(std::malloc(n));
+    char* p = static_cast<char*>(AllocBlock(n));
     if (!p)
         return false;
     m_list.push_back(p);
@@ -99,7 +106,7 @@ stTextLine* tdxNodePool::Alloc()
     } else {
         if (!m_nLeft) {
             size_t n = m_nNextBlock;
-            void* pBlock = std::malloc(n * sizeof(stTextLine));
+            void* pBlock = AllocBlock(n * sizeof(stTextLine));
             if (!pBlock)
                 return nullptr;
             m_list.push_back(pBlock);

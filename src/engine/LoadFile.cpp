@@ -10,7 +10,11 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include <wx/intl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -81,29 +85,116 @@ bool ReadFromStart(int fd, char* p, size_t n)
     return ::lseek(fd, 0, SEEK_SET) == 0;
 }
 
-// TABs and CRs of a run of bytes; the OR of all bytes tells whether any is
-// above 0x7F. One pass the compiler can vectorise.
-struct ByteScan {
-    uint32_t nTabs = 0;
-    uint32_t nCrs = 0;
-    uint8_t nOr = 0;
+inline uint32_t CountBits(uint64_t n)
+{
+    return n ? uint32_t(__builtin_popcountll(n)) : 0; // TABs are rare: skip the count
+}
+
+// Bit masks of one block of up to 64 bytes: bit i stands for byte i.
+struct BlockMasks {
+    uint64_t nLf = 0, nTab = 0, nCr = 0, nHigh = 0;
 };
 
-ByteScan Scan(const uint8_t* p, size_t n)
+#if defined(__SSE2__)
+inline uint64_t Mask16(__m128i v, __m128i c)
 {
-    ByteScan s;
-    uint32_t nTabs = 0, nCrs = 0;
-    uint8_t nOr = 0;
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t b = p[i];
-        nTabs += b == '\t';
-        nCrs += b == '\r';
-        nOr |= b;
+    return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))) & 0xFFFF);
+}
+#endif
+
+__attribute__((always_inline)) inline BlockMasks MaskBlock(const uint8_t* p, size_t n)
+{
+    alignas(16) uint8_t tmp[64];
+    if (n < 64) {
+        std::memset(tmp, 0, sizeof tmp); // 0 is none of the bytes looked for
+        std::memcpy(tmp, p, n);
+        p = tmp;
     }
-    s.nTabs = nTabs;
-    s.nCrs = nCrs;
-    s.nOr = nOr;
-    return s;
+    BlockMasks m;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
+    for (int i = 0; i < 4; ++i) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        int sh = 16 * i;
+        m.nLf |= Mask16(v, lf) << sh;
+        m.nTab |= Mask16(v, tab) << sh;
+        m.nCr |= Mask16(v, cr) << sh;
+        m.nHigh |= uint64_t(uint32_t(_mm_movemask_epi8(v)) & 0xFFFF) << sh;
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        uint64_t bit = uint64_t(1) << i;
+        m.nLf |= p[i] == '\n' ? bit : 0;
+        m.nTab |= p[i] == '\t' ? bit : 0;
+        m.nCr |= p[i] == '\r' ? bit : 0;
+        m.nHigh |= p[i] & 0x80 ? bit : 0;
+    }
+#endif
+    return m;
+}
+
+// One line found by the scanner: [pStart, pStop) with its terminator; a
+// line ended by a lone CR (bCrEnd) has no LF in the bytes.
+struct ScannedLine {
+    const uint8_t* pStart;
+    const uint8_t* pStop;
+    uint32_t nTabs;
+    bool bCr;       // holds a CR byte
+    bool bHigh;     // holds a byte above 0x7F
+    bool bEnded;    // has a terminator (not the unterminated end of the data)
+    bool bCrEnd;    // ended by a lone CR
+};
+
+// Calls on(line) for every line of [p, pEnd); lines end at LF, and with
+// bCrEnds also at a CR that no LF follows. Stops when on answers false.
+template <class OnLine>
+bool ForEachLine(const uint8_t* p, const uint8_t* pEnd, bool bCrEnds, OnLine on)
+{
+    const uint8_t* pLine = p;
+    uint32_t nTabs = 0;
+    bool bCr = false, bHigh = false;
+    for (const uint8_t* pBase = p; pBase < pEnd; pBase += 64) {
+        size_t n = size_t(pEnd - pBase) < 64 ? size_t(pEnd - pBase) : 64;
+        BlockMasks m = MaskBlock(pBase, n);
+        uint64_t nEnds = m.nLf, nLoneCr = 0;
+        if (bCrEnds && m.nCr) {
+            uint64_t nNextLf = m.nLf >> 1;
+            if (n == 64 && pBase + 64 < pEnd && pBase[64] == '\n')
+                nNextLf |= uint64_t(1) << 63;
+            nLoneCr = m.nCr & ~nNextLf;
+            nEnds |= nLoneCr;
+        }
+        uint64_t nDone = 0; // bits of the block before the current line
+        while (nEnds) {
+            int b = __builtin_ctzll(nEnds);
+            uint64_t nUpTo = b == 63 ? ~uint64_t(0) : (uint64_t(2) << b) - 1;
+            uint64_t nSeg = nUpTo & ~nDone;
+            ScannedLine line;
+            line.pStart = pLine;
+            line.pStop = pBase + b + 1;
+            line.nTabs = nTabs + CountBits(m.nTab & nSeg);
+            line.bCr = bCr || (m.nCr & nSeg);
+            line.bHigh = bHigh || (m.nHigh & nSeg);
+            line.bEnded = true;
+            line.bCrEnd = (nLoneCr >> b) & 1;
+            if (!on(line))
+                return false;
+            nTabs = 0;
+            bCr = bHigh = false;
+            nDone = nUpTo;
+            pLine = line.pStop;
+            nEnds &= nEnds - 1;
+        }
+        uint64_t nRest = ~nDone;
+        nTabs += CountBits(m.nTab & nRest);
+        bCr = bCr || (m.nCr & nRest);
+        bHigh = bHigh || (m.nHigh & nRest);
+    }
+    if (pLine < pEnd) {
+        ScannedLine line{pLine, pEnd, nTabs, bCr, bHigh, false, false};
+        return on(line);
+    }
+    return true;
 }
 
 } // namespace
@@ -118,7 +209,10 @@ public:
         m_slot.m_pPrevTexts = std::move(m_slot.m_pTexts);
         m_slot.m_pTexts.reset(new (std::nothrow) tdxTextPool(size_t(std::min<uint64_t>(nSizeHint, SIZE_MAX / 2))));
         m_pTexts = m_slot.m_pTexts.get();
+        m_pPrev = m_slot.m_pPrevTexts.get();
         m_pTail = m_slot.m_pList;
+        m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 32, 1 << 24)) + 16);
+        m_lines.push_back(nullptr); // entry 0: the head, filled in at the end
     }
 
     bool Ok() const { return m_pTexts != nullptr; }
@@ -170,7 +264,18 @@ public:
         if (!(m_model.m_bThreeWay && m_f == 1))
             m_slot.m_pPrevTexts.reset();
         m_slot.m_nNeedsLoad = 0;
-        m_model.BuildLineArray(m_f);
+        // The line array: the nodes gathered on the way, behind the head.
+        m_slot.m_ppLines = nullptr;
+        m_slot.m_nLineEntries = 0;
+        if (m_slot.m_pList && m_lines.size() == size_t(m_nLines) + 1) {
+            m_lines[0] = m_slot.m_pList;
+            m_slot.m_lineStore.swap(m_lines);
+            m_slot.m_ppLines = m_slot.m_lineStore.data();
+            m_slot.m_nLineEntries = int32_t(m_slot.m_lineStore.size());
+        } else {
+            m_model.BuildLineArray(m_f);
+        }
+        std::vector<stTextLine*>().swap(m_lines);
     }
 
 private:
@@ -178,7 +283,9 @@ private:
     {
         stTextLine* p = m_pTail ? m_pTail->m_pNext : nullptr;
         if (p) {
-            m_model.FreeLineText(p->m_pText);
+            // Texts of the load before go with their pool.
+            if (p->m_pText && !(m_pPrev && m_pPrev->Owns(p->m_pText)))
+                m_model.FreeLineText(p->m_pText);
             CText3ModeResultWrapper::FreeEdit(p->m_pEdit);
             stTextLine* pNext = p->m_pNext;
             std::memset(p, 0, sizeof *p);
@@ -193,10 +300,19 @@ private:
         p->m_pText = pText;
         if (bCr)
             p->m_nFlags = TL_HAS_CR;
-        stTextLine* pOldTail = m_pTail;
-        m_model.AppendLineNode(m_f, p, m_pTail);
-        if (m_pTail == pOldTail)
-            return false; // no dummy head could be made
+        if (m_pTail) {
+            m_pTail->m_pNext = p;
+            m_pTail = p;
+        } else {
+            m_model.AppendLineNode(m_f, p, m_pTail);
+            if (m_pTail != p)
+                return false; // no dummy head could be made
+        }
+        try {
+            m_lines.push_back(p);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         ++m_nLines;
         return true;
     }
@@ -205,7 +321,9 @@ private:
     stModelSlot& m_slot;
     uint8_t m_f;
     tdxTextPool* m_pTexts = nullptr;
+    tdxTextPool* m_pPrev = nullptr;
     stTextLine* m_pTail = nullptr;
+    std::vector<stTextLine*> m_lines;
     int32_t m_nLines = 0;
 };
 
@@ -215,25 +333,12 @@ namespace {
 int LoadDirect(tdxLineLoader& ld, const uint8_t* p, const uint8_t* pEnd, bool bCrEnds)
 {
     bool bEnded = false;
-    while (p < pEnd) {
-        const uint8_t* pLf = static_cast<const uint8_t*>(std::memchr(p, '\n', size_t(pEnd - p)));
-        const uint8_t* pStop = pLf ? pLf : pEnd;
-        const uint8_t* pNext = pLf ? pLf + 1 : pEnd;
-        bool bAddLf = false;
-        if (bCrEnds) {
-            // A CR not followed by LF ends the line and gets an LF.
-            const uint8_t* pCr = static_cast<const uint8_t*>(std::memchr(p, '\r', size_t(pStop - p)));
-            if (pCr && pCr + 1 != pLf) {
-                pNext = pCr + 1;
-                bAddLf = true;
-            }
-        }
-        ByteScan s = Scan(p, size_t(pNext - p));
-        if (!ld.Emit(p, size_t(pNext - p), s.nTabs, s.nCrs != 0, bAddLf))
-            return -1;
-        bEnded = pLf || bAddLf;
-        p = pNext;
-    }
+    bool bOk = ForEachLine(p, pEnd, bCrEnds, [&](const ScannedLine& line) {
+        bEnded = line.bEnded;
+        return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, line.bCrEnd);
+    });
+    if (!bOk)
+        return -1;
     if (bEnded && !ld.Emit(nullptr, 0, 0, false, false))
         return -1;
     return 0;
@@ -348,7 +453,7 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
     size_t nInBuf = 0;      // bytes since the last spool write
     size_t nLineLen = 0;
     uint32_t nTabs = 0;
-    bool bCr = false, bSpooled = false, bEnded = false, bLineStart = true;
+    bool bCr = false, bSpooled = false, bEnded = false;
 
     auto Store = [&]() -> bool {
         bool bOk;
@@ -362,72 +467,70 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
         return bOk;
     };
 
-    while (p < pEnd) {
-        if (bLineStart && bAscii && nStep == 1) {
-            const uint8_t* pLf = static_cast<const uint8_t*>(std::memchr(p, '\n', size_t(pEnd - p)));
-            const uint8_t* pNext = pLf ? pLf + 1 : pEnd;
-            ByteScan s = Scan(p, size_t(pNext - p));
-            if (!(s.nOr & 0x80) && !(bCrEnds && s.nCrs)) {
-                if (!ld.Emit(p, size_t(pNext - p), s.nTabs, s.nCrs != 0, false)) {
-                    nResult = -1;
-                    break;
-                }
-                bEnded = pLf != nullptr;
-                p = pNext;
-                continue;
+    // One character at a time over [q, qEnd); answers false when the load
+    // stops.
+    auto Chars = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
+        while (q < qEnd) {
+            unsigned c = UnitAt(q);
+            bool bLineEnd = false;
+            if (c == '\n') {
+                bLineEnd = true;
+            } else if (c == '\t') {
+                ++nTabs;
+            } else if (c == '\r') {
+                bCr = true;
+                if (bCrEnds)
+                    bLineEnd = q + nStep >= pEnd || UnitAt(q + nStep) != '\n';
             }
-        }
-        bLineStart = false;
-        unsigned c = UnitAt(p);
-        bool bLineEnd = false;
-        if (c == '\n') {
-            bLineEnd = true;
-        } else if (c == '\t') {
-            ++nTabs;
-        } else if (c == '\r') {
-            bCr = true;
-            if (bCrEnds)
-                bLineEnd = p + nStep >= pEnd || UnitAt(p + nStep) != '\n';
-        }
-        int n;
-        if (bAscii && c < 0x80 && c != '\r') {
-            pBuf[nInBuf] = uint8_t(c);
-            n = 1;
-            p += nStep;
-        } else {
-            const uint8_t* pSrc = p;
-            uint8_t* pOut = pBuf + nInBuf;
-            n = cls == LC_LINE_END ? m_pOwner->ConvertCharToUtf8(pSrc, pEnd, pOut, nCode, nStep)
-                                   : m_pOwner->ConvertCharToUtf8Ex(pSrc, pEnd, pOut, nCode, nStep, nCodePage);
-            if (n < 0) {
-                nResult = -1;
-                break;
+            int n;
+            if (bAscii && c < 0x80 && c != '\r') {
+                pBuf[nInBuf] = uint8_t(c);
+                n = 1;
+                q += nStep;
+            } else {
+                const uint8_t* pSrc = q;
+                uint8_t* pOut = pBuf + nInBuf;
+                n = cls == LC_LINE_END ? m_pOwner->ConvertCharToUtf8(pSrc, pEnd, pOut, nCode, nStep)
+                                       : m_pOwner->ConvertCharToUtf8Ex(pSrc, pEnd, pOut, nCode, nStep, nCodePage);
+                if (n < 0)
+                    return false;
+                // The converter adds an LF after a CR; a CR that an LF
+                // follows does not end the line and keeps no added LF.
+                if (c == '\r' && bCrEnds && !bLineEnd && n >= 2 && pBuf[nInBuf + size_t(n) - 1] == '\n')
+                    --n;
+                q = pSrc > q ? pSrc : q + nStep;
             }
-            // The converter adds an LF after a CR; a CR that an LF follows
-            // does not end the line and keeps no added LF.
-            if (c == '\r' && bCrEnds && !bLineEnd && n >= 2 && pBuf[nInBuf + size_t(n) - 1] == '\n')
-                --n;
-            p = pSrc > p ? pSrc : p + nStep;
-        }
-        nInBuf += size_t(n);
-        nLineLen += size_t(n);
-        if (nInBuf > kSpoolAbove) {
-            if (!WriteAll(fd, pBuf, nInBuf)) {
-                nResult = -1;
-                break;
+            nInBuf += size_t(n);
+            nLineLen += size_t(n);
+            if (nInBuf > kSpoolAbove) {
+                if (!WriteAll(fd, pBuf, nInBuf))
+                    return false;
+                bSpooled = true;
+                nInBuf = 0;
             }
-            bSpooled = true;
-            nInBuf = 0;
+            bEnded = bLineEnd;
+            if (bLineEnd && !Store())
+                return false;
         }
-        bEnded = bLineEnd;
-        if (bLineEnd) {
-            if (!Store()) {
-                nResult = -1;
-                break;
+        return true;
+    };
+
+    bool bOk;
+    if (bAscii && nStep == 1) {
+        // Whole lines of 7-bit text are copied; the others are converted.
+        bOk = ForEachLine(p, pEnd, false, [&](const ScannedLine& line) {
+            if (!line.bHigh && !(bCrEnds && line.bCr) && nLineLen == 0 && !bSpooled) {
+                bEnded = line.bEnded;
+                return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, false);
             }
-            bLineStart = true;
-        }
+            return Chars(line.pStart, line.pStop);
+        });
+    } else {
+        bOk = Chars(p, pEnd);
     }
+    if (!bOk)
+        nResult = -1;
+
     // Bytes gathered without a terminator are the last line, also when the
     // load stopped early.
     if (nLineLen || bSpooled) {

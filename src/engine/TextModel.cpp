@@ -15,9 +15,6 @@ CText3ModeResultWrapper::~CText3ModeResultWrapper()
 {
     for (uint8_t f = 0; f < 4; ++f) {
         FreeRows(f, false);
-        stModelSlot& s = m_aSlot[f];
-        delete[] s.m_ppLines;
-        s.m_ppLines = nullptr;
         FreeLineList(f);
     }
 }
@@ -323,15 +320,18 @@ void CText3ModeResultWrapper::BuildLineArray(uint8_t f)
     if (f > 3)
         return;
     stModelSlot& s = m_aSlot[f];
-    delete[] s.m_ppLines;
     s.m_ppLines = nullptr;
     s.m_nLineEntries = 0;
+    std::vector<stTextLine*>().swap(s.m_lineStore);
     if (!s.m_pList)
         return;
     int32_t n = std::max(s.m_nLineCount, 0) + 1;
-    s.m_ppLines = new (std::nothrow) stTextLine*[n]();
-    if (!s.m_ppLines)
+    try {
+        s.m_lineStore.assign(size_t(n), nullptr);
+    } catch (const std::bad_alloc&) {
         return;
+    }
+    s.m_ppLines = s.m_lineStore.data();
     s.m_nLineEntries = n;
     int32_t i = 0;
     for (stTextLine* p = s.m_pList; p && i < n; p = p->m_pNext)

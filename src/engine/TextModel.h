@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 #include "engine/LinePool.h"
@@ -87,6 +88,7 @@ struct stModelSlot {
     stTextLine* m_pList = nullptr;       // dummy head, null before the first load
     stTextLine** m_ppLines = nullptr;    // entry n: node of line n, entry 0 the head
     int32_t m_nLineEntries = 0;
+    std::vector<stTextLine*> m_lineStore; // holds the entries of m_ppLines
     stDisplayRow* m_pRows = nullptr;     // row count + 2 records
     int32_t m_nRowEntries = 0;
     int32_t* m_pDiffRows = nullptr;      // k-th row in states 1-4
