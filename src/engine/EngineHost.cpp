@@ -1,5 +1,6 @@
 #include "engine/EngineHost.h"
 
+#include "engine/tdxCharConv.h"
 #include "engine/tdxProgress.h"
 
 #include <cstdio>
@@ -27,6 +28,18 @@ bool tdxEngineOwner::IsFolderMode()
         return false;
     int nMode = GetCompareMode();
     return nMode == 1 || nMode == 2 || nMode == 7;
+}
+
+int tdxEngineOwner::ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode,
+                                      int nStep)
+{
+    return tdxCharConv::ConvertCharToUtf8(src, end, out, nCode, unsigned(nStep));
+}
+
+int tdxEngineOwner::ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode,
+                                        int nStep, int nCodePage)
+{
+    return tdxCharConv::ConvertCharToUtf8Ex(src, end, out, nCode, unsigned(nStep), nCodePage);
 }
 
 bool tdxEngineOwner::IsAsciiIdentity(uint32_t nCode)

@@ -85,13 +85,14 @@ public:
     // One source character at src (never reading at or past end) to UTF-8
     // at out, for codes 3, 4 and 7; an output CR is followed by an added LF.
     // Advances src and out; answers the bytes written, 0 for U+FEFF, -1
-    // when the character has no mapping.
+    // when the character has no mapping. The defaults use the engine's
+    // converter layer.
     virtual int ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode,
-                                  int nStep) = 0;
+                                  int nStep);
     // The same for the code-page class (codes 0, 1, 6 and others), without
     // CR expansion.
     virtual int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode,
-                                    int nStep, int nCodePage) = 0;
+                                    int nStep, int nCodePage);
     // 932, 936, 949 or 950 for an East Asian text font, else nDefault.
     virtual int GetDbcsCodePage(int nDefault) { return nDefault; }
     // True when, for this code, every source character below 0x80 other

@@ -1,4 +1,5 @@
 // Loading a file into the model: the file's bytes become UTF-8 line nodes.
+#include "engine/CTextFile.h"
 #include "engine/EngineHost.h"
 #include "engine/TextModel.h"
 #include "engine/tdxProgress.h"
@@ -541,5 +542,23 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
             nResult = -1;
     }
     ld.Finish();
+    return nResult;
+}
+
+int CText3ModeResultWrapper::LoadFile(uint8_t f, CTextFile* pFile)
+{
+    if (f > 3 || !m_pOwner || !pFile || !m_pOwner->GetSession())
+        return -1;
+    pFile->Close(true);
+    // A file that cannot be mapped or read is a failure, never an empty file.
+    if (!pFile->MapWholeFile(nullptr)) {
+        pFile->Close(false);
+        return -1;
+    }
+    uint64_t nSize = 0;
+    const uint8_t* pData = pFile->GetData(&nSize, nullptr, nullptr, 0);
+    int nResult = LoadData(f, pData, pData ? nSize : pFile->GetSize(), pFile->GetFormat(), pFile->GetFileNumber(),
+                           pFile->GetIndexFilePath());
+    pFile->Close(false);
     return nResult;
 }

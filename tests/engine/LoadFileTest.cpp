@@ -196,3 +196,31 @@ TEST(LoadFile, StepTextNamesTheFile)
 }
 
 } // namespace
+
+#include "engine/CTextFile.h"
+
+namespace {
+
+TEST(LoadFile, FromACompareFile)
+{
+    FakeApp app;
+    FakeOwner owner;
+    tdxtest::TempDir dir;
+    std::string path = dir.write("a.txt", "one\r\ntwo");
+    std::wstring wpath(path.begin(), path.end());
+    CText3ModeResultWrapper m(&owner, 0);
+
+    CTextFile file(&owner, 1, wpath.c_str());
+    file.SetFormat(0);
+    ASSERT_EQ(0, m.LoadFile(0, &file));
+    EXPECT_EQ((Lines{"one\r\n", "two"}), TextsOf(m, 0));
+    EXPECT_EQ(0u, file.IsMapped()); // closed after the load
+
+    std::wstring missing = wpath + L".gone";
+    CTextFile gone(&owner, 1, missing.c_str());
+    EXPECT_EQ(-1, m.LoadFile(0, &gone));
+    EXPECT_EQ(-1, m.LoadFile(0, nullptr));
+    EXPECT_EQ((Lines{"one\r\n", "two"}), TextsOf(m, 0));
+}
+
+} // namespace
