@@ -106,6 +106,36 @@ inline size_t ReadUtf8(const uint8_t* p, size_t avail, bool last, char32_t& c, b
     return need;
 }
 
+// Length of the valid sequence (2 to 4 bytes) that starts with the non-ASCII byte at p, or 0
+// for anything the slow path must look at: invalid, cut by the end, or (dropBom) U+FEFF.
+inline size_t ValidLength(const uint8_t* p, size_t avail, bool dropBom)
+{
+    uint8_t b = p[0];
+    if (b < 0xE0) {
+        if (b < 0xC2 || avail < 2 || (p[1] & 0xC0) != 0x80)
+            return 0;
+        return 2;
+    }
+    if (b < 0xF0) {
+        if (avail < 3)
+            return 0;
+        uint8_t b1 = p[1];
+        uint8_t lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+        if (b1 < lo || b1 > hi || (p[2] & 0xC0) != 0x80)
+            return 0;
+        if (dropBom && b == 0xEF && b1 == 0xBB && p[2] == 0xBF)
+            return 0;
+        return 3;
+    }
+    if (b > 0xF4 || avail < 4)
+        return 0;
+    uint8_t b1 = p[1];
+    uint8_t lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+    if (b1 < lo || b1 > hi || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+        return 0;
+    return 4;
+}
+
 // ---- single-byte tables ---------------------------------------------------------------
 
 struct SbcsTable {
@@ -659,20 +689,28 @@ struct tdxUtf8Decoder::Impl {
             atStart = false;
         }
         while (i < n) {
-            // Bulk-copy ASCII 16 bytes at a time.
-            while (i + 16 <= n && ((Load64(p + i) | Load64(p + i + 8)) & kHighBits) == 0) {
-                std::memcpy(o, p + i, 16);
-                o += 16;
-                i += 16;
+            // Copy the longest run of valid text in one piece: ASCII 16 bytes at a time,
+            // other sequences checked without decoding them.
+            size_t start = i;
+            for (;;) {
+                while (i + 16 <= n && ((Load64(p + i) | Load64(p + i + 8)) & kHighBits) == 0)
+                    i += 16;
+                if (i >= n)
+                    break;
+                if (p[i] < 0x80) {
+                    ++i;
+                    continue;
+                }
+                size_t len = ValidLength(p + i, n - i, hybrid);
+                if (!len)
+                    break;
+                i += len;
             }
+            std::memcpy(o, p + start, i - start);
+            o += i - start;
             if (i >= n)
                 break;
             uint8_t b = p[i];
-            if (b < 0x80) {
-                *o++ = b;
-                ++i;
-                continue;
-            }
             char32_t c;
             bool bad;
             size_t len = ReadUtf8(p + i, n - i, last, c, bad);

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -372,4 +373,22 @@ TEST(TextFile, IndexFileRecords)
     EXPECT_EQ(1, file.CloseIndexFile());
     EXPECT_FALSE(wxFileExists(path));
     EXPECT_EQ(0, file.CloseIndexFile());
+}
+
+TEST(MapFile, ErrorMessagesGoToTheReporter)
+{
+    static wxString s_text, s_caption;
+    tdxSetErrorReporter([](const wxString& text, const wxString& caption) {
+        s_text = text;
+        s_caption = caption;
+    });
+    tdxMapFileNew map;
+    map.ShowErrorMessage(ENOENT);
+    EXPECT_EQ("pathname points to an empty string or to the name of a file that does not exist.", s_text);
+    EXPECT_EQ("Tandemix File Error!", s_caption);
+    const wxString gap(' ', 42);
+    EXPECT_TRUE(tdxMapErrorText(EACCES).Contains("for reading." + gap + "Or MAP_SHARED  was requested"));
+    EXPECT_TRUE(tdxMapErrorText(EOVERFLOW).Contains("to the file," + gap + "or the file serial number"));
+    EXPECT_TRUE(tdxMapErrorText(ENOSPC).empty());
+    tdxSetErrorReporter(nullptr);
 }
