@@ -5,10 +5,12 @@
 //   plain read : read(2) of the whole file into memory, the physical limit here;
 //   file read  : the compared file's whole-file read (CTextFile::MapWholeFile + GetData);
 //   convert    : the bytes, already in memory, to UTF-8 (tdxUtf8Decoder);
-//   load       : file read + format detection + conversion, as the loader does it.
+//   load       : file read + format detection + conversion, as the loader does it;
+//   per-char   : the conversion one character per call (ASCII bytes copied), for comparison.
 // and prints MB/s (1 MB = 10^6 bytes) of input for each.
 #include "engine/CTextFile.h"
 #include "engine/CTextFormatDetector.h"
+#include "engine/TextFormatCode.h"
 #include "engine/tdxCharConv.h"
 
 #include <algorithm>
@@ -107,7 +109,7 @@ double PlainRead(const std::string& path)
 }
 
 struct Times {
-    double plain = 1e9, fileRead = 1e9, convert = 1e9, load = 1e9;
+    double plain = 1e9, fileRead = 1e9, convert = 1e9, load = 1e9, perChar = 1e9;
     uint32_t format = 0;
     size_t outBytes = 0;
 };
@@ -121,6 +123,28 @@ size_t Convert(uint32_t format, const uint8_t* data, size_t size, std::vector<ui
     for (size_t done = 0; done < size; done += kPiece) {
         size_t piece = std::min(kPiece, size - done);
         total += dec.Decode(data + done, piece, out.data(), done + piece == size);
+    }
+    return total;
+}
+
+// The same conversion one character per call, as a loader without the decoder would do it.
+size_t ConvertPerChar(uint32_t format, const uint8_t* data, size_t size, std::vector<uint8_t>& out)
+{
+    out.resize(tdxUtf8Decoder::MaxOutput(size_t(1) << 20));
+    const uint8_t* p = data;
+    const uint8_t* end = data + size;
+    size_t total = 0;
+    while (p < end) {
+        uint8_t* o = out.data();
+        uint8_t* stop = o + (size_t(1) << 20);
+        while (p < end && o < stop) {
+            int n = (format == 2 || format == 5 || (*p < 0x80 && format != 1 && format != 4))
+                        ? (*o++ = *p++, 1)
+                        : tdxCharConv::ConvertCharToUtf8Ex(p, end, o, format, tdxFormatStep(format), tdxCpSystem);
+            if (n < 0)
+                return total;
+        }
+        total += static_cast<size_t>(o - out.data());
     }
     return total;
 }
@@ -149,6 +173,9 @@ Times Measure(const std::string& path, int runs)
             t0 = Now();
             t.outBytes = Convert(t.format, data, size, out);
             t.convert = std::min(t.convert, Now() - t0);
+            t0 = Now();
+            ConvertPerChar(t.format, data, size, out);
+            t.perChar = std::min(t.perChar, Now() - t0);
         }
         {
             double t0 = Now();
@@ -210,16 +237,17 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::printf("%-9s %8s %6s %12s %12s %12s %12s %9s\n", "input", "MB", "code", "plain read", "file read",
-                "convert", "load", "load/read");
+    std::printf("%-9s %8s %6s %12s %12s %12s %12s %9s %14s\n", "input", "MB", "code", "plain read", "file read",
+                "convert", "load", "load/read", "per-char conv");
     for (const Input& in : inputs) {
         struct stat st;
         ::stat(in.path.c_str(), &st);
         double size = static_cast<double>(st.st_size);
         Times t = Measure(in.path, runs);
         auto rate = [&](double s) { return size / s / 1e6; };
-        std::printf("%-9s %8.1f %6u %9.0f MB/s %7.0f MB/s %7.0f MB/s %7.0f MB/s %8.2fx\n", in.name, size / 1e6,
-                    t.format, rate(t.plain), rate(t.fileRead), rate(t.convert), rate(t.load), t.load / t.plain);
+        std::printf("%-9s %8.1f %6u %7.0f MB/s %7.0f MB/s %7.0f MB/s %7.0f MB/s %8.2fx %9.0f MB/s\n", in.name,
+                    size / 1e6, t.format, rate(t.plain), rate(t.fileRead), rate(t.convert), rate(t.load),
+                    t.load / t.plain, rate(t.perChar));
     }
     if (ownDir) {
         for (const Input& in : inputs)

@@ -11,6 +11,9 @@
 #include <map>
 #include <mutex>
 #include <unicode/ucnv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unicode/ucnv_cb.h>
 #include <vector>
 
@@ -104,6 +107,24 @@ inline size_t ReadUtf8(const uint8_t* p, size_t avail, bool last, char32_t& c, b
         c = (c << 6) | (b & 0x3F);
     }
     return need;
+}
+
+// The position of the first byte from i on that is not ASCII (n when there is none; may stop
+// short of it in the last 15 bytes).
+inline size_t SkipAscii(const uint8_t* p, size_t i, size_t n)
+{
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+        int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (mask)
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#else
+    while (i + 8 <= n && (Load64(p + i) & kHighBits) == 0)
+        i += 8;
+#endif
+    return i;
 }
 
 // Length of the valid sequence (2 to 4 bytes) that starts with the non-ASCII byte at p, or 0
@@ -425,8 +446,14 @@ const Charset& CachedCharset(uint32_t format, int codePage)
         Charset cs;
     };
     thread_local std::map<std::pair<uint32_t, int>, Entry> cache;
+    thread_local std::pair<uint32_t, int> lastKey{~0u, 0};
+    thread_local Entry* last = nullptr;
     unsigned gen = g_uGeneration.load(std::memory_order_acquire);
+    if (last && lastKey == std::pair<uint32_t, int>{format, codePage} && last->generation == gen)
+        return last->cs; // the loader asks for one format many times in a row
     auto& e = cache[{format, codePage}];
+    lastKey = {format, codePage};
+    last = &e;
     if (e.cs.name.empty() || e.generation != gen) {
         e.cs = CharsetOfFormat(format, codePage);
         e.generation = gen;
@@ -693,13 +720,29 @@ struct tdxUtf8Decoder::Impl {
             // other sequences checked without decoding them.
             size_t start = i;
             for (;;) {
-                while (i + 16 <= n && ((Load64(p + i) | Load64(p + i + 8)) & kHighBits) == 0)
-                    i += 16;
                 if (i >= n)
                     break;
                 if (p[i] < 0x80) {
-                    ++i;
+                    i = SkipAscii(p, i + 1, n);
                     continue;
+                }
+                if (i + 4 <= n) {
+                    // Two- and three-byte sequences by their bit patterns, a word at a time.
+                    uint32_t v;
+                    std::memcpy(&v, p + i, 4);
+                    if ((v & 0xC0E0) == 0x80C0) {
+                        if ((v & 0x1E) == 0)
+                            break; // C0 or C1: overlong
+                        i += 2;
+                        continue;
+                    }
+                    if ((v & 0xC0C0F0) == 0x8080E0) {
+                        uint32_t t = v & 0x200F;
+                        if (t == 0 || t == 0x200D || (hybrid && (v & 0xFFFFFF) == 0xBFBBEF))
+                            break; // overlong, surrogate, or U+FEFF to drop
+                        i += 3;
+                        continue;
+                    }
                 }
                 size_t len = ValidLength(p + i, n - i, hybrid);
                 if (!len)
@@ -834,6 +877,22 @@ struct tdxUtf8Decoder::Impl {
         const uint64_t mask = le ? 0xFF80FF80FF80FF80ull : 0x80FF80FF80FF80FFull;
         while (i + 2 <= n) {
             if (!pendHigh) {
+#if defined(__SSE2__)
+                // Eight ASCII units at a time.
+                const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+                const __m128i zero = _mm_setzero_si128();
+                while (i + 16 <= n) {
+                    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                    if (!le)
+                        v = _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, high), zero)) != 0xFFFF)
+                        break;
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+                    o += 8;
+                    i += 16;
+                    atStart = false;
+                }
+#endif
                 while (i + 8 <= n && (Load64(p + i) & mask) == 0) {
                     const uint8_t* q = p + i + (le ? 0 : 1);
                     o[0] = q[0];

@@ -194,7 +194,7 @@ bool tdxMapFile::ReadWhole()
     if (block == MAP_FAILED)
         return Fail(88, wxString(m_szPath) + ": not enough memory to read the file.");
     if (length >= (size_t(4) << 20))
-        ::madvise(block, length, MADV_HUGEPAGE);
+        ::madvise(block, length, MADV_HUGEPAGE); // far fewer page faults while read(2) fills it
     ::posix_fadvise(m_iDescriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     auto* bytes = static_cast<uint8_t*>(block);
     uint64_t done = 0;
