@@ -5,7 +5,9 @@
 #include "engine/tdxCharConv.h"
 #include "engine/tdxEbcdic.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -280,4 +282,32 @@ TEST(Convertor95, SixteenBitRoutines)
     EXPECT_EQ(3, CConvertor95::Utf8SequenceLength(reinterpret_cast<const uint8_t*>("\xE2\x82\xAC")));
     EXPECT_EQ(0, CConvertor95::Utf8SequenceLength(nullptr));
     EXPECT_EQ(0, CConvertor95::Utf8SequenceLength(reinterpret_cast<const uint8_t*>("\xC3(")));
+}
+
+TEST(CharConv, ThreadsConvertAtOnce)
+{
+    // Each thread has its own converters; charsets are looked up once for all.
+    const std::string sjis = "\x82\xA0\x82\xA2" "abc";
+    const std::string oem = "\xB0\x81xyz";
+    const std::string expectSjis = Decode(tfcAnsi, sjis, 932);
+    const std::string expectOem = Decode(tfcOem, oem);
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                if (Decode(t % 2 ? tfcOem : tfcAnsi, t % 2 ? oem : sjis, t % 2 ? tdxCpSystem : 932) !=
+                    (t % 2 ? expectOem : expectSjis))
+                    ++wrong;
+                const uint8_t* src = reinterpret_cast<const uint8_t*>(sjis.data());
+                uint8_t buf[8];
+                uint8_t* out = buf;
+                if (tdxCharConv::ConvertCharToUtf8Ex(src, src + sjis.size(), out, tfcAnsi, 1, 932) != 3 ||
+                    src != reinterpret_cast<const uint8_t*>(sjis.data()) + 2)
+                    ++wrong;
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(0, wrong.load());
 }

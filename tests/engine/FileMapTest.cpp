@@ -1,6 +1,8 @@
 // Whole-file and windowed file access, and the compared file built on them.
 #include "FileLayerFakes.h"
 #include "engine/CTextFile.h"
+#include "engine/TextFormatCode.h"
+#include "engine/TextModel.h"
 #include "engine/tdxMapFile.h"
 #include "engine/tdxMapFileNew.h"
 #include "support/TempDir.h"
@@ -181,6 +183,28 @@ TEST(MapFile, FileTruncatedWhileReadGivesAnError)
     EXPECT_EQ(~uint64_t(0), size);
     EXPECT_EQ(0u, map.IsOpen());
     EXPECT_NE(wxString::npos, map.GetLastError().find("shorter"));
+}
+
+TEST(MapFile, LoadOfAFileTruncatedWhileReadFails)
+{
+    TempDir dir;
+    FakeFileOwner owner;
+    std::string text;
+    while (text.size() < (20u << 20))
+        text += "a line of the file that is being truncated\n";
+    std::string path = dir.write("load", text);
+    CText3ModeResultWrapper model(&owner, 0);
+    CTextFile file(&owner, 1, Wide(path).c_str());
+    file.SetFormat(tfcMac);
+    file.GetWholeFileMap().SetReadObserver([&](uint64_t) { return ::truncate(path.c_str(), 100) == 0; });
+    EXPECT_EQ(-1, model.LoadFile(0, &file));
+    EXPECT_NE(wxString::npos, file.GetLastError().find("shorter"));
+
+    // Read whole, the same file loads.
+    file.GetWholeFileMap().SetReadObserver(nullptr);
+    dir.write("load", text);
+    EXPECT_EQ(0, model.LoadFile(0, &file));
+    EXPECT_EQ(int32_t(text.size() / 43 + 1), model.GetLineCount(0));
 }
 
 TEST(MapFile, ConcurrentTruncationNeverCrashes)
