@@ -190,6 +190,10 @@ void tdxMapFile::Close()
 bool tdxMapFile::ReadWhole()
 {
     size_t length = static_cast<size_t>(m_uSize) + kPadding;
+    // The bytes live in private memory: a file larger than the memory free now would get the
+    // process killed halfway through the read.
+    if (m_uSize > tdxGetEngineApp().GetFreeMemory())
+        return Fail(88, wxString(m_szPath) + ": not enough free memory to read the file.");
     void* block = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         return Fail(88, wxString(m_szPath) + ": not enough memory to read the file.");

@@ -1,4 +1,5 @@
 // Whole-file and windowed file access, and the compared file built on them.
+#include "EngineFakes.h"
 #include "FileLayerFakes.h"
 #include "engine/CTextFile.h"
 #include "engine/TextFormatCode.h"
@@ -136,6 +137,20 @@ TEST(MapFile, SizeLimitsByCompareMode)
     EXPECT_EQ(0, file.MapWholeFile(nullptr));
     EXPECT_EQ(88, file.GetMapResult());
     EXPECT_EQ(1, owner.checks) << "the page refreshes its modification times first";
+}
+
+TEST(MapFile, FileLargerThanFreeMemoryIsRefusedWhenRead)
+{
+    TempDir dir;
+    FakeFileOwner owner(4);
+    tdxtest::FakeApp app;
+    app.m_nFree = 1 << 20;
+    tdxMapFile map(&owner, Wide(dir.write("two", Pattern(2 << 20))).c_str());
+    ASSERT_EQ(1, map.Open(true));
+    uint64_t size = 0;
+    EXPECT_EQ(nullptr, map.GetData(&size));
+    EXPECT_EQ(88, map.GetLastResult());
+    EXPECT_NE(wxString::npos, map.GetLastError().find("memory"));
 }
 
 TEST(MapFile, OverlongPathIsRefusedNotCut)
