@@ -286,13 +286,13 @@ private:
         if (p) {
             // Texts of the load before go with their pool.
             if (p->m_pText && !(m_pPrev && m_pPrev->Owns(p->m_pText)))
-                m_model.FreeLineText(p->m_pText);
+                m_model.FreeLineText(m_f, p->m_pText);
             CText3ModeResultWrapper::FreeEdit(p->m_pEdit);
             stTextLine* pNext = p->m_pNext;
             std::memset(p, 0, sizeof *p);
             p->m_pNext = pNext;
         } else {
-            p = m_model.NewLineNode();
+            p = m_model.NewLineNode(m_f);
             if (!p)
                 return false;
         }

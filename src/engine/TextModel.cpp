@@ -24,20 +24,17 @@ bool CText3ModeResultWrapper::HasSession() const
     return m_pOwner && m_pOwner->GetSession();
 }
 
-bool CText3ModeResultWrapper::OwnsText(const void* p) const
+bool CText3ModeResultWrapper::OwnsText(uint8_t f, const void* p) const
 {
-    for (const stModelSlot& s : m_aSlot) {
-        if (s.m_pTexts && s.m_pTexts->Owns(p))
-            return true;
-        if (s.m_pPrevTexts && s.m_pPrevTexts->Owns(p))
-            return true;
-    }
-    return false;
+    // Only the slot's own pools: a slot holds texts of its own pools or of
+    // the heap (slot 2 shares slot 1's, but never frees them).
+    const stModelSlot& s = m_aSlot[f];
+    return (s.m_pTexts && s.m_pTexts->Owns(p)) || (s.m_pPrevTexts && s.m_pPrevTexts->Owns(p));
 }
 
-stTextLine* CText3ModeResultWrapper::NewLineNode()
+stTextLine* CText3ModeResultWrapper::NewLineNode(uint8_t f)
 {
-    return m_nodes.Alloc();
+    return f < 4 ? m_aSlot[f].m_nodes.Alloc() : nullptr;
 }
 
 char* CText3ModeResultWrapper::NewLineText(uint8_t f, size_t nBytes)
@@ -53,9 +50,9 @@ char* CText3ModeResultWrapper::NewLineText(uint8_t f, size_t nBytes)
     return s.m_pTexts->Alloc(nBytes);
 }
 
-void CText3ModeResultWrapper::FreeLineText(char* pText)
+void CText3ModeResultWrapper::FreeLineText(uint8_t f, char* pText)
 {
-    if (pText && !OwnsText(pText))
+    if (pText && f < 4 && !OwnsText(f, pText))
         delete[] pText;
 }
 
@@ -74,15 +71,21 @@ void CText3ModeResultWrapper::FreeLineNode(uint8_t f, stTextLine* pNode, bool bK
         return;
     // Slot 2 shares the texts and edits of slot 1.
     if (!bKeepText && f != 2) {
-        FreeLineText(pNode->m_pText);
+        FreeLineText(f, pNode->m_pText);
         FreeEdit(pNode->m_pEdit);
     }
     pNode->m_pText = nullptr;
     pNode->m_pEdit = nullptr;
-    if (m_nodes.Owns(pNode))
-        m_nodes.Release(pNode);
-    else
-        delete pNode;
+    if (f < 4 && m_aSlot[f].m_nodes.Owns(pNode)) {
+        m_aSlot[f].m_nodes.Release(pNode);
+        return;
+    }
+    for (stModelSlot& s : m_aSlot)
+        if (s.m_nodes.Owns(pNode)) {
+            s.m_nodes.Release(pNode);
+            return;
+        }
+    delete pNode;
 }
 
 void CText3ModeResultWrapper::FreeLineList(uint8_t f)
@@ -433,7 +436,7 @@ void CText3ModeResultWrapper::AppendLineNode(uint8_t f, stTextLine* pNode, stTex
     if (f > 3 || !pNode)
         return;
     if (!pTail) {
-        stTextLine* pHead = NewLineNode();
+        stTextLine* pHead = NewLineNode(f);
         if (!pHead)
             return;
         m_aSlot[f].m_pList = pHead;

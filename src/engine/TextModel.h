@@ -103,6 +103,7 @@ struct stModelSlot {
     std::unique_ptr<tdxTextPool> m_pTexts;     // texts of the lines loaded last
     std::unique_ptr<tdxTextPool> m_pPrevTexts; // three-way slot 1: the load before,
                                                // which slot 2 may still share
+    tdxNodePool m_nodes;                       // the slot's line nodes
 };
 
 class CText3ModeResultWrapper {
@@ -169,14 +170,15 @@ public:
     int SaveFile(CTextFile* pFile, const wchar_t* pPath, uint32_t nCode);
 
     // Allocation of line nodes and texts, for every operation that makes or
-    // drops lines. Texts come from the slot's pool; a text or node that is
-    // not from a pool was made with array new / new and is freed so.
-    stTextLine* NewLineNode();
-    // Frees the node's text (unless bKeepText) and extension record, then
-    // the node.
+    // drops lines of slot f. Each slot has its own pools, so the loaders of
+    // two slots run side by side without a lock. A text or node that is not
+    // from a pool was made with array new / new and is freed so.
+    stTextLine* NewLineNode(uint8_t f);
+    // Frees the node's text (unless bKeepText; slot 2 never frees the texts
+    // it shares with slot 1) and extension record, then the node.
     void FreeLineNode(uint8_t f, stTextLine* pNode, bool bKeepText = false);
     char* NewLineText(uint8_t f, size_t nBytes);
-    void FreeLineText(char* pText);
+    void FreeLineText(uint8_t f, char* pText);
     static void FreeEdit(stByteBuffer*& pEdit);
 
     tdxEngineOwner* GetOwner() const { return m_pOwner; }
@@ -196,12 +198,11 @@ protected:
     bool HasSession() const;
     void FreeIndexArrays(stModelSlot& s);
     void FreeLineList(uint8_t f);
-    bool OwnsText(const void* p) const;
+    bool OwnsText(uint8_t f, const void* p) const;
 
     tdxEngineOwner* m_pOwner;
     uint32_t m_bThreeWay;
     std::atomic<uint32_t> m_nViewBuilt{0};
     uint32_t m_aOptions[3] = {0, 0, 0};
     stModelSlot m_aSlot[4];
-    tdxNodePool m_nodes;
 };

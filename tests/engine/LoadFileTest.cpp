@@ -224,3 +224,40 @@ TEST(LoadFile, FromACompareFile)
 }
 
 } // namespace
+
+#include <thread>
+#include <wx/translation.h>
+
+namespace {
+
+TEST(LoadFile, TwoSlotsLoadSideBySide)
+{
+    // The facade loads both files of a compare on two threads into one
+    // model; each slot's pools are its own.
+    FakeApp app;
+    FakeOwner owner;
+    CText3ModeResultWrapper m(&owner, 0);
+    // The GUI library sets its translation lookup up on first use; the
+    // program's main thread uses it long before any worker starts.
+    (void)wxGetTranslation("Complete");
+    std::string left, right;
+    for (int i = 0; i < 20000; ++i) {
+        left += "left " + std::to_string(i) + "\n";
+        right += "right\t" + std::to_string(i) + "\r\n";
+    }
+    for (int round = 0; round < 3; ++round) {
+        int r0 = 1, r1 = 1;
+        std::string a = left.substr(0, left.size() / (round + 1)), b = right;
+        std::thread t0([&] { r0 = Load(m, 0, a, 3); });
+        std::thread t1([&] { r1 = Load(m, 1, b, 0); });
+        t0.join();
+        t1.join();
+        ASSERT_EQ(0, r0);
+        ASSERT_EQ(0, r1);
+        EXPECT_EQ(20001, m.GetLineCount(1));
+        EXPECT_EQ(std::string("right\t7\r\n"), m.GetLineNode(1, 8, true)->m_pText);
+        EXPECT_EQ(std::string("left 7\n"), m.GetLineNode(0, 8, true)->m_pText);
+    }
+}
+
+} // namespace

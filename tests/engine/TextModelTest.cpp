@@ -22,7 +22,7 @@ public:
         while (pTail && pTail->m_pNext)
             pTail = pTail->m_pNext;
         for (const std::string& s : lines) {
-            stTextLine* p = NewLineNode();
+            stTextLine* p = NewLineNode(f);
             p->m_nLength = uint32_t(s.size());
             p->m_pText = NewLineText(f, s.size() + 1);
             std::memcpy(p->m_pText, s.c_str(), s.size() + 1);
@@ -255,7 +255,7 @@ TEST(TextModel, ModelOwnsHeapAndPoolTexts)
     auto* pModel = new TestModel(&owner, 0);
     pModel->AddLines(0, {"pool\n"});
     stTextLine* p = pModel->GetLineNode(0, 1, true);
-    pModel->FreeLineText(p->m_pText);
+    pModel->FreeLineText(0, p->m_pText);
     p->m_pText = new char[5]{'h', 'e', 'a', 'p', 0};
     p->m_pEdit = new stByteBuffer{3, new char[4]{'e', 'd', 't', 0}};
     p->m_nFlags = TL_EDITED;
