@@ -4,6 +4,7 @@
 #include "engine/CTextFile.h"
 #include "engine/TextFormatCode.h"
 #include "engine/TextModel.h"
+#include "engine/tdxProgress.h"
 #include "engine/tdxMapFile.h"
 #include "engine/tdxMapFileNew.h"
 #include "support/TempDir.h"
@@ -430,4 +431,20 @@ TEST(MapFile, ErrorMessagesGoToTheReporter)
     EXPECT_TRUE(tdxMapErrorText(EOVERFLOW).Contains("to the file," + gap + "or the file serial number"));
     EXPECT_TRUE(tdxMapErrorText(ENOSPC).empty());
     tdxSetErrorReporter(nullptr);
+}
+
+TEST(TextFile, CancelledCountCountsAgainNextTime)
+{
+    TempDir dir;
+    tdxtest::FakeApp app;
+    tdxtest::FakeOwner owner;
+    CTextFile file(&owner, 1, Wide(dir.write("n", "1\n2\n3\n")).c_str());
+    tdxProgress progress(&owner);
+    progress.Start(6, "", 0);
+    app.SetStopFlag(owner.GetProgressJobId(), true);
+    app.m_nStopCounter.fetch_add(1);
+    uint32_t cancelled = 0;
+    EXPECT_EQ(0u, file.CountLines(&progress, &cancelled));
+    EXPECT_EQ(1u, cancelled);
+    EXPECT_EQ(3u, file.CountLines(nullptr, nullptr));
 }
