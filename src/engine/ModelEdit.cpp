@@ -101,7 +101,7 @@ void CText3ModeResultWrapper::SetLineText(uint8_t f, int32_t n, bool bByLine, bo
         p->m_pEdit = e;
         p->m_nFlags |= TL_EDITED;
     } else {
-        FreeLineText(p->m_pText);
+        FreeLineText(f == 2 ? 1 : f, p->m_pText);
         FreeEdit(p->m_pEdit);
         p->m_pText = pText;
         p->m_nLength = nLength;
@@ -122,7 +122,7 @@ stTextLine* CText3ModeResultWrapper::InsertLines(uint8_t f, const stTextLine* pR
         return nullptr;
     // Texts of slot 2 belong to slot 1.
     const uint8_t textSlot = f == 2 ? 1 : f;
-    stTextLine* node = NewLineNode();
+    stTextLine* node = NewLineNode(f);
     if (!node)
         return nullptr;
     node->m_nFlags = pRecord->m_nFlags;
@@ -163,7 +163,7 @@ stTextLine* CText3ModeResultWrapper::InsertLines(uint8_t f, const stTextLine* pR
     node->m_pNext = pAfter->m_pNext;
     pAfter->m_pNext = node;
     if (other >= 0 && twinAfter) {
-        stTextLine* twin = NewLineNode();
+        stTextLine* twin = NewLineNode(uint8_t(other));
         if (twin) {
             *twin = *node;
             twin->m_pNext = twinAfter->m_pNext;
@@ -226,7 +226,7 @@ void CText3ModeResultWrapper::CopyLines(uint8_t nFrom, uint8_t nTo, bool bCopyTe
         return;
     dst.m_nBom = src.m_nBom;
     if (!dst.m_pList) {
-        dst.m_pList = NewLineNode();
+        dst.m_pList = NewLineNode(nTo);
         if (!dst.m_pList)
             return;
     }
@@ -239,7 +239,7 @@ void CText3ModeResultWrapper::CopyLines(uint8_t nFrom, uint8_t nTo, bool bCopyTe
         if (ownTexts) {
             if (bCopyTexts && p->m_pText)
                 collected.append(p->m_pText, p->m_nLength);
-            FreeLineText(p->m_pText);
+            FreeLineText(nTo, p->m_pText);
         }
         if (ownEdits)
             FreeEdit(p->m_pEdit);
@@ -255,7 +255,7 @@ void CText3ModeResultWrapper::CopyLines(uint8_t nFrom, uint8_t nTo, bool bCopyTe
             std::memset(static_cast<void*>(t), 0, sizeof *t);
             t->m_pNext = next;
         } else {
-            t = NewLineNode();
+            t = NewLineNode(nTo);
             if (!t)
                 break;
             tail->m_pNext = t;
@@ -315,7 +315,7 @@ void CText3ModeResultWrapper::ResetFileState(uint8_t f)
         return;
     for (stTextLine* p = s.m_pList->m_pNext; p; p = p->m_pNext) {
         if ((p->m_nFlags & TL_EDITED) && p->m_pEdit && p->m_pEdit->m_pBytes) {
-            FreeLineText(p->m_pText);
+            FreeLineText(listSlot, p->m_pText);
             p->m_pText = p->m_pEdit->m_pBytes; // array new, freed as the model frees texts
             p->m_nLength = p->m_pEdit->m_nLength;
             p->m_pEdit->m_pBytes = nullptr;
