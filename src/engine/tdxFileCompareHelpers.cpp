@@ -33,14 +33,15 @@ wxString FolderLines(const char* second, const char* third = nullptr)
     return text;
 }
 
-// Size of a path that can be examined; false when it cannot.
+// Size of a regular file; false for anything else (a pipe or device has no
+// size to compare and could block or never end).
 bool SizeOf(const wchar_t* path, uint64_t* size)
 {
     const wxCharBuffer bytes = wxConvLibc.cWC2MB(path);
     if (!bytes.data() || !*bytes.data())
         return false;
     struct stat st {};
-    if (::stat(bytes.data(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::stat(bytes.data(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     *size = static_cast<uint64_t>(st.st_size);
     return true;

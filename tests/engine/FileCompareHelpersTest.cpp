@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/file.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -76,6 +77,11 @@ TEST(CompareFilesBinary, MissingOrNullPathIsFalse)
     EXPECT_FALSE(CompareFilesBinary(p1.wc_str(), missing.wc_str(), &msgs));
     EXPECT_FALSE(CompareFilesBinary(nullptr, p1.wc_str(), &msgs));
     EXPECT_FALSE(CompareFilesBinary(p1.wc_str(), W(dir.path()).wc_str(), &msgs)); // a folder
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(CompareFilesBinary(W(fifo).wc_str(), W(fifo).wc_str(), &msgs)); // must not block
+    tdxReadOnlyFile pipe;
+    EXPECT_FALSE(pipe.OpenBytes(fifo));
 }
 
 TEST(CompareOpenFiles, ReadsFromTheCurrentPositions)
