@@ -1,0 +1,225 @@
+// tdx-compare: loads and compares two files through the model facade as a compare page
+// does (both files loaded on their own threads, then the differ, the index and the view
+// build), and prints the hunks in normal-diff notation and the page's status text.
+//
+//   tdx-compare [-b] [-w] [-i] [--ignore-lineterminator] [--starts-with TEXT]
+//               [--contains TEXT] [--ends-with TEXT] [--first N] [--last N]
+//               [--timings] FILE1 FILE2
+//
+// Exit status: 0 the files match, 1 they differ, 2 trouble.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "engine/CDiff.h"
+#include "engine/CMainTextWrapper.h"
+#include "engine/CTextFile.h"
+#include "engine/CTextFormatDetector.h"
+#include "engine/EngineHost.h"
+#include "engine/tdxCharConv.h"
+#include "engine/tdxResult.h"
+
+namespace {
+
+class CompareOwner : public tdxEngineOwner {
+public:
+    tdxSessionCore* GetSession() override { return &m_session; }
+    int ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t code, int step) override
+    {
+        return tdxCharConv::ConvertCharToUtf8(src, end, out, code, static_cast<unsigned>(step));
+    }
+    int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t code, int step,
+                            int codePage) override
+    {
+        return tdxCharConv::ConvertCharToUtf8Ex(src, end, out, code, static_cast<unsigned>(step), codePage);
+    }
+    tdxSessionCore m_session;
+};
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: tdx-compare [-b] [-w] [-i] [--ignore-lineterminator] [--starts-with TEXT]\n"
+                         "                   [--contains TEXT] [--ends-with TEXT] [--first N] [--last N]\n"
+                         "                   [--timings] FILE1 FILE2\n");
+    return 2;
+}
+
+// Why a compared file cannot be read, or empty when it can.
+std::string Unreadable(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct stat st {};
+    std::string why;
+    if (::fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        why = std::strerror(EISDIR);
+    ::close(fd);
+    return why;
+}
+
+std::string Range(int32_t first, int32_t last, bool empty)
+{
+    if (empty || first == last)
+        return std::to_string(empty ? last : first);
+    return std::to_string(first) + "," + std::to_string(last);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer wx;
+    if (!wx.IsOk()) {
+        std::fprintf(stderr, "tdx-compare: cannot initialise wxWidgets\n");
+        return 2;
+    }
+    wxLog::EnableLogging(false);
+
+    CompareOwner owner;
+    tdxSessionCore& session = owner.m_session;
+    stIgnoreOptions& ignore = session.m_ignore;
+    bool timings = false;
+    const char* paths[2] = {nullptr, nullptr};
+    int nPaths = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "-b")
+            ignore.m_nBlankLines = 1;
+        else if (a == "-w")
+            ignore.m_nWhiteSpace = ignore.m_nTabs = 1;
+        else if (a == "-i")
+            ignore.m_nCase = 1;
+        else if (a == "--ignore-lineterminator")
+            ignore.m_nLineEnds = 1;
+        else if (a == "--timings")
+            timings = true;
+        else if (a == "--starts-with" && (v = value()))
+            ignore.m_strStartsWith = wxString::FromUTF8(v);
+        else if (a == "--contains" && (v = value()))
+            ignore.m_strContains = wxString::FromUTF8(v);
+        else if (a == "--ends-with" && (v = value()))
+            ignore.m_strEndsWith = wxString::FromUTF8(v);
+        else if (a == "--first" && (v = value()))
+            ignore.m_nFirstLines = std::atoi(v);
+        else if (a == "--last" && (v = value()))
+            ignore.m_nLastLines = std::atoi(v);
+        else if ((a.empty() || a[0] != '-' || a == "-") && nPaths < 2)
+            paths[nPaths++] = argv[i];
+        else
+            return Usage();
+    }
+    if (nPaths != 2)
+        return Usage();
+    for (const char* p : paths) {
+        const std::string why = Unreadable(p);
+        if (!why.empty()) {
+            std::fprintf(stderr, "tdx-compare: %s: %s\n", p, why.c_str());
+            return 2;
+        }
+    }
+
+    session.m_nCompareMode = 3;
+    session.m_nJobId = 1;
+    const wxString w1 = wxString(paths[0], wxConvLibc), w2 = wxString(paths[1], wxConvLibc);
+    std::wcsncpy(session.m_aPath[0], w1.wc_str(), TDX_PATH_CHARS - 1);
+    std::wcsncpy(session.m_aPath[1], w2.wc_str(), TDX_PATH_CHARS - 1);
+    tdxGetEngineApp().SetStopFlag(session.m_nJobId, false);
+
+    const double t0 = Now();
+    CMainTextWrapper facade(&owner);
+    if (!facade.HasModel())
+        facade.CreateModel(0, 0);
+    facade.SetOptions(0, 0, 0);
+
+    CTextFile file1(&owner, 1, w1.wc_str()), file2(&owner, 2, w2.wc_str());
+    CTextFile* files[2] = {&file1, &file2};
+    int loaded[2] = {-1, -1};
+    auto loader = [&](int k) {
+        // The page maps the file to detect its format; the load maps it again.
+        if (!files[k]->MapWholeFile(nullptr))
+            return;
+        CTextFormatDetector detector;
+        files[k]->SetFormat(detector.DetectFile(files[k]));
+        loaded[k] = facade.IsFileDirty(static_cast<uint8_t>(k)) ? facade.LoadFile(static_cast<uint8_t>(k), files[k]) : 0;
+    };
+    std::thread second(loader, 1);
+    loader(0);
+    second.join();
+    for (int k = 0; k < 2; ++k) {
+        if (loaded[k] != 0) {
+            const wxString why = files[k]->GetLastError();
+            std::fprintf(stderr, "tdx-compare: %s: %s\n", paths[k],
+                         why.empty() ? "cannot be loaded" : static_cast<const char*>(why.utf8_str()));
+            return 2;
+        }
+        session.m_aFilePresent[k] = 1;
+    }
+    const double t1 = Now();
+
+    tdxResult list(&owner);
+    int code = 0;
+    stDiffTimings phases;
+    if (!facade.CompareFiles(0, 1, &list, &code, &phases)) {
+        std::fprintf(stderr, "tdx-compare: %s\n", code == 88 ? "out of memory" : "the compare failed");
+        return 2;
+    }
+    const double t2 = Now();
+    list.BuildIndex();
+    owner.m_nModelSwap.store(1);
+    owner.m_nModelSwap.store(0);
+    facade.BuildView(&list, nullptr, &file1, &file2, nullptr);
+    const double t3 = Now();
+
+    int32_t blocks = 0, lines1 = 0, lines2 = 0;
+    std::string out;
+    for (stDiffHunk* h = list.GetFirstRecord(false); h; h = h->m_pNext) {
+        const char k = static_cast<char>(h->m_nKind);
+        const bool empty1 = k == 'a' || k == 'g', empty2 = k == 'd' || k == 'f';
+        out += Range(h->m_nFirst1, h->m_nLast1, empty1);
+        out += k;
+        out += Range(h->m_nFirst2, h->m_nLast2, empty2);
+        out += '\n';
+        if (IsIgnoredHunkKind(h->m_nKind))
+            continue;
+        ++blocks;
+        if (k == 'c' || k == 'd')
+            lines1 += h->m_nLast1 + 1 - h->m_nFirst1;
+        if (k == 'c' || k == 'a')
+            lines2 += h->m_nLast2 + 1 - h->m_nFirst2;
+    }
+    out += "Pair [ 1 - 2 ] - " + std::to_string(blocks) + " Block(s) diff   " + std::to_string(lines1) + " : " +
+           std::to_string(lines2) + " Line(s) diff\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+
+    if (timings) {
+        struct rusage ru {};
+        getrusage(RUSAGE_SELF, &ru);
+        std::fprintf(stderr,
+                     "detect and load %.3f s\nhash and discard %.3f s\ncompare %.3f s\nshift and emit %.3f s\n"
+                     "view build %.3f s\ntotal %.3f s\npeak resident %ld KB\n",
+                     t1 - t0, phases.m_dHashDiscard, phases.m_dCompare, phases.m_dShiftEmit, t3 - t2, t3 - t0,
+                     ru.ru_maxrss);
+        (void)t2;
+    }
+    return blocks ? 1 : 0;
+}

@@ -1,0 +1,129 @@
+// The model facade: its guard, and one compare in the order the compare worker runs it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "engine/CMainTextWrapper.h"
+#include "engine/CTextFile.h"
+#include "engine/CTextFormatDetector.h"
+#include "engine/EngineFakes.h"
+#include "engine/FileLayerFakes.h"
+#include "engine/tdxResult.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class FacadeTest : public ::testing::Test {
+protected:
+    FacadeTest()
+    {
+        m_owner.session.m_aFilePresent[0] = m_owner.session.m_aFilePresent[1] = 1;
+    }
+    // Maps, detects and loads a file into slot f, as a loader thread does.
+    int Load(CMainTextWrapper& facade, uint8_t f, CTextFile& file)
+    {
+        if (!file.MapWholeFile(nullptr))
+            return -1;
+        CTextFormatDetector detector;
+        file.SetFormat(detector.DetectFile(&file));
+        return facade.IsFileDirty(f) ? facade.LoadFile(f, &file) : 0;
+    }
+
+    tdxtest::FakeApp m_app;
+    tdxtest::FakeFileOwner m_owner;
+    tdxtest::TempDir m_dir;
+};
+
+TEST_F(FacadeTest, OneCompareInTheWorkersOrder)
+{
+    const std::wstring p1 = tdxtest::Wide(m_dir.write("one.txt", "x\ny\nz\n"));
+    const std::wstring p2 = tdxtest::Wide(m_dir.write("two.txt", "x\nz\nw\n"));
+    CMainTextWrapper facade(&m_owner);
+    ASSERT_FALSE(facade.HasModel());
+    ASSERT_EQ(1, facade.CreateModel(0, 0));
+    facade.SetOptions(7, 7, 7);
+    CTextFile f1(&m_owner, 1, p1.c_str()), f2(&m_owner, 2, p2.c_str());
+    int rc1 = -1, rc2 = -1;
+    std::thread t([&] { rc2 = Load(facade, 1, f2); });
+    rc1 = Load(facade, 0, f1);
+    t.join();
+    ASSERT_EQ(0, rc1);
+    ASSERT_EQ(0, rc2);
+    EXPECT_EQ(0, facade.IsFileDirty(0));
+
+    tdxResult list(&m_owner);
+    int code = 12345;
+    ASSERT_EQ(1, facade.CompareFiles(0, 1, &list, &code));
+    EXPECT_EQ(12345, code);
+    list.BuildIndex();
+    EXPECT_EQ(0u, facade.IsViewBuilt());
+    EXPECT_EQ(1, facade.BuildView(&list, nullptr, &f1, &f2, nullptr));
+    EXPECT_EQ(1u, facade.IsViewBuilt());
+
+    // x y z against x z w: y deleted, w appended.
+    ASSERT_EQ(2, list.GetCount());
+    EXPECT_EQ(5, facade.GetRowCount(0));
+    EXPECT_EQ(5, facade.GetRowCount(1));
+    EXPECT_EQ(6u, facade.GetFileSize(0));
+    EXPECT_EQ(1, facade.GetChangedLineCount(0));
+    EXPECT_EQ(1, facade.GetChangedLineCount(1));
+    EXPECT_EQ(2, facade.GetDiffRowCount(1));
+    EXPECT_STREQ("y\n", facade.GetLineText(0, 2, true));
+    EXPECT_EQ('d', facade.GetLineKind(0, 2, true));
+    EXPECT_EQ(0, facade.GetLineOfRow(1, 2)); // the filler facing y
+    EXPECT_EQ(3u, facade.GetRowOfLine(0, 3));
+    EXPECT_EQ(nullptr, facade.GetLineText(0, 0, true));
+    EXPECT_EQ(0, facade.GetLineTabCount(0, 1, true));
+    EXPECT_EQ(-1, facade.GetLineTabCount(0, 0, true));
+}
+
+TEST_F(FacadeTest, ClosedGuardGivesEmptyAnswers)
+{
+    const std::wstring p1 = tdxtest::Wide(m_dir.write("one.txt", "a\tb\n"));
+    CMainTextWrapper facade(&m_owner);
+    facade.CreateModel(0, 0);
+    CTextFile f1(&m_owner, 1, p1.c_str());
+    ASSERT_EQ(0, Load(facade, 0, f1));
+    ASSERT_EQ(2, facade.GetLineCount(0));
+
+    m_owner.m_nModelSwap.store(1);
+    EXPECT_FALSE(facade.HasModel());
+    EXPECT_EQ(0, facade.GetLineCount(0));
+    EXPECT_EQ(nullptr, facade.GetLineText(0, 1, true));
+    EXPECT_EQ(nullptr, facade.GetFileLines(0));
+    EXPECT_EQ(-1, facade.GetLineTabCount(0, 1, true));
+    EXPECT_EQ(1, facade.IsFileDirty(0));
+    EXPECT_EQ(-1, facade.LoadFile(0, &f1));
+    tdxResult list(&m_owner);
+    int code = 5;
+    EXPECT_EQ(0, facade.CompareFiles(0, 1, &list, &code));
+    EXPECT_EQ(5, code);
+    m_owner.m_nModelSwap.store(0);
+    EXPECT_EQ(1, facade.GetLineTabCount(0, 1, true));
+
+    // A disabled facade answers as if it had no model.
+    facade.CreateModel(0, 1);
+    EXPECT_FALSE(facade.HasModel());
+    EXPECT_EQ(0, facade.BuildView(&list, nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST_F(FacadeTest, NewModelNeedsEveryFileLoadedAgain)
+{
+    const std::wstring p1 = tdxtest::Wide(m_dir.write("one.txt", "a\n"));
+    CMainTextWrapper facade(&m_owner);
+    facade.CreateModel(0, 0);
+    CTextFile f1(&m_owner, 1, p1.c_str());
+    ASSERT_EQ(0, Load(facade, 0, f1));
+    ASSERT_EQ(1, facade.CreateModel(0, 0));
+    for (uint8_t f = 0; f < 4; ++f)
+        EXPECT_EQ(1, facade.IsFileDirty(f)) << int(f);
+    EXPECT_EQ(0, facade.GetLineCount(0));
+    // A slot without lines is not compared; the code stays as it was.
+    tdxResult list(&m_owner);
+    int code = 9;
+    EXPECT_EQ(0, facade.CompareFiles(0, 1, &list, &code));
+    EXPECT_EQ(9, code);
+}
+
+} // namespace
