@@ -154,13 +154,15 @@ bool ForEachLine(const uint8_t* p, const uint8_t* pEnd, bool bCrEnds, OnLine on)
     const uint8_t* pLine = p;
     uint32_t nTabs = 0;
     bool bCr = false, bHigh = false;
-    for (const uint8_t* pBase = p; pBase < pEnd; pBase += 64) {
-        size_t n = size_t(pEnd - pBase) < 64 ? size_t(pEnd - pBase) : 64;
+    const size_t nAll = size_t(pEnd - p);
+    for (size_t nOff = 0; nOff < nAll; nOff += 64) {
+        const uint8_t* pBase = p + nOff;
+        size_t n = nAll - nOff < 64 ? nAll - nOff : 64;
         BlockMasks m = MaskBlock(pBase, n);
         uint64_t nEnds = m.nLf, nLoneCr = 0;
         if (bCrEnds && m.nCr) {
             uint64_t nNextLf = m.nLf >> 1;
-            if (n == 64 && pBase + 64 < pEnd && pBase[64] == '\n')
+            if (n == 64 && nOff + 64 < nAll && pBase[64] == '\n')
                 nNextLf |= uint64_t(1) << 63;
             nLoneCr = m.nCr & ~nNextLf;
             nEnds |= nLoneCr;
@@ -282,6 +284,8 @@ public:
 private:
     bool Link(char* pText, uint32_t nLen, uint32_t nTabs, bool bCr)
     {
+        if (m_nLines == INT32_MAX)
+            return false; // more lines than a slot can count
         stTextLine* p = m_pTail ? m_pTail->m_pNext : nullptr;
         if (p) {
             // Texts of the load before go with their pool.
