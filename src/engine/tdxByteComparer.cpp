@@ -80,19 +80,30 @@ bool tdxByteComparer::AddRecord(int32_t f1, int32_t l1, int32_t f2, int32_t l2, 
 bool tdxByteComparer::Walk(const uint8_t* a, const uint8_t* b, int32_t from, int32_t count, bool* differing,
                            int32_t* runStart)
 {
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = from + k;
-        if (a[k] != b[k]) {
-            if (!*differing) {
-                *runStart = i;
-                *differing = true;
-            }
-        } else {
-            ++m_nEqualCount;
-            if (*differing) {
-                if (!AddRecord(*runStart, i - 1, *runStart, i - 1, 'c'))
-                    return false;
-                *differing = false;
+    // Equal stretches are the common case: take them a block at a time.
+    constexpr int32_t kStretch = 256;
+    int32_t k = 0;
+    while (k < count) {
+        if (!*differing && count - k >= kStretch && std::memcmp(a + k, b + k, kStretch) == 0) {
+            m_nEqualCount += kStretch;
+            k += kStretch;
+            continue;
+        }
+        const int32_t stop = std::min(count, k + kStretch);
+        for (; k < stop; ++k) {
+            const int32_t i = from + k;
+            if (a[k] != b[k]) {
+                if (!*differing) {
+                    *runStart = i;
+                    *differing = true;
+                }
+            } else {
+                ++m_nEqualCount;
+                if (*differing) {
+                    if (!AddRecord(*runStart, i - 1, *runStart, i - 1, 'c'))
+                        return false;
+                    *differing = false;
+                }
             }
         }
     }

@@ -62,7 +62,12 @@ using ByteComparer = Fixture;
 TEST_F(ByteComparer, BuffersWithoutTrimming)
 {
     Mode(5);
+    const std::string longA(600, 'x');
+    std::string longB = longA;
+    longB[300] = 'y';
+    longB[599] = 'z';
     const BufferCase cases[] = {
+        {"long, runs inside equal stretches", longA, longB, {{301, 301, 301, 301, 'c'}, {600, 600, 600, 600, 'c'}}, 598},
         {"equal", "abcdef", "abcdef", {}, 6},
         {"first byte", "Xbcdef", "abcdef", {{1, 1, 1, 1, 'c'}}, 5},
         {"middle run", "abXYef", "abcdef", {{3, 4, 3, 4, 'c'}}, 4},
