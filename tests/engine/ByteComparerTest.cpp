@@ -269,3 +269,20 @@ TEST_F(ByteComparer, BinaryComparerOwnsItsListAndAbortsCleanly)
     EXPECT_FALSE(cmp.HasReserve());
     EXPECT_EQ(cmp.GetList()->GetCount(), 0);
 }
+
+TEST_F(ByteComparer, ResyncWordsStaysInsideHostilePositions)
+{
+    Mode(5);
+    CCompareLornText cmp(&owner);
+    const std::string a = "ab cd", b = "abcdefgh";
+    ASSERT_EQ(cmp.CompareBuffers(U(a), 5, U(b), 8, false), 1);
+    const std::vector<std::vector<int32_t>> arrays = {
+        {0, 100, -5, 3}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {-1}, {}, {8, 7, 6, 5, 4, 3, 2, 1}};
+    for (const auto& pa : arrays)
+        for (const auto& pb : arrays) {
+            cmp.SetWordPositions(pa, pb);
+            cmp.ResyncWords(int32_t(std::max(pa.size(), pb.size())) + 1);
+            EXPECT_EQ(cmp.GetPositionsA().size(), pa.size());
+            EXPECT_EQ(cmp.GetPositionsB().size(), pb.size());
+        }
+}
