@@ -275,6 +275,7 @@ public:
             m_slot.m_lineStore.swap(m_lines);
             m_slot.m_ppLines = m_slot.m_lineStore.data();
             m_slot.m_nLineEntries = int32_t(m_slot.m_lineStore.size());
+            m_slot.m_bLinesIndexed = true;
         } else {
             m_model.BuildLineArray(m_f);
         }

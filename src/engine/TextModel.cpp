@@ -34,7 +34,10 @@ bool CText3ModeResultWrapper::OwnsText(uint8_t f, const void* p) const
 
 stTextLine* CText3ModeResultWrapper::NewLineNode(uint8_t f)
 {
-    return f < 4 ? m_aSlot[f].m_nodes.Alloc() : nullptr;
+    if (f > 3)
+        return nullptr;
+    m_aSlot[f].m_bLinesIndexed = false; // a new node changes the list
+    return m_aSlot[f].m_nodes.Alloc();
 }
 
 char* CText3ModeResultWrapper::NewLineText(uint8_t f, size_t nBytes)
@@ -76,6 +79,8 @@ void CText3ModeResultWrapper::FreeLineNode(uint8_t f, stTextLine* pNode, bool bK
     }
     pNode->m_pText = nullptr;
     pNode->m_pEdit = nullptr;
+    if (f < 4)
+        m_aSlot[f].m_bLinesIndexed = false; // a node left the list
     if (f < 4 && m_aSlot[f].m_nodes.Owns(pNode)) {
         m_aSlot[f].m_nodes.Release(pNode);
         return;
@@ -339,6 +344,7 @@ void CText3ModeResultWrapper::BuildLineArray(uint8_t f)
     int32_t i = 0;
     for (stTextLine* p = s.m_pList; p && i < n; p = p->m_pNext)
         s.m_ppLines[i++] = p;
+    s.m_bLinesIndexed = true;
 }
 
 int CText3ModeResultWrapper::AllocRows(uint8_t f, int32_t nRecords)
@@ -393,7 +399,10 @@ void CText3ModeResultWrapper::BuildRowIndex(uint8_t f, int32_t nRows)
 
     if (!s.m_pRows || !s.m_pList)
         return;
-    BuildLineArray(f);
+    // The array a load built stays right until a node is made or freed.
+    if (!(s.m_bLinesIndexed && s.m_ppLines && s.m_ppLines[0] == s.m_pList &&
+          s.m_nLineEntries == s.m_nLineCount + 1))
+        BuildLineArray(f);
     if (!s.m_ppLines)
         return;
 

@@ -89,6 +89,8 @@ struct stModelSlot {
     stTextLine** m_ppLines = nullptr;    // entry n: node of line n, entry 0 the head
     int32_t m_nLineEntries = 0;
     std::vector<stTextLine*> m_lineStore; // holds the entries of m_ppLines
+    bool m_bLinesIndexed = false;        // m_ppLines matches the list: no node made or
+                                         // freed since it was built
     stDisplayRow* m_pRows = nullptr;     // row count + 2 records
     int32_t m_nRowEntries = 0;
     int32_t* m_pDiffRows = nullptr;      // k-th row in states 1-4

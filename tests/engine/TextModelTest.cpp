@@ -263,3 +263,35 @@ TEST(TextModel, ModelOwnsHeapAndPoolTexts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextModel, RowIndexSeesNodesChangedAfterTheLineArray)
+{
+    // The row index reuses the line array only while no node was made or
+    // freed since it was built: here one line comes in and one goes, so
+    // the count alone would not tell.
+    FakeOwner owner;
+    TestModel model(&owner, 0);
+    model.AddLines(0, {"a\n", "c\n", "d"});
+    model.BuildLineArray(0);
+    stTextLine* pA = model.GetLineNode(0, 1, true);
+    stTextLine* pC = model.GetLineNode(0, 2, true);
+    stTextLine* pB = model.NewLineNode(0);
+    pB->m_pText = model.NewLineText(0, 3);
+    std::memcpy(pB->m_pText, "b\n", 3);
+    pB->m_nLength = 2;
+    pB->m_pNext = pC;
+    pA->m_pNext = pB;
+    stTextLine* pD = pC->m_pNext;
+    pC->m_pNext = nullptr;
+    model.FreeLineNode(0, pD);
+    model.CountLines(0);
+    model.SetRows(0, {{1, 0}, {2, 1}, {3, 0}});
+    EXPECT_EQ(pB, model.GetRowArray(0)[2].m_pNode);
+    EXPECT_EQ(pC, model.GetRowArray(0)[3].m_pNode);
+    EXPECT_EQ(pB, model.GetLineNode(0, 2, true));
+    EXPECT_EQ(2u, pB->m_nRow);
+}
+
+} // namespace
