@@ -8,12 +8,8 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
-#include "engine/tdxProgress.h"
-
-#if __has_include("engine/CMainTextWrapper.h")
 #include "engine/CMainTextWrapper.h"
-#define TDX_HAVE_FACADE 1
-#endif
+#include "engine/tdxProgress.h"
 
 namespace {
 
@@ -78,13 +74,9 @@ void CTextFile::Close(bool dropModel)
 {
     try {
         if (m_uInModel) {
-#ifdef TDX_HAVE_FACADE
             if (dropModel && m_pOwner && m_pOwner->GetSession() && m_pOwner->HasCurrentView())
                 if (CMainTextWrapper* facade = m_pOwner->GetFacade())
                     facade->DeleteModel();
-#else
-            (void)dropModel;
-#endif
             m_uInModel = 0;
         }
         if (m_uWholeFileAccess) {

@@ -1,6 +1,7 @@
 // Whole-file and windowed file access, and the compared file built on them.
 #include "EngineFakes.h"
 #include "FileLayerFakes.h"
+#include "engine/CMainTextWrapper.h"
 #include "engine/CTextFile.h"
 #include "engine/TextFormatCode.h"
 #include "engine/TextModel.h"
@@ -447,4 +448,26 @@ TEST(TextFile, CancelledCountCountsAgainNextTime)
     EXPECT_EQ(0u, file.CountLines(&progress, &cancelled));
     EXPECT_EQ(1u, cancelled);
     EXPECT_EQ(3u, file.CountLines(nullptr, nullptr));
+}
+
+TEST(TextFile, CloseWithItsModelDropsTheModel)
+{
+    TempDir dir;
+    struct PageWithFacade : FakeFileOwner {
+        CMainTextWrapper facade{this};
+        CMainTextWrapper* GetFacade() override { return &facade; }
+    } owner;
+    owner.facade.CreateModel(0, 0);
+    ASSERT_TRUE(owner.facade.HasModel());
+    CTextFile file(&owner, 1, Wide(dir.write("m", "x")).c_str());
+    file.Close(true);
+    EXPECT_TRUE(owner.facade.HasModel()) << "the model does not hold this file";
+    file.SetInModel(1);
+    file.Close(false);
+    EXPECT_TRUE(owner.facade.HasModel());
+    EXPECT_EQ(0u, file.GetInModel());
+    file.SetInModel(1);
+    file.Close(true);
+    EXPECT_FALSE(owner.facade.HasModel());
+    EXPECT_EQ(0u, file.GetInModel());
 }
