@@ -1,0 +1,30 @@
+#pragma once
+// The second line differ: the line differ's pipeline with its input read through
+// the facade (each slot's lines from the facade, the line counts from this object)
+// instead of first-node pointers handed in. The creator sets the result and both
+// line counts before Run; a run without line counts compares no line.
+#include <cstdint>
+
+class tdxEngineOwner;
+class CMainTextWrapper;
+class tdxResult;
+
+class CDiffNew {
+public:
+    CDiffNew(tdxEngineOwner* owner, CMainTextWrapper* facade) : m_pOwner(owner), m_pFacade(facade) {}
+    virtual ~CDiffNew() = default;
+    CDiffNew(const CDiffNew&) = delete;
+    CDiffNew& operator=(const CDiffNew&) = delete;
+
+    // 0 done, 88 out of memory, -1 when stopped or unusable.
+    int Run(uint8_t slotA, uint8_t slotB);
+    tdxResult* GetResult() const { return m_pResult; }
+
+    tdxResult* m_pResult = nullptr;
+    uint32_t m_u32LineCountA = 0;
+    uint32_t m_u32LineCountB = 0;
+
+private:
+    tdxEngineOwner* m_pOwner;
+    CMainTextWrapper* m_pFacade;
+};
