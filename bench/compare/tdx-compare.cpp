@@ -221,5 +221,7 @@ int main(int argc, char** argv)
                      ru.ru_maxrss);
         (void)t2;
     }
-    return blocks ? 1 : 0;
+    // The model goes with the process; freeing a million nodes first only costs time.
+    std::fflush(stderr);
+    std::_Exit(blocks ? 1 : 0);
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <chrono>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "engine/CDiffHost.h"
 
@@ -19,6 +21,13 @@ constexpr int kNoMemory = 88;
 constexpr int kStopped = -1;
 
 inline uint32_t Rotl7(uint32_t h) { return (h << 7) | (h >> 25); }
+
+// a % d for 32-bit values by multiplication, with inverse = UINT64_MAX / d + 1.
+inline uint32_t FastMod(uint32_t a, uint32_t d, uint64_t inverse)
+{
+    const uint64_t low = inverse * a;
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * d) >> 64);
+}
 
 // Bucket counts: the largest primes below the powers of two from 2^10 to 2^31.
 constexpr uint32_t kPrimes[] = {1021,     2039,     4093,      8191,      16381,     32749,
@@ -174,8 +183,27 @@ int CDiff::Prepare(stDiffFile& file0, stDiffFile& file1)
                         ? AllocZeroed<uint32_t>(static_cast<size_t>(m_u32BucketCount) + 1)
                         : nullptr;
     int rc = m_pu32Buckets ? kOk : kNoMemory;
-    if (rc == kOk)
+    if (rc == kOk) {
+        file0.m_pi32Classes = AllocZeroed<int32_t>(file0.m_i32Capacity);
+        file1.m_pi32Classes = AllocZeroed<int32_t>(file1.m_i32Capacity);
+        if (!file0.m_pi32Classes || !file1.m_pi32Classes)
+            rc = kNoMemory;
+    }
+    if (rc == kOk) {
+        // Hash the right file's lines beside the left one's; the lookups that number the
+        // classes then run in file order.
+        SetFolding();
+        std::thread right;
+        try {
+            right = std::thread([&] { HashLines(1, file1); });
+        } catch (const std::system_error&) {
+            HashLines(1, file1);
+        }
+        HashLines(0, file0);
+        if (right.joinable())
+            right.join();
         rc = HashFile(0, file0);
+    }
     if (rc == kOk)
         rc = HashFile(1, file1);
     file0.m_i32ClassCount = file1.m_i32ClassCount = static_cast<int32_t>(m_u32NextClass);
@@ -266,30 +294,92 @@ uint8_t CDiff::MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool 
     return 0;
 }
 
-int CDiff::HashFile(int iSide, stDiffFile& file)
+int32_t CDiff::LinesToHash(const stDiffFile& file)
 {
-    if (!LoadOptions())
-        return kStopped;
-    const stDiffOptions& o = m_stOptions;
-    file.m_pi32Classes = AllocZeroed<int32_t>(file.m_i32Capacity);
-    if (!file.m_pi32Classes)
-        return kNoMemory;
-    const bool noHashTest = o.m_bIgnoreCase || o.m_bIgnoreLineTerminators || o.m_bIgnoreWhiteSpace;
-    if (o.m_bIgnoreCase) {
+    if (!file.m_pFirstCompared)
+        return 0;
+    const int32_t count = static_cast<int32_t>(file.m_u32LineCount) - file.m_i32Prefix - file.m_i32LastLines;
+    return std::max(std::min(count, file.m_i32Capacity), 0);
+}
+
+void CDiff::SetFolding()
+{
+    for (int c = 0; c < 256; ++c)
+        m_au8Fold[c] = static_cast<uint8_t>(c);
+    if (m_stOptions.m_bIgnoreCase)
         for (int c = 0; c <= 177; ++c)
-            m_au8Fold[c] = std::isupper(c) ? static_cast<uint8_t>(std::tolower(c)) : static_cast<uint8_t>(c);
-    }
+            if (std::isupper(c))
+                m_au8Fold[c] = static_cast<uint8_t>(std::tolower(c));
+}
+
+// The hash and the ignore mark of every line to hash; the hash waits in the class-number
+// array until the lookup replaces it by the class. Reads only the lines and the options,
+// so the two files are hashed side by side.
+void CDiff::HashLines(int iSide, stDiffFile& file) const
+{
+    const stDiffOptions& o = m_stOptions;
     const bool dropWs = o.m_bIgnoreWhiteSpace;
     const bool dropCr = o.m_bIgnoreLineTerminators;
-    // The hash skips a byte when its flag is set here.
     bool skipByte[256] = {};
     if (dropWs)
         skipByte[static_cast<unsigned char>(' ')] = skipByte[static_cast<unsigned char>('\t')] = true;
     if (dropCr)
         skipByte[static_cast<unsigned char>('\r')] = true;
     const bool plain = !dropWs && !dropCr && !o.m_bIgnoreCase;
-    const bool anyMark = o.m_bIgnoreBlankLines || !o.m_strStartsWith.empty() ||
-                         !o.m_strContains.empty() || !o.m_strEndsWith.empty();
+    const bool anyMark = o.m_bIgnoreBlankLines || !o.m_strStartsWith.empty() || !o.m_strContains.empty() ||
+                         !o.m_strEndsWith.empty();
+    uint8_t* marks = iSide == 0 ? m_pu8LeftMarks : m_pu8RightMarks;
+    uint32_t* hashes = reinterpret_cast<uint32_t*>(file.m_pi32Classes);
+    const int32_t count = LinesToHash(file);
+    const stTextLine* node = file.m_pFirstCompared;
+    for (int32_t index = 0; index < count && node; ++index, node = tdxDiffHost::Next(node)) {
+        uint32_t len = 0;
+        const char* text = tdxDiffHost::Bytes(node, len);
+        if (!text)
+            len = 0;
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+        uint32_t h = 0, n = 0, k = 0;
+        bool onlyCr = false;
+        if (plain) {
+            const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
+            k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
+            for (uint32_t i = 0; i < k; ++i)
+                h = Rotl7(h) + s[i];
+            n = k;
+            onlyCr = n == 1 && s[0] == '\r';
+        } else {
+            for (; k < len && s[k] != '\n'; ++k) {
+                const unsigned char c = s[k];
+                if (skipByte[c])
+                    continue;
+                h = Rotl7(h) + m_au8Fold[c];
+                onlyCr = n == 0 && c == '\r';
+                ++n;
+            }
+            if (n != 1)
+                onlyCr = false;
+        }
+        hashes[index] = h;
+        if (anyMark)
+            marks[index] = MarkLine(text ? text : "", len, n, k < len, onlyCr);
+    }
+}
+
+int CDiff::HashFile(int iSide, stDiffFile& file)
+{
+    if (!LoadOptions())
+        return kStopped;
+    const stDiffOptions& o = m_stOptions;
+    if (!file.m_pi32Classes) {
+        file.m_pi32Classes = AllocZeroed<int32_t>(file.m_i32Capacity);
+        if (!file.m_pi32Classes)
+            return kNoMemory;
+        SetFolding();
+        HashLines(iSide, file);
+    }
+    const bool noHashTest = o.m_bIgnoreCase || o.m_bIgnoreLineTerminators || o.m_bIgnoreWhiteSpace;
+    const bool dropCr = o.m_bIgnoreLineTerminators;
+    const bool plain = !o.m_bIgnoreWhiteSpace && !dropCr && !o.m_bIgnoreCase;
 
     tdxProgress* progress = NewProgress();
     if (!progress)
@@ -298,90 +388,88 @@ int CDiff::HashFile(int iSide, stDiffFile& file)
                                              : "Build hash table for right file.",
                        !o.m_bHideProgress);
 
-    uint8_t* marks = iSide == 0 ? m_pu8LeftMarks : m_pu8RightMarks;
-    int32_t count = static_cast<int32_t>(file.m_u32LineCount) - file.m_i32Prefix - file.m_i32LastLines;
-    if (!file.m_pFirstCompared)
-        count = 0;
-    count = std::min(count, file.m_i32Capacity);
+    const int32_t count = LinesToHash(file);
     int32_t index = 0;
     int rc = kOk;
     const stTextLine* node = file.m_pFirstCompared;
-    // Lines go through in batches: hash a batch and prefetch its buckets, then the head
-    // classes, then look up in line order. The class numbers are those of a plain
-    // line-by-line pass; the batching only hides the memory latency of the table.
+    // Lines go through in batches, four in flight: the buckets of one are prefetched, the
+    // head classes of the one before, the second classes of the one before that, and the
+    // oldest is looked up in line order. The class numbers are those of a plain line-by-line pass; the
+    // pipeline only hides the memory latency of the table.
     constexpr int kBatch = 32;
     struct Pending {
         const char* text;
         uint32_t k; // bytes before the terminator
         uint32_t h;
         uint32_t* bucket;
-        uint8_t mark;
-    } batch[kBatch];
-    while (index < count && node && rc == kOk) {
-        int b = 0;
-        for (; b < kBatch && index + b < count && node; ++b, node = tdxDiffHost::Next(node)) {
+    };
+    struct Batch {
+        Pending line[kBatch];
+        int size = 0;
+    } ring[4];
+    const uint64_t modInverse = UINT64_MAX / m_u32BucketCount + 1;
+    int32_t gathered = 0;
+    uint32_t predicted = 0; // class 0 is never used
+    const uint32_t* hashes = reinterpret_cast<const uint32_t*>(file.m_pi32Classes);
+    auto gather = [&](Batch& batch) {
+        batch.size = 0;
+        for (; batch.size < kBatch && gathered < count && node; ++gathered, node = tdxDiffHost::Next(node)) {
             uint32_t len = 0;
             const char* text = tdxDiffHost::Bytes(node, len);
             if (!text) {
                 text = "";
                 len = 0;
             }
-            const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-            uint32_t h = 0, n = 0, k = 0;
-            bool onlyCr = false;
-            if (plain) {
-                const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
-                k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
-                for (uint32_t i = 0; i < k; ++i)
-                    h = Rotl7(h) + s[i];
-                n = k;
-                onlyCr = n == 1 && s[0] == '\r';
-            } else {
-                for (; k < len && s[k] != '\n'; ++k) {
-                    const unsigned char c = s[k];
-                    if (skipByte[c])
-                        continue;
-                    h = Rotl7(h) + m_au8Fold[c];
-                    onlyCr = n == 0 && c == '\r';
-                    ++n;
-                }
-                if (n != 1)
-                    onlyCr = false;
-            }
-            Pending& e = batch[b];
+            Pending& e = batch.line[batch.size++];
+            const void* lf = len ? std::memchr(text, '\n', len) : nullptr;
             e.text = text;
-            e.k = k;
-            e.h = h;
-            e.mark = anyMark ? MarkLine(text, len, n, k < len, onlyCr) : 0;
+            e.k = lf ? static_cast<uint32_t>(static_cast<const char*>(lf) - text) : len;
+            e.h = hashes[gathered];
             // A last line without terminator can only match another such line.
-            const bool lastLine = tdxDiffHost::Next(node) == nullptr;
-            if (lastLine && (len == 0 || s[len - 1] != '\n') && !dropCr)
+            if (!tdxDiffHost::Next(node) && !lf && !dropCr)
                 e.bucket = m_pu32Buckets;
             else
-                e.bucket = m_pu32Buckets + 1 + h % m_u32BucketCount;
+                e.bucket = m_pu32Buckets + 1 + FastMod(e.h, m_u32BucketCount, modInverse);
             __builtin_prefetch(e.bucket);
         }
-        for (int i = 0; i < b; ++i)
-            __builtin_prefetch(&m_pClasses[*batch[i].bucket]);
-        for (int i = 0; i < b; ++i) {
+    };
+    auto prefetchHeads = [&](const Batch& batch) {
+        for (int i = 0; i < batch.size; ++i)
+            __builtin_prefetch(&m_pClasses[*batch.line[i].bucket]);
+    };
+    auto lookUp = [&](const Batch& batch) {
+        for (int i = 0; i < batch.size; ++i) {
             if (!Continue(*progress)) {
                 tdxDiffHost::Abort(*progress);
                 rc = kStopped;
-                break;
+                return;
             }
-            const Pending& e = batch[i];
-            uint32_t cls = *e.bucket;
-            for (; cls; cls = m_pClasses[cls].m_u32Next) {
-                const stDiffClass& c = m_pClasses[cls];
-                if (plain) {
-                    if (c.m_u32Hash == e.h && c.m_u32Length == e.k && std::memcmp(c.m_pText, e.text, e.k) == 0)
+            const Pending& e = batch.line[i];
+            const uint8_t extra = e.bucket == m_pu32Buckets;
+            uint32_t cls = 0;
+            // Unchanged stretches of the right file meet the left file's classes in
+            // order: try the class after the last one found before the bucket. No two
+            // classes of a bucket are equal, so a hit is the class the walk would find.
+            if (plain && predicted < m_u32NextClass) {
+                const stDiffClass& c = m_pClasses[predicted];
+                if (c.m_u32Hash == e.h && c.m_u32Length == e.k && c.m_u8Extra == extra &&
+                    std::memcmp(c.m_pText, e.text, e.k) == 0)
+                    cls = predicted;
+            }
+            if (!cls) {
+                for (cls = *e.bucket; cls; cls = m_pClasses[cls].m_u32Next) {
+                    const stDiffClass& c = m_pClasses[cls];
+                    if (plain) {
+                        if (c.m_u32Hash == e.h && c.m_u32Length == e.k &&
+                            std::memcmp(c.m_pText, e.text, e.k) == 0)
+                            break;
+                        continue;
+                    }
+                    if (c.m_u32Hash != e.h && !noHashTest)
+                        continue;
+                    if (LinesEqual(c.m_pText, c.m_u32Length, e.text, e.k))
                         break;
-                    continue;
                 }
-                if (c.m_u32Hash != e.h && !noHashTest)
-                    continue;
-                if (LinesEqual(c.m_pText, c.m_u32Length, e.text, e.k))
-                    break;
             }
             if (!cls) {
                 if (m_u32NextClass == m_u32ClassCapacity) {
@@ -390,19 +478,35 @@ int CDiff::HashFile(int iSide, stDiffFile& file)
                                                   : nullptr;
                     if (!p) {
                         rc = kNoMemory;
-                        break;
+                        return;
                     }
                     m_pClasses = static_cast<stDiffClass*>(p);
                     m_u32ClassCapacity = static_cast<uint32_t>(grown);
                 }
                 cls = m_u32NextClass++;
-                m_pClasses[cls] = stDiffClass{*e.bucket, e.h, e.text, e.k};
+                m_pClasses[cls] = stDiffClass{*e.bucket, e.h, e.text, e.k, extra};
                 *e.bucket = cls;
             }
-            file.m_pi32Classes[index] = static_cast<int32_t>(cls);
-            marks[index] = e.mark;
-            ++index;
+            file.m_pi32Classes[index++] = static_cast<int32_t>(cls);
+            predicted = cls + 1;
         }
+    };
+    auto prefetchSeconds = [&](const Batch& batch) {
+        for (int i = 0; i < batch.size; ++i)
+            if (const uint32_t head = *batch.line[i].bucket)
+                __builtin_prefetch(&m_pClasses[m_pClasses[head].m_u32Next]);
+    };
+    gather(ring[0]);
+    gather(ring[1]);
+    prefetchHeads(ring[0]);
+    gather(ring[2]);
+    prefetchHeads(ring[1]);
+    prefetchSeconds(ring[0]);
+    for (int t = 0; ring[t % 4].size > 0 && rc == kOk; ++t) {
+        gather(ring[(t + 3) % 4]);
+        prefetchHeads(ring[(t + 2) % 4]);
+        prefetchSeconds(ring[(t + 1) % 4]);
+        lookUp(ring[t % 4]);
     }
     file.m_i32Hashed = index;
     if (rc == kOk)

@@ -39,6 +39,7 @@ struct stDiffClass {
     uint32_t m_u32Hash;
     const char* m_pText;
     uint32_t m_u32Length; // bytes of m_pText before its terminator
+    uint8_t m_u8Extra;    // in the extra bucket (a last line without terminator)
 };
 
 // One change of the edit script.
@@ -144,6 +145,9 @@ public:
 
 private:
     bool LoadOptions();
+    void SetFolding();
+    void HashLines(int iSide, stDiffFile& file) const;
+    static int32_t LinesToHash(const stDiffFile& file);
     tdxProgress* NewProgress();
     bool Continue(tdxProgress& progress);
 

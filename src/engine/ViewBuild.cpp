@@ -191,12 +191,31 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
     if (bound >= INT32_MAX - 3)
         return 88;
     const int32_t N = static_cast<int32_t>(bound);
+    // Rows the walk can write: the bound, or fewer when the hunk lists say how many
+    // filler rows each side gets (a pair's rows are its side 1 lines plus its fillers).
+    int64_t rows = N;
+    if (used12 && !used23 && present[0] && present[1]) {
+        int64_t fillers1 = 0, fillers2 = 0;
+        for (const stDiffHunk* h = pList12->GetFirstRecord(false); h; h = h->m_pNext) {
+            const int64_t n1 = int64_t(h->m_nLast1) - h->m_nFirst1 + 1, n2 = int64_t(h->m_nLast2) - h->m_nFirst2 + 1;
+            switch (h->m_nKind) {
+            case 'a': fillers1 += std::max<int64_t>(n2, 0); break;
+            case 'd': fillers2 += std::max<int64_t>(n1, 0); break;
+            case 'c': fillers1 += std::max<int64_t>(n2 - n1, 0); fillers2 += std::max<int64_t>(n1 - n2, 0); break;
+            case 'f': fillers2 += 1; break;
+            case 'g': fillers1 += 1; break;
+            default: break;
+            }
+        }
+        rows = std::min<int64_t>(N, std::max<int64_t>(m_aSlot[0].m_nLineCount + fillers1,
+                                                      m_aSlot[1].m_nLineCount + fillers2));
+    }
     for (uint8_t f = 0; f < 4; ++f) {
         if (!slotUsed[f])
             continue;
-        if (AllocRows(f, N + 1) != 0)
+        if (AllocRows(f, static_cast<int32_t>(rows) + 1) != 0)
             return 88;
-        m_aSlot[f].m_nRowCount = N;
+        m_aSlot[f].m_nRowCount = static_cast<int32_t>(rows);
     }
 
     int32_t line[4] = {1, 1, 1, 1};
@@ -273,8 +292,22 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
                     n->m_nHunk = static_cast<uint32_t>(std::max(h.m_nNumber, 0));
                     shown = line[f];
                 }
-                AppendRow(f, cursor[f], shown, state[f]);
-                CountRowState(f, state[f]);
+                // The row append and the state count, inline: this runs once per row.
+                if (cursor[f] < s.m_nRowCount) {
+                    if (s.m_pRows && cursor[f] + 1 < s.m_nRowEntries) {
+                        s.m_pRows[cursor[f] + 1].m_nLine = shown;
+                        s.m_pRows[cursor[f] + 1].m_nState = state[f];
+                    }
+                    ++cursor[f];
+                }
+                if (state[f] == RS_EQUAL)
+                    ++s.m_nEqualCount;
+                else if (state[f] == RS_CHANGED)
+                    ++s.m_nChangedCount;
+                else if (state[f] <= RS_FILL_OTHER)
+                    ++s.m_nFillerCount;
+                else
+                    ++s.m_nIgnoredCount;
                 if (ShowsLine(f, state[f], kind[f])) {
                     ++line[f];
                     if (node[f])
