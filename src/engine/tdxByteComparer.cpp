@@ -209,13 +209,22 @@ int tdxByteComparer::CompareFiles(const wchar_t* path1, const wchar_t* path2)
     if (m_bClearFirst)
         m_pList->Clear();
     m_nEqualCount = 0;
-    m_pList->m_nLineOffset = 0;
-    m_pList->m_nSuffixLength = 0;
-    m_pSeqA = m_pSeqB = nullptr;
-
     tdxReadOnlyFile f1, f2;
     if (!f1.Open(path1) || !f2.Open(path2))
         return 0;
+    return CompareOpenFiles(f1, f2);
+}
+
+int tdxByteComparer::CompareOpenFiles(tdxReadOnlyFile& f1, tdxReadOnlyFile& f2)
+{
+    if (!m_pList || !f1.IsOpen() || !f2.IsOpen())
+        return 0;
+    if (m_bClearFirst)
+        m_pList->Clear();
+    m_nEqualCount = 0;
+    m_pList->m_nLineOffset = 0;
+    m_pList->m_nSuffixLength = 0;
+    m_pSeqA = m_pSeqB = nullptr;
     // Positions are 32-bit: a larger file is compared over its first 2 GiB.
     const auto clamp31 = [](uint64_t s) { return static_cast<int32_t>(std::min<uint64_t>(s, 0x7FFFFFFF)); };
     const int32_t size1 = clamp31(f1.GetSize()), size2 = clamp31(f2.GetSize());
@@ -241,6 +250,13 @@ int tdxByteComparer::CompareFiles(const wchar_t* path1, const wchar_t* path2)
         if (!Walk(b1.get(), b2.get(), static_cast<int32_t>(off + 1), static_cast<int32_t>(n), &differing, &runStart))
             return 0;
         off += static_cast<int64_t>(n);
+    }
+    // The tail of the longer file must still be there to be reported.
+    tdxReadOnlyFile& longer = m_bSwapped ? f1 : f2;
+    uint8_t last = 0;
+    if (m_nLenB > m_nLenA && longer.ReadAt(static_cast<uint64_t>(m_nLenB - 1), &last, 1) != 1) {
+        m_pList->Clear();
+        return 0;
     }
     return Finish(differing, runStart) ? 1 : 0;
 }

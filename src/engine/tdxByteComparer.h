@@ -13,6 +13,7 @@
 
 class tdxEngineOwner;
 class tdxResult;
+class tdxReadOnlyFile;
 
 class tdxByteComparer {
 public:
@@ -25,6 +26,8 @@ public:
     int CompareBuffers(const uint8_t* a, int32_t lenA, const uint8_t* b, int32_t lenB, bool run);
     // Files are opened read-only; path 1 is side 1.
     int CompareFiles(const wchar_t* path1, const wchar_t* path2);
+    // The same on files already open; their sizes are those taken at the open.
+    int CompareOpenFiles(tdxReadOnlyFile& file1, tdxReadOnlyFile& file2);
     // Compares the prepared sequences into the list.
     int CompareRun();
     int32_t GetEqualCount() const;

@@ -70,13 +70,18 @@ bool CompareFilesBinary(const wchar_t* path1, const wchar_t* path2, ItdxMessages
             Tell(messages, FolderLines("Cannot close file handle"));
         return false;
     }
+    return CompareFilesBinaryOpen(file1, file2, size1, messages);
+}
+
+bool CompareFilesBinaryOpen(tdxReadOnlyFile& file1, tdxReadOnlyFile& file2, uint64_t size, ItdxMessages* messages)
+{
     std::unique_ptr<uint8_t[]> buf1(new (std::nothrow) uint8_t[kBlock]);
     std::unique_ptr<uint8_t[]> buf2(new (std::nothrow) uint8_t[kBlock]);
     if (!buf1 || !buf2)
         return false;
     // The size read at the start is what gets compared; a file that changed
     // size meanwhile comes back short and counts as a read error.
-    uint64_t left = size1, offset = 0;
+    uint64_t left = size, offset = 0;
     while (left > 0) {
         const size_t n = left < kBlock ? static_cast<size_t>(left) : kBlock;
         if (file1.ReadAt(offset, buf1.get(), n) != static_cast<int64_t>(n) ||

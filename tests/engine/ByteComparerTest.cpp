@@ -1,12 +1,14 @@
 #include "EngineFakes.h"
 #include "engine/CCompareLornText.h"
 #include "engine/tdxCompareLorn.h"
+#include "engine/tdxReadOnlyFile.h"
 #include "engine/tdxResult.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -285,4 +287,30 @@ TEST_F(ByteComparer, ResyncWordsStaysInsideHostilePositions)
             EXPECT_EQ(cmp.GetPositionsA().size(), pa.size());
             EXPECT_EQ(cmp.GetPositionsB().size(), pb.size());
         }
+}
+
+TEST_F(ByteComparer, FileThatShrinksAfterItWasOpenedFailsTheCompare)
+{
+    Mode(5);
+    tdxtest::TempDir dir;
+    const std::string a = dir.write("a", std::string(300000, 'a')), b = dir.write("b", std::string(300000, 'a'));
+    for (const auto& [shrink, to] : {std::pair<std::string, off_t>{a, 100000}, {b, 0}}) {
+        tdxReadOnlyFile f1, f2;
+        ASSERT_TRUE(f1.OpenBytes(a));
+        ASSERT_TRUE(f2.OpenBytes(b));
+        ASSERT_EQ(::truncate(shrink.c_str(), to), 0);
+        tdxCompareLorn cmp(&owner);
+        EXPECT_EQ(cmp.CompareOpenFiles(f1, f2), 0);
+        EXPECT_EQ(cmp.GetList()->GetCount(), 0);
+        dir.write("a", std::string(300000, 'a'));
+        dir.write("b", std::string(300000, 'a'));
+    }
+    // The longer file losing its tail: the tail cannot be reported.
+    dir.write("b", std::string(300010, 'a'));
+    tdxReadOnlyFile f1, f2;
+    ASSERT_TRUE(f1.OpenBytes(a));
+    ASSERT_TRUE(f2.OpenBytes(b));
+    ASSERT_EQ(::truncate(b.c_str(), 300005), 0);
+    tdxCompareLorn cmp(&owner);
+    EXPECT_EQ(cmp.CompareOpenFiles(f1, f2), 0);
 }

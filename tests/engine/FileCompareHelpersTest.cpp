@@ -84,6 +84,21 @@ TEST(CompareFilesBinary, MissingOrNullPathIsFalse)
     EXPECT_FALSE(pipe.OpenBytes(fifo));
 }
 
+TEST(CompareFilesBinary, FileThatShrinksWhileComparedIsAReadError)
+{
+    tdxtest::TempDir dir;
+    const std::string a = dir.write("a", std::string(0x180000, 'k')), b = dir.write("b", std::string(0x180000, 'k'));
+    tdxReadOnlyFile f1, f2;
+    ASSERT_TRUE(f1.OpenBytes(a));
+    ASSERT_TRUE(f2.OpenBytes(b));
+    ASSERT_EQ(::truncate(b.c_str(), 0x100010), 0);
+    RecordedMessages msgs;
+    EXPECT_FALSE(CompareFilesBinaryOpen(f1, f2, 0x180000, &msgs));
+    ASSERT_EQ(msgs.texts.size(), 1u);
+    EXPECT_EQ(msgs.texts[0], "Folder Mode:\nRead file error.\nResult of the comparison may be incorrect");
+    EXPECT_EQ(msgs.captions[0], "Message");
+}
+
 TEST(CompareOpenFiles, ReadsFromTheCurrentPositions)
 {
     tdxtest::TempDir dir;
