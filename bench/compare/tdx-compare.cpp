@@ -74,6 +74,18 @@ std::string Unreadable(const char* path)
     return why;
 }
 
+// Resident memory now, in KB.
+long ResidentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 std::string Range(int32_t first, int32_t last, bool empty)
 {
     if (empty || first == last)
@@ -174,6 +186,7 @@ int main(int argc, char** argv)
         session.m_aFilePresent[k] = 1;
     }
     const double t1 = Now();
+    const long kbLoaded = ResidentKb();
 
     tdxResult list(&owner);
     int code = 0;
@@ -183,11 +196,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const double t2 = Now();
+    const long kbCompared = ResidentKb();
     list.BuildIndex();
     owner.m_nModelSwap.store(1);
     owner.m_nModelSwap.store(0);
     facade.BuildView(&list, nullptr, &file1, &file2, nullptr);
     const double t3 = Now();
+    const long kbViewed = ResidentKb();
 
     int32_t blocks = 0, lines1 = 0, lines2 = 0;
     std::string out;
@@ -216,9 +231,10 @@ int main(int argc, char** argv)
         getrusage(RUSAGE_SELF, &ru);
         std::fprintf(stderr,
                      "detect and load %.3f s\nhash and discard %.3f s\ncompare %.3f s\nshift and emit %.3f s\n"
-                     "view build %.3f s\ntotal %.3f s\npeak resident %ld KB\n",
+                     "view build %.3f s\ntotal %.3f s\npeak resident %ld KB\n"
+                     "resident after load %ld KB, after compare %ld KB, after view build %ld KB\n",
                      t1 - t0, phases.m_dHashDiscard, phases.m_dCompare, phases.m_dShiftEmit, t3 - t2, t3 - t0,
-                     ru.ru_maxrss);
+                     ru.ru_maxrss, kbLoaded, kbCompared, kbViewed);
         (void)t2;
     }
     // The model goes with the process; freeing a million nodes first only costs time.
