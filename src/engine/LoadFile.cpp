@@ -2,6 +2,7 @@
 #include "engine/CTextFile.h"
 #include "engine/EngineHost.h"
 #include "engine/TextModel.h"
+#include "engine/tdxMapFile.h"
 #include "engine/tdxProgress.h"
 
 #include <algorithm>
@@ -219,6 +220,7 @@ public:
     }
 
     bool Ok() const { return m_pTexts != nullptr; }
+    int32_t GetLineCount() const { return m_nLines; }
 
     // A line from contiguous bytes, optionally followed by an added LF.
     bool Emit(const uint8_t* p, size_t n, uint32_t nTabs, bool bCr, bool bAddLf)
@@ -333,36 +335,120 @@ private:
     int32_t m_nLines = 0;
 };
 
+// Where the loader's bytes come from: one region after another, each made
+// of whole lines (it ends after an LF) except the last one.
+class tdxByteSource {
+public:
+    virtual ~tdxByteSource() = default;
+    // 1 with the next region, 0 at the end, -1 when the bytes cannot be read.
+    virtual int Next(const uint8_t*& p, const uint8_t*& pEnd, bool& bLast) = 0;
+};
+
 namespace {
 
-// UTF-8 copied as it is (codes 2 and 5).
-int LoadDirect(tdxLineLoader& ld, const uint8_t* p, const uint8_t* pEnd, bool bCrEnds)
-{
-    bool bEnded = false;
-    bool bOk = ForEachLine(p, pEnd, bCrEnds, [&](const ScannedLine& line) {
-        bEnded = line.bEnded;
-        return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, line.bCrEnd);
-    });
-    if (!bOk)
-        return -1;
-    if (bEnded && !ld.Emit(nullptr, 0, 0, false, false))
-        return -1;
-    return 0;
-}
+// Bytes already in memory: one region.
+class tdxSpanSource : public tdxByteSource {
+public:
+    tdxSpanSource(const uint8_t* p, uint64_t n) : m_p(p), m_n(n) {}
+    int Next(const uint8_t*& p, const uint8_t*& pEnd, bool& bLast) override
+    {
+        if (m_bDone)
+            return 0;
+        m_bDone = true;
+        p = m_p;
+        pEnd = m_p + m_n;
+        bLast = true;
+        return 1;
+    }
+
+private:
+    const uint8_t* m_p;
+    uint64_t m_n;
+    bool m_bDone = false;
+};
+
+// A compared file read piece by piece into one reused buffer: the loader
+// never holds the whole file beside its lines. A line longer than a piece
+// grows the buffer.
+class tdxFileSource : public tdxByteSource {
+public:
+    static constexpr size_t kPiece = 1 << 20;
+
+    tdxFileSource(tdxMapFile& map, uint64_t nSize) : m_map(map), m_nSize(nSize) {}
+
+    int Next(const uint8_t*& p, const uint8_t*& pEnd, bool& bLast) override
+    {
+        if (m_nOffset >= m_nSize && !m_nCarry)
+            return 0;
+        if (m_nCarry && m_nCarryAt)
+            std::memmove(m_buf.data(), m_buf.data() + m_nCarryAt, m_nCarry);
+        m_nCarryAt = 0;
+        size_t nHave = m_nCarry;
+        m_nCarry = 0;
+        for (;;) {
+            uint64_t nLeft = m_nSize - m_nOffset;
+            size_t n = nLeft < kPiece ? size_t(nLeft) : kPiece;
+            try {
+                if (m_buf.size() < nHave + n)
+                    m_buf.resize(nHave + n);
+            } catch (const std::bad_alloc&) {
+                m_bFailed = true;
+                return -1;
+            }
+            if (n && m_map.ReadAt(m_nOffset, m_buf.data() + nHave, n) != n) {
+                m_bFailed = true; // the file shrank or cannot be read
+                return -1;
+            }
+            m_nOffset += n;
+            nHave += n;
+            bLast = m_nOffset >= m_nSize;
+            size_t nWhole = nHave;
+            if (!bLast) {
+                const void* pLf = memrchr(m_buf.data(), '\n', nHave);
+                if (!pLf)
+                    continue; // no line ends yet: read on
+                nWhole = size_t(static_cast<const uint8_t*>(pLf) - m_buf.data()) + 1;
+            }
+            m_nCarryAt = nWhole;
+            m_nCarry = nHave - nWhole;
+            p = m_buf.data();
+            pEnd = p + nWhole;
+            return 1;
+        }
+    }
+
+    bool Failed() const { return m_bFailed; }
+
+private:
+    tdxMapFile& m_map;
+    uint64_t m_nSize;
+    bool m_bFailed = false;
+    uint64_t m_nOffset = 0;
+    std::vector<uint8_t> m_buf;
+    size_t m_nCarryAt = 0;
+    size_t m_nCarry = 0;
+};
 
 } // namespace
 
 int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t nSize, uint32_t nCode,
                                       int nFileNumber, const wxString& strSpoolPath)
 {
+    // Bytes that could not be delivered for a non-empty file are a failure,
+    // not an empty file.
+    if (!pData && nSize)
+        return -1;
+    tdxSpanSource src(pData, nSize);
+    return LoadFrom(f, src, nSize, nCode, nFileNumber, strSpoolPath);
+}
+
+int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nSize, uint32_t nCode,
+                                      int nFileNumber, const wxString& strSpoolPath)
+{
     if (f > 3 || !m_pOwner)
         return -1;
     tdxSessionCore* pSession = m_pOwner->GetSession();
     if (!pSession)
-        return -1;
-    // A map that could not deliver the bytes of a non-empty file is a
-    // failure, not an empty file.
-    if (!pData && nSize)
         return -1;
 
     LoadClass cls;
@@ -415,40 +501,9 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
         return -1;
 
     int nResult = 0;
-    if (!pData || nSize == 0) {
-        // An empty file is one empty line.
-        if (!ld.Emit(nullptr, 0, 0, false, false))
-            nResult = -1;
-        ld.Finish();
-        return nResult;
-    }
-
-    const uint8_t* p = pData;
-    const uint8_t* pEnd = pData + nSize;
-    if (cls == LC_COPY || cls == LC_UTF8_LINE_END) {
-        if (cls == LC_COPY && nSize >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-            m_aSlot[f].m_nBom = 1;
-            p += 3;
-        }
-        if (p == pEnd) // nothing but the mark: an empty file
-            nResult = ld.Emit(nullptr, 0, 0, false, false) ? 0 : -1;
-        else
-            nResult = LoadDirect(ld, p, pEnd, cls == LC_UTF8_LINE_END);
-        ld.Finish();
-        return nResult;
-    }
-
-    // Converted classes: one character at a time into the line buffer, with
-    // whole ASCII lines and ASCII characters taken without a converter call
-    // when the code keeps 7-bit text.
-    std::unique_ptr<uint8_t[]> pBuffer(new (std::nothrow) uint8_t[kLineBuffer]);
-    if (!pBuffer) {
-        ld.Finish();
-        return -1;
-    }
-    uint8_t* pBuf = pBuffer.get();
-    const bool bAscii = m_pOwner->IsAsciiIdentity(nCode);
-    const bool bCrEnds = cls == LC_LINE_END;
+    const bool bDirect = cls == LC_COPY || cls == LC_UTF8_LINE_END;
+    const bool bCrEnds = cls == LC_LINE_END || cls == LC_UTF8_LINE_END;
+    const bool bAscii = !bDirect && m_pOwner->IsAsciiIdentity(nCode);
     const bool bBigEndian = nCode == 4;
     auto UnitAt = [&](const uint8_t* q) -> unsigned {
         if (nStep == 1)
@@ -456,10 +511,23 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
         return bBigEndian ? unsigned(q[0]) << 8 | q[1] : unsigned(q[1]) << 8 | q[0];
     };
 
-    size_t nInBuf = 0;      // bytes since the last spool write
+    // Converted classes: one character at a time into the line buffer, with
+    // whole 7-bit lines and 7-bit characters taken without a converter call
+    // when the code keeps 7-bit text.
+    std::unique_ptr<uint8_t[]> pBuffer;
+    if (!bDirect) {
+        pBuffer.reset(new (std::nothrow) uint8_t[kLineBuffer]);
+        if (!pBuffer) {
+            ld.Finish();
+            return -1;
+        }
+    }
+    uint8_t* pBuf = pBuffer.get();
+    size_t nInBuf = 0; // bytes since the last spool write
     size_t nLineLen = 0;
     uint32_t nTabs = 0;
     bool bCr = false, bSpooled = false, bEnded = false;
+    const uint8_t* pEnd = nullptr; // end of the current region
 
     auto Store = [&]() -> bool {
         bool bOk;
@@ -473,8 +541,7 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
         return bOk;
     };
 
-    // One character at a time over [q, qEnd); answers false when the load
-    // stops.
+    // One character at a time over [q, qEnd); false when the load stops.
     auto Chars = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
         while (q < qEnd) {
             unsigned c = UnitAt(q);
@@ -521,24 +588,44 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
         return true;
     };
 
-    bool bOk;
-    if (bAscii && nStep == 1) {
-        // Whole lines of 7-bit text are copied; the others are converted.
-        bOk = ForEachLine(p, pEnd, false, [&](const ScannedLine& line) {
-            if (!line.bHigh && !(bCrEnds && line.bCr) && nLineLen == 0 && !bSpooled) {
+    // One region of whole lines (the last may end without a terminator).
+    auto Region = [&](const uint8_t* p) -> bool {
+        if (bDirect)
+            return ForEachLine(p, pEnd, bCrEnds, [&](const ScannedLine& line) {
                 bEnded = line.bEnded;
-                return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, false);
-            }
-            return Chars(line.pStart, line.pStop);
-        });
-    } else {
-        bOk = Chars(p, pEnd);
-    }
-    if (!bOk)
-        nResult = -1;
+                return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, line.bCrEnd);
+            });
+        if (bAscii && nStep == 1)
+            return ForEachLine(p, pEnd, false, [&](const ScannedLine& line) {
+                if (!line.bHigh && !(bCrEnds && line.bCr) && nLineLen == 0 && !bSpooled) {
+                    bEnded = line.bEnded;
+                    return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, false);
+                }
+                return Chars(line.pStart, line.pStop);
+            });
+        return Chars(p, pEnd);
+    };
 
+    if (nSize) {
+        bool bFirst = true, bLast = false;
+        const uint8_t* p = nullptr;
+        int rc;
+        while ((rc = src.Next(p, pEnd, bLast)) == 1) {
+            if (bFirst && cls == LC_COPY && pEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+                m_aSlot[f].m_nBom = 1;
+                p += 3;
+            }
+            bFirst = false;
+            if (!Region(p)) {
+                nResult = -1;
+                break;
+            }
+        }
+        if (rc < 0)
+            nResult = -1;
+    }
     // Bytes gathered without a terminator are the last line, also when the
-    // load stopped early.
+    // load stopped early; a last line end adds an empty line.
     if (nLineLen || bSpooled) {
         if (!Store())
             nResult = -1;
@@ -546,6 +633,10 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
         if (!ld.Emit(nullptr, 0, 0, false, false))
             nResult = -1;
     }
+    // A file with no text at all (empty, or nothing but a byte-order mark)
+    // is one empty line.
+    if (nResult == 0 && ld.GetLineCount() == 0 && !ld.Emit(nullptr, 0, 0, false, false))
+        nResult = -1;
     ld.Finish();
     return nResult;
 }
@@ -560,10 +651,28 @@ int CText3ModeResultWrapper::LoadFile(uint8_t f, CTextFile* pFile)
         pFile->Close(false);
         return -1;
     }
-    uint64_t nSize = 0;
-    const uint8_t* pData = pFile->GetData(&nSize, nullptr, nullptr, 0);
-    int nResult = LoadData(f, pData, pData ? nSize : pFile->GetSize(), pFile->GetFormat(), pFile->GetFileNumber(),
+    LoadClass cls;
+    int nStep;
+    ClassOf(pFile->GetFormat(), cls, nStep);
+    int nResult;
+    tdxMapFile& map = pFile->GetWholeFileMap();
+    if (nStep == 1 && pFile->IsWholeFileAccess() && map.IsOpen()) {
+        // Read piece by piece: the whole file never sits in memory beside
+        // its lines. (16-bit text has its line ends on unit boundaries and
+        // is read whole.)
+        tdxFileSource src(map, map.GetSize());
+        nResult = LoadFrom(f, src, map.GetSize(), pFile->GetFormat(), pFile->GetFileNumber(),
                            pFile->GetIndexFilePath());
+        // A piece that could not be read: let the map read the file and
+        // record why (shortened, unreadable) for the page's message.
+        if (src.Failed())
+            pFile->GetData(nullptr, nullptr, nullptr, 0);
+    } else {
+        uint64_t nSize = 0;
+        const uint8_t* pData = pFile->GetData(&nSize, nullptr, nullptr, 0);
+        nResult = LoadData(f, pData, pData ? nSize : pFile->GetSize(), pFile->GetFormat(), pFile->GetFileNumber(),
+                           pFile->GetIndexFilePath());
+    }
     pFile->Close(false);
     return nResult;
 }

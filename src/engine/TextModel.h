@@ -21,6 +21,7 @@
 class tdxEngineOwner;
 class tdxResult;
 class CTextFile;
+class tdxByteSource;
 struct stDiffHunk;
 template <class T, class ARG> class tdxList;
 
@@ -197,6 +198,8 @@ public:
 
 protected:
     friend class tdxLineLoader;
+    int LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nSize, uint32_t nCode, int nFileNumber,
+                 const wxString& strSpoolPath);
     bool HasSession() const;
     void FreeIndexArrays(stModelSlot& s);
     void FreeLineList(uint8_t f);

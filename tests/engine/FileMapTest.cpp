@@ -210,15 +210,28 @@ TEST(MapFile, LoadOfAFileTruncatedWhileReadFails)
     while (text.size() < (20u << 20))
         text += "a line of the file that is being truncated\n";
     std::string path = dir.write("load", text);
-    CText3ModeResultWrapper model(&owner, 0);
-    CTextFile file(&owner, 1, Wide(path).c_str());
+    // The loader reads the file piece by piece once it has made its spool
+    // file: shorten the file right then.
+    struct TruncatingOwner : FakeFileOwner {
+        std::string path;
+        bool armed = true;
+        int MakeTempFile(wxString& spool) override
+        {
+            if (armed) {
+                EXPECT_EQ(0, ::truncate(path.c_str(), 100));
+            }
+            return FakeFileOwner::MakeTempFile(spool);
+        }
+    } truncating;
+    truncating.path = path;
+    CText3ModeResultWrapper model(&truncating, 0);
+    CTextFile file(&truncating, 1, Wide(path).c_str());
     file.SetFormat(tfcMac);
-    file.GetWholeFileMap().SetReadObserver([&](uint64_t) { return ::truncate(path.c_str(), 100) == 0; });
     EXPECT_EQ(-1, model.LoadFile(0, &file));
     EXPECT_NE(wxString::npos, file.GetLastError().find("shorter"));
 
     // Read whole, the same file loads.
-    file.GetWholeFileMap().SetReadObserver(nullptr);
+    truncating.armed = false;
     dir.write("load", text);
     EXPECT_EQ(0, model.LoadFile(0, &file));
     EXPECT_EQ(int32_t(text.size() / 43 + 1), model.GetLineCount(0));

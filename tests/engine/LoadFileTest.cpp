@@ -63,6 +63,7 @@ TEST(LoadFile, LinesOfEachFormatClass)
         {"UTF-16 LE", 1, "\xFF\xFE" "a\0\r\0\n\0b\0"s, {"a\r\n", "b"}},
         {"UTF-16 BE lone CR", 4, "\0a\0\r\0b\0\xE9"s, {"a\r\n", "b\xC3\xA9"}},
         {"UTF-16 BE CR LF", 4, "\0a\0\r\0\n"s, {"a\r\n", ""}},
+        {"UTF-16 nothing but a BOM", 1, "\xFF\xFE", {""}},
     };
     FakeApp app;
     for (const LoadCase& c : cases) {
@@ -257,6 +258,41 @@ TEST(LoadFile, TwoSlotsLoadSideBySide)
         EXPECT_EQ(20001, m.GetLineCount(1));
         EXPECT_EQ(std::string("right\t7\r\n"), m.GetLineNode(1, 8, true)->m_pText);
         EXPECT_EQ(std::string("left 7\n"), m.GetLineNode(0, 8, true)->m_pText);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LoadFile, FileReadInPiecesGivesTheSameLines)
+{
+    // A file is read piece by piece; lines across piece boundaries, a lone
+    // CR, non-ASCII text and one line longer than a piece must come out as
+    // from the bytes held whole.
+    FakeApp app;
+    FakeOwner owner;
+    tdxtest::TempDir dir;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 2600000; ++i) {
+        bytes += "line " + std::to_string(i) + (i % 7 ? "\n" : "\r") + (i % 11 ? "" : "caf\xE9\t\n");
+        if (i == 30000)
+            bytes += std::string(1500000, 'L') + "\n";
+    }
+    std::string path = dir.write("pieces.txt", bytes);
+    std::wstring wpath(path.begin(), path.end());
+    for (uint32_t code : {0u, 2u, 3u, 5u}) {
+        CText3ModeResultWrapper whole(&owner, 0), pieces(&owner, 0);
+        ASSERT_EQ(0, Load(whole, 0, bytes, code));
+        CTextFile file(&owner, 1, wpath.c_str());
+        file.SetFormat(code);
+        ASSERT_EQ(0, pieces.LoadFile(0, &file)) << code;
+        ASSERT_EQ(whole.GetLineCount(0), pieces.GetLineCount(0)) << code;
+        EXPECT_TRUE(TextsOf(whole, 0) == TextsOf(pieces, 0)) << code;
+        for (int n = 1; n <= whole.GetLineCount(0); n += 997) {
+            EXPECT_EQ(whole.GetLineNode(0, n, true)->m_nTabs, pieces.GetLineNode(0, n, true)->m_nTabs);
+            EXPECT_EQ(whole.GetLineNode(0, n, true)->m_nFlags, pieces.GetLineNode(0, n, true)->m_nFlags);
+        }
     }
 }
 
