@@ -80,6 +80,19 @@ void CMainTextWrapper::CountLines(uint8_t f)
         m_pModel->CountLines(f);
 }
 
+void CMainTextWrapper::CopyBlock(uint8_t nFrom, uint8_t nTo, bool bCopyTexts,
+                                 tdxList<std::string, const std::string&>* pStrings)
+{
+    if (Usable())
+        m_pModel->CopyLines(nFrom, nTo, bCopyTexts, pStrings);
+}
+
+void CMainTextWrapper::ResetFileState(uint8_t f)
+{
+    if (Usable())
+        m_pModel->ResetFileState(f);
+}
+
 void CMainTextWrapper::ClearFile(uint8_t f)
 {
     if (Usable())
@@ -251,6 +264,39 @@ stTextLine* CMainTextWrapper::GetLineNode(uint8_t f, int32_t n, bool bByLine, in
 stTextLine* CMainTextWrapper::GetLineRecord(uint8_t f, int32_t n, bool bByLine) const
 {
     return GetLineNode(f, n, bByLine);
+}
+
+// ---- editing forms
+
+int CMainTextWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, uint32_t nCode)
+{
+    if (!pFile || !pPath || !Usable())
+        return 0;
+    return m_pModel->SaveFile(pFile, pPath, nCode);
+}
+
+int CMainTextWrapper::GetEditedLine(uint8_t f, int32_t n, bool bByLine, char** ppText, uint32_t* pLength)
+{
+    return Usable() ? m_pModel->GetEditedText(f, n, bByLine, ppText, pLength) : 0;
+}
+
+stTextLine* CMainTextWrapper::RemoveNextLine(uint8_t f, int32_t n, stTextLine* pNode)
+{
+    return Usable() ? m_pModel->RemoveNextLine(f, n, pNode) : nullptr;
+}
+
+int CMainTextWrapper::BuildThreeWay(int32_t nMargin) { return Usable() ? m_pModel->BuildThreeWay(nMargin) : 0; }
+
+stTextLine* CMainTextWrapper::InsertLines(uint8_t f, const stTextLine* pRecord, stTextLine* pAfter,
+                                          stTextLine*& pTwin)
+{
+    return Usable() ? m_pModel->InsertLines(f, pRecord, pAfter, pTwin) : nullptr;
+}
+
+void CMainTextWrapper::SetLineText(uint8_t f, int32_t n, bool bByLine, bool bPending, char* pText, uint32_t nLength)
+{
+    if (Usable())
+        m_pModel->SetLineText(f, n, bByLine, bPending, pText, nLength);
 }
 
 // ---- forms of the second differ

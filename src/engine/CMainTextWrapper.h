@@ -14,6 +14,7 @@ class tdxEngineOwner;
 class tdxResult;
 class CTextFile;
 struct stDiffTimings;
+template <class T, class ARG> class tdxList;
 
 class CMainTextWrapper {
 public:
@@ -34,6 +35,11 @@ public:
     void MarkFileDirty(uint8_t f);
     int LoadFile(uint8_t f, CTextFile* pFile);
     void CountLines(uint8_t f);
+    // Three-way: slot 2 filled from slot 1 (sharing the texts unless bCopyTexts).
+    void CopyBlock(uint8_t nFrom, uint8_t nTo, bool bCopyTexts,
+                   tdxList<std::string, const std::string&>* pStrings);
+    // Applies the slot's pending edits.
+    void ResetFileState(uint8_t f);
     void ClearFile(uint8_t f);
     void ClearAll();
     // Compares slot a (side 1) with slot b (side 2) into pResult: 1 on success; 0 on
@@ -69,6 +75,13 @@ public:
                             uint8_t* pLast = nullptr) const;
     stTextLine* GetLineRecord(uint8_t f, int32_t n, bool bByLine) const;
 
+    // Forms that forward to the model's editing operations under the guard.
+    int SaveFile(CTextFile* pFile, const wchar_t* pPath, uint32_t nCode);
+    int GetEditedLine(uint8_t f, int32_t n, bool bByLine, char** ppText, uint32_t* pLength);
+    stTextLine* RemoveNextLine(uint8_t f, int32_t n, stTextLine* pNode);
+    int BuildThreeWay(int32_t nMargin);
+    stTextLine* InsertLines(uint8_t f, const stTextLine* pRecord, stTextLine* pAfter, stTextLine*& pTwin);
+    void SetLineText(uint8_t f, int32_t n, bool bByLine, bool bPending, char* pText, uint32_t nLength);
     // The line-text reader of the second differ: reads nothing.
     int ReadLineText(uint8_t f, int32_t n, char* pBuffer, uint32_t nSize);
 
