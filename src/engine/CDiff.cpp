@@ -97,6 +97,7 @@ void CDiff::FreeAll()
     m_pClasses = nullptr;
     std::free(m_pu32Buckets);
     m_pu32Buckets = nullptr;
+    FreeLineArrays();
     while (m_pChanges) {
         stDiffChange* p = m_pChanges->m_pNext;
         delete m_pChanges;
@@ -186,7 +187,8 @@ int CDiff::Prepare(stDiffFile& file0, stDiffFile& file1)
     if (rc == kOk) {
         file0.m_pi32Classes = AllocZeroed<int32_t>(file0.m_i32Capacity);
         file1.m_pi32Classes = AllocZeroed<int32_t>(file1.m_i32Capacity);
-        if (!file0.m_pi32Classes || !file1.m_pi32Classes)
+        if (!file0.m_pi32Classes || !file1.m_pi32Classes || !AllocLineArrays(0, file0) ||
+            !AllocLineArrays(1, file1))
             rc = kNoMemory;
     }
     if (rc == kOk) {
@@ -206,6 +208,7 @@ int CDiff::Prepare(stDiffFile& file0, stDiffFile& file1)
     }
     if (rc == kOk)
         rc = HashFile(1, file1);
+    FreeLineArrays();
     file0.m_i32ClassCount = file1.m_i32ClassCount = static_cast<int32_t>(m_u32NextClass);
     std::free(m_pClasses);
     m_pClasses = nullptr;
@@ -315,7 +318,7 @@ void CDiff::SetFolding()
 // The hash and the ignore mark of every line to hash; the hash waits in the class-number
 // array until the lookup replaces it by the class. Reads only the lines and the options,
 // so the two files are hashed side by side.
-void CDiff::HashLines(int iSide, stDiffFile& file) const
+void CDiff::HashLines(int iSide, stDiffFile& file)
 {
     const stDiffOptions& o = m_stOptions;
     const bool dropWs = o.m_bIgnoreWhiteSpace;
@@ -330,9 +333,14 @@ void CDiff::HashLines(int iSide, stDiffFile& file) const
                          !o.m_strEndsWith.empty();
     uint8_t* marks = iSide == 0 ? m_pu8LeftMarks : m_pu8RightMarks;
     uint32_t* hashes = reinterpret_cast<uint32_t*>(file.m_pi32Classes);
+    const char** texts = m_appTexts[iSide];
+    uint32_t* keys = m_apu32Keys[iSide];
+    m_abExtraLast[iSide] = false;
     const int32_t count = LinesToHash(file);
     const stTextLine* node = file.m_pFirstCompared;
+    m_ai32Gathered[iSide] = 0;
     for (int32_t index = 0; index < count && node; ++index, node = tdxDiffHost::Next(node)) {
+        m_ai32Gathered[iSide] = index + 1;
         uint32_t len = 0;
         const char* text = tdxDiffHost::Bytes(node, len);
         if (!text)
@@ -360,8 +368,31 @@ void CDiff::HashLines(int iSide, stDiffFile& file) const
                 onlyCr = false;
         }
         hashes[index] = h;
+        texts[index] = text ? text : "";
+        keys[index] = k;
         if (anyMark)
             marks[index] = MarkLine(text ? text : "", len, n, k < len, onlyCr);
+        // A last line without terminator can only match another such line.
+        if (!tdxDiffHost::Next(node))
+            m_abExtraLast[iSide] = k == len && !dropCr;
+    }
+}
+
+bool CDiff::AllocLineArrays(int iSide, const stDiffFile& file)
+{
+    const size_t n = static_cast<size_t>(std::max(file.m_i32Capacity, 1));
+    m_appTexts[iSide] = static_cast<const char**>(std::malloc(n * sizeof(const char*)));
+    m_apu32Keys[iSide] = static_cast<uint32_t*>(std::malloc(n * sizeof(uint32_t)));
+    return m_appTexts[iSide] && m_apu32Keys[iSide];
+}
+
+void CDiff::FreeLineArrays()
+{
+    for (int side = 0; side < 2; ++side) {
+        std::free(m_appTexts[side]);
+        std::free(m_apu32Keys[side]);
+        m_appTexts[side] = nullptr;
+        m_apu32Keys[side] = nullptr;
     }
 }
 
@@ -370,9 +401,10 @@ int CDiff::HashFile(int iSide, stDiffFile& file)
     if (!LoadOptions())
         return kStopped;
     const stDiffOptions& o = m_stOptions;
-    if (!file.m_pi32Classes) {
-        file.m_pi32Classes = AllocZeroed<int32_t>(file.m_i32Capacity);
+    if (!m_appTexts[iSide]) {
         if (!file.m_pi32Classes)
+            file.m_pi32Classes = AllocZeroed<int32_t>(file.m_i32Capacity);
+        if (!file.m_pi32Classes || !AllocLineArrays(iSide, file))
             return kNoMemory;
         SetFolding();
         HashLines(iSide, file);
@@ -391,7 +423,8 @@ int CDiff::HashFile(int iSide, stDiffFile& file)
     const int32_t count = LinesToHash(file);
     int32_t index = 0;
     int rc = kOk;
-    const stTextLine* node = file.m_pFirstCompared;
+    const char* const* texts = m_appTexts[iSide];
+    const uint32_t* keys = m_apu32Keys[iSide];
     // Lines go through in batches, four in flight: the buckets of one are prefetched, the
     // head classes of the one before, the second classes of the one before that, and the
     // oldest is looked up in line order. The class numbers are those of a plain line-by-line pass; the
@@ -408,25 +441,19 @@ int CDiff::HashFile(int iSide, stDiffFile& file)
         int size = 0;
     } ring[4];
     const uint64_t modInverse = UINT64_MAX / m_u32BucketCount + 1;
+    const int32_t hashedCount = std::min(count, m_ai32Gathered[iSide]);
+    const bool lastIsExtra = m_abExtraLast[iSide] && hashedCount == m_ai32Gathered[iSide];
     int32_t gathered = 0;
     uint32_t predicted = 0; // class 0 is never used
     const uint32_t* hashes = reinterpret_cast<const uint32_t*>(file.m_pi32Classes);
     auto gather = [&](Batch& batch) {
         batch.size = 0;
-        for (; batch.size < kBatch && gathered < count && node; ++gathered, node = tdxDiffHost::Next(node)) {
-            uint32_t len = 0;
-            const char* text = tdxDiffHost::Bytes(node, len);
-            if (!text) {
-                text = "";
-                len = 0;
-            }
+        for (; batch.size < kBatch && gathered < hashedCount; ++gathered) {
             Pending& e = batch.line[batch.size++];
-            const void* lf = len ? std::memchr(text, '\n', len) : nullptr;
-            e.text = text;
-            e.k = lf ? static_cast<uint32_t>(static_cast<const char*>(lf) - text) : len;
+            e.text = texts[gathered];
+            e.k = keys[gathered];
             e.h = hashes[gathered];
-            // A last line without terminator can only match another such line.
-            if (!tdxDiffHost::Next(node) && !lf && !dropCr)
+            if (gathered == hashedCount - 1 && lastIsExtra)
                 e.bucket = m_pu32Buckets;
             else
                 e.bucket = m_pu32Buckets + 1 + FastMod(e.h, m_u32BucketCount, modInverse);

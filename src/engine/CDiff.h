@@ -146,7 +146,9 @@ public:
 private:
     bool LoadOptions();
     void SetFolding();
-    void HashLines(int iSide, stDiffFile& file) const;
+    bool AllocLineArrays(int iSide, const stDiffFile& file);
+    void FreeLineArrays();
+    void HashLines(int iSide, stDiffFile& file);
     static int32_t LinesToHash(const stDiffFile& file);
     tdxProgress* NewProgress();
     bool Continue(tdxProgress& progress);
@@ -155,6 +157,13 @@ private:
     CMainTextWrapper* m_pFacade;
     stDiffFile m_stFile0;
     stDiffFile m_stFile1;
+
+    // Per side while hashing: each line's bytes and its length before the terminator,
+    // how many lines were gathered, and whether the last one goes to the extra bucket.
+    const char** m_appTexts[2] = {nullptr, nullptr};
+    uint32_t* m_apu32Keys[2] = {nullptr, nullptr};
+    int32_t m_ai32Gathered[2] = {0, 0};
+    bool m_abExtraLast[2] = {false, false};
 
     uint32_t* m_pu32Buckets = nullptr; // [-1] is the extra bucket
     uint32_t m_u32BucketCount = 0;
