@@ -14,6 +14,11 @@
 
 namespace {
 
+// The two loaders map their files at once; this page keeps no count of the checks.
+struct LoaderOwner : tdxtest::FakeFileOwner {
+    int CheckFilesChanged(int, int, int) override { return 0; }
+};
+
 class FacadeTest : public ::testing::Test {
 protected:
     FacadeTest()
@@ -31,7 +36,7 @@ protected:
     }
 
     tdxtest::FakeApp m_app;
-    tdxtest::FakeFileOwner m_owner;
+    LoaderOwner m_owner;
     tdxtest::TempDir m_dir;
 };
 

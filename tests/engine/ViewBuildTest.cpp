@@ -137,3 +137,42 @@ TEST_F(ViewBuildTest, HunksBeyondTheLinesCannotRunAway)
 }
 
 } // namespace
+
+namespace {
+
+// Three-way: slot 2 (the copy of file 2 that faces file 3) keeps step with slot 1, so a
+// filler on one side of file 2 becomes a change filler on the other pair's rows too.
+TEST(ViewBuildThreeWay, CopyOfTheMiddleFileStaysInStep)
+{
+    tdxtest::FakeApp app;
+    tdxtest::FakeOwner owner;
+    owner.m_session.m_nCompareMode = 4;
+    for (uint32_t& present : owner.m_session.m_aFilePresent)
+        present = 1;
+    CText3ModeResultWrapper model(&owner, 1);
+    const std::string texts[4] = {"a\nb\nc", "a\nc", "a\nc", "a\nc\nd"};
+    for (uint8_t f = 0; f < 4; ++f)
+        ASSERT_EQ(0, model.LoadData(f, reinterpret_cast<const uint8_t*>(texts[f].data()), texts[f].size(), 2));
+    tdxResult list12(&owner), list23(&owner);
+    list12.AddFields(2, 2, 1, 1, 'd');
+    list23.AddFields(2, 2, 3, 3, 'a');
+    EXPECT_EQ(1, model.BuildView(&list12, &list23, nullptr, nullptr, nullptr));
+    auto rows = [&](uint8_t f) {
+        std::vector<std::string> out;
+        for (int32_t r = 1; r <= model.GetRowCount(f); ++r) {
+            uint8_t state = 0;
+            int32_t line = 0;
+            stTextLine* n = model.GetLineNode(f, r, false, &state, &line);
+            char b[48];
+            std::snprintf(b, sizeof b, "%d:%d", n ? line : 0, state);
+            out.push_back(b);
+        }
+        return out;
+    };
+    EXPECT_EQ(V({"1:0", "2:1", "3:0", "0:2"}), rows(0));
+    EXPECT_EQ(V({"1:0", "0:3", "2:0", "0:3"}), rows(1));
+    EXPECT_EQ(V({"1:0", "0:2", "2:0", "0:2"}), rows(2));
+    EXPECT_EQ(V({"1:0", "0:3", "2:0", "3:1"}), rows(3));
+}
+
+} // namespace
