@@ -17,12 +17,19 @@ void tdxBlockSet::Add(const void* p, size_t n)
 bool tdxBlockSet::Contains(const void* p) const
 {
     uintptr_t a = uintptr_t(p);
+    size_t nHit = m_nLastHit.load(std::memory_order_relaxed);
+    if (nHit < m_ranges.size() && a >= m_ranges[nHit].m_nBegin && a < m_ranges[nHit].m_nEnd)
+        return true;
     auto it = std::upper_bound(m_ranges.begin(), m_ranges.end(), a,
                                [](uintptr_t x, const Range& b) { return x < b.m_nBegin; });
     if (it == m_ranges.begin())
         return false;
     --it;
-    return a >= it->m_nBegin && a < it->m_nEnd;
+    if (a >= it->m_nBegin && a < it->m_nEnd) {
+        m_nLastHit.store(size_t(it - m_ranges.begin()), std::memory_order_relaxed);
+        return true;
+    }
+    return false;
 }
 
 namespace {

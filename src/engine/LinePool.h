@@ -4,6 +4,7 @@
 // keeps loading a million-line file fast and its memory compact. Memory is
 // returned when the pool goes away; a single node or text is never freed on
 // its own (released nodes are kept for reuse).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,9 @@ private:
         uintptr_t m_nEnd;
     };
     std::vector<Range> m_ranges; // sorted by address
+    // The range that answered last: lines of one load sit in one block
+    // after another, so most questions hit it again.
+    mutable std::atomic<size_t> m_nLastHit{0};
 };
 
 // Texts of one model slot.

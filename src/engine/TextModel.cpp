@@ -13,9 +13,28 @@ CText3ModeResultWrapper::CText3ModeResultWrapper(tdxEngineOwner* pOwner, uint32_
 
 CText3ModeResultWrapper::~CText3ModeResultWrapper()
 {
+    // Pool memory goes with the pools; only texts, edits and nodes made on
+    // the heap are freed one by one.
     for (uint8_t f = 0; f < 4; ++f) {
         FreeRows(f, false);
-        FreeLineList(f);
+        stModelSlot& s = m_aSlot[f];
+        for (stTextLine* p = s.m_pList; p;) {
+            stTextLine* pNext = p->m_pNext;
+            if (f != 2) { // slot 2 shares slot 1's texts and edits
+                if (p->m_pText && !OwnsText(f, p->m_pText))
+                    delete[] p->m_pText;
+                FreeEdit(p->m_pEdit);
+            }
+            if (!s.m_nodes.Owns(p)) {
+                bool bPooled = false;
+                for (const stModelSlot& o : m_aSlot)
+                    bPooled = bPooled || o.m_nodes.Owns(p);
+                if (!bPooled)
+                    delete p;
+            }
+            p = pNext;
+        }
+        s.m_pList = nullptr;
     }
 }
 
@@ -91,17 +110,6 @@ void CText3ModeResultWrapper::FreeLineNode(uint8_t f, stTextLine* pNode, bool bK
             return;
         }
     delete pNode;
-}
-
-void CText3ModeResultWrapper::FreeLineList(uint8_t f)
-{
-    stModelSlot& s = m_aSlot[f];
-    for (stTextLine* p = s.m_pList; p;) {
-        stTextLine* pNext = p->m_pNext;
-        FreeLineNode(f, p);
-        p = pNext;
-    }
-    s.m_pList = nullptr;
 }
 
 void CText3ModeResultWrapper::SetOptions(uint32_t nOpt1, uint32_t nOpt2, uint32_t nOpt3)

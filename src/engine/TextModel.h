@@ -202,7 +202,6 @@ protected:
                  const wxString& strSpoolPath);
     bool HasSession() const;
     void FreeIndexArrays(stModelSlot& s);
-    void FreeLineList(uint8_t f);
     bool OwnsText(uint8_t f, const void* p) const;
 
     tdxEngineOwner* m_pOwner;
