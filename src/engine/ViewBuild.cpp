@@ -3,6 +3,8 @@
 // counters and the indexes of differing and equal rows.
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "engine/CTextFile.h"
 #include "engine/EngineHost.h"
@@ -320,13 +322,25 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
                 pList23->ReadNext(&hunk[1]);
         }
     }
+    // Each slot's index touches only that slot's arrays and nodes: build them side by side.
+    std::thread helpers[4];
     for (uint8_t f = 0; f < 4; ++f) {
-        if (slotUsed[f]) {
-            BuildRowIndex(f, cursor[f]);
-            m_aSlot[f].m_nRowCount = cursor[f];
-        } else {
-            m_aSlot[f].m_nRowCount = 0;
+        m_aSlot[f].m_nRowCount = slotUsed[f] ? cursor[f] : 0;
+        if (!slotUsed[f])
+            continue;
+        bool started = false;
+        if (f > 0) {
+            try {
+                helpers[f] = std::thread([this, f, rows = cursor[f]] { BuildRowIndex(f, rows); });
+                started = true;
+            } catch (const std::system_error&) {
+            }
         }
+        if (!started)
+            BuildRowIndex(f, cursor[f]);
     }
+    for (std::thread& t : helpers)
+        if (t.joinable())
+            t.join();
     return 0;
 }
