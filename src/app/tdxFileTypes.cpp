@@ -1,37 +1,16 @@
 #include "app/tdxFileTypes.h"
 
+#include "options/tdxOptions.h"
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 
 namespace tdxapp {
 
-namespace {
-
-wxArrayString Translated(std::initializer_list<const wchar_t*> entries)
+void InitFileTypes(bool firstRun, tdxOptions& options)
 {
-    wxArrayString out;
-    for (const wchar_t* e : entries)
-        out.Add(wxGetTranslation(e));
-    return out;
-}
-
-} // namespace
-
-wxArrayString DefaultTextFileExtensions()
-{
-    return Translated({L"*.doc|WORD File", L"*.docx|WORD File", L"*.rtf|Rich text format",
-                       L"*.txt|Text File", L"*.html|hyper text markup language format",
-                       L"*.xml|extended markup language format", L"*.h|C++ header file",
-                       L"*.cpp|C++ source file", L"*.m4|", L"*.m4~|", L"*.h~|", L"*.xpm|",
-                       L"*.sh|Shell script file", L"*.py|Python file"});
-}
-
-wxArrayString DefaultBinaryFileExtensions()
-{
-    return Translated({L"*.dll|Dynamic link library", L"*.exe|Windows executable File",
-                       L"*.gif|GIF format file", L"*.ico|icon File",
-                       L"*.jpeg|JPEG picture format file", L"*.jpg|JPEG picture format file",
-                       L"*.png|PNG picture format file"});
+    if (firstRun)
+        options.ApplyFirstStartFileTypes();
 }
 
 bool CheckPathKind(const wchar_t* path, bool fileMode)

@@ -1,13 +1,14 @@
 #pragma once
 // File types written on the first run and the tests of what a compare path names.
-#include <wx/arrstr.h>
 #include <wx/string.h>
+
+class tdxOptions;
 
 namespace tdxapp {
 
-// The default "pattern|description" lists, each entry through the translation lookup.
-wxArrayString DefaultTextFileExtensions();
-wxArrayString DefaultBinaryFileExtensions();
+// On the first run (the configuration folder was made by this run) the two file-type
+// options get their default lists; later runs keep what the user has.
+void InitFileTypes(bool firstRun, tdxOptions& options);
 
 // Whether a pane's path is usable: an empty path always is; a file must exist; an existing
 // folder is usable only in the folder modes (`fileMode` clear).

@@ -119,16 +119,3 @@ TEST(PathKind, ArchiveKinds)
     for (const auto& c : cases)
         EXPECT_EQ(c.kind, GetArchiveKind(c.path, true)) << c.path;
 }
-
-TEST(FileTypes, FirstRunDefaults)
-{
-    const wxArrayString text = DefaultTextFileExtensions();
-    ASSERT_EQ(14u, text.size());
-    EXPECT_EQ(L"*.doc|WORD File", text[0]);
-    EXPECT_EQ(L"*.m4|", text[8]);
-    EXPECT_EQ(L"*.py|Python file", text[13]);
-    const wxArrayString binary = DefaultBinaryFileExtensions();
-    ASSERT_EQ(7u, binary.size());
-    EXPECT_EQ(L"*.dll|Dynamic link library", binary[0]);
-    EXPECT_EQ(L"*.png|PNG picture format file", binary[6]);
-}

@@ -1,0 +1,150 @@
+#include "app/tdxHistories.h"
+
+#include "options/tdxOptions.h"
+
+#include <algorithm>
+
+namespace {
+
+struct stHistorySlot {
+    wxArrayString* m_pPaths = nullptr;
+    int* m_pCount = nullptr;
+};
+
+// The option pair of a list name; the folder flag picks the folder twin of a file name.
+stHistorySlot SlotOf(bool folder, const wxString& name, tdxOptions& o)
+{
+    struct Row {
+        const wchar_t* m_pszName;
+        wxArrayString tdxOptions::*m_paths;
+        int tdxOptions::*m_count;
+        bool m_bFolder;
+    };
+    static const Row rows[] = {
+        {L"m_slHistory1", &tdxOptions::m_slHistory1, &tdxOptions::m_nHistoryFile1PathsCount, false},
+        {L"m_slHistory2", &tdxOptions::m_slHistory2, &tdxOptions::m_nHistoryFile2PathsCount, false},
+        {L"m_slHistory3", &tdxOptions::m_slHistory3, &tdxOptions::m_nHistoryFile3PathsCount, false},
+        {L"m_slHistory1_dir", &tdxOptions::m_slHistory1_dir, &tdxOptions::m_nHistoryDir1PathsCount, true},
+        {L"m_slHistory2_dir", &tdxOptions::m_slHistory2_dir, &tdxOptions::m_nHistoryDir2PathsCount, true},
+        {L"m_slHistory3_dir", &tdxOptions::m_slHistory3_dir, &tdxOptions::m_nHistoryDir3PathsCount, true},
+    };
+    const wxString wanted = folder && !name.EndsWith(L"_dir") ? name + L"_dir" : name;
+    for (const Row& r : rows)
+        if (wanted == r.m_pszName && r.m_bFolder == folder)
+            return {&(o.*r.m_paths), &(o.*r.m_count)};
+    return {};
+}
+
+wxString FileListName(int pane)
+{
+    return wxString::Format(L"m_slHistory%d", pane);
+}
+
+} // namespace
+
+tdxPathList* tdxHistories::GetHistory(int pane)
+{
+    return pane == 1 ? &m_history1 : pane == 2 ? &m_history2 : nullptr;
+}
+
+void tdxHistories::AddToHistory(int pane, bool folder, tdxPathList* const& boxList, bool filter,
+                                const wxString& pathA, const wxString& pathB, tdxOptions& options)
+{
+    tdxPathList* history = GetHistory(pane);
+    if (!boxList || !history)
+        return;
+    wxArrayString taken;
+    for (auto* node = boxList->m_pHead; node; node = node->m_pNext) {
+        const wxString& path = node->m_data;
+        if (filter && (!pathA.empty() || !pathB.empty())) {
+            const bool isA = !pathA.empty() && path.IsSameAs(pathA, false);
+            const bool isB = !pathB.empty() && path.IsSameAs(pathB, false);
+            if (!isA && !isB)
+                continue;
+        }
+        for (int i = 0; i < 2; ++i)
+            if (auto* found = history->Find(path))
+                history->RemoveAt(found);
+        history->AddHead(path);
+        taken.Add(path);
+    }
+    const stHistorySlot slot = SlotOf(folder, FileListName(pane), options);
+    *slot.m_pPaths = taken;
+    *slot.m_pCount = static_cast<int>(taken.size());
+}
+
+void tdxHistories::RemoveFromHistory(int pane, bool /*folder*/, const wxString& path)
+{
+    tdxPathList* history = GetHistory(pane);
+    if (!history || path.empty())
+        return;
+    if (auto* found = history->Find(path))
+        history->RemoveAt(found);
+}
+
+void tdxHistories::FillHistoryCombo(int pane, bool folder, tdxPathList* target, bool insert,
+                                    wxComboBox* box, tdxHistoryPage* page)
+{
+    tdxPathList* history = GetHistory(pane);
+    if (!page || !target || !history || !page->HasSessionRecord())
+        return;
+    target->RemoveAll();
+    const int mode = page->GetCompareMode();
+    for (auto* node = history->m_pHead; node; node = node->m_pNext) {
+        if (insert && box) {
+            if (!folder && (mode == 3 || mode == 4))
+                page->InsertAddressPath(box, pane, node->m_data);
+            continue;
+        }
+        target->AddHead(node->m_data);
+    }
+}
+
+void tdxHistories::LoadHistory(const tdxOptions& options)
+{
+    LoadHistoryList(false, &m_history1, FileListName(1), options);
+    LoadHistoryList(false, &m_history2, FileListName(2), options);
+}
+
+bool tdxHistories::SaveHistory(tdxOptions& options)
+{
+    SaveHistoryList(false, &m_history1, FileListName(1), options);
+    SaveHistoryList(false, &m_history2, FileListName(2), options);
+    return options.SaveOptionsFiles();
+}
+
+void tdxHistories::LoadHistoryList(bool folder, tdxPathList* list, const wxString& name,
+                                   const tdxOptions& options)
+{
+    if (!list)
+        return;
+    // Reading only; the slot helper serves both directions.
+    const stHistorySlot slot = SlotOf(folder, name, const_cast<tdxOptions&>(options));
+    list->RemoveAll();
+    if (!slot.m_pPaths)
+        return;
+    const int stored = static_cast<int>(slot.m_pPaths->size());
+    const int count = std::min(*slot.m_pCount, stored);
+    for (int i = 0; i < count; ++i)
+        list->AddHead((*slot.m_pPaths)[static_cast<size_t>(i)]);
+}
+
+void tdxHistories::SaveHistoryList(bool folder, const tdxPathList* list, const wxString& name,
+                                   tdxOptions& options)
+{
+    if (!list)
+        return;
+    const stHistorySlot slot = SlotOf(folder, name, options);
+    if (!slot.m_pPaths)
+        return;
+    // The newest entries are kept: walk back from the head, then store oldest first.
+    wxArrayString newest;
+    for (auto* node = list->m_pHead; node && static_cast<int>(newest.size()) < kMaxSaved;
+         node = node->m_pNext)
+        newest.Add(node->m_data);
+    wxArrayString stored;
+    for (size_t i = newest.size(); i-- > 0;)
+        stored.Add(newest[i]);
+    *slot.m_pPaths = stored;
+    *slot.m_pCount = static_cast<int>(stored.size());
+}
