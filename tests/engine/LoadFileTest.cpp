@@ -297,3 +297,41 @@ TEST(LoadFile, FileReadInPiecesGivesTheSameLines)
 }
 
 } // namespace
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(LoadFile, SpoolFilesArePrivateAndGo)
+{
+    // The page's temporary files: new each time, in the temporary folder,
+    // readable by the user alone; the loader removes its spool file.
+    tdxtest::TempDir dir;
+    tdxtest::ScopedEnv tmp("TMPDIR", dir.path().c_str());
+    FakeApp app;
+    FakeOwner owner;
+    wxString a, b;
+    int fa = owner.MakeTempFile(a), fb = owner.MakeTempFile(b);
+    ASSERT_GE(fa, 0);
+    ASSERT_GE(fb, 0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.StartsWith(wxString(dir.path()) + "/TDX-")) << a;
+    struct stat st {};
+    ASSERT_EQ(0, ::fstat(fa, &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u);
+    ::close(fa);
+    ::close(fb);
+    ::unlink(a.fn_str());
+    ::unlink(b.fn_str());
+
+    CText3ModeResultWrapper m(&owner, 0);
+    ASSERT_EQ(0, Load(m, 0, "x\n", 3));
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        left += e.path().filename().string().rfind("TDX-", 0) == 0;
+    EXPECT_EQ(0, left);
+}
+
+} // namespace
