@@ -1,5 +1,11 @@
 #include "app/tdxPathUtils.h"
 
+#include "support/GuiTest.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -185,4 +191,29 @@ TEST(PathHelpers, BackslashFormsAndShortening)
     wxString shortOne = L"/a/b";
     EXPECT_FALSE(ShortenPath(shortOne, 1, 1));
     EXPECT_EQ(L"/a/b", shortOne);
+}
+
+TEST(AbbreviatePath, MeasuresInTheContextsFont)
+{
+    TDX_NEED_DISPLAY();
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+    const wxString full = L"/home/user/projects/abc/file.txt";
+    const int width = dc.GetTextExtent(full).GetWidth();
+    ASSERT_GT(width, 0);
+
+    wxString path = full;
+    const wxRect room(0, 0, width - 1, 20);
+    const auto original = AbbreviatePath(path, &room, &dc);
+    ASSERT_TRUE(original.has_value());
+    EXPECT_EQ(full, *original);
+    EXPECT_EQ(L"/home/user/(...)/abc/file.txt", path);
+    EXPECT_LE(dc.GetTextExtent(path).GetWidth(), width);
+
+    path = full;
+    const wxRect wide(0, 0, width, 20);
+    EXPECT_FALSE(AbbreviatePath(path, &wide, &dc));
+    EXPECT_EQ(wxSize(0, 0), GetTextPartExtent(dc, L"abc", 0));
+    EXPECT_EQ(dc.GetTextExtent(L"ab"), GetTextPartExtent(dc, L"abc", 2));
 }
