@@ -3,16 +3,19 @@
 #include "options/tdxOptions.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
+template <class Options>
 struct stHistorySlot {
-    wxArrayString* m_pPaths = nullptr;
-    int* m_pCount = nullptr;
+    std::conditional_t<std::is_const_v<Options>, const wxArrayString, wxArrayString>* m_pPaths = nullptr;
+    std::conditional_t<std::is_const_v<Options>, const int, int>* m_pCount = nullptr;
 };
 
 // The option pair of a list name; the folder flag picks the folder twin of a file name.
-stHistorySlot SlotOf(bool folder, const wxString& name, tdxOptions& o)
+template <class Options>
+stHistorySlot<Options> SlotOf(bool folder, const wxString& name, Options& o)
 {
     struct Row {
         const wchar_t* m_pszName;
@@ -68,7 +71,7 @@ void tdxHistories::AddToHistory(int pane, bool folder, tdxPathList* const& boxLi
         history->AddHead(path);
         taken.Add(path);
     }
-    const stHistorySlot slot = SlotOf(folder, FileListName(pane), options);
+    const auto slot = SlotOf(folder, FileListName(pane), options);
     *slot.m_pPaths = taken;
     *slot.m_pCount = static_cast<int>(taken.size());
 }
@@ -118,8 +121,7 @@ void tdxHistories::LoadHistoryList(bool folder, tdxPathList* list, const wxStrin
 {
     if (!list)
         return;
-    // Reading only; the slot helper serves both directions.
-    const stHistorySlot slot = SlotOf(folder, name, const_cast<tdxOptions&>(options));
+    const auto slot = SlotOf(folder, name, options);
     list->RemoveAll();
     if (!slot.m_pPaths)
         return;
@@ -134,7 +136,7 @@ void tdxHistories::SaveHistoryList(bool folder, const tdxPathList* list, const w
 {
     if (!list)
         return;
-    const stHistorySlot slot = SlotOf(folder, name, options);
+    const auto slot = SlotOf(folder, name, options);
     if (!slot.m_pPaths)
         return;
     // The newest entries are kept: walk back from the head, then store oldest first.
