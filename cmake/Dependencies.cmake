@@ -22,7 +22,9 @@ function(tdx_wx_target target libs)
   foreach(f IN LISTS _cflags)
     if(f MATCHES "^-I(.*)")
       list(APPEND _incs "${CMAKE_MATCH_1}")
-    else()
+    elseif(NOT f STREQUAL "-DwxUSE_GUI=0")
+      # wxBase's no-GUI switch is set per layer (tdx_library HEADLESS), so that it
+      # does not travel into the window layers that link a headless one.
       list(APPEND _opts "${f}")
     endif()
   endforeach()

@@ -1,6 +1,7 @@
-# tdx_library(<folder> [DEPS ...]): the library of one layout folder, from every source in it.
+# tdx_library(<folder> [HEADLESS] [DEPS ...]): the library of one layout folder, from every
+# source in it. HEADLESS layers compile with wxUSE_GUI=0, so a GUI header cannot creep in.
 function(tdx_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS" "" "DEPS" ${ARGN})
   string(REPLACE "/" "_" name "tdx_${folder}")
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
@@ -11,6 +12,9 @@ function(tdx_library folder)
     add_library(${name} STATIC ${_all})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_HEADLESS)
+      target_compile_definitions(${name} PRIVATE wxUSE_GUI=0)
+    endif()
     tdx_warnings(${name})
   else()
     # Headers only so far.
@@ -20,9 +24,9 @@ function(tdx_library folder)
   endif()
 endfunction()
 
-# tdx_tests(<folder> [DEPS ...] [GUI]): one test program per layout folder.
+# tdx_tests(<folder> [HEADLESS] [DEPS ...]): one test program per layout folder.
 function(tdx_tests folder)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS" "" "DEPS" ${ARGN})
   string(REPLACE "/" "_" name "tests_${folder}")
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT _srcs)
@@ -30,6 +34,9 @@ function(tdx_tests folder)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tdx_test_support GTest::gtest GTest::gmock)
+  if(ARG_HEADLESS)
+    target_compile_definitions(${name} PRIVATE wxUSE_GUI=0)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TDX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   tdx_warnings(${name})

@@ -9,15 +9,7 @@ case "$kind" in
   *) echo "usage: build.sh [release|address|thread]" >&2; exit 2 ;;
 esac
 dir="$root/build/$kind"
-# Built as root (sudo): give build/ the checkout's owner, so that a later run without sudo
-# can still write it.
-keep_owner() {
-  if [ "$(id -u)" -eq 0 ] && [ -d "$root/build" ]; then
-    local owner
-    owner=$(stat -c %u:%g "$root")
-    [ "$owner" = 0:0 ] || chown -R "$owner" "$root/build" || true
-  fi
-}
+source "$root/scripts/lib.sh"
 trap keep_owner EXIT
 cmake -S "$root" -B "$dir" -G Ninja -DTDX_WERROR=ON "${args[@]}" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

@@ -4,14 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"
-# Tests run as root (sudo) write logs into build/: hand it back to the checkout's owner.
-keep_owner() {
-  if [ "$(id -u)" -eq 0 ] && [ -d "$root/build" ]; then
-    local owner
-    owner=$(stat -c %u:%g "$root")
-    [ "$owner" = 0:0 ] || chown -R "$owner" "$root/build" || true
-  fi
-}
+source "$root/scripts/lib.sh"
 trap keep_owner EXIT
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(release)
