@@ -2,6 +2,8 @@
 // into the display rows of every slot, with filler rows, states, kind letters,
 // counters and the indexes of differing and equal rows.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -86,6 +88,37 @@ bool IsHunkDone(const stDiffHunk h, int32_t l1, int32_t l2)
     default:
         return l1 > h.m_nLast1 && l2 > h.m_nLast2;
     }
+}
+
+// How many rows from the line counters l1, l2 on both sides show a line in state 0 with
+// no letter and leave the hunk not done (the row-by-row rules of DecideRowStates and
+// IsHunkDone), with n1, n2 lines on the sides.
+int64_t EqualRowsAhead(const stDiffHunk& h, int32_t l1, int32_t l2, int32_t n1, int32_t n2)
+{
+    const int64_t big = INT64_MAX / 4;
+    int64_t r = std::min<int64_t>(int64_t(n1) - l1 + 1, int64_t(n2) - l2 + 1);
+    const int64_t s1 = h.m_nFirst1, e1 = h.m_nLast1, s2 = h.m_nFirst2, e2 = h.m_nLast2;
+    int64_t before1 = big, before2 = big, notDone = big;
+    switch (h.m_nKind) {
+    case 'a':
+    case 'c':
+    case 'd':
+        before1 = s1 - l1;
+        before2 = s2 - l2;
+        notDone = std::max(e1 - l1, e2 - l2);
+        break;
+    case 'f':
+        before2 = e2 + 1 - l2;
+        notDone = e1 - l1;
+        break;
+    case 'g':
+        before1 = e1 + 1 - l1;
+        notDone = e2 - l2;
+        break;
+    default:
+        break;
+    }
+    return std::max<int64_t>(std::min({r, before1, before2, notDone}), 0);
 }
 
 // Whether a row of this state and letter showed the slot's line (else it is a filler
@@ -233,6 +266,7 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
             nNoDifference = 0;
         const bool decide12 = used12 && present[0] && present[1];
         const bool decide23 = used23 && present[1] && present[2];
+        const bool twoWayOnly = decide12 && !used23 && slotUsed[0] && slotUsed[1] && !slotUsed[2] && !slotUsed[3];
         for (int64_t step = 0; step <= N; ++step) {
             bool allPassed = true;
             for (int f = 0; f < 4; ++f)
@@ -240,6 +274,42 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
                     allPassed = false;
             if (allPassed)
                 break;
+            if (twoWayOnly) {
+                // Rows of equal lines up to the current hunk's first row, written in one
+                // go; each is what the row-by-row walk below would write.
+                const int64_t r = std::min<int64_t>(EqualRowsAhead(hunk[0], line[0], line[1], m_aSlot[0].m_nLineCount,
+                                                                   m_aSlot[1].m_nLineCount),
+                                                    std::min<int64_t>({N + 1 - step, m_aSlot[0].m_nRowCount - cursor[0],
+                                                                       m_aSlot[1].m_nRowCount - cursor[1]}));
+                if (r > 1) {
+                    const uint32_t number = static_cast<uint32_t>(std::max(hunk[0].m_nNumber, 0));
+                    for (uint8_t f = 0; f < 2; ++f) {
+                        stModelSlot& s = m_aSlot[f];
+                        stTextLine* n = node[f];
+                        const bool rowsOk = s.m_pRows && cursor[f] + r < s.m_nRowEntries;
+                        for (int64_t j = 0; j < r; ++j) {
+                            if (n) {
+                                n->m_nState = RS_EQUAL;
+                                n->m_nKind = 0;
+                                n->m_nFlags = static_cast<uint8_t>(n->m_nFlags & ~TL_EDIT_CHANGE);
+                                n->m_nHunk = number;
+                                n = n->m_pNext;
+                            }
+                            if (rowsOk) {
+                                stDisplayRow& row = s.m_pRows[cursor[f] + 1 + j];
+                                row.m_nLine = line[f] + static_cast<int32_t>(j);
+                                row.m_nState = RS_EQUAL;
+                            }
+                        }
+                        node[f] = n;
+                        cursor[f] += static_cast<int32_t>(r);
+                        line[f] += static_cast<int32_t>(r);
+                        s.m_nEqualCount += static_cast<int32_t>(r);
+                    }
+                    step += r - 1;
+                    continue;
+                }
+            }
             uint8_t state[4] = {0, 0, 0, 0};
             uint8_t kind[4] = {0, 0, 0, 0};
             if (decide12) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/CDiff.h"
 #include "engine/EngineFakes.h"
 #include "engine/TextModel.h"
 #include "engine/tdxResult.h"
@@ -173,6 +175,91 @@ TEST(ViewBuildThreeWay, CopyOfTheMiddleFileStaysInStep)
     EXPECT_EQ(V({"1:0", "0:3", "2:0", "0:3"}), rows(1));
     EXPECT_EQ(V({"1:0", "0:2", "2:0", "0:2"}), rows(2));
     EXPECT_EQ(V({"1:0", "0:3", "2:0", "3:1"}), rows(3));
+}
+
+} // namespace
+
+namespace {
+
+// Random pairs through the differ and the view build: both sides get the same number of
+// rows, every line shows once and in order, equal rows face equal lines, and the
+// counters agree with the hunks.
+TEST(ViewBuildRandom, RowsOfDifferedPairsAreConsistent)
+{
+    tdxtest::FakeApp app;
+    tdxtest::FakeOwner owner;
+    owner.m_session.m_aFilePresent[0] = owner.m_session.m_aFilePresent[1] = 1;
+    std::mt19937 rng(99);
+    const char* alphabet[] = {"a", "b", "c", "", "{", "}", "x"};
+    for (int round = 0; round < 200; ++round) {
+        // Odd rounds ignore blank lines, so that f and g hunks come up too.
+        owner.m_session.m_ignore.m_nBlankLines = round % 2;
+        // The right file is the left one with a few lines replaced, dropped or added, so
+        // that long equal stretches lie between the hunks.
+        std::vector<std::string> left, right;
+        const int n = static_cast<int>(rng() % 80);
+        for (int i = 0; i < n; ++i)
+            left.push_back(alphabet[rng() % 7]);
+        for (const std::string& l : left) {
+            switch (rng() % 12) {
+            case 0: right.push_back(alphabet[rng() % 7]); break;
+            case 1: break;
+            case 2: right.push_back(l); right.push_back(alphabet[rng() % 7]); break;
+            default: right.push_back(l); break;
+            }
+        }
+        std::string text[2];
+        for (const std::string& l : left)
+            text[0] += l + "\n";
+        for (const std::string& l : right)
+            text[1] += l + "\n";
+        CText3ModeResultWrapper model(&owner, 0);
+        for (uint8_t f = 0; f < 2; ++f)
+            ASSERT_EQ(0, model.LoadData(f, reinterpret_cast<const uint8_t*>(text[f].data()), text[f].size(), 2));
+        tdxResult list(&owner);
+        CDiff diff(&owner, nullptr);
+        diff.m_pResult = &list;
+        diff.m_pFirstNode0 = model.GetLineNode(0, 1, true);
+        diff.m_pFirstNode1 = model.GetLineNode(1, 1, true);
+        diff.m_u32LineCount0 = static_cast<uint32_t>(model.GetLineCount(0));
+        diff.m_u32LineCount1 = static_cast<uint32_t>(model.GetLineCount(1));
+        ASSERT_EQ(0, diff.Run(0, 1));
+        model.BuildView(&list, nullptr, nullptr, nullptr, nullptr);
+
+        const std::string what = "round " + std::to_string(round);
+        ASSERT_EQ(model.GetRowCount(0), model.GetRowCount(1)) << what;
+        int32_t next[2] = {1, 1};
+        for (int32_t r = 1; r <= model.GetRowCount(0); ++r) {
+            int32_t line[2] = {0, 0};
+            uint8_t state[2] = {0, 0};
+            stTextLine* n[2];
+            for (uint8_t f = 0; f < 2; ++f) {
+                n[f] = model.GetLineNode(f, r, false, &state[f], &line[f]);
+                if (n[f]) {
+                    ASSERT_EQ(next[f], line[f]) << what << " row " << r;
+                    ++next[f];
+                }
+            }
+            if (n[0] && n[1] && state[0] == 0 && state[1] == 0) {
+                ASSERT_EQ(std::string(n[0]->m_pText, n[0]->m_nLength), std::string(n[1]->m_pText, n[1]->m_nLength))
+                    << what << " row " << r;
+            }
+        }
+        int32_t changed[2] = {0, 0};
+        for (stDiffHunk* h = list.GetFirstRecord(false); h; h = h->m_pNext) {
+            if (h->m_nKind == 'c' || h->m_nKind == 'd')
+                changed[0] += h->m_nLast1 - h->m_nFirst1 + 1;
+            if (h->m_nKind == 'c' || h->m_nKind == 'a')
+                changed[1] += h->m_nLast2 - h->m_nFirst2 + 1;
+        }
+        for (uint8_t f = 0; f < 2; ++f) {
+            EXPECT_EQ(model.GetLineCount(f) + 1, next[f]) << what;
+            EXPECT_EQ(changed[f], model.GetChangedCount(f)) << what;
+            EXPECT_EQ(model.GetRowCount(f), model.GetChangedCount(f) + model.GetFillerCount(f) +
+                                                model.GetEqualCount(f) + model.GetIgnoredCount(f))
+                << what;
+        }
+    }
 }
 
 } // namespace
