@@ -259,10 +259,8 @@ bool CDiff::LinesEqual(const char* pA, uint32_t lenA, const char* pB, uint32_t l
     }
 }
 
-uint8_t CDiff::MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool bHashEndedAtLf,
-                        bool bOnlyCr) const
+uint8_t CDiff::MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool bOnlyCr) const
 {
-    (void)bHashEndedAtLf;
     const stDiffOptions& o = m_stOptions;
     // Blank: nothing but ignored bytes, or a lone CR, before the terminator.
     if (o.m_bIgnoreBlankLines && (hashedCount == 0 || (hashedCount == 1 && bOnlyCr)))
@@ -371,7 +369,7 @@ void CDiff::HashLines(int iSide, stDiffFile& file)
         texts[index] = text ? text : "";
         keys[index] = k;
         if (anyMark)
-            marks[index] = MarkLine(text ? text : "", len, n, k < len, onlyCr);
+            marks[index] = MarkLine(text ? text : "", len, n, onlyCr);
         // A last line without terminator can only match another such line.
         if (!tdxDiffHost::Next(node))
             m_abExtraLast[iSide] = k == len && !dropCr;
@@ -398,7 +396,8 @@ void CDiff::FreeLineArrays()
 
 int CDiff::HashFile(int iSide, stDiffFile& file)
 {
-    if (!LoadOptions())
+    // The class table lives only inside Prepare.
+    if (!LoadOptions() || !m_pClasses || !m_pu32Buckets || !(iSide == 0 ? m_pu8LeftMarks : m_pu8RightMarks))
         return kStopped;
     const stDiffOptions& o = m_stOptions;
     if (!m_appTexts[iSide]) {
@@ -544,6 +543,8 @@ int CDiff::HashFile(int iSide, stDiffFile& file)
 
 int CDiff::DiscardConfusingLines(stDiffFile& file0, stDiffFile& file1)
 {
+    if (!file0.m_pu8Changed || !file1.m_pu8Changed || !file0.m_pi32Classes || !file1.m_pi32Classes)
+        return kStopped;
     tdxProgress* progress = NewProgress();
     if (!progress)
         return kNoMemory;

@@ -134,8 +134,7 @@ public:
     // embedded NULs included).
     bool LinesEqual(const char* pA, uint32_t lenA, const char* pB, uint32_t lenB) const;
     // Ignore mark of one line (0 ordinary, 1 matches a line text, 2 blank).
-    uint8_t MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool bHashEndedAtLf,
-                     bool bOnlyCr) const;
+    uint8_t MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool bOnlyCr) const;
 
     // Ignore marks of the hashed lines of the last run (kept until the next run).
     uint8_t* m_pu8LeftMarks = nullptr;
