@@ -179,6 +179,8 @@ int CDiff::Prepare(stDiffFile& file0, stDiffFile& file1)
     m_u32LeftMarkCapacity = file0.m_i32Capacity;
     m_u32RightMarkCapacity = file1.m_i32Capacity;
     m_u32NextClass = 1;
+    if (m_pClasses)
+        m_pClasses[0] = stDiffClass{0, 0, "", 0, 0}; // never used; kept defined
     m_u32BucketCount = BucketCountFor(m_u32ClassCapacity);
     m_pu32Buckets = m_pClasses && m_pu8LeftMarks && m_pu8RightMarks
                         ? AllocZeroed<uint32_t>(static_cast<size_t>(m_u32BucketCount) + 1)
@@ -476,7 +478,7 @@ int CDiff::HashFile(int iSide, stDiffFile& file)
             // Unchanged stretches of the right file meet the left file's classes in
             // order: try the class after the last one found before the bucket. No two
             // classes of a bucket are equal, so a hit is the class the walk would find.
-            if (plain && predicted < m_u32NextClass) {
+            if (plain && predicted != 0 && predicted < m_u32NextClass) {
                 const stDiffClass& c = m_pClasses[predicted];
                 if (c.m_u32Hash == e.h && c.m_u32Length == e.k && c.m_u8Extra == extra &&
                     std::memcmp(c.m_pText, e.text, e.k) == 0)
