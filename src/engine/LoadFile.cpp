@@ -239,6 +239,21 @@ public:
         return Link(pText, uint32_t(nLen), nTabs, bCr);
     }
 
+    // A line of nUnits 16-bit units that are all below 0x80: one byte each.
+    bool EmitNarrow(const uint8_t* p, size_t nUnits, bool bBigEndian, uint32_t nTabs, bool bCr)
+    {
+        if (nUnits > UINT32_MAX)
+            return false;
+        char* pText = m_pTexts->Alloc(nUnits + 1);
+        if (!pText)
+            return false;
+        const uint8_t* pLow = p + (bBigEndian ? 1 : 0);
+        for (size_t i = 0; i < nUnits; ++i)
+            pText[i] = char(pLow[2 * i]);
+        pText[nUnits] = 0;
+        return Link(pText, uint32_t(nUnits), nTabs, bCr);
+    }
+
     // A line of nLen bytes, read back from the start of the spool file.
     bool EmitSpooled(int fd, size_t nLen, uint32_t nTabs, bool bCr)
     {
@@ -374,7 +389,12 @@ class tdxFileSource : public tdxByteSource {
 public:
     static constexpr size_t kPiece = 1 << 20;
 
-    tdxFileSource(tdxMapFile& map, uint64_t nSize) : m_map(map), m_nSize(nSize) {}
+    // nStep 2: 16-bit text (bBigEndian for its byte order), whose pieces
+    // end after an LF unit.
+    tdxFileSource(tdxMapFile& map, uint64_t nSize, int nStep = 1, bool bBigEndian = false)
+        : m_map(map), m_nSize(nSize), m_nStep(nStep), m_bBigEndian(bBigEndian)
+    {
+    }
 
     int Next(const uint8_t*& p, const uint8_t*& pEnd, bool& bLast) override
     {
@@ -404,10 +424,9 @@ public:
             bLast = m_nOffset >= m_nSize;
             size_t nWhole = nHave;
             if (!bLast) {
-                const void* pLf = memrchr(m_buf.data(), '\n', nHave);
-                if (!pLf)
+                nWhole = LastLineEnd(nHave);
+                if (!nWhole)
                     continue; // no line ends yet: read on
-                nWhole = size_t(static_cast<const uint8_t*>(pLf) - m_buf.data()) + 1;
             }
             m_nCarryAt = nWhole;
             m_nCarry = nHave - nWhole;
@@ -420,8 +439,32 @@ public:
     bool Failed() const { return m_bFailed; }
 
 private:
+    // Bytes up to and with the last LF (unit) of the first n, 0 for none.
+    // The buffer always starts on a unit.
+    size_t LastLineEnd(size_t nHave) const
+    {
+        const uint8_t* b = m_buf.data();
+        size_t n = nHave;
+        while (n) {
+            const void* pLf = memrchr(b, '\n', n);
+            if (!pLf)
+                return 0;
+            size_t nAt = size_t(static_cast<const uint8_t*>(pLf) - b);
+            if (m_nStep == 1)
+                return nAt + 1;
+            if (!m_bBigEndian && !(nAt & 1) && nAt + 1 < nHave && b[nAt + 1] == 0)
+                return nAt + 2;
+            if (m_bBigEndian && (nAt & 1) && b[nAt - 1] == 0)
+                return nAt + 1;
+            n = nAt;
+        }
+        return 0;
+    }
+
     tdxMapFile& m_map;
     uint64_t m_nSize;
+    int m_nStep;
+    bool m_bBigEndian;
     bool m_bFailed = false;
     uint64_t m_nOffset = 0;
     std::vector<uint8_t> m_buf;
@@ -603,6 +646,47 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
                 }
                 return Chars(line.pStart, line.pStop);
             });
+        if (bAscii && nStep == 2) {
+            // 16-bit text: lines of 7-bit units are narrowed straight into
+            // their text; the others are converted.
+            const uint8_t* q = p;
+            while (q < pEnd) {
+                const uint8_t* pStop = pEnd; // after the LF unit, or the end
+                for (const uint8_t* r = q; r < pEnd;) {
+                    const uint8_t* pLf = static_cast<const uint8_t*>(std::memchr(r, '\n', size_t(pEnd - r)));
+                    if (!pLf)
+                        break;
+                    size_t nAt = size_t(pLf - q);
+                    if (bBigEndian ? (nAt & 1) && pLf[-1] == 0 : !(nAt & 1) && pLf + 1 < pEnd && pLf[1] == 0) {
+                        pStop = bBigEndian ? pLf + 1 : pLf + 2;
+                        break;
+                    }
+                    r = pLf + 1;
+                }
+                size_t nUnits = size_t(pStop - q) / 2;
+                bool bPlain = nLineLen == 0 && !bSpooled;
+                uint32_t nLineTabs = 0;
+                bool bLineCr = false;
+                const uint8_t* pLow = q + (bBigEndian ? 1 : 0);
+                const uint8_t* pHigh = q + (bBigEndian ? 0 : 1);
+                for (size_t i = 0; bPlain && i < nUnits; ++i) {
+                    uint8_t lo = pLow[2 * i];
+                    if (pHigh[2 * i] || lo >= 0x80)
+                        bPlain = false;
+                    nLineTabs += lo == '\t';
+                    bLineCr = bLineCr || lo == '\r';
+                }
+                if (bPlain && !(bCrEnds && bLineCr) && size_t(pStop - q) % 2 == 0) {
+                    bEnded = pStop != pEnd || (nUnits && pLow[2 * (nUnits - 1)] == '\n');
+                    if (!ld.EmitNarrow(q, nUnits, bBigEndian, nLineTabs, bLineCr))
+                        return false;
+                } else if (!Chars(q, pStop)) {
+                    return false;
+                }
+                q = pStop;
+            }
+            return true;
+        }
         return Chars(p, pEnd);
     };
 
@@ -656,11 +740,10 @@ int CText3ModeResultWrapper::LoadFile(uint8_t f, CTextFile* pFile)
     ClassOf(pFile->GetFormat(), cls, nStep);
     int nResult;
     tdxMapFile& map = pFile->GetWholeFileMap();
-    if (nStep == 1 && pFile->IsWholeFileAccess() && map.IsOpen()) {
+    if (pFile->IsWholeFileAccess() && map.IsOpen() && !(nStep == 2 && (map.GetSize() & 1))) {
         // Read piece by piece: the whole file never sits in memory beside
-        // its lines. (16-bit text has its line ends on unit boundaries and
-        // is read whole.)
-        tdxFileSource src(map, map.GetSize());
+        // its lines.
+        tdxFileSource src(map, map.GetSize(), nStep, pFile->GetFormat() == 4);
         nResult = LoadFrom(f, src, map.GetSize(), pFile->GetFormat(), pFile->GetFileNumber(),
                            pFile->GetIndexFilePath());
         // A piece that could not be read: let the map read the file and

@@ -335,3 +335,90 @@ TEST(LoadFile, SpoolFilesArePrivateAndGo)
 }
 
 } // namespace
+
+#include <random>
+
+namespace {
+
+// The same page, but every character goes through its converter: the
+// reference for the loader's shortcuts over 7-bit text.
+class CharByCharOwner : public FakeOwner {
+public:
+    bool IsAsciiIdentity(uint32_t) override { return false; }
+};
+
+std::vector<unsigned> RandomUnits(unsigned seed, bool bWide)
+{
+    std::mt19937 rng(seed);
+    std::vector<unsigned> u;
+    if (bWide)
+        u.push_back(0xFEFF);
+    for (int line = 0; line < 40000; ++line) { // over a megabyte: several pieces
+        int kind = int(rng() % 10);
+        int n = line % 15000 == 7 ? 70000 : int(rng() % 60); // some lines longer than the line buffer
+        for (int i = 0; i < n; ++i) {
+            unsigned r = rng() % 100;
+            if (r < 3)
+                u.push_back('\t');
+            else if (r < 4 && kind < 3)
+                u.push_back('\r'); // a lone CR now and then
+            else if (r < 6 && kind >= 6)
+                u.push_back(bWide ? 0x100 + rng() % 0x700 : 0x80 + rng() % 0x7F); // not 7-bit
+            else
+                u.push_back(' ' + rng() % 90);
+        }
+        if (kind == 4)
+            u.push_back('\r');
+        u.push_back('\n');
+    }
+    u.push_back('e'); // no final line end
+    return u;
+}
+
+std::string Encode(const std::vector<unsigned>& units, uint32_t code)
+{
+    std::string s;
+    for (unsigned c : units) {
+        if (code == 1) {
+            s += char(c & 0xFF);
+            s += char(c >> 8);
+        } else if (code == 4) {
+            s += char(c >> 8);
+            s += char(c & 0xFF);
+        } else {
+            s += char(c);
+        }
+    }
+    return s;
+}
+
+TEST(LoadFile, ShortcutsOverSevenBitTextMatchCharacterByCharacter)
+{
+    FakeApp app;
+    FakeOwner fast;
+    CharByCharOwner slow;
+    tdxtest::TempDir dir;
+    for (uint32_t code : {0u, 3u, 1u, 4u}) {
+        std::string bytes = Encode(RandomUnits(code + 1, code == 1 || code == 4), code);
+        CText3ModeResultWrapper ref(&slow, 0), mem(&fast, 0), file(&fast, 0);
+        ASSERT_EQ(0, Load(ref, 0, bytes, code)) << code;
+        ASSERT_EQ(0, Load(mem, 0, bytes, code)) << code;
+        std::string path = dir.write("units" + std::to_string(code), bytes);
+        std::wstring wpath(path.begin(), path.end());
+        CTextFile f(&fast, 1, wpath.c_str());
+        f.SetFormat(code);
+        ASSERT_EQ(0, file.LoadFile(0, &f)) << code;
+        for (CText3ModeResultWrapper* m : {&mem, &file}) {
+            ASSERT_EQ(ref.GetLineCount(0), m->GetLineCount(0)) << code;
+            EXPECT_TRUE(TextsOf(ref, 0) == TextsOf(*m, 0)) << code;
+            for (int n = 1; n <= ref.GetLineCount(0); ++n) {
+                const stTextLine* a = ref.GetLineNode(0, n, true);
+                const stTextLine* b = m->GetLineNode(0, n, true);
+                ASSERT_EQ(a->m_nTabs, b->m_nTabs) << code << " line " << n;
+                ASSERT_EQ(a->m_nFlags, b->m_nFlags) << code << " line " << n;
+            }
+        }
+    }
+}
+
+} // namespace
