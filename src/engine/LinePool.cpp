@@ -62,6 +62,13 @@ bool tdxTextPool::NewBlock(size_t nMin)
 {
     size_t n = std::max(nMin, m_nNextBlock);
     char* p = static_cast<char*>(AllocBlock(n));
+    if (!p && n > nMin) {
+        // The generous size was refused: just what this text needs, and
+        // smaller steps from now on.
+        n = std::max(nMin, kMinTextBlock);
+        m_nNextBlock = kMinTextBlock;
+        p = static_cast<char*>(AllocBlock(n));
+    }
     if (!p)
         return false;
     m_list.push_back(p);

@@ -210,13 +210,23 @@ public:
     tdxLineLoader(CText3ModeResultWrapper& model, uint8_t f, uint64_t nSizeHint)
         : m_model(model), m_slot(model.m_aSlot[f]), m_f(f)
     {
-        m_slot.m_pPrevTexts = std::move(m_slot.m_pTexts);
+        // The texts in use move aside until the load has replaced them. A
+        // pool that holds nothing (a load that failed before its first
+        // line) is dropped instead, so the texts in use stay.
+        if (m_slot.m_pTexts && m_slot.m_pTexts->GetBytes() == 0 && m_slot.m_pPrevTexts)
+            m_slot.m_pTexts.reset();
+        else
+            m_slot.m_pPrevTexts = std::move(m_slot.m_pTexts);
         m_slot.m_pTexts.reset(new (std::nothrow) tdxTextPool(size_t(std::min<uint64_t>(nSizeHint, SIZE_MAX / 2))));
         m_pTexts = m_slot.m_pTexts.get();
         m_pPrev = m_slot.m_pPrevTexts.get();
         m_pTail = m_slot.m_pList;
-        m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 32, 1 << 24)) + 16);
-        m_lines.push_back(nullptr); // entry 0: the head, filled in at the end
+        try {
+            m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 32, 1 << 24)) + 16);
+            m_lines.push_back(nullptr); // entry 0: the head, filled in at the end
+        } catch (const std::bad_alloc&) {
+            m_pTexts = nullptr; // Ok() answers false: the load fails cleanly
+        }
     }
 
     bool Ok() const { return m_pTexts != nullptr; }
