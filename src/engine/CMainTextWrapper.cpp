@@ -136,9 +136,10 @@ int CMainTextWrapper::BuildView(tdxResult* pList12, tdxResult* pList23, CTextFil
     if (!m_pOwner || m_nDisabled.load(std::memory_order_acquire) || !m_pModel)
         return 0;
     m_nViewBuilt.store(0, std::memory_order_release);
-    const int rc = m_pModel->BuildView(pList12, pList23, pFile1, pFile2, pFile3);
-    m_nViewBuilt.store(m_pModel->IsViewBuilt(), std::memory_order_release);
-    return rc;
+    m_pModel->BuildView(pList12, pList23, pFile1, pFile2, pFile3);
+    const uint32_t built = m_pModel->IsViewBuilt();
+    m_nViewBuilt.store(built, std::memory_order_release);
+    return static_cast<int>(built);
 }
 
 // ---- reading

@@ -46,6 +46,7 @@ public:
     // failure, with 88 (out of memory) or -1 (cancelled, unusable) in *pCode when given.
     int CompareFiles(uint8_t a, uint8_t b, tdxResult* pResult, int* pCode = nullptr,
                      stDiffTimings* pTimings = nullptr);
+    // Builds the aligned rows; answers the view-built flag (1 when the panes may draw).
     int BuildView(tdxResult* pList12, tdxResult* pList23, CTextFile* pFile1, CTextFile* pFile2,
                   CTextFile* pFile3);
     uint32_t IsViewBuilt() const { return m_nViewBuilt.load(std::memory_order_acquire); }

@@ -83,6 +83,22 @@ TEST_F(FacadeTest, OneCompareInTheWorkersOrder)
     EXPECT_EQ(-1, facade.GetLineTabCount(0, 0, true));
 }
 
+// The facade answers whether the view was built, not whether the files differ.
+TEST_F(FacadeTest, IdenticalFilesStillGetAView)
+{
+    const std::wstring p1 = tdxtest::Wide(m_dir.write("one.txt", "same\n"));
+    CMainTextWrapper facade(&m_owner);
+    facade.CreateModel(0, 0);
+    CTextFile f1(&m_owner, 1, p1.c_str()), f2(&m_owner, 2, p1.c_str());
+    ASSERT_EQ(0, Load(facade, 0, f1));
+    ASSERT_EQ(0, Load(facade, 1, f2));
+    tdxResult list(&m_owner);
+    ASSERT_EQ(1, facade.CompareFiles(0, 1, &list));
+    EXPECT_EQ(0, list.GetCount());
+    EXPECT_EQ(1, facade.BuildView(&list, nullptr, &f1, &f2, nullptr));
+    EXPECT_EQ(2, facade.GetEqualLineCount(1));
+}
+
 TEST_F(FacadeTest, ClosedGuardGivesEmptyAnswers)
 {
     const std::wstring p1 = tdxtest::Wide(m_dir.write("one.txt", "a\tb\n"));
