@@ -999,17 +999,11 @@ stDiffChange* CDiff::BuildScript(stDiffFile& file0, stDiffFile& file1, bool& bSt
                 if (scans[s] && (!isChanged(s, q[s]) || marked(s) || q[s] == 0))
                     scans[s] = false;
         }
-        bool found[2] = {markedBefore[0] && q[0] > 0, markedBefore[1] && q[1] > 0};
+        // Both sides step together, and no side steps while the other's current line is
+        // marked, so marks found on both sides lie at the same distance: the changed lines
+        // before the other side's mark stay for the next step and get their own hunk.
+        const bool found[2] = {markedBefore[0] && q[0] > 0, markedBefore[1] && q[1] > 0};
         const int32_t e0 = a0 + 1 - q[0], e1 = a1 + 1 - q[1];
-        if (found[0] && found[1] && e0 != e1) {
-            // Only the nearer mark counts; the other side's changed lines stay for the
-            // next step instead of being passed without a hunk.
-            const int far = e0 > e1 ? 0 : 1;
-            found[far] = false;
-            q[far] = far == 0 ? a0 : a1;
-            examine(far);
-            unmarked[far] = true;
-        }
         auto runBack = [&](int s, int32_t a, int32_t limit) {
             int32_t k = 0;
             while (k < limit && a - 1 - k >= 0 && changed[s][a - 1 - k])

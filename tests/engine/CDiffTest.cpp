@@ -138,6 +138,9 @@ TEST_F(DifferTest, IgnoreOptionsDecideWhichLinesMatch)
         {"ends with, CR LF", "a\nabc\r\nb\n", "a\nb\n", endsWith, {"f 2-2 1-1"}},
         {"ends with, last line without LF", "a\nabc", "a\n", endsWith, {"a 1-1 2-2", "f 2-2 2-2"}},
         {"spaces-only line is blank with both options", "a\n   \nb\n", "a\nb\n", wsBlank, {"f 2-2 1-1"}},
+        // Marks at different distances: the unmarked changed line q still gets its hunk.
+        {"unmarked line between marks", "a\n//1\nb\n", "a\n//2\nq\nb\n", starts,
+         {"g 1-1 2-2", "a 1-1 3-3", "f 2-2 3-3"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.hunks, Hunks(c.left, c.right, c.opts)) << c.name;
