@@ -1,6 +1,7 @@
 #pragma once
-// The application's answers to the engine's memory questions: the free-memory figures
-// with a control group's limit honoured. The application object installs it.
+// The application's answer to the engine's memory question. The figures are the engine's
+// (control-group limit honoured); unlike the engine's default, a need is refused when they
+// cannot be read. The application object installs it.
 #include "app/tdxMemory.h"
 #include "engine/EngineHost.h"
 
@@ -13,5 +14,4 @@ public:
         const auto need = static_cast<std::int64_t>(nNeed > INT64_MAX ? INT64_MAX : nNeed);
         return tdxapp::CheckFreeResources(false, 0, need, pSurplus);
     }
-    uint64_t GetFreeMemory() override { return tdxapp::GetFreeMemory(); }
 };

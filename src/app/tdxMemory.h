@@ -1,33 +1,24 @@
 #pragma once
 // Free-memory figures of the machine and the admission tests that keep a compare from
 // running out of memory.
+#include "engine/tdxMemInfo.h"
+
 #include <cstdint>
 #include <string>
 
 namespace tdxapp {
 
-// Byte counts; all zero until read.
-struct stMemoryInfo {
-    std::uint64_t m_nTotal = 0;
-    std::uint64_t m_nFree = 0; // MemFree + Buffers + Cached
-    std::uint64_t m_nSwapTotal = 0;
-    std::uint64_t m_nSwapFree = 0;
-};
-
-// Where the figures come from; tests point these at fixtures.
-struct stMemorySources {
-    std::string m_strMeminfo = "/proc/meminfo";
-    std::string m_strSelfCgroup = "/proc/self/cgroup";
-    std::string m_strCgroupRoot = "/sys/fs/cgroup";
-};
+// The figures and their reader are the engine's.
+using ::stMemoryInfo;
+using ::stMemorySources;
+inline bool ReadMemoryInfo(const stMemorySources& sources, stMemoryInfo& info)
+{
+    return tdxReadMemoryInfo(sources, info);
+}
 
 inline constexpr std::uint64_t kDefaultFreeMemory = 0x1000000; // when meminfo is unreadable
 inline constexpr std::uint64_t kDiskReserve = 0x6666666;       // kept free on "/"
 inline constexpr std::int64_t kDefaultMemoryNeed = 0x6400000;  // for a negative need
-
-// Reads the figures; false (and `info` untouched) when the meminfo file cannot be opened.
-// A memory limit of the process's control group caps the total and the free figure.
-bool ReadMemoryInfo(const stMemorySources& sources, stMemoryInfo& info);
 
 // The same from the system; the outs are left as they were when nothing can be read.
 void GetMemoryInfo(std::uint64_t& total, std::uint64_t& free, std::uint64_t& swapTotal,

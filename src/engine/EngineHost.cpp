@@ -1,9 +1,9 @@
 #include "engine/EngineHost.h"
 
 #include "engine/tdxCharConv.h"
+#include "engine/tdxMemInfo.h"
 #include "engine/tdxProgress.h"
 
-#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
@@ -64,36 +64,6 @@ int tdxEngineOwner::MakeTempFile(wxString& strPath)
     return fd;
 }
 
-bool tdxReadMemInfo(uint64_t* pFree, uint64_t* pTotal)
-{
-    uint64_t nFree = 0x1000000, nTotal = 0;
-    bool bOk = false;
-    if (FILE* f = std::fopen("/proc/meminfo", "re")) {
-        unsigned long long nMemFree = 0, nBuffers = 0, nCached = 0, nMemTotal = 0;
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            unsigned long long v = 0;
-            if (std::sscanf(line, "MemFree: %llu", &v) == 1)
-                nMemFree = v;
-            else if (std::sscanf(line, "Buffers: %llu", &v) == 1)
-                nBuffers = v;
-            else if (std::sscanf(line, "Cached: %llu", &v) == 1)
-                nCached = v;
-            else if (std::sscanf(line, "MemTotal: %llu", &v) == 1)
-                nMemTotal = v;
-        }
-        std::fclose(f);
-        nFree = (nMemFree + nBuffers + nCached) * 1024;
-        nTotal = nMemTotal * 1024;
-        bOk = true;
-    }
-    if (pFree)
-        *pFree = nFree;
-    if (pTotal)
-        *pTotal = nTotal;
-    return bOk;
-}
-
 bool tdxEngineApp::GetJobRecord(uint32_t nId, uint32_t* pStop, int64_t* pCount)
 {
     return m_jobs.GetJobRecord(nId, pStop, pCount);
@@ -116,14 +86,9 @@ void tdxEngineApp::RemoveJobRecord(uint32_t nId)
 
 bool tdxEngineApp::CheckFreeMemory(uint64_t nNeed, uint64_t* pSurplus)
 {
-    uint64_t nFree = 0, nTotal = 0;
-    tdxReadMemInfo(&nFree, &nTotal);
-    uint64_t nFloor = nTotal / 10 + nNeed;
-    if (nFree < nFloor)
-        return false;
-    if (pSurplus)
-        *pSurplus = nFree - nFloor;
-    return true;
+    stMemoryInfo info;
+    tdxReadMemInfo(&info.m_nFree, &info.m_nTotal);
+    return tdxAdmitMemory(info, nNeed, pSurplus);
 }
 
 uint64_t tdxEngineApp::GetFreeMemory()

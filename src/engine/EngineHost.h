@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include "engine/JobRecords.h"
+#include "engine/tdxMemInfo.h"
 
 class CMainTextWrapper;
 struct stProgressTextItem;
@@ -79,7 +80,8 @@ public:
     bool IsFolderMode();
 
     // Remembers the files' modification times; marks changed files for
-    // reload unless told not to.
+    // reload unless told not to. Called from the loader threads (both files
+    // of a compare map at once), so implementations must be thread-safe.
     virtual int CheckFilesChanged(int /*rememberOnly*/, int /*noMarking*/, int /*unused*/) { return 0; }
 
     // One source character at src (never reading at or past end) to UTF-8
@@ -133,7 +135,8 @@ public:
     // Grants nNeed bytes when the free memory is at least a tenth of the
     // total plus the need; the surplus is what remains beyond that.
     virtual bool CheckFreeMemory(uint64_t nNeed, uint64_t* pSurplus);
-    // (MemFree + Buffers + Cached) in bytes; 16 MiB when unknown.
+    // (MemFree + Buffers + Cached) in bytes, capped by the control group's
+    // limit (tdxReadMemInfo); 16 MiB when unknown.
     virtual uint64_t GetFreeMemory();
 
     // Hands a progress-text record to the main window, which owns it from
@@ -156,8 +159,3 @@ tdxEngineApp& tdxGetEngineApp();
 // Installs an application; nullptr restores the default. The caller keeps
 // ownership and must keep it alive while the engine runs.
 void tdxSetEngineApp(tdxEngineApp* pApp);
-
-// System memory figures from /proc/meminfo: free = MemFree + Buffers +
-// Cached and total = MemTotal, in bytes. False when the file cannot be read
-// (free is then 16 MiB and total 0).
-bool tdxReadMemInfo(uint64_t* pFree, uint64_t* pTotal);

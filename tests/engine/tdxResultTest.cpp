@@ -194,6 +194,19 @@ TEST(tdxResult, RefusedRecordRaisesTheFlag)
     EXPECT_TRUE(r.IsOutOfMemory()); // never reset
 }
 
+TEST(tdxResult, DefaultBudgetNeverGrantsMoreThanIsFree)
+{
+    // The engine's own answer (no application installed): a need near the top of the
+    // range must not wrap around the reserve and be granted.
+    tdxEngineApp& app = tdxGetEngineApp();
+    uint64_t nSurplus = 5;
+    EXPECT_FALSE(app.CheckFreeMemory(UINT64_MAX, &nSurplus));
+    EXPECT_FALSE(app.CheckFreeMemory(UINT64_MAX - 8, &nSurplus));
+    EXPECT_EQ(5u, nSurplus);
+    EXPECT_TRUE(app.CheckFreeMemory(0, &nSurplus));
+    EXPECT_LE(nSurplus, app.GetFreeMemory());
+}
+
 TEST(tdxResult, CopyAttachAndDetach)
 {
     FakeApp app;
