@@ -17,16 +17,10 @@ public:
     FakeOwner() { m_session.m_nJobId = 7; }
     tdxSessionCore* GetSession() override { return m_bSession ? &m_session : nullptr; }
 
-    int ConvertCharToUtf8(const uint8_t*& src, const uint8_t*, uint8_t*& out, uint32_t nCode, int nStep) override
+    int ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode, int nStep) override
     {
-        ++m_nConvertCalls;
-        unsigned c = Read(src, nCode, nStep);
-        if (c == 0xFEFF)
-            return 0;
-        if (c == 0xFF)
-            return -1;
-        int n = Encode(c, out);
-        if (n == 1 && c == '\r') {
+        int n = ConvertCharToUtf8Ex(src, end, out, nCode, nStep, 0);
+        if (n == 1 && out[-1] == '\r') {
             *out++ = '\n';
             return 2;
         }

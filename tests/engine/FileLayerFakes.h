@@ -1,16 +1,17 @@
 #pragma once
-// A compare page as the file layer sees it: a session with a compare mode, the page's
-// converters forwarded to the converter layer.
+// A compare page as the file layer sees it: a session with a compare mode and the
+// default converters (the converter layer's).
 #include "engine/EngineHost.h"
 #include "engine/tdxCharConv.h"
 
+#include <atomic>
 #include <string>
 
 namespace tdxtest {
 
 struct FakeFileOwner : tdxEngineOwner {
     tdxSessionCore session;
-    int checks = 0;
+    std::atomic<int> checks{0}; // both loaders of a compare map their files at once
 
     explicit FakeFileOwner(int mode = 3) { session.m_nCompareMode = mode; }
     tdxSessionCore* GetSession() override { return &session; }
@@ -19,15 +20,6 @@ struct FakeFileOwner : tdxEngineOwner {
         if (rememberOnly == 0 && noMarking == 1)
             ++checks;
         return 0;
-    }
-    int ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t code, int step) override
-    {
-        return tdxCharConv::ConvertCharToUtf8(src, end, out, code, static_cast<unsigned>(step));
-    }
-    int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t code, int step,
-                            int codePage) override
-    {
-        return tdxCharConv::ConvertCharToUtf8Ex(src, end, out, code, static_cast<unsigned>(step), codePage);
     }
 };
 

@@ -138,7 +138,7 @@ TEST(MapFile, SizeLimitsByCompareMode)
     CTextFile file(&owner, 1, Wide(big).c_str());
     EXPECT_EQ(0, file.MapWholeFile(nullptr));
     EXPECT_EQ(88, file.GetMapResult());
-    EXPECT_EQ(1, owner.checks) << "the page refreshes its modification times first";
+    EXPECT_EQ(1, owner.checks.load()) << "the page refreshes its modification times first";
 }
 
 TEST(MapFile, FileLargerThanFreeMemoryIsRefusedWhenRead)
