@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <fcntl.h>
 #include <unistd.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 
 #include "engine/CMainTextWrapper.h"
+#include "engine/tdxFileIo.h"
 #include "engine/tdxProgress.h"
 
 namespace {
@@ -43,17 +45,7 @@ CTextFile::~CTextFile()
 
 void CTextFile::StorePath(const wchar_t* path)
 {
-    m_szPath[0] = 0;
-    m_bPathTooLong = false;
-    if (!path)
-        return;
-    size_t len = std::wcslen(path);
-    if (len > kPathMax) {
-        m_bPathTooLong = true; // never cut: a cut path may name another file
-        return;
-    }
-    std::wmemcpy(m_szPath, path, len);
-    m_szPath[len] = 0;
+    m_bPathTooLong = !tdxio::StorePath(m_szPath, kPathMax, path); // Open refuses it
 }
 
 int CTextFile::MapWholeFile(const uint32_t* forceWindowed)
@@ -253,24 +245,34 @@ int CTextFile::CreateIndexName()
     return 1;
 }
 
+namespace {
+
+void CloseAndRemove(FILE*& file, const wxString& path)
+{
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!path.empty())
+        ::unlink(path.fn_str()); // the link itself, never what it points at
+}
+
+} // namespace
+
 int CTextFile::CreateIndexFile()
 {
-    if (m_pIndexFile) {
-        std::fclose(m_pIndexFile);
-        m_pIndexFile = nullptr;
-    }
+    CloseAndRemove(m_pIndexFile, m_sIndexPath);
     if (m_sIndexPath.empty())
         return 0;
-    wxCharBuffer name = m_sIndexPath.fn_str();
-    if (wxFileExists(m_sIndexPath))
-        wxRemoveFile(m_sIndexPath);
-    FILE* f = std::fopen(name.data(), "wb");
-    if (!f)
+    // Created afresh, private, and never through a link planted at the name meanwhile.
+    int fd = ::open(m_sIndexPath.fn_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         return 0;
-    std::fclose(f);
-    m_pIndexFile = std::fopen(name.data(), "rb+");
-    if (!m_pIndexFile)
+    m_pIndexFile = ::fdopen(fd, "rb+");
+    if (!m_pIndexFile) {
+        ::close(fd);
         return 0;
+    }
     m_uIndexRecords = 0;
     uint32_t zero[8] = {};
     WriteIndexRecord(0, zero);
@@ -279,14 +281,11 @@ int CTextFile::CreateIndexFile()
 
 int CTextFile::CloseIndexFile()
 {
-    if (m_pIndexFile) {
-        std::fclose(m_pIndexFile);
-        m_pIndexFile = nullptr;
-    }
-    if (m_sIndexPath.empty())
+    if (m_sIndexPath.empty()) {
+        CloseAndRemove(m_pIndexFile, m_sIndexPath);
         return 0;
-    if (wxFileExists(m_sIndexPath))
-        wxRemoveFile(m_sIndexPath);
+    }
+    CloseAndRemove(m_pIndexFile, m_sIndexPath);
     m_sIndexPath.clear();
     return 1;
 }

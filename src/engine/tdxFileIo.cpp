@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,19 @@ bool PathBytes(const wchar_t* path, std::string& bytes)
     if (!buf.data() || !*buf.data())
         return false;
     bytes = buf.data();
+    return true;
+}
+
+bool StorePath(wchar_t* dest, size_t max, const wchar_t* path)
+{
+    dest[0] = 0;
+    if (!path)
+        return true;
+    size_t len = std::wcslen(path);
+    if (len > max)
+        return false;
+    std::wmemcpy(dest, path, len);
+    dest[len] = 0;
     return true;
 }
 

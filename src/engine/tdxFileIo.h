@@ -19,6 +19,11 @@ int OpenRegularReadOnly(const wchar_t* path, uint64_t& size, wxString& why);
 // read (fewer only at the end of the file) or -1 on an error (errno kept).
 long long ReadFullAt(int fd, void* buf, size_t n, uint64_t offset);
 
+// Copies path (null: "") into dest, which holds max characters and a terminator. A longer
+// path is never cut, since a cut path may name another file: dest is left empty and false
+// answered.
+bool StorePath(wchar_t* dest, size_t max, const wchar_t* path);
+
 // "path: reason" for an errno value.
 wxString ErrnoText(const wchar_t* path, int err);
 

@@ -83,18 +83,7 @@ tdxMapFile::~tdxMapFile() { Close(); }
 
 void tdxMapFile::StorePath(const wchar_t* path)
 {
-    m_szPath[0] = 0;
-    m_bPathTooLong = false;
-    if (!path)
-        return;
-    size_t len = std::wcslen(path);
-    if (len > kPathMax) {
-        // A cut path could name another file: keep nothing and let Open refuse it.
-        m_bPathTooLong = true;
-        return;
-    }
-    std::wmemcpy(m_szPath, path, len);
-    m_szPath[len] = 0;
+    m_bPathTooLong = !tdxio::StorePath(m_szPath, kPathMax, path); // Open refuses it
 }
 
 void tdxMapFile::SetPath(const wchar_t* path)

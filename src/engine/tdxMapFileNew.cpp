@@ -16,9 +16,9 @@ int tdxMapFileNew::Open(const wchar_t* path, bool writable)
         return 1;
     if (!path)
         return 0;
-    size_t len = std::wcslen(path);
-    if (len > kPathMax)
-        return 0; // a cut path could name another file
+    wchar_t stored[kPathMax + 1];
+    if (!tdxio::StorePath(stored, kPathMax, path))
+        return 0;
     uint64_t size = 0;
     wxString why;
     int fd = tdxio::OpenRegularReadOnly(path, size, why);
@@ -28,8 +28,7 @@ int tdxMapFileNew::Open(const wchar_t* path, bool writable)
     (void)writable; // compared files are never opened for writing
     m_bWritable = 0;
     m_bWindowsWritable = 0;
-    std::wmemcpy(m_szPath, path, len);
-    m_szPath[len] = 0;
+    std::wmemcpy(m_szPath, stored, kPathMax + 1);
     m_iDescriptor = fd;
     m_uOpen = 1;
     m_uSize = size;

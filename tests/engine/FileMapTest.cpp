@@ -415,6 +415,9 @@ TEST(TextFile, IndexFileRecords)
     uint32_t rec[8] = {99, 1, 2, 3, 4, 5, 6, 0x01020304};
     ASSERT_EQ(1, file.WriteIndexRecord(3, rec));
     wxString path = file.GetIndexFilePath();
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(path.fn_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u) << "the index file is private";
     EXPECT_EQ(4 * 28, wxFileName::GetSize(path).GetValue()) << "records 1 and 2 were filled with zeros";
     uint32_t back[8] = {};
     ASSERT_EQ(1, file.ReadIndexRecord(3, back));
