@@ -152,14 +152,20 @@ std::string RestoreKeyEndBlanks(const std::string& bytes)
                 break;
             }
         }
-        if (nEq != std::string::npos) {
-            // The library writes the character escaped, as for any non-ASCII one.
-            std::string key = line.substr(0, nEq);
-            for (size_t p = key.find(kMarker); p != std::string::npos; p = key.find(kMarker, p)) {
-                const bool bEscaped = p > 0 && key[p - 1] == '\\';
-                const size_t nFrom = bEscaped ? p - 1 : p;
-                key.replace(nFrom, kMarker.size() + (bEscaped ? 1 : 0), "\\ ");
-                p = nFrom + 2;
+        if (nEq != std::string::npos && line.find(kMarker) < nEq) {
+            // A line the library wrote has the character escaped, as any non-ASCII one;
+            // a line kept as it was read has it bare, maybe after an escaped backslash.
+            std::string key;
+            for (size_t p = 0; p < nEq;) {
+                const bool bEscape = line[p] == '\\' && p + 1 < nEq;
+                if (line.compare(bEscape ? p + 1 : p, kMarker.size(), kMarker) == 0) {
+                    key += "\\ ";
+                    p += kMarker.size() + (bEscape ? 1 : 0);
+                } else {
+                    const size_t nUnit = bEscape ? 2 : 1;
+                    key.append(line, p, nUnit);
+                    p += nUnit;
+                }
             }
             line = key + line.substr(nEq);
         }

@@ -338,6 +338,45 @@ TEST_F(Options, ForeignLinesSurviveRewrites)
     EXPECT_EQ(UserText(), strFirst);
 }
 
+// Keys whose names end in blanks or backslashes: each reads back under its name, a
+// rewrite keeps its line as it stood, and a new value comes back under the same name.
+TEST_F(Options, KeyEndsReadBackAsWritten)
+{
+    struct {
+        const char* pszLine;
+        const wchar_t* pszKey;
+    } const cases[] = {
+        {"Odd\\ Name\\ =a", L"Odd Name "},
+        {"Two\\ \\ =b", L"Two  "},
+        {"Dir\\\\\\ =c", L"Dir\\ "},
+        {"Back\\\\=d", L"Back\\"},
+        {"Pad\\ \\  =e", L"Pad  "},
+    };
+    std::string strText = "[Settings]\nConfig\\ Version=5\n[Other]\n";
+    for (const auto& c : cases)
+        strText += std::string(c.pszLine) + "\n";
+    WriteFile(g_strConfigFile, strText);
+
+    tdxOptions* p = tdxOptions::Get();
+    for (const auto& c : cases) {
+        const std::string strLine(c.pszLine);
+        const wxString strValue(strLine.substr(strLine.size() - 1));
+        EXPECT_EQ(p->ReadOption("Other", c.pszKey, "missing", false), strValue) << c.pszLine;
+    }
+    ASSERT_TRUE(p->SaveOptionsFiles());
+    const std::string strFirst = UserText();
+    for (const auto& c : cases)
+        EXPECT_NE(strFirst.find(std::string("\n") + c.pszLine + "\n"), std::string::npos)
+            << c.pszLine << "\n" << strFirst;
+
+    for (const auto& c : cases)
+        p->WriteOption("Other", c.pszKey, wxString(c.pszKey) + "|new", false);
+    p = Restart();
+    for (const auto& c : cases)
+        EXPECT_EQ(p->ReadOption("Other", c.pszKey, "missing", false), wxString(c.pszKey) + "|new")
+            << c.pszLine;
+}
+
 TEST_F(Options, SaveKeepsAnEntryChangedBackToItsDefault)
 {
     tdxOptions* p = tdxOptions::Get();
