@@ -71,35 +71,8 @@ public:
     }
 
     // On an empty list both give a default element and change nothing.
-    TYPE RemoveHead()
-    {
-        if (!m_pHead)
-            return m_nullElement;
-        Node* pOld = m_pHead;
-        TYPE element(std::move(pOld->m_data));
-        m_pHead = pOld->m_pNext;
-        if (m_pHead)
-            m_pHead->m_pPrev = nullptr;
-        else
-            m_pTail = nullptr;
-        FreeNode(pOld);
-        return element;
-    }
-
-    TYPE RemoveTail()
-    {
-        if (!m_pTail)
-            return m_nullElement;
-        Node* pOld = m_pTail;
-        TYPE element(std::move(pOld->m_data));
-        m_pTail = pOld->m_pPrev;
-        if (m_pTail)
-            m_pTail->m_pNext = nullptr;
-        else
-            m_pHead = nullptr;
-        FreeNode(pOld);
-        return element;
-    }
+    TYPE RemoveHead() { return TakeOut(m_pHead); }
+    TYPE RemoveTail() { return TakeOut(m_pTail); }
 
     void RemoveAt(Node* pPosition)
     {
@@ -163,6 +136,15 @@ protected:
     std::size_t BlockBytes() const
     {
         return NodesOffset() + sizeof(Node) * static_cast<std::size_t>(m_nBlockSize);
+    }
+
+    TYPE TakeOut(Node* pNode)
+    {
+        if (!pNode)
+            return m_nullElement;
+        TYPE element(std::move(pNode->m_data));
+        RemoveAt(pNode);
+        return element;
     }
 
     Node* NewNode(Node* pPrev, Node* pNext)

@@ -508,14 +508,24 @@ void tdxOptions::WriteIntOption(const int& nMember, const wxString& strGroup,
     WriteTextIfChanged(strText, strGroup, strKey, strDefault, bVolatile);
 }
 
-void tdxOptions::Load()
+namespace {
+
+// Calls fn(row, group, key, default text) for every option row, in row order.
+template <typename FN>
+void ForEachOptionRow(FN&& fn)
 {
     const stOptionRow* pRows = GetOptionRows();
-    for (size_t i = 0; i < GetOptionRowCount(); ++i) {
-        const stOptionRow& row = pRows[i];
-        const wxString strGroup(row.m_pszGroup);
-        const wxString strKey(row.m_pszKey);
-        const wxString& strDefault = GetOptionRowDefaultText(i);
+    for (size_t i = 0; i < GetOptionRowCount(); ++i)
+        fn(pRows[i], wxString(pRows[i].m_pszGroup), wxString(pRows[i].m_pszKey),
+           GetOptionRowDefaultText(i));
+}
+
+} // namespace
+
+void tdxOptions::Load()
+{
+    ForEachOptionRow([this](const stOptionRow& row, const wxString& strGroup,
+                            const wxString& strKey, const wxString& strDefault) {
         std::visit(
             [&](auto pMember) {
                 auto& member = this->*pMember;
@@ -536,17 +546,13 @@ void tdxOptions::Load()
                 }
             },
             row.m_member);
-    }
+    });
 }
 
 void tdxOptions::Save()
 {
-    const stOptionRow* pRows = GetOptionRows();
-    for (size_t i = 0; i < GetOptionRowCount(); ++i) {
-        const stOptionRow& row = pRows[i];
-        const wxString strGroup(row.m_pszGroup);
-        const wxString strKey(row.m_pszKey);
-        const wxString& strDefault = GetOptionRowDefaultText(i);
+    ForEachOptionRow([this](const stOptionRow& row, const wxString& strGroup,
+                            const wxString& strKey, const wxString& strDefault) {
         std::visit(
             [&](auto pMember) {
                 const auto& member = this->*pMember;
@@ -567,7 +573,7 @@ void tdxOptions::Save()
                 }
             },
             row.m_member);
-    }
+    });
 }
 
 // ---- values at use -------------------------------------------------------------
