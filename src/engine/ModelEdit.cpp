@@ -9,6 +9,7 @@
 #include "engine/tdxCharDecoding.h"
 #include "engine/tdxMessages.h"
 #include "engine/tdxProgress.h"
+#include "options/tdxAtomicFile.h"
 #include "options/tdxList.h"
 
 #include <wx/defs.h>
@@ -488,44 +489,20 @@ int CText3ModeResultWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, ui
         ReportError(_("Could not save the file: ") + wxString(pPath));
         return 0;
     }
-    mode_t perms;
-    if (existed) {
-        perms = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        perms = 0666 & ~mask;
-    }
-
-    // A temporary file in the same folder, created exclusively; the old file is
-    // replaced only by a complete new one.
-    std::string tmp = target + ".SBK-XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
+    // A temporary file in the same folder, created exclusively with the old file's
+    // permissions and owner; the old file is replaced only by a complete new one.
+    tdxAtomicFile out;
+    if (!out.Open(target, ".SBK-", tdxAtomicFile::AF_PERMS_REQUIRED | tdxAtomicFile::AF_KEEP_OWNER)) {
         ReportError(_("Could not save the file: ") + wxString(pPath));
         return 0;
     }
-    tmp = name.data();
-    bool ok = ::fchmod(fd, perms) == 0;
-    if (ok && existed && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
-        (void)!::fchown(fd, old.st_uid, old.st_gid); // best effort: keep the owner where allowed
-
+    bool ok = true;
     std::vector<uint8_t> buf;
     buf.reserve(1 << 16);
     const auto flush = [&]() {
-        size_t done = 0;
-        while (done < buf.size()) {
-            const ssize_t w = ::write(fd, buf.data() + done, buf.size() - done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
-            done += size_t(w);
-        }
+        const bool written = out.Write(buf.data(), buf.size());
         buf.clear();
-        return true;
+        return written;
     };
     wxString failure;
     if (ok && m_aSlot[f].m_nBom)
@@ -570,16 +547,13 @@ int CText3ModeResultWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, ui
     }
     if (ok && !flush())
         ok = false;
-    if (ok && ::fsync(fd) != 0)
+    if (ok && !out.Commit()) {
         ok = false;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = _("Could not close file");
+        if (out.CloseFailed())
+            failure = _("Could not close file");
     }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0)
-        ok = false;
     if (!ok) {
-        ::unlink(tmp.c_str());
+        out.Discard();
         if (failure.empty())
             failure = _("Could not save the file: ") + wxString(pPath);
         ReportError(failure);

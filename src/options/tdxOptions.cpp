@@ -2,6 +2,7 @@
 // over the option rows that load and save every member.
 #include "options/tdxOptions.h"
 
+#include "options/tdxAtomicFile.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptionRows.h"
 
@@ -221,54 +222,12 @@ wxFileConfig* ConfigFromText(const wxString& strText)
     return new wxFileConfig(stream, wxConvUTF8);
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t nDone = 0;
-    while (nDone < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + nDone, bytes.size() - nDone);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        nDone += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Writes a temporary file beside the target, flushes it and renames it over
 // the target, so the old file stays whole until the new one is complete.
 bool ReplaceFile(const std::string& path, const std::string& bytes)
 {
-    static std::atomic<unsigned> s_nSerial{0};
-    std::string tmp;
-    int fd = -1;
-    for (int nTry = 0; nTry < 100 && fd < 0; ++nTry) {
-        tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(s_nSerial++);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::fchmod(fd, st.st_mode & 07777); // keep the permissions the user gave it
-    bool bOk = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    bOk = (::close(fd) == 0) && bOk;
-    if (bOk)
-        bOk = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!bOk) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    const size_t nSlash = path.rfind('/');
-    const std::string folder = nSlash == std::string::npos ? "." : path.substr(0, nSlash + 1);
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd); // makes the rename itself durable
-        ::close(dfd);
-    }
-    return true;
+    tdxAtomicFile file;
+    return file.Open(path, ".tmp") && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 bool WriteConfig(wxFileConfig* pConfig, const wxString& strPath)
