@@ -1,5 +1,6 @@
 #include "engine/CMainTextWrapper.h"
 
+#include <malloc.h>
 #include <new>
 
 #include "engine/CDiff.h"
@@ -115,14 +116,20 @@ int CMainTextWrapper::CompareFiles(uint8_t a, uint8_t b, tdxResult* pResult, int
     stTextLine* head1 = GetFileLines(b);
     if (n0 == 0 || n1 == 0 || !head0 || !head1 || !pResult)
         return 0;
-    CDiff diff(m_pOwner, this);
-    diff.m_pResult = pResult;
-    diff.m_pFirstNode0 = head0->m_pNext;
-    diff.m_pFirstNode1 = head1->m_pNext;
-    diff.m_u32LineCount0 = static_cast<uint32_t>(n0);
-    diff.m_u32LineCount1 = static_cast<uint32_t>(n1);
-    diff.m_pTimings = pTimings;
-    const int rc = diff.Run(a, b);
+    int rc = 0;
+    {
+        CDiff diff(m_pOwner, this);
+        diff.m_pResult = pResult;
+        diff.m_pFirstNode0 = head0->m_pNext;
+        diff.m_pFirstNode1 = head1->m_pNext;
+        diff.m_u32LineCount0 = static_cast<uint32_t>(n0);
+        diff.m_u32LineCount1 = static_cast<uint32_t>(n1);
+        diff.m_pTimings = pTimings;
+        rc = diff.Run(a, b);
+    }
+    // The differ's arrays are freed; hand the pages back before the view build
+    // allocates its own, or both would count in the peak.
+    ::malloc_trim(0);
     if (rc == 0)
         return 1;
     if (pCode)

@@ -3,6 +3,7 @@
 #include "engine/EngineHost.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -185,6 +186,28 @@ void CText3ModeResultWrapper::AppendRow(uint8_t f, int32_t& nCursor, int32_t nLi
 }
 
 namespace {
+// Zeroed arrays of the view build: calloc leaves fresh pages to the kernel, which
+// hands them out zeroed, instead of writing every entry once more before it is filled.
+template <class T> T* NewZeroed(size_t n)
+{
+    return static_cast<T*>(std::calloc(n, sizeof(T)));
+}
+
+template <class T> void FreeZeroed(T*& p)
+{
+    std::free(p);
+    p = nullptr;
+}
+
+void FreeRowIndex(stModelSlot& s)
+{
+    FreeZeroed(s.m_pDiffRows);
+    FreeZeroed(s.m_pDiffPos);
+    FreeZeroed(s.m_pEqualRows);
+    FreeZeroed(s.m_pEqualPos);
+    s.m_nDiffEntries = s.m_nEqualEntries = s.m_nPosEntries = 0;
+}
+
 // Entry min(k, count) of a 1-based list, also kept inside its allocation.
 int32_t ClampedEntry(const int32_t* pList, int32_t nEntries, int32_t nCount, int32_t k)
 {
@@ -291,20 +314,9 @@ uint8_t CText3ModeResultWrapper::HasBom(uint8_t f) const
 
 void CText3ModeResultWrapper::FreeIndexArrays(stModelSlot& s)
 {
-    delete[] s.m_pRows;
-    s.m_pRows = nullptr;
+    FreeZeroed(s.m_pRows);
     s.m_nRowEntries = 0;
-    delete[] s.m_pDiffRows;
-    s.m_pDiffRows = nullptr;
-    s.m_nDiffEntries = 0;
-    delete[] s.m_pDiffPos;
-    s.m_pDiffPos = nullptr;
-    delete[] s.m_pEqualRows;
-    s.m_pEqualRows = nullptr;
-    s.m_nEqualEntries = 0;
-    delete[] s.m_pEqualPos;
-    s.m_pEqualPos = nullptr;
-    s.m_nPosEntries = 0;
+    FreeRowIndex(s);
 }
 
 void CText3ModeResultWrapper::FreeRows(int f, bool bReload)
@@ -341,17 +353,19 @@ void CText3ModeResultWrapper::BuildLineArray(uint8_t f)
     std::vector<stTextLine*>().swap(s.m_lineStore);
     if (!s.m_pList)
         return;
-    int32_t n = std::max(s.m_nLineCount, 0) + 1;
+    const int32_t n = std::max(s.m_nLineCount, 0) + 1;
     try {
-        s.m_lineStore.assign(size_t(n), nullptr);
+        // Each entry written once: the nodes, then null for lines the list lacks.
+        s.m_lineStore.reserve(size_t(n));
+        for (stTextLine* p = s.m_pList; p && int32_t(s.m_lineStore.size()) < n; p = p->m_pNext)
+            s.m_lineStore.push_back(p);
+        s.m_lineStore.resize(size_t(n), nullptr);
     } catch (const std::bad_alloc&) {
+        std::vector<stTextLine*>().swap(s.m_lineStore);
         return;
     }
     s.m_ppLines = s.m_lineStore.data();
     s.m_nLineEntries = n;
-    int32_t i = 0;
-    for (stTextLine* p = s.m_pList; p && i < n; p = p->m_pNext)
-        s.m_ppLines[i++] = p;
     s.m_bLinesIndexed = true;
 }
 
@@ -360,14 +374,13 @@ int CText3ModeResultWrapper::AllocRows(uint8_t f, int32_t nRecords)
     if (f > 3)
         return 0;
     stModelSlot& s = m_aSlot[f];
-    delete[] s.m_pRows;
-    s.m_pRows = nullptr;
+    FreeZeroed(s.m_pRows);
     s.m_nRowEntries = 0;
     if (nRecords < 1)
         return 0;
     if (nRecords > INT32_MAX - 2)
         return 88;
-    s.m_pRows = new (std::nothrow) stDisplayRow[size_t(nRecords) + 2]();
+    s.m_pRows = NewZeroed<stDisplayRow>(size_t(nRecords) + 2);
     if (!s.m_pRows)
         return 88;
     s.m_nRowEntries = nRecords + 2;
@@ -379,26 +392,17 @@ void CText3ModeResultWrapper::BuildRowIndex(uint8_t f, int32_t nRows)
     if (f > 3)
         return;
     stModelSlot& s = m_aSlot[f];
-    delete[] s.m_pDiffRows;
-    delete[] s.m_pDiffPos;
-    delete[] s.m_pEqualRows;
-    delete[] s.m_pEqualPos;
-    s.m_pDiffRows = s.m_pDiffPos = s.m_pEqualRows = s.m_pEqualPos = nullptr;
-    s.m_nDiffEntries = s.m_nEqualEntries = s.m_nPosEntries = 0;
+    FreeRowIndex(s);
 
     nRows = std::max(nRows, 0);
     int32_t nDiff = std::max(s.m_nChangedCount + s.m_nFillerCount, 0);
     int32_t nEqual = std::max(s.m_nEqualCount + s.m_nIgnoredCount, 0);
-    s.m_pDiffRows = new (std::nothrow) int32_t[size_t(nDiff) + 2]();
-    s.m_pDiffPos = new (std::nothrow) int32_t[size_t(nRows) + 2]();
-    s.m_pEqualRows = new (std::nothrow) int32_t[size_t(nEqual) + 2]();
-    s.m_pEqualPos = new (std::nothrow) int32_t[size_t(nRows) + 2]();
+    s.m_pDiffRows = NewZeroed<int32_t>(size_t(nDiff) + 2);
+    s.m_pDiffPos = NewZeroed<int32_t>(size_t(nRows) + 2);
+    s.m_pEqualRows = NewZeroed<int32_t>(size_t(nEqual) + 2);
+    s.m_pEqualPos = NewZeroed<int32_t>(size_t(nRows) + 2);
     if (!s.m_pDiffRows || !s.m_pDiffPos || !s.m_pEqualRows || !s.m_pEqualPos) {
-        delete[] s.m_pDiffRows;
-        delete[] s.m_pDiffPos;
-        delete[] s.m_pEqualRows;
-        delete[] s.m_pEqualPos;
-        s.m_pDiffRows = s.m_pDiffPos = s.m_pEqualRows = s.m_pEqualPos = nullptr;
+        FreeRowIndex(s);
         return;
     }
     s.m_nDiffEntries = nDiff + 2;
