@@ -304,55 +304,33 @@ bool CNavigation::SelectedRow(const Sides& s, bool lowest, int32_t* modelRow)
     return true;
 }
 
-bool CNavigation::ForwardSearch(const Sides& s, stDiffHunk* out)
+bool CNavigation::PositionedSearch(const Sides& s, bool forward, stDiffHunk* out)
 {
     tdxResult* list = s.list;
     int32_t sel = 0;
-    const bool bySelection = SelectedRow(s, true, &sel);
+    // Forward from the lowest selected row, backward from the highest.
+    const bool bySelection = SelectedRow(s, forward, &sel);
     int32_t line0 = 0;
     if (!bySelection) {
         const int file = s.activeSlot == 0 ? 1 : s.activeSlot == 3 ? 3 : 2;
         line0 = std::max(0, m_pController->GetPaneState(file));
     }
-    list->First();
+    const auto step = [&]() { return forward ? list->Next(true) : list->Prev(true); };
+    if (forward)
+        list->First();
+    else
+        list->Last();
     if (list->GetCurrent() && IsIgnoredHunkKind(list->GetCurrent()->m_nKind))
-        list->Next(true);
+        step();
     if (!list->GetCurrent()) {
         *out = stDiffHunk {};
         return true;
     }
-    for (stDiffHunk* h = list->GetCurrent(); h; h = list->Next(true)) {
+    for (stDiffHunk* h = list->GetCurrent(); h; h = step()) {
         const int32_t line = ActiveLine(s, *h);
-        const bool wins = bySelection ? s.model->GetRowOfLine(s.activeSlot, line) > sel : line > line0;
-        if (wins) {
-            *out = *h;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CNavigation::BackwardSearch(const Sides& s, stDiffHunk* out)
-{
-    tdxResult* list = s.list;
-    int32_t sel = 0;
-    const bool bySelection = SelectedRow(s, false, &sel);
-    int32_t line0 = 0;
-    if (!bySelection) {
-        const int file = s.activeSlot == 0 ? 1 : s.activeSlot == 3 ? 3 : 2;
-        line0 = std::max(0, m_pController->GetPaneState(file));
-    }
-    list->Last();
-    if (list->GetCurrent() && IsIgnoredHunkKind(list->GetCurrent()->m_nKind))
-        list->Prev(true);
-    if (!list->GetCurrent()) {
-        *out = stDiffHunk {};
-        return true;
-    }
-    for (stDiffHunk* h = list->GetCurrent(); h; h = list->Prev(true)) {
-        const int32_t line = ActiveLine(s, *h);
-        const bool wins = bySelection ? s.model->GetRowOfLine(s.activeSlot, line) <= sel : line <= line0;
-        if (wins) {
+        const int32_t at = bySelection ? s.model->GetRowOfLine(s.activeSlot, line) : line;
+        const int32_t from = bySelection ? sel : line0;
+        if (forward ? at > from : at <= from) {
             *out = *h;
             return true;
         }
@@ -485,7 +463,7 @@ void CNavigation::GoToNextDifference()
     if (mode != 3 && mode != 4)
         return;
     stDiffHunk hunk = *h;
-    if (positioned && !ForwardSearch(s, &hunk))
+    if (positioned && !PositionedSearch(s, true, &hunk))
         return NoNext(list, false);
     SetStartRows(s, hunk, true, positioned);
     ShowDifference(s);
@@ -523,7 +501,7 @@ void CNavigation::GoToPreviousDifference()
     const int mode = m_pOwner->GetCompareMode();
     if (mode != 3 && mode != 4)
         return;
-    if (positioned && !BackwardSearch(s, &m_currentHunk)) {
+    if (positioned && !PositionedSearch(s, false, &m_currentHunk)) {
         list->First();
         Message("No previous difference");
         return;

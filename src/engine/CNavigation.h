@@ -142,8 +142,8 @@ private:
     bool Prepare(Sides& s);
     int32_t ActiveLine(const Sides& s, const stDiffHunk& h) const;
     bool SelectedRow(const Sides& s, bool lowest, int32_t* modelRow);
-    bool ForwardSearch(const Sides& s, stDiffHunk* out);
-    bool BackwardSearch(const Sides& s, stDiffHunk* out);
+    // The first hunk after (forward) or at or before the selection or the current line.
+    bool PositionedSearch(const Sides& s, bool forward, stDiffHunk* out);
     void SetStartRows(const Sides& s, const stDiffHunk& h, bool next, bool positioned);
     void ShowDifference(const Sides& s);
     void NoNext(tdxResult* list, bool updateFlag);

@@ -312,20 +312,18 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
             }
             uint8_t state[4] = {0, 0, 0, 0};
             uint8_t kind[4] = {0, 0, 0, 0};
-            if (decide12) {
-                const stRowDecision d = DecideRowStates(hunk[0], line[0], line[1]);
-                state[0] = d.m_nState[0];
-                kind[0] = d.m_nKind[0];
-                state[1] = d.m_nState[1];
-                kind[1] = d.m_nKind[1];
-            }
-            if (decide23) {
-                const stRowDecision d = DecideRowStates(hunk[1], line[2], line[3]);
-                state[2] = d.m_nState[0];
-                kind[2] = d.m_nKind[0];
-                state[3] = d.m_nState[1];
-                kind[3] = d.m_nKind[1];
-            }
+            // Pair p covers slots 2p and 2p + 1.
+            const auto decide = [&](int p) {
+                const stRowDecision d = DecideRowStates(hunk[p], line[2 * p], line[2 * p + 1]);
+                for (int k = 0; k < 2; ++k) {
+                    state[2 * p + k] = d.m_nState[k];
+                    kind[2 * p + k] = d.m_nKind[k];
+                }
+            };
+            if (decide12)
+                decide(0);
+            if (decide23)
+                decide(1);
             if (decide12 && decide23) {
                 // Slot 1 and its copy in slot 2 must show the same line in each row.
                 if (state[1] >= 2 && state[1] <= 4 && (kind[1] == 'e' || kind[1] == 'c') && state[2] != 2) {

@@ -75,16 +75,19 @@ protected:
 
 using V = std::vector<std::string>;
 
+// One pair, the options, and the hunks the differ must give.
+struct HunkCase {
+    const char* name;
+    std::string left, right;
+    Ignore opts;
+    V hunks;
+};
+
 TEST_F(DifferTest, EdgeCasesOfTheScriptAndTheIgnoreMarks)
 {
     Ignore blank;
     blank.blank = true;
-    struct Case {
-        const char* name;
-        std::string left, right;
-        Ignore opts;
-        V hunks;
-    } cases[] = {
+    const HunkCase cases[] = {
         {"identical", "a\nb\nc\n", "a\nb\nc\n", {}, {}},
         {"appended line", "a\nb\n", "a\nb\nc\n", {}, {"a 2-2 3-3"}},
         {"deleted middle line", "x\ny\nz\n", "x\nz\n", {}, {"d 2-2 1-1"}},
@@ -103,7 +106,7 @@ TEST_F(DifferTest, EdgeCasesOfTheScriptAndTheIgnoreMarks)
          {"c 2-2 2-2"}},
         {"last line without LF against one with LF", "a\nb", "a\nb\n", {}, {"c 2-2 2-3"}},
     };
-    for (const Case& c : cases)
+    for (const HunkCase& c : cases)
         EXPECT_EQ(c.hunks, Hunks(c.left, c.right, c.opts)) << c.name;
 }
 
@@ -117,12 +120,7 @@ TEST_F(DifferTest, IgnoreOptionsDecideWhichLinesMatch)
     contains.contains = "TODO";
     endsWith.endsWith = "bc";
     wsBlank.blank = wsBlank.space = true;
-    struct Case {
-        const char* name;
-        std::string left, right;
-        Ignore opts;
-        V hunks;
-    } cases[] = {
+    const HunkCase cases[] = {
         {"spaces and TABs", "a\nx = 1;\nb\n", "a\n x\t=1 ;\nb\n", space, {}},
         {"spaces count without the option", "a\nx = 1;\nb\n", "a\nx=1;\nb\n", {}, {"c 2-2 2-2"}},
         {"case", "a\nHello World\nb\n", "a\nhello world\nb\n", kase, {}},
@@ -142,7 +140,7 @@ TEST_F(DifferTest, IgnoreOptionsDecideWhichLinesMatch)
         {"unmarked line between marks", "a\n//1\nb\n", "a\n//2\nq\nb\n", starts,
          {"g 1-1 2-2", "a 1-1 3-3", "f 2-2 3-3"}},
     };
-    for (const Case& c : cases)
+    for (const HunkCase& c : cases)
         EXPECT_EQ(c.hunks, Hunks(c.left, c.right, c.opts)) << c.name;
 }
 
