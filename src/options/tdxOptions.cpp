@@ -210,8 +210,13 @@ wxString ReadWholeFile(const std::string& path)
     if (bytes.empty())
         return wxString();
     wxConvAuto conv; // follows a byte-order mark, UTF-8 otherwise
-    wxString strText(bytes.data(), conv, bytes.size());
-    return strText;
+    const wxString strText(bytes.data(), conv, bytes.size());
+    if (strText.find(wxUniChar(0)) == wxString::npos)
+        return strText;
+    // The library stops reading at a NUL character and would drop every line after it.
+    std::wstring strKept = strText.ToStdWstring();
+    std::erase(strKept, L'\0');
+    return wxString(strKept);
 }
 
 // A configuration object over the text, bound to no file: only the rewrite

@@ -377,6 +377,20 @@ TEST_F(Options, KeyEndsReadBackAsWritten)
             << c.pszLine;
 }
 
+TEST_F(Options, StrayNulKeepsTheLinesAfterIt)
+{
+    const char szText[] = "[Settings]\nConfig\\ Version=5\nShow\\ Line\\ Numbers=fal\0se\n"
+                          "TabStopValue=5\n[Other]\nk=v\n";
+    WriteFile(g_strConfigFile, std::string(szText, sizeof szText - 1));
+    tdxOptions* p = tdxOptions::Get();
+    EXPECT_FALSE(p->m_bShowLineNumbers);
+    EXPECT_EQ(p->m_nTabStopValue, 5);
+    tdxOptions::Destroy();
+    const std::string strText = UserText();
+    EXPECT_NE(strText.find("\nTabStopValue=5\n"), std::string::npos) << strText;
+    EXPECT_NE(strText.find("\n[Other]\nk=v\n"), std::string::npos) << strText;
+}
+
 TEST_F(Options, SaveKeepsAnEntryChangedBackToItsDefault)
 {
     tdxOptions* p = tdxOptions::Get();
