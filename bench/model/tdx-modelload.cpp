@@ -1,7 +1,8 @@
 // tdx-modelload [--lines N] [--runs N] [--dir FOLDER]
 //
-// Writes files of N lines (default 1,000,000): ASCII text, UTF-8 text, short lines and UTF-16
-// text, then times, best of the runs with the files in the page cache:
+// Writes files of N lines (default 1,000,000): ASCII text, UTF-8 text, short lines, UTF-16
+// text, and 8-bit and UTF-16 text with a non-ASCII character on every line (loaded through the
+// line decoder, and, "/char", through the converters one character at a time), then times, best of the runs with the files in the page cache:
 //   read     : read(2) of the whole file, the physical limit here;
 //   load     : CText3ModeResultWrapper::LoadFile of the file into a new model;
 //   load x2  : two such loads of one model on two threads, as a compare does;
@@ -28,7 +29,12 @@ namespace {
 
 struct Page : tdxEngineOwner {
     tdxSessionCore session;
+    bool perChar = false; // the converters one character at a time instead of the line decoder
     tdxSessionCore* GetSession() override { return &session; }
+    std::unique_ptr<tdxUtf8Decoder> NewLineDecoder(uint32_t code, int codePage) override
+    {
+        return perChar ? nullptr : tdxEngineOwner::NewLineDecoder(code, codePage);
+    }
 };
 
 double Now()
@@ -61,13 +67,14 @@ std::string MakeText(long lines, int kind, unsigned seed)
         int n = 3 + int(rng() % 9);
         for (int w = 0; w < n; ++w) {
             s += words[rng() % 8];
-            s += (kind == 1 && w == 1) ? " caf\xC3\xA9 " : " ";
+            s += (kind == 1 && w == 1) ? " caf\xC3\xA9 " : (kind == 3 && w == 1) ? " caf\xE9 " : " ";
         }
         s += "\n";
     }
     return s;
 }
 
+// Latin-1 (and so ASCII) text as UTF-16LE with a byte-order mark.
 std::string ToUtf16(const std::string& ascii)
 {
     std::string out("\xFF\xFE", 2);
@@ -124,16 +131,23 @@ int main(int argc, char** argv)
         const char* name;
         uint32_t code;
         std::string bytes;
+        bool perChar = false;
     } cases[] = {
         {"ASCII", 3, MakeText(lines, 0, 1)},
         {"UTF-8", 5, MakeText(lines, 1, 2)},
         {"short lines", 3, MakeText(lines, 2, 3)},
         {"UTF-16", 1, ToUtf16(MakeText(lines, 0, 4))},
+        // Every line holds a character above 0x7F: no line is taken as it is.
+        {"8-bit", 3, MakeText(lines, 3, 5)},
+        {"8-bit/char", 3, MakeText(lines, 3, 5), true},
+        {"UTF-16 8-bit", 1, ToUtf16(MakeText(lines, 3, 6))},
+        {"UTF-16/char", 1, ToUtf16(MakeText(lines, 3, 6)), true},
     };
     std::printf("%-12s %8s %10s %10s %10s %8s %10s\n", "file", "MB", "read MB/s", "load MB/s", "x2 MB/s",
                 "ns/line", "B/line");
     Page page;
     for (Case& c : cases) {
+        page.perChar = c.perChar;
         std::string a = dir + "/tdx-modelload-a.txt", b = dir + "/tdx-modelload-b.txt";
         if (!Write(a, c.bytes) || !Write(b, c.bytes)) {
             std::fprintf(stderr, "cannot write in %s\n", dir.c_str());

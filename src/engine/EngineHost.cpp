@@ -42,6 +42,16 @@ int tdxEngineOwner::ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end,
     return tdxCharConv::ConvertCharToUtf8Ex(src, end, out, nCode, unsigned(nStep), nCodePage);
 }
 
+std::unique_ptr<tdxUtf8Decoder> tdxEngineOwner::NewLineDecoder(uint32_t nCode, int nCodePage)
+{
+    // The charsets the converters above pick: the code-page converter reads code 8 as
+    // EBCDIC, the line-end converter reads 8-bit text in the system charset.
+    if (nCode == 8)
+        nCode = 7;
+    bool bCodePageClass = nCode == 0 || nCode == 1 || nCode == 6 || nCode > 7;
+    return std::make_unique<tdxUtf8Decoder>(nCode, bCodePageClass ? nCodePage : tdxCpSystem);
+}
+
 bool tdxEngineOwner::IsAsciiIdentity(uint32_t nCode)
 {
     // Every 8-bit code but EBCDIC, and both 16-bit codes, keep 7-bit text.

@@ -4,10 +4,12 @@
 // implement these interfaces later; tests use small fakes.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <wx/string.h>
 
 #include "engine/JobRecords.h"
+#include "engine/tdxCharConv.h"
 #include "engine/tdxMemInfo.h"
 
 class CMainTextWrapper;
@@ -95,6 +97,12 @@ public:
     // CR expansion.
     virtual int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode,
                                     int nStep, int nCodePage);
+    // A buffer converter that gives the text the two converters above give
+    // for nCode (nCodePage for the code-page class); the loader then converts
+    // whole lines instead of calling them once per character. A page that
+    // overrides the converters overrides this too and answers null, so that
+    // the loader calls them.
+    virtual std::unique_ptr<tdxUtf8Decoder> NewLineDecoder(uint32_t nCode, int nCodePage);
     // 932, 936, 949 or 950 for an East Asian text font, else nDefault.
     virtual int GetDbcsCodePage(int nDefault) { return nDefault; }
     // True when, for this code, every source character below 0x80 other

@@ -57,6 +57,7 @@ void ClassOf(uint32_t nCode, LoadClass& cls, int& nStep)
 
 constexpr size_t kLineBuffer = 0x1000a;
 constexpr size_t kSpoolAbove = 65535;
+constexpr size_t kDecodePiece = 4096; // source bytes per decoder call (even: whole 16-bit units)
 
 bool WriteAll(int fd, const uint8_t* p, size_t n)
 {
@@ -564,12 +565,17 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
         return bBigEndian ? unsigned(q[0]) << 8 | q[1] : unsigned(q[1]) << 8 | q[0];
     };
 
-    // Converted classes: one character at a time into the line buffer, with
-    // whole 7-bit lines and 7-bit characters taken without a converter call
-    // when the code keeps 7-bit text.
+    // Converted classes: whole 7-bit lines are taken as they are when the
+    // code keeps 7-bit text; other lines go through the page's buffer
+    // decoder a line at a time, or, when the page has none, through its
+    // converters one character at a time.
+    std::unique_ptr<tdxUtf8Decoder> pDecoder;
+    if (!bDirect)
+        pDecoder = m_pOwner->NewLineDecoder(nCode, nCodePage);
     std::unique_ptr<uint8_t[]> pBuffer;
     if (!bDirect) {
-        pBuffer.reset(new (std::nothrow) uint8_t[kLineBuffer]);
+        // Room for one decoded piece beyond the spool threshold.
+        pBuffer.reset(new (std::nothrow) uint8_t[kLineBuffer + (pDecoder ? tdxUtf8Decoder::MaxOutput(kDecodePiece) : 0)]);
         if (!pBuffer) {
             ld.Finish();
             return -1;
@@ -594,8 +600,84 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
         return bOk;
     };
 
+    auto Spill = [&]() -> bool {
+        if (nInBuf <= kSpoolAbove)
+            return true;
+        if (!WriteAll(fd, pBuf, nInBuf))
+            return false;
+        bSpooled = true;
+        nInBuf = 0;
+        return true;
+    };
+
+    // [q, qEnd) through the decoder, a line at a time; false when the load
+    // stops. Lines are split on the source units, so no character is cut at
+    // a line end; a lone CR that ends a line gets an LF, as the converters
+    // add it.
+    auto Decoded = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
+        while (q < qEnd) {
+            const uint8_t* r = q;
+            bool bLineEnd = false, bAddLf = false;
+            if (nStep == 1) {
+                const auto* pLf = static_cast<const uint8_t*>(std::memchr(q, '\n', size_t(qEnd - q)));
+                r = pLf ? pLf + 1 : qEnd;
+                bLineEnd = pLf != nullptr;
+                for (auto* pCr = static_cast<const uint8_t*>(std::memchr(q, '\r', size_t(r - q))); pCr;
+                     pCr = static_cast<const uint8_t*>(std::memchr(pCr + 1, '\r', size_t(r - pCr - 1)))) {
+                    bCr = true;
+                    if (!bCrEnds)
+                        break;
+                    if (pCr + 1 >= pEnd || pCr[1] != '\n') {
+                        r = pCr + 1;
+                        bLineEnd = bAddLf = true;
+                        break;
+                    }
+                }
+                nTabs += uint32_t(std::count(q, r, uint8_t('\t')));
+            }
+            while (nStep == 2 && r < qEnd) {
+                unsigned c = UnitAt(r);
+                r += nStep;
+                if (c == '\n') {
+                    bLineEnd = true;
+                    break;
+                }
+                if (c == '\t') {
+                    ++nTabs;
+                } else if (c == '\r') {
+                    bCr = true;
+                    if (bCrEnds && (r >= pEnd || UnitAt(r) != '\n')) {
+                        bLineEnd = bAddLf = true; // only the line-end class gets here
+                        break;
+                    }
+                }
+            }
+            while (q < r) {
+                size_t n = std::min(size_t(r - q), kDecodePiece);
+                size_t w = pDecoder->Decode(q, n, pBuf + nInBuf, false);
+                q += n;
+                nInBuf += w;
+                nLineLen += w;
+                if (!Spill())
+                    return false;
+            }
+            if (bAddLf) {
+                pBuf[nInBuf++] = '\n';
+                ++nLineLen;
+                if (!Spill())
+                    return false;
+            }
+            bEnded = bLineEnd;
+            if (bLineEnd && !Store())
+                return false;
+        }
+        return true;
+    };
+
     // One character at a time over [q, qEnd); false when the load stops.
     auto Chars = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
+        if (pDecoder)
+            return Decoded(q, qEnd);
         while (q < qEnd) {
             unsigned c = UnitAt(q);
             bool bLineEnd = false;
@@ -717,6 +799,12 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
         }
         if (rc < 0)
             nResult = -1;
+    }
+    // A character cut by the end of the file becomes U+FFFD.
+    if (pDecoder && nResult == 0) {
+        size_t w = pDecoder->Decode(nullptr, 0, pBuf + nInBuf, true);
+        nInBuf += w;
+        nLineLen += w;
     }
     // Bytes gathered without a terminator are the last line, also when the
     // load stopped early; a last line end adds an empty line.

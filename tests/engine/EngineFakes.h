@@ -1,6 +1,7 @@
 #pragma once
 // Small stand-ins for the compare page and the application.
 #include "engine/EngineHost.h"
+#include "engine/tdxCharConv.h"
 #include "engine/tdxProgress.h"
 
 #include <cstring>
@@ -26,6 +27,8 @@ public:
         }
         return n;
     }
+    // These converters are the page's own: the loader must call them.
+    std::unique_ptr<tdxUtf8Decoder> NewLineDecoder(uint32_t, int) override { return nullptr; }
     int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t*, uint8_t*& out, uint32_t nCode, int nStep, int) override
     {
         ++m_nConvertCalls;

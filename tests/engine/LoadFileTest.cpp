@@ -422,3 +422,105 @@ TEST(LoadFile, ShortcutsOverSevenBitTextMatchCharacterByCharacter)
 }
 
 } // namespace
+
+namespace {
+
+// A page with the converter layer's converters. The reference calls them one
+// character at a time; the other lets the loader use its buffer decoder.
+class ConverterPage : public tdxEngineOwner {
+public:
+    explicit ConverterPage(bool bPerChar) : m_bPerChar(bPerChar) { m_session.m_nJobId = 7; }
+    tdxSessionCore* GetSession() override { return &m_session; }
+    std::unique_ptr<tdxUtf8Decoder> NewLineDecoder(uint32_t nCode, int nCodePage) override
+    {
+        return m_bPerChar ? nullptr : tdxEngineOwner::NewLineDecoder(nCode, nCodePage);
+    }
+    bool IsAsciiIdentity(uint32_t nCode) override { return !m_bPerChar && tdxEngineOwner::IsAsciiIdentity(nCode); }
+
+    tdxSessionCore m_session;
+    bool m_bPerChar;
+};
+
+// Hostile 8-bit or 16-bit text: valid and invalid sequences, U+FEFF inside
+// lines, TABs, lone CRs, CR LF, long lines, a cut character at the very end.
+std::string HostileBytes(unsigned seed, uint32_t code)
+{
+    std::mt19937 rng(seed);
+    const bool bWide = code == 1 || code == 4;
+    std::string s;
+    auto unit = [&](unsigned u) {
+        if (!bWide) {
+            s += char(u);
+        } else if (code == 1) {
+            s += char(u & 0xFF);
+            s += char(u >> 8);
+        } else {
+            s += char(u >> 8);
+            s += char(u & 0xFF);
+        }
+    };
+    for (int line = 0; line < 20000; ++line) {
+        int n = line % 9000 == 5 ? 70000 : int(rng() % 50);
+        for (int i = 0; i < n; ++i) {
+            unsigned r = rng() % 100;
+            if (r < 3)
+                unit('\t');
+            else if (r < 5)
+                unit('\r');
+            else if (r < 7)
+                unit(0xFEFF);
+            else if (r < 12 && bWide)
+                unit(0xD800 + rng() % 0x800); // surrogates, paired or not
+            else if (r < 12)
+                s += "\xC3\xA9\xE2\x82\xAC\xEF\xBB\xBF\xF0\x9F\x98\x80" + rng() % 12; // cut and whole sequences
+            else if (r < 20)
+                unit(bWide ? 0x80 + rng() % 0x2000 : 0x80 + rng() % 0x80);
+            else
+                unit(' ' + rng() % 90);
+        }
+        if (rng() % 4 == 0)
+            unit('\r');
+        unit('\n');
+    }
+    if (bWide)
+        unit(0xD83D); // a high surrogate without its low half
+    else
+        s += "\xE2\x82";
+    return s;
+}
+
+TEST(LoadFile, BufferDecoderGivesTheConvertersText)
+{
+    FakeApp app;
+    ConverterPage perChar(true), decoder(false);
+    tdxtest::TempDir dir;
+    struct Case {
+        uint32_t code;
+        const char* charset; // the system's 8-bit charset, "" the default
+    } cases[] = {{0, ""}, {3, ""}, {0, "windows-1252"}, {3, "ISO-8859-5"}, {6, ""}, {7, ""}, {1, ""}, {4, ""}};
+    for (const Case& c : cases) {
+        tdxCharConv::SetSystemCharset(c.charset);
+        std::string bytes = HostileBytes(c.code + 11, c.code);
+        CText3ModeResultWrapper ref(&perChar, 0), mem(&decoder, 0), file(&decoder, 0);
+        ASSERT_EQ(0, Load(ref, 0, bytes, c.code)) << c.code;
+        ASSERT_EQ(0, Load(mem, 0, bytes, c.code)) << c.code;
+        std::string path = dir.write("hostile" + std::to_string(c.code), bytes);
+        std::wstring wpath(path.begin(), path.end());
+        CTextFile f(&decoder, 1, wpath.c_str());
+        f.SetFormat(c.code);
+        ASSERT_EQ(0, file.LoadFile(0, &f)) << c.code;
+        for (CText3ModeResultWrapper* m : {&mem, &file}) {
+            ASSERT_EQ(ref.GetLineCount(0), m->GetLineCount(0)) << c.code << " " << c.charset;
+            Lines a = TextsOf(ref, 0), b = TextsOf(*m, 0);
+            for (size_t n = 0; n < a.size(); ++n)
+                ASSERT_EQ(a[n], b[n]) << c.code << " " << c.charset << " line " << n + 1;
+            for (int n = 1; n <= ref.GetLineCount(0); ++n) {
+                ASSERT_EQ(ref.GetLineNode(0, n, true)->m_nTabs, m->GetLineNode(0, n, true)->m_nTabs) << n;
+                ASSERT_EQ(ref.GetLineNode(0, n, true)->m_nFlags, m->GetLineNode(0, n, true)->m_nFlags) << n;
+            }
+        }
+    }
+    tdxCharConv::SetSystemCharset("");
+}
+
+} // namespace
