@@ -131,13 +131,15 @@ void CDiff::SkipCommonPrefix(stDiffFile& file0, stDiffFile& file1)
     const stTextLine* a = file0.m_pFirstNode;
     const stTextLine* b = file1.m_pFirstNode;
     if (a && b) {
+        // The lists may go on past the counted lines; the prefix never does.
+        const int64_t counted = std::min(file0.m_u32LineCount, file1.m_u32LineCount);
         const int32_t first = std::max<int32_t>(m_stOptions.m_i32FirstLines, 0);
-        while (a && b && prefix < first) {
+        while (a && b && prefix < first && prefix < counted) {
             a = tdxDiffHost::Next(a);
             b = tdxDiffHost::Next(b);
             ++prefix;
         }
-        while (a && b) {
+        while (a && b && prefix < counted) {
             uint32_t la = 0, lb = 0;
             const char* pa = tdxDiffHost::Bytes(a, la);
             const char* pb = tdxDiffHost::Bytes(b, lb);

@@ -50,3 +50,33 @@ TEST(SecondDiffer, ReadsTheSlotsThroughTheFacade)
     CDiffNew noList(&owner, &facade);
     EXPECT_EQ(noList.Run(0, 1), -1);
 }
+
+TEST(SecondDiffer, LineCountsBelowTheSlotsBoundTheComparison)
+{
+    // Only the counted lines are compared, even where the slots go on equal.
+    tdxtest::FakeApp app;
+    tdxtest::FakeFileOwner owner;
+    owner.session.m_aFilePresent[0] = owner.session.m_aFilePresent[1] = 1;
+    CMainTextWrapper facade(&owner);
+    ASSERT_EQ(facade.CreateModel(0, 0), 1);
+    const std::string a = "a\nb\nc\nd\ne\nf\n", b = "a\nb\nc\nd\ne\nf\n";
+    ASSERT_EQ(facade.GetModel()->LoadData(0, reinterpret_cast<const uint8_t*>(a.data()), a.size(), 5), 0);
+    ASSERT_EQ(facade.GetModel()->LoadData(1, reinterpret_cast<const uint8_t*>(b.data()), b.size(), 5), 0);
+    const struct {
+        uint32_t a, b;
+        std::vector<std::string> hunks;
+    } cases[] = {
+        {2, 4, {"a 2-2 3-4"}},
+        {4, 2, {"d 3-4 2-2"}},
+        {3, 3, {}},
+    };
+    for (const auto& c : cases) {
+        tdxResult list(&owner);
+        CDiffNew diff(&owner, &facade);
+        diff.m_pResult = &list;
+        diff.m_u32LineCountA = c.a;
+        diff.m_u32LineCountB = c.b;
+        ASSERT_EQ(diff.Run(0, 1), 0);
+        EXPECT_EQ(Hunks(list), c.hunks) << c.a << " " << c.b;
+    }
+}
