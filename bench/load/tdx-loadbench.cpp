@@ -8,6 +8,7 @@
 //   load       : file read + format detection + conversion, as the loader does it;
 //   per-char   : the conversion one character per call (ASCII bytes copied), for comparison.
 // and prints MB/s (1 MB = 10^6 bytes) of input for each.
+#include "../tdxBenchFiles.h"
 #include "engine/CTextFile.h"
 #include "engine/CTextFormatDetector.h"
 #include "engine/TextFormatCode.h"
@@ -65,27 +66,6 @@ std::string MakeText(size_t bytes, bool utf8)
         ++i;
     }
     return s;
-}
-
-std::string ToUtf16le(const std::string& ascii)
-{
-    std::string out;
-    out.reserve(ascii.size() * 2 + 2);
-    out += "\xFF\xFE";
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
 }
 
 // A plain read into fresh memory, as any program that reads a file whole must do.
@@ -231,8 +211,8 @@ int main(int argc, char** argv)
     } inputs[] = {{"ASCII", dir + "/ascii.txt"}, {"UTF-8", dir + "/utf8.txt"}, {"UTF-16LE", dir + "/utf16.txt"}};
     {
         std::string ascii = MakeText(bytes, false);
-        if (!WriteFile(inputs[0].path, ascii) || !WriteFile(inputs[2].path, ToUtf16le(ascii.substr(0, bytes / 2))) ||
-            !WriteFile(inputs[1].path, MakeText(bytes, true))) {
+        if (!tdxbench::WriteFile(inputs[0].path, ascii) || !tdxbench::WriteFile(inputs[2].path, tdxbench::ToUtf16le(ascii.substr(0, bytes / 2))) ||
+            !tdxbench::WriteFile(inputs[1].path, MakeText(bytes, true))) {
             std::fprintf(stderr, "cannot write the inputs in %s\n", dir.c_str());
             return 2;
         }

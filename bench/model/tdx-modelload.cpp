@@ -8,6 +8,7 @@
 //   load x2  : two such loads of one model on two threads, as a compare does;
 // and prints MB/s of input (1 MB = 10^6 bytes), nanoseconds per line and the memory the model
 // holds per line after a load.
+#include "../tdxBenchFiles.h"
 #include "engine/CTextFile.h"
 #include "engine/EngineHost.h"
 #include "engine/TextModel.h"
@@ -74,26 +75,6 @@ std::string MakeText(long lines, int kind, unsigned seed)
     return s;
 }
 
-// Latin-1 (and so ASCII) text as UTF-16LE with a byte-order mark.
-std::string ToUtf16(const std::string& ascii)
-{
-    std::string out("\xFF\xFE", 2);
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-
-bool Write(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 double PlainRead(const std::string& path, size_t size)
 {
     std::vector<char> buf(size + 1);
@@ -136,12 +117,12 @@ int main(int argc, char** argv)
         {"ASCII", 3, MakeText(lines, 0, 1)},
         {"UTF-8", 5, MakeText(lines, 1, 2)},
         {"short lines", 3, MakeText(lines, 2, 3)},
-        {"UTF-16", 1, ToUtf16(MakeText(lines, 0, 4))},
+        {"UTF-16", 1, tdxbench::ToUtf16le(MakeText(lines, 0, 4))},
         // Every line holds a character above 0x7F: no line is taken as it is.
         {"8-bit", 3, MakeText(lines, 3, 5)},
         {"8-bit/char", 3, MakeText(lines, 3, 5), true},
-        {"UTF-16 8-bit", 1, ToUtf16(MakeText(lines, 3, 6))},
-        {"UTF-16/char", 1, ToUtf16(MakeText(lines, 3, 6)), true},
+        {"UTF-16 8-bit", 1, tdxbench::ToUtf16le(MakeText(lines, 3, 6))},
+        {"UTF-16/char", 1, tdxbench::ToUtf16le(MakeText(lines, 3, 6)), true},
     };
     std::printf("%-12s %8s %10s %10s %10s %8s %10s\n", "file", "MB", "read MB/s", "load MB/s", "x2 MB/s",
                 "ns/line", "B/line");
@@ -149,7 +130,7 @@ int main(int argc, char** argv)
     for (Case& c : cases) {
         page.perChar = c.perChar;
         std::string a = dir + "/tdx-modelload-a.txt", b = dir + "/tdx-modelload-b.txt";
-        if (!Write(a, c.bytes) || !Write(b, c.bytes)) {
+        if (!tdxbench::WriteFile(a, c.bytes) || !tdxbench::WriteFile(b, c.bytes)) {
             std::fprintf(stderr, "cannot write in %s\n", dir.c_str());
             return 2;
         }

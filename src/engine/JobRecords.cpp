@@ -65,31 +65,34 @@ void tdxJobRecords::UpdateJobRecord(stPrgrsStartStopParams* pRequest)
     }
 }
 
-void tdxJobRecords::CountJob(uint32_t nId, bool bUp)
+namespace {
+
+// Serves one request for an id and hands it back with the answers.
+stPrgrsStartStopParams Serve(tdxJobRecords& records, uint32_t nId, uint8_t nOperation, uint8_t nAction = 0)
 {
     stPrgrsStartStopParams req;
     req.m_nId = nId;
-    req.m_nOperation = OP_UPDATE;
-    req.m_nAction = bUp ? ACT_COUNT_UP : ACT_COUNT_DOWN;
-    UpdateJobRecord(&req);
+    req.m_nOperation = nOperation;
+    req.m_nAction = nAction;
+    records.UpdateJobRecord(&req);
+    return req;
+}
+
+} // namespace
+
+void tdxJobRecords::CountJob(uint32_t nId, bool bUp)
+{
+    Serve(*this, nId, OP_UPDATE, bUp ? ACT_COUNT_UP : ACT_COUNT_DOWN);
 }
 
 int64_t tdxJobRecords::SetStopFlag(uint32_t nId, bool bStop)
 {
-    stPrgrsStartStopParams req;
-    req.m_nId = nId;
-    req.m_nOperation = OP_UPDATE;
-    req.m_nAction = bStop ? ACT_SET_STOP : ACT_CLEAR_STOP;
-    UpdateJobRecord(&req);
-    return req.m_nCount;
+    return Serve(*this, nId, OP_UPDATE, bStop ? ACT_SET_STOP : ACT_CLEAR_STOP).m_nCount;
 }
 
 bool tdxJobRecords::GetJobRecord(uint32_t nId, uint32_t* pStop, int64_t* pCount)
 {
-    stPrgrsStartStopParams req;
-    req.m_nId = nId;
-    req.m_nOperation = OP_QUERY;
-    UpdateJobRecord(&req);
+    stPrgrsStartStopParams req = Serve(*this, nId, OP_QUERY);
     bool bFound = req.m_nFound != 0;
     if (pStop)
         *pStop = bFound ? req.m_nStop : 0;
@@ -100,10 +103,7 @@ bool tdxJobRecords::GetJobRecord(uint32_t nId, uint32_t* pStop, int64_t* pCount)
 
 void tdxJobRecords::RemoveJobRecord(uint32_t nId)
 {
-    stPrgrsStartStopParams req;
-    req.m_nId = nId;
-    req.m_nOperation = OP_REMOVE;
-    UpdateJobRecord(&req);
+    Serve(*this, nId, OP_REMOVE);
 }
 
 size_t tdxJobRecords::GetRecordCount()

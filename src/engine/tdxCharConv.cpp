@@ -2,6 +2,7 @@
 
 #include "engine/TextFormatCode.h"
 #include "engine/tdxEbcdic.h"
+#include "engine/tdxUtf8Read.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,62 +53,6 @@ inline uint64_t Load64(const uint8_t* p)
 }
 
 // ---- UTF-8 input ----------------------------------------------------------------------
-
-// One UTF-8 sequence at p with avail bytes. Answers its length with the code point in c;
-// for an invalid sequence the length of its maximal valid prefix (at least 1) with c set to
-// U+FFFD and bad set; 0 when the sequence is cut by the end of the input and more may come.
-inline size_t ReadUtf8(const uint8_t* p, size_t avail, bool last, char32_t& c, bool& bad)
-{
-    bad = false;
-    uint8_t b0 = p[0];
-    if (b0 < 0x80) {
-        c = b0;
-        return 1;
-    }
-    size_t need;
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 2;
-        c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 3;
-        c = b0 & 0x0F;
-        if (b0 == 0xE0)
-            lo = 0xA0;
-        else if (b0 == 0xED)
-            hi = 0x9F; // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 4;
-        c = b0 & 0x07;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        else if (b0 == 0xF4)
-            hi = 0x8F;
-    } else {
-        c = kReplacement;
-        bad = true;
-        return 1;
-    }
-    for (size_t i = 1; i < need; ++i) {
-        if (i >= avail) {
-            if (!last)
-                return 0;
-            c = kReplacement;
-            bad = true;
-            return i;
-        }
-        uint8_t b = p[i];
-        if (b < lo || b > hi) {
-            c = kReplacement;
-            bad = true;
-            return i;
-        }
-        lo = 0x80;
-        hi = 0xBF;
-        c = (c << 6) | (b & 0x3F);
-    }
-    return need;
-}
 
 // The position of the first byte from i on that is not ASCII (n when there is none; may stop
 // short of it in the last 15 bytes).
@@ -493,7 +438,7 @@ char32_t ReadOne(const Charset& cs, const uint8_t*& src, const uint8_t* end)
     case Kind::Hybrid: {
         char32_t c;
         bool bad;
-        size_t len = ReadUtf8(src, avail, true, c, bad);
+        size_t len = tdxutf8::ReadUtf8(src, avail, true, c, bad);
         if (bad && cs.kind == Kind::Hybrid) {
             c = *src;
             len = 1;
@@ -510,7 +455,7 @@ char32_t ReadOne(const Charset& cs, const uint8_t*& src, const uint8_t* end)
         const uint8_t* p = cs.table->utf8[b];
         char32_t c;
         bool bad;
-        ReadUtf8(p, cs.table->len[b], true, c, bad);
+        tdxutf8::ReadUtf8(p, cs.table->len[b], true, c, bad);
         return c;
     }
     case Kind::Icu: {
@@ -756,7 +701,7 @@ struct tdxUtf8Decoder::Impl {
             uint8_t b = p[i];
             char32_t c;
             bool bad;
-            size_t len = ReadUtf8(p + i, n - i, last, c, bad);
+            size_t len = tdxutf8::ReadUtf8(p + i, n - i, last, c, bad);
             if (len == 0) {
                 used = i;
                 return o;
@@ -801,7 +746,7 @@ struct tdxUtf8Decoder::Impl {
                 size_t avail = tl - pos;
                 char32_t c;
                 bool bad;
-                size_t len = ReadUtf8(tmp + pos, avail, lastHere, c, bad);
+                size_t len = tdxutf8::ReadUtf8(tmp + pos, avail, lastHere, c, bad);
                 if (len == 0) { // still cut: keep everything for the next call
                     std::memcpy(pend, tmp + pos, avail);
                     pendLen = avail;

@@ -3,6 +3,7 @@
 #include "engine/TextFormatCode.h"
 #include "engine/tdxCharConv.h"
 #include "engine/tdxEbcdic.h"
+#include "engine/tdxUtf8Read.h"
 
 namespace {
 
@@ -10,28 +11,9 @@ namespace {
 // far as the bytes match.
 int ValidSequence(const uint8_t* p, char32_t& c)
 {
-    uint8_t b0 = p[0];
-    if (b0 < 0x80) {
-        c = b0;
-        return 1;
-    }
-    int need;
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF)
-        need = 2, c = b0 & 0x1F;
-    else if (b0 >= 0xE0 && b0 <= 0xEF)
-        need = 3, c = b0 & 0x0F, lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
-    else if (b0 >= 0xF0 && b0 <= 0xF4)
-        need = 4, c = b0 & 0x07, lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
-    else
-        return 0;
-    for (int i = 1; i < need; ++i) {
-        if (p[i] < lo || p[i] > hi)
-            return 0;
-        lo = 0x80, hi = 0xBF;
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    return need;
+    bool bad = false;
+    size_t n = tdxutf8::ReadUtf8(p, 4, true, c, bad);
+    return bad ? 0 : int(n);
 }
 
 int PutUnit16(uint8_t* out, char32_t c, bool bigEndian)

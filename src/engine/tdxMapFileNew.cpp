@@ -93,16 +93,18 @@ int tdxMapFileNew::ReadByte64(uint8_t* byte, uint64_t offset)
     return 1;
 }
 
-int tdxMapFileNew::Copy64(void* destination, uint64_t offset, uint64_t count)
+int tdxMapFileNew::CopyPieces(void* destination, uint64_t offset, uint64_t count, bool windows32)
 {
     if (count == 0)
         return 1;
     if (!destination || offset > m_uSize || count > m_uSize - offset)
         return 0;
+    // Pieces that never leave the window a map call loads for their first byte.
+    const uint64_t kPiece = windows32 ? 65536 : 32768;
     auto* out = static_cast<uint8_t*>(destination);
     while (count) {
-        uint64_t piece = std::min<uint64_t>(count, 32768);
-        if (!MapWindow64(offset))
+        uint64_t piece = std::min<uint64_t>(count, kPiece);
+        if (!(windows32 ? MapWindow32(static_cast<uint32_t>(offset)) : MapWindow64(offset)))
             return 0;
         std::memcpy(out, m_pWindow.get() + (offset - m_uWindowStart), static_cast<size_t>(piece));
         out += piece;
@@ -110,6 +112,11 @@ int tdxMapFileNew::Copy64(void* destination, uint64_t offset, uint64_t count)
         count -= piece;
     }
     return 1;
+}
+
+int tdxMapFileNew::Copy64(void* destination, uint64_t offset, uint64_t count)
+{
+    return CopyPieces(destination, offset, count, false);
 }
 
 const uint8_t* tdxMapFileNew::MapWindow32(uint32_t offset)
@@ -129,22 +136,9 @@ int tdxMapFileNew::ReadByte32(uint8_t* byte, uint32_t offset)
 
 int tdxMapFileNew::Copy32(void* destination, uint32_t offset, int32_t count)
 {
-    if (count == 0)
-        return 1;
-    if (!destination || count < 0 || offset > m_uSize || uint64_t(count) > m_uSize - offset)
+    if (count < 0)
         return 0;
-    auto* out = static_cast<uint8_t*>(destination);
-    uint64_t off = offset, left = uint64_t(count);
-    while (left) {
-        uint64_t piece = std::min<uint64_t>(left, 65536);
-        if (!MapWindow32(static_cast<uint32_t>(off)))
-            return 0;
-        std::memcpy(out, m_pWindow.get() + (off - m_uWindowStart), static_cast<size_t>(piece));
-        out += piece;
-        off += piece;
-        left -= piece;
-    }
-    return 1;
+    return CopyPieces(destination, offset, uint64_t(count), true);
 }
 
 const uint8_t* tdxMapFileNew::GetView(uint64_t* size, uint64_t* offsetInOut, uint32_t* viewLength, bool units16,

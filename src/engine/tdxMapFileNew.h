@@ -55,6 +55,7 @@ public:
 
 private:
     const uint8_t* LoadWindow(uint64_t start);
+    int CopyPieces(void* destination, uint64_t offset, uint64_t count, bool windows32);
 
     uint32_t m_uViewLength = 0;
     uint64_t m_uViewStart = 0;
