@@ -195,8 +195,8 @@ bool CTextFormatDetector::IsValidUtf8(uint32_t n) const
     const uint8_t* d = m_pData;
     uint64_t pos = 0;
     for (uint32_t seq = 0; seq < n; ++seq) {
-        if (pos >= m_uSize)
-            return true;
+        if (pos >= m_uSize || pos >= m_uAvailable)
+            return true; // the file or its sample ends here; nothing against UTF-8 so far
         uint8_t b = d[pos];
         int len;
         if (b < 0x80)

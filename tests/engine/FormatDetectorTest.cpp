@@ -93,6 +93,10 @@ TEST(FormatDetector, Utf8Validity)
     d.SetData(reinterpret_cast<const uint8_t*>(s.data()), s.size());
     EXPECT_TRUE(d.IsValidUtf8(2));
     EXPECT_FALSE(d.IsValidUtf8(3));
+    // A sample shorter than the file ends the walk at its last byte, never beyond it.
+    std::string sample = "\xE2\x82\xAC" + std::string(8, '\xFF');
+    d.SetData(reinterpret_cast<const uint8_t*>(sample.data()), 1000, 3);
+    EXPECT_TRUE(d.IsValidUtf8(100));
 }
 
 TEST(FormatDetector, DetectsFilesFromTheirSample)
