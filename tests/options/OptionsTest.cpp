@@ -111,6 +111,25 @@ TEST(OptionRows, KeysAsTheFilesHoldThem)
         EXPECT_EQ(keys.count(psz), 1u) << psz;
 }
 
+// A misspelt group loses its rows' stored values as surely as a misspelt key.
+TEST(OptionRows, GroupsAreTheFilesSections)
+{
+    const std::set<std::wstring> groups{L"Settings",      L"Find/Replace", L"FindDuplicate",
+                                        L"Display",       L"IgnoreOptions", L"PrintSettings",
+                                        L"Layout",        L"FolderComparison", L"BackupSave",
+                                        L"Files"};
+    std::map<std::wstring, int> rowsOf;
+    for (size_t i = 0; i < GetOptionRowCount(); ++i) {
+        const stOptionRow& row = GetOptionRows()[i];
+        EXPECT_EQ(groups.count(row.m_pszGroup), 1u) << row.m_pszGroup << " / " << row.m_pszKey;
+        ++rowsOf[row.m_pszGroup];
+        if (std::wstring(row.m_pszGroup) == L"Files") {
+            EXPECT_EQ(std::wstring(row.m_pszKey), L"Open Files List");
+        }
+    }
+    EXPECT_EQ(rowsOf.size(), groups.size());
+}
+
 TEST(OptionRows, DefaultTextsInStoredForm)
 {
     std::map<std::wstring, wxString> byKey;
