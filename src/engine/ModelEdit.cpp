@@ -88,6 +88,10 @@ void CText3ModeResultWrapper::SetLineText(uint8_t f, int32_t n, bool bByLine, bo
     stTextLine* twin = nullptr;
     if (m_bThreeWay && TwinSlot(f) >= 0 && nLine > 0)
         twin = GetLineNode(uint8_t(TwinSlot(f)), nLine, true);
+    // A text or edit the other slot still names is left to it: after an owning copy
+    // into slot 2 the texts differ while the edits are still shared.
+    const bool keepText = twin && twin->m_pText == p->m_pText && p->m_pText;
+    const bool keepEdit = twin && twin->m_pEdit == p->m_pEdit && p->m_pEdit;
     if (twin && (twin->m_pText != p->m_pText || twin->m_pEdit != p->m_pEdit))
         twin = nullptr; // not sharing this line: leave it alone
     if (bPending) {
@@ -98,12 +102,26 @@ void CText3ModeResultWrapper::SetLineText(uint8_t f, int32_t n, bool bByLine, bo
         }
         e->m_nLength = nLength;
         e->m_pBytes = pText;
-        FreeEdit(p->m_pEdit);
+        if (twin || !keepEdit)
+            FreeEdit(p->m_pEdit);
         p->m_pEdit = e;
         p->m_nFlags |= TL_EDITED;
     } else {
-        FreeLineText(f == 2 ? 1 : f, p->m_pText);
-        FreeEdit(p->m_pEdit);
+        if (f == 2 && !twin) {
+            // Slot 2's own texts live in its pool, which goes with the model.
+            if (char* c = NewLineText(2, size_t(nLength) + 2)) {
+                std::memcpy(c, pText, nLength);
+                c[nLength] = c[nLength + 1] = 0;
+                delete[] pText;
+                pText = c;
+            }
+        }
+        // A shared text is slot 1's; slot 2's own texts are its own.
+        if (twin || !keepText)
+            FreeLineText(twin && f == 2 ? 1 : f, p->m_pText);
+        if (twin || !keepEdit)
+            FreeEdit(p->m_pEdit);
+        p->m_pEdit = nullptr;
         p->m_pText = pText;
         p->m_nLength = nLength;
         p->m_nFlags &= uint8_t(~TL_EDITED);

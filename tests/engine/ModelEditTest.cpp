@@ -129,6 +129,35 @@ TEST_F(ModelEdit, ResetOfTheCopyAppliesTheOriginalsEdits)
     EXPECT_EQ(m.GetLineNode(2, 1, true)->m_pText, m.GetLineNode(1, 1, true)->m_pText);
 }
 
+TEST_F(ModelEdit, EditsAfterAnOwningCopyIntoTheSecondFilesCopy)
+{
+    // An owning copy gives slot 2 texts of its own but shares the edits: editing
+    // either slot must neither free the other's edit nor free slot 2's text as
+    // slot 1's (the address sanitizer catches both).
+    CText3ModeResultWrapper m(&owner, 1);
+    ASSERT_EQ(Load(m, 1, "a\nb\nc"), 0);
+    m.SetLineText(1, 2, true, true, Owned("B\n"), 2);
+    tdxList<std::string, const std::string&> strings;
+    m.CopyLines(1, 2, true, &strings);
+
+    m.SetLineText(2, 1, true, false, Owned("x\n"), 2);
+    EXPECT_EQ(Text(m, 2, 1), "x\n");
+    EXPECT_EQ(Text(m, 1, 1), "a\n");
+    m.SetLineText(2, 2, true, true, Owned("Z\n"), 2);
+    char* t = nullptr;
+    uint32_t len = 0;
+    ASSERT_EQ(m.GetEditedText(1, 2, true, &t, &len), 1);
+    EXPECT_EQ(std::string(t, len), "B\n");
+    ASSERT_EQ(m.GetEditedText(2, 2, true, &t, &len), 1);
+    EXPECT_EQ(std::string(t, len), "Z\n");
+    m.SetLineText(1, 2, true, false, Owned("b2\n"), 3);
+    EXPECT_EQ(Text(m, 1, 2), "b2\n");
+    EXPECT_EQ(Text(m, 2, 2), "b\n");
+    m.SetLineText(2, 2, true, false, Owned("z\n"), 2); // slot 2's own edit goes
+    EXPECT_EQ(Text(m, 2, 2), "z\n");
+    EXPECT_EQ(m.GetEditedText(2, 2, true, &t, &len), 0);
+}
+
 TEST_F(ModelEdit, InsertAndRemoveOnAlignedRows)
 {
     CText3ModeResultWrapper m(&owner, 0);
