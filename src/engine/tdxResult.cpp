@@ -30,6 +30,7 @@ void tdxResult::FreeIndex()
 {
     delete[] m_ppIndex;
     m_ppIndex = nullptr;
+    m_nIndexed = 0;
 }
 
 void tdxResult::Reset()
@@ -170,7 +171,7 @@ void tdxResult::GetHunk(stDiffHunk* pOut, int32_t nNumber) const
     std::memset(pOut, 0, sizeof *pOut);
     if (nNumber < 0)
         return;
-    if (m_ppIndex && nNumber <= m_nCount) {
+    if (m_ppIndex && nNumber <= m_nIndexed) {
         if (const stDiffHunk* p = m_ppIndex[nNumber])
             *pOut = *p;
         return;
@@ -220,6 +221,7 @@ void tdxResult::BuildIndex()
     for (stDiffHunk* p = m_pHead; p && n <= m_nCount; p = p->m_pNext)
         pp[n++] = p;
     m_ppIndex = pp;
+    m_nIndexed = n - 1;
 }
 
 void tdxResult::RecountReal()

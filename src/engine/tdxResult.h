@@ -95,6 +95,7 @@ private:
     intptr_t m_nTag = 0;
     tdxEngineOwner* m_pOwner = nullptr;
     stDiffHunk** m_ppIndex = nullptr;
+    int32_t m_nIndexed = 0; // records the index holds (later ones are walked to)
     uint8_t m_nOutOfMemory = 0;
     int64_t m_nBudget = -1;
     int32_t m_nRecordCost = 32;

@@ -112,6 +112,12 @@ TEST(tdxResult, LookupsByNumber)
             EXPECT_EQ(uint8_t(c.kind), h.m_nKind) << c.number;
             EXPECT_EQ(c.kind ? c.number : 0, h.m_nNumber);
         }
+        // Records added after the index are still found, never read past it.
+        AddKinds(r, "bbbbbbbbbe");
+        stDiffHunk h;
+        r.GetHunk(&h, 13);
+        EXPECT_EQ(uint8_t('e'), h.m_nKind);
+        EXPECT_EQ(13, h.m_nNumber);
     }
 }
 
