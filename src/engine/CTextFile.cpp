@@ -135,12 +135,13 @@ uint32_t CTextFile::CountLines(tdxProgress* progress, uint32_t* cancelled)
         return m_uLineCount;
     if (IsUrl(m_szPath))
         return m_uLineCount;
-    wxFile file;
-    {
-        wxLogNull quiet;
-        if (!file.Open(wxString(m_szPath), wxFile::read))
-            return 0;
-    }
+    // Read-only, regular files only: a named pipe must not block the count.
+    uint64_t size = 0;
+    wxString why;
+    int fd = tdxio::OpenRegularReadOnly(m_szPath, size, why);
+    if (fd < 0)
+        return 0;
+    wxFile file(fd);
     uint32_t count = 0;
     if (CountLinesInFile(&file, &count, progress, cancelled) == 1) {
         m_uCountNeeded = 0;

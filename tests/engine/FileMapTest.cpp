@@ -374,6 +374,12 @@ TEST(TextFile, CountsLines)
     }
     CTextFile missing(&owner, 1, Wide(dir.file("none")).c_str());
     EXPECT_EQ(0u, missing.CountLines(nullptr, nullptr));
+    // A named pipe without a writer would block a plain open forever; folders are no files either.
+    ASSERT_EQ(0, ::mkfifo(dir.file("pipe").c_str(), 0600));
+    for (const char* name : {"pipe", ""}) {
+        CTextFile odd(&owner, 1, Wide(dir.file(name)).c_str());
+        EXPECT_EQ(0u, odd.CountLines(nullptr, nullptr)) << name;
+    }
 }
 
 TEST(TextFile, MapsReadsAndCloses)
