@@ -305,6 +305,8 @@ void CMainTextWrapper::SetLineText(uint8_t f, int32_t n, bool bByLine, bool bPen
 {
     if (Usable())
         m_pModel->SetLineText(f, n, bByLine, bPending, pText, nLength);
+    else
+        delete[] pText; // handed over: released even when no model takes it
 }
 
 // ---- forms of the second differ

@@ -120,8 +120,10 @@ TEST_F(FacadeTest, ClosedGuardGivesEmptyAnswers)
     int code = 5;
     EXPECT_EQ(0, facade.CompareFiles(0, 1, &list, &code));
     EXPECT_EQ(5, code);
+    facade.SetLineText(0, 1, true, false, new char[3]{'x', '\n', 0}, 2); // released, not leaked
     m_owner.m_nModelSwap.store(0);
     EXPECT_EQ(1, facade.GetLineTabCount(0, 1, true));
+    EXPECT_EQ(std::string("a\tb\n"), facade.GetLineText(0, 1, true));
 
     // A disabled facade answers as if it had no model.
     facade.CreateModel(0, 1);
