@@ -16,6 +16,16 @@ int ValidSequence(const uint8_t* p, char32_t& c)
     return bad ? 0 : int(n);
 }
 
+// 1 with the character at src and its length; otherwise what the writers answer: 0
+// without input or room, -1 for an invalid sequence.
+int StartChar(const uint8_t* src, const uint8_t* target, char32_t& c, int& size)
+{
+    if (!src || !target)
+        return 0;
+    size = ValidSequence(src, c);
+    return size == 0 ? -1 : 1;
+}
+
 int PutUnit16(uint8_t* out, char32_t c, bool bigEndian)
 {
     auto put = [&](uint8_t* o, uint16_t u) {
@@ -97,12 +107,9 @@ int tdxCharDecoding::ReadNextChar(const uint8_t*& src, uint8_t*& target, uint32_
                                   bool systemCodePage)
 {
     (void)systemCodePage; // 8-bit text is written in the charset it was read in
-    if (!src || !target)
-        return 0;
     char32_t c = 0;
-    size = ValidSequence(src, c);
-    if (size == 0)
-        return -1;
+    if (int r = StartChar(src, target, c, size); r != 1)
+        return r;
     if (crPending && *src == 0x0A) {
         ++src;
         crPending = 0;
@@ -142,12 +149,9 @@ int tdxCharDecoding::ReadNextChar(const uint8_t*& src, uint8_t*& target, uint32_
 
 int tdxCharDecoding::ConvertNextChar(const uint8_t*& src, uint8_t*& target, uint32_t format, int& size)
 {
-    if (!src || !target)
-        return 0;
     char32_t c = 0;
-    size = ValidSequence(src, c);
-    if (size == 0)
-        return -1;
+    if (int r = StartChar(src, target, c, size); r != 1)
+        return r;
     src += size;
     int n;
     if (format == 1) {
