@@ -122,11 +122,15 @@ std::string WideToNarrow(const wchar_t* pText)
 {
     if (!pText || !*pText)
         return std::string();
-    size_t n = std::wcslen(pText);
-    if (n > (size_t(1) << 30))
+    if (std::wcslen(pText) > (size_t(1) << 30))
+        return std::string();
+    // Room for the whole text: in a multibyte locale a character may take
+    // several bytes, and a buffer of one byte per character cut it off.
+    size_t n = std::wcstombs(nullptr, pText, 0);
+    if (n == size_t(-1))
         return std::string();
     std::string buf(n + 1, '\0');
-    size_t nOut = std::wcstombs(&buf[0], pText, n);
+    size_t nOut = std::wcstombs(&buf[0], pText, n + 1);
     if (nOut == size_t(-1) || nOut > n)
         return std::string();
     buf.resize(nOut);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include <clocale>
 #include <ctime>
 
 namespace {
@@ -227,3 +228,16 @@ TEST(TextUtil, DatePatternFields)
 }
 
 } // namespace
+
+TEST(TextUtil, NarrowTextKeepsEveryCharacter)
+{
+    // In a UTF-8 locale a character may need several bytes: nothing is cut off.
+    std::string old = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        GTEST_SKIP() << "no UTF-8 locale";
+    EXPECT_EQ("Different: caf\xC3\xA9 \xE2\x82\xAC", tdxText::WideToNarrow(L"Different: caf\u00E9 \u20AC"));
+    EXPECT_EQ("\xC3\xA9\xC3\xA9", tdxText::WideCopyToNarrow(L"\u00E9\u00E9"));
+    EXPECT_EQ("", tdxText::WideToNarrow(L""));
+    EXPECT_EQ("", tdxText::WideToNarrow(nullptr));
+    std::setlocale(LC_CTYPE, old.c_str());
+}
