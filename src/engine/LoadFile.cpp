@@ -610,6 +610,21 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
         return true;
     };
 
+    // The first 16-bit unit of [a, b) that is the 7-bit character ch, or b;
+    // a starts on a unit.
+    auto FindUnit = [&](const uint8_t* a, const uint8_t* b, uint8_t ch) -> const uint8_t* {
+        for (const uint8_t* s = a; s < b;) {
+            const auto* h = static_cast<const uint8_t*>(std::memchr(s, ch, size_t(b - s)));
+            if (!h)
+                break;
+            size_t nAt = size_t(h - a);
+            if (bBigEndian ? (nAt & 1) && h[-1] == 0 : !(nAt & 1) && h + 1 < b && h[1] == 0)
+                return bBigEndian ? h - 1 : h;
+            s = h + 1;
+        }
+        return b;
+    };
+
     // [q, qEnd) through the decoder, a line at a time; false when the load
     // stops. Lines are split on the source units, so no character is cut at
     // a line end; a lone CR that ends a line gets an LF, as the converters
@@ -635,22 +650,22 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
                 }
                 nTabs += uint32_t(std::count(q, r, uint8_t('\t')));
             }
-            while (nStep == 2 && r < qEnd) {
-                unsigned c = UnitAt(r);
-                r += nStep;
-                if (c == '\n') {
-                    bLineEnd = true;
-                    break;
-                }
-                if (c == '\t') {
-                    ++nTabs;
-                } else if (c == '\r') {
+            if (nStep == 2) {
+                const uint8_t* pLf = FindUnit(q, qEnd, '\n');
+                r = pLf < qEnd ? pLf + 2 : qEnd;
+                bLineEnd = pLf < qEnd;
+                for (const uint8_t* pCr = FindUnit(q, r, '\r'); pCr < r; pCr = FindUnit(pCr + 2, r, '\r')) {
                     bCr = true;
-                    if (bCrEnds && (r >= pEnd || UnitAt(r) != '\n')) {
-                        bLineEnd = bAddLf = true; // only the line-end class gets here
+                    if (!bCrEnds)
+                        break;
+                    if (pCr + 2 >= pEnd || UnitAt(pCr + 2) != '\n') {
+                        r = pCr + 2;
+                        bLineEnd = bAddLf = true;
                         break;
                     }
                 }
+                for (const uint8_t* pTab = FindUnit(q, r, '\t'); pTab < r; pTab = FindUnit(pTab + 2, r, '\t'))
+                    ++nTabs;
             }
             while (q < r) {
                 size_t n = std::min(size_t(r - q), kDecodePiece);
