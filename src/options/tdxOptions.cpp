@@ -78,7 +78,8 @@ wxString ProtectKeyEndBlanks(const wxString& strText)
     strOut.reserve(strText.length());
     size_t nStart = 0;
     while (nStart <= strText.length()) {
-        size_t nEnd = strText.find('\n', nStart);
+        // Lines end where the library ends them: at a line feed or a carriage return.
+        size_t nEnd = strText.find_first_of("\r\n", nStart);
         const bool bLast = nEnd == wxString::npos;
         if (bLast)
             nEnd = strText.length();
@@ -122,7 +123,7 @@ wxString ProtectKeyEndBlanks(const wxString& strText)
         strOut += strNew;
         if (bLast)
             break;
-        strOut += '\n';
+        strOut += strText[nEnd];
         nStart = nEnd + 1;
     }
     return strOut;

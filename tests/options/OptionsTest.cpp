@@ -410,6 +410,27 @@ TEST_F(Options, StrayNulKeepsTheLinesAfterIt)
     EXPECT_NE(strText.find("\n[Other]\nk=v\n"), std::string::npos) << strText;
 }
 
+// The library ends a line at a carriage return as well as at a line feed; a key that ends
+// in a blank must come back whichever ends the lines.
+TEST_F(Options, KeyEndBlanksWithAnyLineEnd)
+{
+    for (const char* pszEnd : {"\n", "\r\n", "\r"}) {
+        const std::string strEnd(pszEnd);
+        WriteFile(g_strConfigFile, "[Settings]" + strEnd + "Config\\ Version=5" + strEnd +
+                                       "[IgnoreOptions]" + strEnd +
+                                       "Ignore\\ First\\ specified\\ numbers\\ of\\ lines\\ =3" +
+                                       strEnd + "Ignore\\ Last\\ specified\\ numbers\\ of\\ lines\\ =4" +
+                                       strEnd);
+        tdxOptions* p = tdxOptions::Get();
+        EXPECT_EQ(p->m_nIgnoreFirstLines, 3) << strEnd.size();
+        EXPECT_EQ(p->m_nIgnoreLastLines, 4) << strEnd.size();
+        tdxOptions::Destroy();
+        EXPECT_NE(UserText().find("\nIgnore\\ Last\\ specified\\ numbers\\ of\\ lines\\ =4\n"),
+                  std::string::npos)
+            << UserText();
+    }
+}
+
 TEST_F(Options, SaveKeepsAnEntryChangedBackToItsDefault)
 {
     tdxOptions* p = tdxOptions::Get();
