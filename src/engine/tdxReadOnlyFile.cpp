@@ -1,6 +1,6 @@
 #include "engine/tdxReadOnlyFile.h"
 
-#include <wx/strconv.h>
+#include "engine/tdxFileIo.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,12 +13,12 @@ constexpr size_t kWindow = 0x10000;
 
 bool tdxReadOnlyFile::Open(const wchar_t* path)
 {
-    if (!path || !*path)
+    // The file-name conversion of the maps: the C library's locale may know no
+    // characters beyond ASCII.
+    std::string bytes;
+    if (!tdxio::PathBytes(path, bytes))
         return false;
-    const wxCharBuffer bytes = wxConvLibc.cWC2MB(path);
-    if (!bytes.data())
-        return false;
-    return OpenBytes(std::string(bytes.data()));
+    return OpenBytes(bytes);
 }
 
 bool tdxReadOnlyFile::OpenBytes(const std::string& path)

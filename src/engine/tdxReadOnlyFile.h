@@ -14,7 +14,7 @@ public:
     tdxReadOnlyFile(const tdxReadOnlyFile&) = delete;
     tdxReadOnlyFile& operator=(const tdxReadOnlyFile&) = delete;
 
-    // Wide paths go to file-system bytes through the current locale.
+    // Wide paths go to file-system bytes as the file maps convert them.
     bool Open(const wchar_t* path);
     bool OpenBytes(const std::string& path);
     bool Close(); // false when close reported an error

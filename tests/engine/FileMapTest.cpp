@@ -8,6 +8,7 @@
 #include "engine/tdxProgress.h"
 #include "engine/tdxMapFile.h"
 #include "engine/tdxMapFileNew.h"
+#include "engine/tdxReadOnlyFile.h"
 #include "support/TempDir.h"
 
 #include <atomic>
@@ -492,4 +493,20 @@ TEST(TextFile, CloseWithItsModelDropsTheModel)
     file.Close(true);
     EXPECT_FALSE(owner.facade.HasModel());
     EXPECT_EQ(0u, file.GetInModel());
+}
+
+TEST(ReadOnlyFile, OpensNamesAsTheMapsDo)
+{
+    // The byte comparer's reader takes the same file names as the maps, non-ASCII ones too.
+    TempDir dir;
+    FakeFileOwner owner;
+    std::string path = dir.write("caf\xC3\xA9-\xE2\x82\xAC", "abc");
+    tdxMapFile map(&owner, Wide(path).c_str());
+    ASSERT_EQ(1, map.Open(false));
+    tdxReadOnlyFile file;
+    ASSERT_TRUE(file.Open(Wide(path).c_str()));
+    EXPECT_EQ(3u, file.GetSize());
+    uint8_t b = 0;
+    EXPECT_TRUE(file.ReadByte(2, &b));
+    EXPECT_EQ('c', b);
 }
