@@ -10,6 +10,7 @@
 #include <wx/convauto.h>
 #include <wx/fileconf.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/wxcrt.h>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
@@ -220,11 +222,83 @@ wxString ReadWholeFile(const std::string& path)
     return wxString(strKept);
 }
 
+// The section header of a line ("[Name]" up to its first bare "]"), or "" for
+// any other line.
+wxString SectionHeader(const wxString& strLine)
+{
+    size_t i = 0;
+    while (i < strLine.length() && IsLineBlank(strLine[i]))
+        ++i;
+    if (i >= strLine.length() || strLine[i] != '[')
+        return wxString();
+    for (size_t p = i + 1; p < strLine.length(); ++p) {
+        if (strLine[p] == '\\')
+            ++p;
+        else if (strLine[p] == ']')
+            return strLine.substr(i, p + 1 - i);
+    }
+    return wxString();
+}
+
+bool IsNamelessEntry(const wxString& strLine)
+{
+    size_t i = 0;
+    while (i < strLine.length() && IsLineBlank(strLine[i]))
+        ++i;
+    return i < strLine.length() && strLine[i] == '=';
+}
+
+// Hand-edited files can hold what the library stops at with an assertion: an entry
+// without a name, or a section named twice. The nameless entry cannot be read and
+// goes; a repeated section's lines join its first appearance. A text without
+// either is passed on as it is.
+wxString RepairForLibrary(const wxString& strText)
+{
+    struct Section {
+        wxString strHeader;
+        wxString strBody;
+    };
+    std::vector<Section> sections(1); // the lines before the first header
+    size_t nCurrent = 0;
+    bool bRepaired = false;
+    // Lines end at a line feed, a CR LF or a lone carriage return, as the library reads them.
+    for (wxString strLine : wxSplit(strText, '\n', '\0')) {
+        if (!strLine.empty() && strLine.Last() == '\r')
+            strLine.RemoveLast();
+        for (const wxString& strPart : wxSplit(strLine, '\r', '\0')) {
+            const wxString strHeader = SectionHeader(strPart);
+            if (!strHeader.empty()) {
+                auto it = std::find_if(sections.begin() + 1, sections.end(),
+                                       [&](const Section& s) { return s.strHeader == strHeader; });
+                if (it == sections.end()) {
+                    sections.push_back({strHeader, strPart + "\n"});
+                    it = sections.end() - 1;
+                } else {
+                    bRepaired = true;
+                }
+                nCurrent = static_cast<size_t>(it - sections.begin());
+            } else if (IsNamelessEntry(strPart)) {
+                bRepaired = true;
+            } else {
+                sections[nCurrent].strBody += strPart + "\n";
+            }
+        }
+    }
+    if (!bRepaired)
+        return strText;
+    wxString strOut;
+    for (const Section& s : sections)
+        strOut += s.strBody;
+    return strOut;
+}
+
 // A configuration object over the text, bound to no file: only the rewrite
-// puts it on disk.
+// puts it on disk. Reading never reports: a line the library cannot use is
+// passed over quietly.
 wxFileConfig* ConfigFromText(const wxString& strText)
 {
-    wxStringInputStream stream(ProtectKeyEndBlanks(strText));
+    wxStringInputStream stream(ProtectKeyEndBlanks(RepairForLibrary(strText)));
+    wxLogNull quiet;
     return new wxFileConfig(stream, wxConvUTF8);
 }
 

@@ -594,3 +594,23 @@ TEST_F(Options, FirstStartFileTypes)
 }
 
 } // namespace
+
+// A hand-edited file with an entry without a name or a section named twice must load
+// without the library's assertions (the test main fails on any) and keep every value.
+TEST_F(Options, HandEditedOddLinesKeepTheValues)
+{
+    WriteFile(g_strConfigFile, "[Settings]\nConfig\\ Version=5\n=orphan\nTabStopValue=5\n"
+                               "[Other]\nk=v\n[Settings]\nShow\\ Line\\ Numbers=false\n");
+    tdxOptions* p = tdxOptions::Get();
+    EXPECT_EQ(p->m_nTabStopValue, 5);
+    EXPECT_FALSE(p->m_bShowLineNumbers);
+    tdxOptions::Destroy();
+    const std::string strText = UserText();
+    EXPECT_EQ(strText.find("orphan"), std::string::npos) << strText;
+    EXPECT_EQ(strText.find("[Settings]"), strText.rfind("[Settings]")) << strText;
+    p = tdxOptions::Get();
+    EXPECT_EQ(p->m_nTabStopValue, 5);
+    EXPECT_FALSE(p->m_bShowLineNumbers);
+    tdxOptions::Destroy();
+    EXPECT_NE(UserText().find("\n[Other]\nk=v\n"), std::string::npos) << UserText();
+}
