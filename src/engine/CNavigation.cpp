@@ -236,41 +236,32 @@ bool CNavigation::Prepare(Sides& s)
     if (!s.model)
         return false;
     s.pair = m_nPair;
-    if (m_nPair == 1) {
-        s.list = m_pResult12;
-        s.paneA = m_pPane[0];
-        s.paneB = m_pPane[1];
-        s.third = m_pPane[2];
-        s.slotA = 0;
-        s.slotB = 1;
-        s.paneNumA = 1;
-        s.paneNumB = 2;
-        if (m_nActivePane == 1)
-            s.activeSlot = 0;
-        else if (m_nActivePane == 2)
-            s.activeSlot = 1;
-        else
-            return false;
-    } else if (m_nPair == 2) {
-        if (m_pOwner->GetCompareMode() != 4)
-            return false;
-        s.list = m_pResult23;
-        s.paneA = m_pPane[1];
-        s.paneB = m_pPane[2];
-        s.third = m_pPane[0];
-        s.slotA = 2;
-        s.slotB = 3;
-        s.paneNumA = 2;
-        s.paneNumB = 3;
-        if (m_nActivePane == 2)
-            s.activeSlot = 2;
-        else if (m_nActivePane == 3)
-            s.activeSlot = 3;
-        else
-            return false;
-    } else {
+    // Pair 1-2 shows slots 0 and 1 in panes 1 and 2; pair 2-3 (three-way only) slots 2
+    // and 3 in panes 2 and 3.
+    struct PairLayout {
+        int paneA, paneB, third;
+        uint8_t slotA, slotB;
+    };
+    static constexpr PairLayout kLayouts[2] = {{0, 1, 2, 0, 1}, {1, 2, 0, 2, 3}};
+    if (m_nPair != 1 && m_nPair != 2)
         return false;
-    }
+    if (m_nPair == 2 && m_pOwner->GetCompareMode() != 4)
+        return false;
+    const PairLayout& l = kLayouts[m_nPair - 1];
+    s.list = m_nPair == 1 ? m_pResult12 : m_pResult23;
+    s.paneA = m_pPane[l.paneA];
+    s.paneB = m_pPane[l.paneB];
+    s.third = m_pPane[l.third];
+    s.slotA = l.slotA;
+    s.slotB = l.slotB;
+    s.paneNumA = l.paneA + 1;
+    s.paneNumB = l.paneB + 1;
+    if (m_nActivePane == s.paneNumA)
+        s.activeSlot = s.slotA;
+    else if (m_nActivePane == s.paneNumB)
+        s.activeSlot = s.slotB;
+    else
+        return false;
     if (!s.list || !s.paneA || !s.paneB)
         return false;
     s.oldA = m_nStartA[m_nPair];
