@@ -8,8 +8,9 @@ source "$root/scripts/lib.sh"
 trap keep_owner EXIT
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(release)
-# Sanitizer builds: no leak reports from the system's GUI libraries.
+# Sanitizer builds: no leak or race reports from inside the system's GUI libraries.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 status=0
 for kind in "${kinds[@]}"; do
   bash "$root/scripts/build.sh" "$kind"
