@@ -6,8 +6,13 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,6 +31,24 @@ public:
     bool OnInit() override { return true; }
 };
 
+// A loaded X server now and then refuses one of many short-lived clients. A failed start
+// leaves the GUI library half set up, so the program starts itself again, a few times.
+[[noreturn]] void RetryOrGiveUp(char** originalArgv, const char* display)
+{
+    constexpr int kTries = 4;
+    const char* env = std::getenv("TDX_GUI_START_TRY");
+    const int done = (env ? std::atoi(env) : 0) + 1;
+    std::fprintf(stderr, "cannot start the GUI library on display %s (try %d of %d)\n", display, done,
+                 kTries);
+    if (done < kTries) {
+        setenv("TDX_GUI_START_TRY", std::to_string(done).c_str(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 * done));
+        execv("/proc/self/exe", originalArgv);
+        std::perror("cannot start the test program again");
+    }
+    std::exit(2);
+}
+
 } // namespace
 
 namespace tdxtest {
@@ -37,14 +60,16 @@ bool HaveDisplay()
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> originalArgv(argv, argv + argc); // gtest takes its flags out of argv
+    originalArgv.push_back(nullptr);
     ::testing::InitGoogleTest(&argc, argv);
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
+        // Until the application runs, wx holds its messages back; a failed start should say why.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         wxApp::SetInstance(new tdxTestApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-            std::fprintf(stderr, "cannot start the GUI library on display %s\n", display);
-            return 2;
-        }
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+            RetryOrGiveUp(originalArgv.data(), display);
         g_haveDisplay = true;
     }
     wxSetAssertHandler(FailOnAssert);
