@@ -109,13 +109,19 @@ wxString ProtectKeyEndBlanks(const wxString& strText)
                 // Blanks before "=" are no part of the key.
                 while (!units.empty() && IsLineBlank(strLine[units.back()]))
                     units.pop_back();
+                // The end blanks, and the character itself where the file holds it there
+                // (bare or escaped): in memory a key ends in a run of it alone.
+                auto isEndBlank = [&](size_t u) {
+                    const bool bEscape = strLine[u] == '\\' && u + 1 < nEq;
+                    const wxUniChar c = bEscape ? strLine[u + 1] : strLine[u];
+                    return c == kKeyEndBlank || (bEscape && c == ' ');
+                };
                 size_t nKeep = units.size();
-                while (nKeep > 0 && strLine[units[nKeep - 1]] == '\\' &&
-                       units[nKeep - 1] + 1 < nEq && strLine[units[nKeep - 1] + 1] == ' ')
+                while (nKeep > 0 && isEndBlank(units[nKeep - 1]))
                     --nKeep;
                 if (nKeep < units.size()) {
                     const size_t nFrom = units[nKeep];
-                    const size_t nTo = units.back() + 2;
+                    const size_t nTo = units.back() + (strLine[units.back()] == '\\' ? 2 : 1);
                     strNew = strLine.substr(0, nFrom);
                     strNew.Append(wxUniChar(kKeyEndBlank), units.size() - nKeep);
                     strNew += strLine.substr(nTo);
@@ -131,13 +137,18 @@ wxString ProtectKeyEndBlanks(const wxString& strText)
     return strOut;
 }
 
-// The reverse on the bytes written: kKeyEndBlank (UTF-8 EE 80 80) in a key
-// becomes an escaped blank again.
+// The reverse on the bytes written: the kKeyEndBlank characters (UTF-8 EE 80 80) that end
+// a key become escaped blanks again. Only those at its end: one inside a key came from the
+// file as it stands, and stays.
 std::string RestoreKeyEndBlanks(const std::string& bytes)
 {
     static const std::string kMarker = "\xEE\x80\x80";
     if (bytes.find(kMarker) == std::string::npos)
         return bytes;
+    struct Unit {
+        size_t nPos;
+        bool bMarker;
+    };
     std::string out;
     out.reserve(bytes.size());
     size_t nStart = 0;
@@ -159,19 +170,29 @@ std::string RestoreKeyEndBlanks(const std::string& bytes)
         if (nEq != std::string::npos && line.find(kMarker) < nEq) {
             // A line the library wrote has the character escaped, as any non-ASCII one;
             // a line kept as it was read has it bare, maybe after an escaped backslash.
-            std::string key;
+            std::vector<Unit> units;
             for (size_t p = 0; p < nEq;) {
                 const bool bEscape = line[p] == '\\' && p + 1 < nEq;
-                if (line.compare(bEscape ? p + 1 : p, kMarker.size(), kMarker) == 0) {
-                    key += "\\ ";
-                    p += kMarker.size() + (bEscape ? 1 : 0);
-                } else {
-                    const size_t nUnit = bEscape ? 2 : 1;
-                    key.append(line, p, nUnit);
-                    p += nUnit;
-                }
+                const size_t q = bEscape ? p + 1 : p;
+                const bool bMarker = line.compare(q, kMarker.size(), kMarker) == 0;
+                units.push_back({p, bMarker});
+                p = bMarker ? q + kMarker.size() : q + 1;
             }
-            line = key + line.substr(nEq);
+            // Blanks before "=" are no part of the key (a line kept as it was read).
+            size_t nKeyEnd = units.size();
+            while (nKeyEnd > 0 && !units[nKeyEnd - 1].bMarker &&
+                   (line[units[nKeyEnd - 1].nPos] == ' ' || line[units[nKeyEnd - 1].nPos] == '\t'))
+                --nKeyEnd;
+            size_t nFirst = nKeyEnd;
+            while (nFirst > 0 && units[nFirst - 1].bMarker)
+                --nFirst;
+            if (nFirst < nKeyEnd) {
+                const size_t nTo = nKeyEnd < units.size() ? units[nKeyEnd].nPos : nEq;
+                std::string key = line.substr(0, units[nFirst].nPos);
+                for (size_t i = nFirst; i < nKeyEnd; ++i)
+                    key += "\\ ";
+                line = key + line.substr(nTo);
+            }
         }
         out += line;
         nStart = nEnd;

@@ -396,6 +396,41 @@ TEST_F(Options, KeyEndsReadBackAsWritten)
             << c.pszLine;
 }
 
+// The private character that stands for a key's end blanks in memory can also stand in a
+// file: inside a key it is kept as it is, at a key's end it is one of its end blanks, whether
+// the line is kept or written anew.
+TEST_F(Options, PrivateCharacterInAKeyKeepsTheName)
+{
+    struct {
+        const char* pszLine;
+        const char* pszKey;
+    } const cases[] = {
+        {"Mid\xEE\x80\x80" "dle=1", "Mid\xEE\x80\x80" "dle"},
+        {"Both\xEE\x80\x80" "x\\ =2", "Both\xEE\x80\x80" "x "},
+        {"Run\\ \xEE\x80\x80=3", "Run  "},
+        {"Esc\\\xEE\x80\x80\\ =4", "Esc  "},
+    };
+    std::string strText = "[Settings]\nConfig\\ Version=5\n[Other]\n";
+    for (const auto& c : cases)
+        strText += std::string(c.pszLine) + "\n";
+    WriteFile(g_strConfigFile, strText);
+
+    tdxOptions* p = tdxOptions::Get();
+    for (int nRun = 0; nRun < 3; ++nRun) {
+        for (const auto& c : cases) {
+            const std::string strLine(c.pszLine);
+            const wxString strValue = nRun < 2 ? wxString(strLine.substr(strLine.size() - 1))
+                                               : wxString("new");
+            EXPECT_EQ(p->ReadOption("Other", wxString::FromUTF8(c.pszKey), "missing", false),
+                      strValue)
+                << c.pszLine << " run " << nRun;
+            if (nRun == 1)
+                p->WriteOption("Other", wxString::FromUTF8(c.pszKey), "new", false);
+        }
+        p = Restart();
+    }
+}
+
 TEST_F(Options, StrayNulKeepsTheLinesAfterIt)
 {
     const char szText[] = "[Settings]\nConfig\\ Version=5\nShow\\ Line\\ Numbers=fal\0se\n"

@@ -1,0 +1,172 @@
+// The option files are text the user can edit by hand. Whatever they hold, the options object
+// must open them without faulting, rewrite them, and read the rewritten files back to the same
+// members and the same entries.
+#include "options/tdxFolders.h"
+#include "options/tdxOptionRows.h"
+#include "options/tdxOptions.h"
+
+#include <wx/fileconf.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kMaxInput = 16 * 1024;
+
+void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                   const wxString& msg)
+{
+    std::fprintf(stderr, "wx assertion failed at %s:%d in %s: %s %s\n", file.utf8_str().data(),
+                 line, func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
+    std::abort();
+}
+
+void Check(bool bHolds, const char* pszRule)
+{
+    if (!bHolds) {
+        std::fprintf(stderr, "rule broken: %s\n", pszRule);
+        std::abort();
+    }
+}
+
+// Every member in a comparable form, in row order. Lists lose empty items at their end in
+// the stored form, by design.
+using tdxMemberValue = std::variant<bool, int, wxString, wxArrayString, stWindowState>;
+
+std::vector<tdxMemberValue> Members(const tdxOptions& options)
+{
+    std::vector<tdxMemberValue> values;
+    const stOptionRow* pRows = GetOptionRows();
+    for (size_t i = 0; i < GetOptionRowCount(); ++i)
+        std::visit(
+            [&](auto pMember) {
+                auto value = options.*pMember;
+                if constexpr (std::is_same_v<decltype(value), wxArrayString>)
+                    while (!value.empty() && value.back().empty())
+                        value.pop_back();
+                values.emplace_back(std::in_place_type<decltype(value)>, value);
+            },
+            pRows[i].m_member);
+    return values;
+}
+
+// Every group and entry of a configuration object, with its value, as one text per line.
+void Dump(wxFileConfig& config, const wxString& strPath, std::vector<wxString>& lines)
+{
+    config.SetPath(strPath);
+    wxString strName;
+    long nIndex = 0;
+    for (bool bMore = config.GetFirstEntry(strName, nIndex); bMore;
+         bMore = config.GetNextEntry(strName, nIndex))
+        lines.push_back(strPath + " | " + strName + " = " + config.Read(strName, wxString()));
+    std::vector<wxString> groups;
+    for (bool bMore = config.GetFirstGroup(strName, nIndex); bMore;
+         bMore = config.GetNextGroup(strName, nIndex))
+        groups.push_back(strName);
+    for (const wxString& strGroup : groups) {
+        lines.push_back(strPath + " [" + strGroup + "]");
+        Dump(config, (strPath == "/" ? strPath : strPath + "/") + strGroup, lines);
+        config.SetPath(strPath);
+    }
+}
+
+std::vector<wxString> Entries(const tdxOptions& options)
+{
+    std::vector<wxString> lines;
+    for (wxFileConfig* pConfig : {options.m_pConfig, options.m_pVolatileConfig}) {
+        Check(pConfig != nullptr, "both files have a configuration object");
+        const wxString strOld = pConfig->GetPath();
+        lines.push_back("--");
+        Dump(*pConfig, "/", lines);
+        pConfig->SetPath(strOld);
+    }
+    return lines;
+}
+
+// The object makes a temporary folder of its own each run; it goes with the object.
+void DestroyOptions()
+{
+    tdxOptions::Destroy();
+    std::error_code ec;
+    if (!g_strTempFolder.empty())
+        fs::remove_all(std::string(g_strTempFolder.fn_str()), ec);
+    g_strTempFolder.clear();
+}
+
+void WriteBytes(const wxString& strPath, const uint8_t* data, size_t size)
+{
+    std::ofstream out(std::string(strPath.fn_str()), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    Check(out.good(), "the input file is written");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static wxInitializer wx;
+    if (!wx.IsOk())
+        std::abort();
+    wxSetAssertHandler(AbortOnAssert);
+    wxLog::EnableLogging(false);
+    // HOME and TMPDIR in a private folder: the configuration folder, its files and the
+    // object's temporary folders all stay in there.
+    static const std::string root = [] {
+        // A memory file system where there is one: every rewrite is flushed to disk.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+            ? fs::path("/dev/shm")
+            : fs::temp_directory_path();
+        std::string templ = (base / "tdx-fuzz-options-XXXXXX").string();
+        if (!::mkdtemp(templ.data()))
+            std::abort();
+        return templ;
+    }();
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    });
+    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("TMPDIR", root.c_str(), 1);
+    InitConfigPaths("", "");
+    if (g_strConfigFile.empty() || !g_strConfigFile.StartsWith(wxString(root)))
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > kMaxInput)
+        return 0;
+    // The same text as both files: each has rows of its own, and both are read one way.
+    WriteBytes(g_strConfigFile, data, size);
+    WriteBytes(g_strVolatileConfigFile, data, size);
+
+    tdxOptions* pFirst = tdxOptions::Get();
+    const std::vector<tdxMemberValue> first = Members(*pFirst);
+    Check(pFirst->SaveOptionsFiles(), "both files are rewritten");
+    const std::vector<wxString> saved = Entries(*pFirst);
+    DestroyOptions();
+
+    tdxOptions* pSecond = tdxOptions::Get();
+    Check(Members(*pSecond) == first, "the rewritten files give the same members");
+    Check(Entries(*pSecond) == saved, "the rewritten files give the same entries");
+    Check(!pSecond->m_bConfigReset, "the rewritten files pass the version test");
+    DestroyOptions();
+    return 0;
+}
