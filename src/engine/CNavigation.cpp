@@ -185,7 +185,9 @@ int32_t CNavigation::FindRowState(uint8_t slot, int32_t line, int* flag)
     if (r >= count)
         return r;
     const uint8_t s = model->GetRowState(slot, r + 1);
-    if (s > 4) {
+    const uint8_t own = model->GetRowState(slot, r);
+    // A line that is itself part of the difference starts it, whatever follows.
+    if (s > 4 && !(own >= 1 && own <= 4)) {
         // The row after starts a difference of ignored lines only: the
         // difference proper starts after that run.
         int32_t k = r + 1;
@@ -193,7 +195,7 @@ int32_t CNavigation::FindRowState(uint8_t slot, int32_t line, int* flag)
             ++k;
         return k;
     }
-    if (s >= 2 && model->GetRowState(slot, r) == 0 && flag)
+    if (s >= 2 && s <= 4 && own == 0 && flag)
         *flag = 1; // filler rows follow an equal line: an insertion on the other side
     return r;
 }

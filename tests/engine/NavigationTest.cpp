@@ -309,6 +309,13 @@ TEST_F(Navigation, IgnoredHunksAndInsertionsAtTheStart)
     EXPECT_EQ(nav.FindRowState(0, 1, &flag), 4);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(nav.FindRowState(0, 2, &flag), 4); // the last row
+
+    // A changed line followed by ignored rows starts its own difference, also at the end.
+    model.rows[0] = {{1, 0}, {2, 1}, {0, 5}, {3, 0}};
+    EXPECT_EQ(nav.FindRowState(0, 2, &flag), 2);
+    model.rows[0] = {{1, 0}, {2, 1}, {0, 6}};
+    EXPECT_EQ(nav.FindRowState(0, 2, &flag), 2);
+    EXPECT_EQ(flag, 0);
 }
 
 TEST_F(Navigation, NothingToStepOrNothingAllowed)

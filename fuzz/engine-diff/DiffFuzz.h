@@ -1,0 +1,199 @@
+#pragma once
+// Shared by the compare fuzz targets: a compare page with a session, one private temporary
+// folder for the whole run, and a compare of two byte strings through the facade in the
+// order the compare worker runs it (map, detect, load, compare, index, view build).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "engine/CMainTextWrapper.h"
+#include "engine/CTextFile.h"
+#include "engine/CTextFormatDetector.h"
+#include "engine/EngineHost.h"
+#include "engine/TextModel.h"
+#include "engine/tdxResult.h"
+
+namespace fuzzdiff {
+
+// Breaks a rule: the fuzzer reports the input.
+[[noreturn]] inline void Fail(const char* what)
+{
+    std::fprintf(stderr, "rule broken: %s\n", what);
+    std::abort();
+}
+#define FUZZ_CHECK(cond)                                                                               \
+    do {                                                                                               \
+        if (!(cond))                                                                                   \
+            ::fuzzdiff::Fail(#cond);                                                                   \
+    } while (0)
+
+class Owner : public tdxEngineOwner {
+public:
+    Owner() { m_session.m_nCompareMode = 3; m_session.m_nJobId = 1; }
+    tdxSessionCore* GetSession() override { return &m_session; }
+    tdxSessionCore m_session;
+};
+
+inline void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg)
+{
+    std::fprintf(stderr, "wx assertion %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()), line,
+                 static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
+                 static_cast<const char*>(msg.utf8_str()));
+    std::abort();
+}
+
+// The run's private folder, made once.
+inline const std::string& Folder()
+{
+    static std::string dir;
+    if (dir.empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tdx-fuzzdiff-XXXXXX";
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back(0);
+        if (!::mkdtemp(buf.data()))
+            Fail("cannot make the temporary folder");
+        dir = buf.data();
+    }
+    return dir;
+}
+
+inline void Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    if (!wxInitialize())
+        Fail("cannot start wxWidgets");
+    wxLog::EnableLogging(false);
+    wxSetAssertHandler(AbortOnAssert);
+    Folder();
+}
+
+inline std::string WriteFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = Folder() + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        Fail("cannot write a temporary file");
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        Fail("cannot write a temporary file");
+    std::fclose(f);
+    return path;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::string out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return "<unreadable>";
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
+    std::fclose(f);
+    return out;
+}
+
+inline std::wstring Wide(const std::string& s) { return wxString(s.c_str(), wxConvLibc).ToStdWstring(); }
+
+// Two files loaded into a fresh model and compared.
+struct Compare {
+    Owner owner;
+    std::wstring paths[2];
+    std::unique_ptr<CTextFile> files[2];
+    std::unique_ptr<CMainTextWrapper> facade;
+    std::unique_ptr<tdxResult> list;
+
+    // False when a file cannot be loaded or the compare is refused (not a fault in itself).
+    bool Load(const std::string& one, const std::string& two)
+    {
+        paths[0] = Wide(WriteFile("one.txt", one));
+        paths[1] = Wide(WriteFile("two.txt", two));
+        for (int k = 0; k < 2; ++k) {
+            std::wcsncpy(owner.m_session.m_aPath[k], paths[k].c_str(), TDX_PATH_CHARS - 1);
+            owner.m_session.m_aFilePresent[k] = 1;
+        }
+        facade = std::make_unique<CMainTextWrapper>(&owner);
+        if (facade->CreateModel(0, 0) != 1)
+            Fail("no model");
+        facade->SetOptions(0, 0, 0);
+        for (uint8_t k = 0; k < 2; ++k) {
+            files[k] = std::make_unique<CTextFile>(&owner, static_cast<uint8_t>(k + 1), paths[k].c_str());
+            if (!files[k]->MapWholeFile(nullptr))
+                return false;
+            CTextFormatDetector detector;
+            files[k]->SetFormat(detector.DetectFile(files[k].get()));
+            if (facade->IsFileDirty(k) && facade->LoadFile(k, files[k].get()) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Compares slot a with slot b into a new list; null when the facade refuses.
+    std::unique_ptr<tdxResult> Run(uint8_t a, uint8_t b)
+    {
+        auto r = std::make_unique<tdxResult>(&owner);
+        int code = 0;
+        if (!facade->CompareFiles(a, b, r.get(), &code)) {
+            if (code != 0)
+                Fail("the compare failed");
+            return nullptr;
+        }
+        return r;
+    }
+
+    bool CompareAndView()
+    {
+        list = Run(0, 1);
+        if (!list)
+            return false;
+        list->BuildIndex();
+        if (facade->BuildView(list.get(), nullptr, files[0].get(), files[1].get(), nullptr) != 1)
+            Fail("no view after a compare");
+        return true;
+    }
+
+    // The line texts of a slot as the model holds them.
+    std::vector<std::string> Lines(uint8_t f) const
+    {
+        std::vector<std::string> out;
+        const int32_t n = facade->GetLineCount(f);
+        for (int32_t i = 1; i <= n; ++i) {
+            const stTextLine* p = facade->GetLineNode(f, i, true);
+            if (!p)
+                Fail("a counted line has no node");
+            out.emplace_back(p->m_pText ? std::string(p->m_pText, p->m_nLength) : std::string());
+        }
+        return out;
+    }
+};
+
+// Splits the input at a length given by two bytes: the rest goes to the two files.
+inline void SplitPair(const uint8_t* data, size_t size, std::string& one, std::string& two)
+{
+    if (size < 2) {
+        one = std::string(reinterpret_cast<const char*>(data), size);
+        two = std::string();
+        return;
+    }
+    const size_t rest = size - 2;
+    const size_t len = (size_t(data[0]) | size_t(data[1]) << 8) % (rest + 1);
+    one = std::string(reinterpret_cast<const char*>(data + 2), len);
+    two = std::string(reinterpret_cast<const char*>(data + 2 + len), rest - len);
+}
+
+} // namespace fuzzdiff
