@@ -586,6 +586,9 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     size_t nLineLen = 0;
     uint32_t nTabs = 0;
     bool bCr = false, bSpooled = false, bEnded = false;
+    // Source bytes of a line were read but not stored: a last line that
+    // converts to nothing (a U+FEFF alone) is still a line.
+    bool bOpen = false;
     const uint8_t* pEnd = nullptr; // end of the current region
 
     auto Store = [&]() -> bool {
@@ -596,7 +599,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
             bOk = ld.Emit(pBuf, nInBuf, nTabs, bCr, false);
         nInBuf = nLineLen = 0;
         nTabs = 0;
-        bCr = bSpooled = false;
+        bCr = bSpooled = bOpen = false;
         return bOk;
     };
 
@@ -683,6 +686,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
                     return false;
             }
             bEnded = bLineEnd;
+            bOpen = !bLineEnd;
             if (bLineEnd && !Store())
                 return false;
         }
@@ -732,6 +736,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
                 nInBuf = 0;
             }
             bEnded = bLineEnd;
+            bOpen = !bLineEnd;
             if (bLineEnd && !Store())
                 return false;
         }
@@ -747,7 +752,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
             });
         if (bAscii && nStep == 1)
             return ForEachLine(p, pEnd, false, [&](const ScannedLine& line) {
-                if (!line.bHigh && !(bCrEnds && line.bCr) && nLineLen == 0 && !bSpooled) {
+                if (!line.bHigh && !(bCrEnds && line.bCr) && nLineLen == 0 && !bSpooled && !bOpen) {
                     bEnded = line.bEnded;
                     return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, false);
                 }
@@ -771,7 +776,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
                     r = pLf + 1;
                 }
                 size_t nUnits = size_t(pStop - q) / 2;
-                bool bPlain = nLineLen == 0 && !bSpooled;
+                bool bPlain = nLineLen == 0 && !bSpooled && !bOpen;
                 uint32_t nLineTabs = 0;
                 bool bLineCr = false;
                 const uint8_t* pLow = q + (bBigEndian ? 1 : 0);
@@ -823,7 +828,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     }
     // Bytes gathered without a terminator are the last line, also when the
     // load stopped early; a last line end adds an empty line.
-    if (nLineLen || bSpooled) {
+    if (nLineLen || bSpooled || (bOpen && nResult == 0)) {
         if (!Store())
             nResult = -1;
     } else if (nResult == 0 && bEnded) {

@@ -64,6 +64,7 @@ TEST(LoadFile, LinesOfEachFormatClass)
         {"UTF-16 BE lone CR", 4, "\0a\0\r\0b\0\xE9"s, {"a\r\n", "b\xC3\xA9"}},
         {"UTF-16 BE CR LF", 4, "\0a\0\r\0\n"s, {"a\r\n", ""}},
         {"UTF-16 nothing but a BOM", 1, "\xFF\xFE", {""}},
+        {"UTF-16 last line of nothing but U+FEFF", 1, "a\0\n\0\xFF\xFE"s, {"a\n", ""}},
     };
     FakeApp app;
     for (const LoadCase& c : cases) {
@@ -521,6 +522,27 @@ TEST(LoadFile, BufferDecoderGivesTheConvertersText)
         }
     }
     tdxCharConv::SetSystemCharset("");
+}
+
+TEST(LoadFile, LastLineOfNothingButAByteOrderMarkStays)
+{
+    using namespace std::string_literals;
+    // U+FEFF converts to nothing, but the line it stands on is still a line.
+    FakeApp app;
+    const LoadCase cases[] = {
+        {"8-bit", 0, "ab\n\xEF\xBB\xBF", {"ab\n", ""}},
+        {"8-bit after a lone CR", 3, "ab\r\xEF\xBB\xBF", {"ab\r\n", ""}},
+        {"UTF-16 LE", 1, "a\0\n\0\xFF\xFE"s, {"a\n", ""}},
+        {"UTF-16 BE after a lone CR", 4, "\0a\0\r\xFE\xFF"s, {"a\r\n", ""}},
+    };
+    for (bool bPerChar : {true, false}) {
+        ConverterPage page(bPerChar);
+        for (const LoadCase& c : cases) {
+            CText3ModeResultWrapper m(&page, 0);
+            ASSERT_EQ(0, Load(m, 0, c.bytes, c.code)) << c.name;
+            EXPECT_EQ(c.lines, TextsOf(m, 0)) << c.name << (bPerChar ? ", per character" : ", decoder");
+        }
+    }
 }
 
 } // namespace
