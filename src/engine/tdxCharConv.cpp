@@ -276,6 +276,11 @@ Charset IcuCharsetLocked(const std::string& name)
             err = U_ZERO_ERROR;
             int32_t n = ucnv_toUChars(conv, buf, 4, &byte, 1, &err);
             map[b] = (U_FAILURE(err) || n != 1 || U16_IS_SURROGATE(buf[0])) ? kReplacement : char32_t(buf[0]);
+            // IBM tables swap the controls 1A, 1C and 7F; a control byte stays that
+            // control, so 7-bit text reads the same in every line.
+            auto control = [](char32_t c) { return c < 0x20 || c == 0x7F; };
+            if (control(char32_t(b)) && control(map[b]))
+                map[b] = char32_t(b);
         }
         auto t = std::make_shared<SbcsTable>();
         FillTable(*t, map);

@@ -96,6 +96,7 @@ TEST(Utf8Decoder, Table)
         {"utf16le U+FEFF inside", tfcUnicode, 0, std::string("a\0\xFF\xFE" "b\0", 6), "ab", 0, false},
         {"utf16be", tfcUnicodeMac, 0, std::string("\xFE\xFF\0a\0\n\x20\xAC", 8), "a\n\xE2\x82\xAC", 0, true},
         {"oem", tfcOem, 0, "\xB0\x81" "a", "\xE2\x96\x91\xC3\xBC" "a", 0, false},
+        {"oem controls are themselves", tfcOem, 0, "\x1A\x1C\x7F\xB0", "\x1A\x1C\x7F\xE2\x96\x91", 0, false},
         {"ebcdic", tfcEbcdic, 0, "\xC1\x40\x41\x25", "A \xC2\x9F\n", 0, false},
     };
     for (const Case& c : cases) {
