@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     wxSetAssertHandler(AbortOnAssert);
     wxLog::EnableLogging(false);
+    // The program runs in the user's locale, where more characters are space and case
+    // folds beyond ASCII: the library reads the files by those rules.
+    std::setlocale(LC_ALL, "C.UTF-8");
     // HOME and TMPDIR in a private folder: the configuration folder, its files and the
     // object's temporary folders all stay in there.
     static const std::string root = [] {

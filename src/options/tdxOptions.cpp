@@ -65,9 +65,16 @@ wxString EntryPath(const wxString& strGroup, const wxString& strKey)
     return "/" + strGroup + "/" + MemoryKey(strKey);
 }
 
-bool IsLineBlank(wxUniChar c)
+// The library skips what the C library calls space at the start of a line, and trims
+// ASCII space from the end of a key.
+bool IsLineSpace(wxUniChar c)
 {
-    return c == ' ' || c == '\t';
+    return wxIsspace(c);
+}
+
+bool IsKeyEndSpace(wxUniChar c)
+{
+    return c < 127 && wxIsspace(c);
 }
 
 // In the text of a file, the escaped blanks that end an entry's key become
@@ -89,7 +96,7 @@ wxString ProtectKeyEndBlanks(const wxString& strText)
         wxString strNew = strLine;
 
         size_t i = 0;
-        while (i < strLine.length() && IsLineBlank(strLine[i]))
+        while (i < strLine.length() && IsLineSpace(strLine[i]))
             ++i;
         const bool bEntry =
             i < strLine.length() && strLine[i] != '[' && strLine[i] != ';' && strLine[i] != '#';
@@ -107,7 +114,7 @@ wxString ProtectKeyEndBlanks(const wxString& strText)
             }
             if (nEq != wxString::npos) {
                 // Blanks before "=" are no part of the key.
-                while (!units.empty() && IsLineBlank(strLine[units.back()]))
+                while (!units.empty() && IsKeyEndSpace(strLine[units.back()]))
                     units.pop_back();
                 // The end blanks, and the character itself where the file holds it there
                 // (bare or escaped): in memory a key ends in a run of it alone.
@@ -248,7 +255,7 @@ wxString ReadWholeFile(const std::string& path)
 wxString SectionHeader(const wxString& strLine)
 {
     size_t i = 0;
-    while (i < strLine.length() && IsLineBlank(strLine[i]))
+    while (i < strLine.length() && IsLineSpace(strLine[i]))
         ++i;
     if (i >= strLine.length() || strLine[i] != '[')
         return wxString();
@@ -261,12 +268,48 @@ wxString SectionHeader(const wxString& strLine)
     return wxString();
 }
 
+// A name of the file without its escapes, as the library reads it.
+wxString Unescaped(const wxString& strName)
+{
+    wxString strOut;
+    for (size_t i = 0; i < strName.length(); ++i) {
+        if (strName[i] == '\\' && ++i >= strName.length())
+            break;
+        strOut += strName[i];
+    }
+    return strOut;
+}
+
+// The group a section header names, as the library finds it: "/"-separated parts with
+// "." and ".." applied by the library's own splitter, letter case ignored. Headers
+// that differ in their text can name one group ("[a]", "[A]", "[/a/]").
+wxString GroupOfHeader(const wxString& strHeader)
+{
+    wxArrayString parts;
+    wxSplitPath(parts, Unescaped(strHeader.substr(1, strHeader.length() - 2)));
+    wxString strGroup;
+    for (const wxString& strPart : parts)
+        strGroup += "/" + strPart.Lower();
+    return strGroup;
+}
+
+// An entry line whose name the library reads as empty: "=x", or only blanks and escapes.
 bool IsNamelessEntry(const wxString& strLine)
 {
     size_t i = 0;
-    while (i < strLine.length() && IsLineBlank(strLine[i]))
+    while (i < strLine.length() && IsLineSpace(strLine[i]))
         ++i;
-    return i < strLine.length() && strLine[i] == '=';
+    if (i >= strLine.length() || strLine[i] == '[' || strLine[i] == ';' || strLine[i] == '#')
+        return false;
+    for (size_t p = i; p < strLine.length(); ++p) {
+        if (strLine[p] == '\\') {
+            ++p;
+        } else if (strLine[p] == '=') {
+            wxString strKey = strLine.substr(i, p - i);
+            return Unescaped(strKey.Trim(true)).empty();
+        }
+    }
+    return false;
 }
 
 // Hand-edited files can hold what the library stops at with an assertion: an entry
@@ -276,7 +319,7 @@ bool IsNamelessEntry(const wxString& strLine)
 wxString RepairForLibrary(const wxString& strText)
 {
     struct Section {
-        wxString strHeader;
+        wxString strGroup;
         wxString strBody;
     };
     std::vector<Section> sections(1); // the lines before the first header
@@ -289,10 +332,11 @@ wxString RepairForLibrary(const wxString& strText)
         for (const wxString& strPart : wxSplit(strLine, '\r', '\0')) {
             const wxString strHeader = SectionHeader(strPart);
             if (!strHeader.empty()) {
+                const wxString strGroup = GroupOfHeader(strHeader);
                 auto it = std::find_if(sections.begin() + 1, sections.end(),
-                                       [&](const Section& s) { return s.strHeader == strHeader; });
+                                       [&](const Section& s) { return s.strGroup == strGroup; });
                 if (it == sections.end()) {
-                    sections.push_back({strHeader, strPart + "\n"});
+                    sections.push_back({strGroup, strPart + "\n"});
                     it = sections.end() - 1;
                 } else {
                     bRepaired = true;
@@ -318,8 +362,9 @@ wxString RepairForLibrary(const wxString& strText)
 // passed over quietly.
 wxFileConfig* ConfigFromText(const wxString& strText)
 {
-    wxStringInputStream stream(ProtectKeyEndBlanks(RepairForLibrary(strText)));
     wxLogNull quiet;
+    // The key end blanks first: the repair must see the names the library will read.
+    wxStringInputStream stream(RepairForLibrary(ProtectKeyEndBlanks(strText)));
     return new wxFileConfig(stream, wxConvUTF8);
 }
 

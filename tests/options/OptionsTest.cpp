@@ -634,18 +634,28 @@ TEST_F(Options, FirstStartFileTypes)
 // without the library's assertions (the test main fails on any) and keep every value.
 TEST_F(Options, HandEditedOddLinesKeepTheValues)
 {
-    WriteFile(g_strConfigFile, "[Settings]\nConfig\\ Version=5\n=orphan\nTabStopValue=5\n"
-                               "[Other]\nk=v\n[Settings]\nShow\\ Line\\ Numbers=false\n");
-    tdxOptions* p = tdxOptions::Get();
-    EXPECT_EQ(p->m_nTabStopValue, 5);
-    EXPECT_FALSE(p->m_bShowLineNumbers);
-    tdxOptions::Destroy();
-    const std::string strText = UserText();
-    EXPECT_EQ(strText.find("orphan"), std::string::npos) << strText;
-    EXPECT_EQ(strText.find("[Settings]"), strText.rfind("[Settings]")) << strText;
-    p = tdxOptions::Get();
-    EXPECT_EQ(p->m_nTabStopValue, 5);
-    EXPECT_FALSE(p->m_bShowLineNumbers);
-    tdxOptions::Destroy();
-    EXPECT_NE(UserText().find("\n[Other]\nk=v\n"), std::string::npos) << UserText();
+    // Names the library reads as empty, and headers that name the Settings section again:
+    // in another case, with "." or ".." parts, with extra separators.
+    const char* const orphans[] = {"=orphan", "\f=orphan", " \v =orphan", "\\\t=orphan"};
+    const char* const repeats[] = {"[Settings]", "[settings]", "[Settings/.]",
+                                   "[Other/../Settings]", "[/SETTINGS/]", "\f[Settings]"};
+    for (const char* pszOrphan : orphans)
+        for (const char* pszRepeat : repeats) {
+            SCOPED_TRACE(std::string(pszOrphan) + " " + pszRepeat);
+            WriteFile(g_strConfigFile, std::string("[Settings]\nConfig\\ Version=5\n") + pszOrphan +
+                                           "\nTabStopValue=5\n[Other]\nk=v\n" + pszRepeat +
+                                           "\nShow\\ Line\\ Numbers=false\n");
+            tdxOptions* p = tdxOptions::Get();
+            EXPECT_EQ(p->m_nTabStopValue, 5);
+            EXPECT_FALSE(p->m_bShowLineNumbers);
+            tdxOptions::Destroy();
+            const std::string strText = UserText();
+            EXPECT_EQ(strText.find("orphan"), std::string::npos) << strText;
+            EXPECT_EQ(strText.find("Settings]"), strText.rfind("Settings]")) << strText;
+            p = tdxOptions::Get();
+            EXPECT_EQ(p->m_nTabStopValue, 5);
+            EXPECT_FALSE(p->m_bShowLineNumbers);
+            tdxOptions::Destroy();
+            EXPECT_NE(UserText().find("\n[Other]\nk=v\n"), std::string::npos) << UserText();
+        }
 }
