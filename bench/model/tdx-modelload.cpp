@@ -1,6 +1,7 @@
 // tdx-modelload [--lines N] [--runs N] [--dir FOLDER]
 //
-// Writes files of N lines (default 1,000,000): ASCII text, UTF-8 text, short lines, UTF-16
+// Writes files of N lines (default 1,000,000): ASCII text, UTF-8 text, short lines, lines
+// ended by a lone CR, UTF-16
 // text, and 8-bit and UTF-16 text with a non-ASCII character on every line (loaded through the
 // line decoder, and, "/char", through the converters one character at a time), then times, best of the runs with the files in the page cache:
 //   read     : read(2) of the whole file, the physical limit here;
@@ -75,6 +76,13 @@ std::string MakeText(long lines, int kind, unsigned seed)
     return s;
 }
 
+// Classic Mac text: every line ends with a lone CR, none with LF.
+std::string CrEnded(std::string s)
+{
+    std::replace(s.begin(), s.end(), '\n', '\r');
+    return s;
+}
+
 double PlainRead(const std::string& path, size_t size)
 {
     std::vector<char> buf(size + 1);
@@ -117,6 +125,7 @@ int main(int argc, char** argv)
         {"ASCII", 3, MakeText(lines, 0, 1)},
         {"UTF-8", 5, MakeText(lines, 1, 2)},
         {"short lines", 3, MakeText(lines, 2, 3)},
+        {"CR lines", 3, CrEnded(MakeText(lines, 0, 7))},
         {"UTF-16", 1, tdxbench::ToUtf16le(MakeText(lines, 0, 4))},
         // Every line holds a character above 0x7F: no line is taken as it is.
         {"8-bit", 3, MakeText(lines, 3, 5)},

@@ -416,6 +416,10 @@ public:
         m_nCarryAt = 0;
         size_t nHave = m_nCarry;
         m_nCarry = 0;
+        // Carried bytes hold no line end (one byte back: the LF byte of a 16-bit
+        // unit whose second byte was not read yet), so each byte is searched once
+        // however long a line grows.
+        size_t nScanFrom = nHave ? nHave - 1 : 0;
         for (;;) {
             uint64_t nLeft = m_nSize - m_nOffset;
             size_t n = nLeft < kPiece ? size_t(nLeft) : kPiece;
@@ -435,9 +439,11 @@ public:
             bLast = m_nOffset >= m_nSize;
             size_t nWhole = nHave;
             if (!bLast) {
-                nWhole = LastLineEnd(nHave);
-                if (!nWhole)
+                nWhole = LastLineEnd(nHave, nScanFrom);
+                if (!nWhole) {
+                    nScanFrom = nHave - 1;
                     continue; // no line ends yet: read on
+                }
             }
             m_nCarryAt = nWhole;
             m_nCarry = nHave - nWhole;
@@ -450,14 +456,15 @@ public:
     bool Failed() const { return m_bFailed; }
 
 private:
-    // Bytes up to and with the last LF (unit) of the first n, 0 for none.
-    // The buffer always starts on a unit.
-    size_t LastLineEnd(size_t nHave) const
+    // Bytes up to and with the last LF (unit) of the first nHave, 0 for none;
+    // only LF bytes at nFrom or later are looked at. The buffer always starts
+    // on a unit.
+    size_t LastLineEnd(size_t nHave, size_t nFrom) const
     {
         const uint8_t* b = m_buf.data();
         size_t n = nHave;
-        while (n) {
-            const void* pLf = memrchr(b, '\n', n);
+        while (n > nFrom) {
+            const void* pLf = memrchr(b + nFrom, '\n', n - nFrom);
             if (!pLf)
                 return 0;
             size_t nAt = size_t(static_cast<const uint8_t*>(pLf) - b);
@@ -633,11 +640,19 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     // a line end; a lone CR that ends a line gets an LF, as the converters
     // add it.
     auto Decoded = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
+        // The next LF (unit) at or after q, or qEnd for none. Lines split at lone CRs
+        // before it find it again without a search, so a long run of CR-ended lines
+        // is scanned once, not once per line.
+        const uint8_t* pNextLf = nullptr;
         while (q < qEnd) {
             const uint8_t* r = q;
             bool bLineEnd = false, bAddLf = false;
             if (nStep == 1) {
-                const auto* pLf = static_cast<const uint8_t*>(std::memchr(q, '\n', size_t(qEnd - q)));
+                if (!pNextLf || pNextLf < q) {
+                    const void* h = std::memchr(q, '\n', size_t(qEnd - q));
+                    pNextLf = h ? static_cast<const uint8_t*>(h) : qEnd;
+                }
+                const uint8_t* pLf = pNextLf < qEnd ? pNextLf : nullptr;
                 r = pLf ? pLf + 1 : qEnd;
                 bLineEnd = pLf != nullptr;
                 for (auto* pCr = static_cast<const uint8_t*>(std::memchr(q, '\r', size_t(r - q))); pCr;
@@ -654,7 +669,9 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
                 nTabs += uint32_t(std::count(q, r, uint8_t('\t')));
             }
             if (nStep == 2) {
-                const uint8_t* pLf = FindUnit(q, qEnd, '\n');
+                if (!pNextLf || pNextLf < q)
+                    pNextLf = FindUnit(q, qEnd, '\n');
+                const uint8_t* pLf = pNextLf;
                 r = pLf < qEnd ? pLf + 2 : qEnd;
                 bLineEnd = pLf < qEnd;
                 for (const uint8_t* pCr = FindUnit(q, r, '\r'); pCr < r; pCr = FindUnit(pCr + 2, r, '\r')) {
