@@ -34,18 +34,18 @@ struct Line {
     uint8_t flags;
 };
 
-std::vector<Line> LinesOf(CText3ModeResultWrapper& m)
+std::vector<Line> LinesOf(CText3ModeResultWrapper& m, uint8_t f)
 {
     std::vector<Line> v;
-    const int32_t count = m.GetLineCount(0);
+    const int32_t count = m.GetLineCount(f);
     if (count < 1)
         tdxfuzz::Fail("a load without lines", -1); // every load that succeeds gives at least one line
     for (int32_t n = 1; n <= count; ++n) {
-        stTextLine* p = m.GetLineNode(0, n, true);
+        stTextLine* p = m.GetLineNode(f, n, true);
         if (!p || !p->m_pText || p->m_pText[p->m_nLength] != 0)
             tdxfuzz::Fail("line text missing or not terminated", -1);
         v.push_back({std::string(p->m_pText, p->m_nLength), p->m_nTabs, p->m_nFlags});
-        if (n < count ? p->m_pNext != m.GetLineNode(0, n + 1, true) : p->m_pNext != nullptr)
+        if (n < count ? p->m_pNext != m.GetLineNode(f, n + 1, true) : p->m_pNext != nullptr)
             tdxfuzz::Fail("list and line array disagree", -1); // the list and the line array disagree
     }
     return v;
@@ -156,10 +156,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
-    if (size > 65536)
+    if (inputSize > 65536)
         return 0;
+    // A first byte FA or FB repeats the rest into a file with lines longer than the line
+    // buffer, or one read in more than one piece.
+    const uint8_t* data = input;
+    size_t size = inputSize;
+    std::string stretched;
+    if (inputSize >= 2 && (input[0] == 0xFA || input[0] == 0xFB)) {
+        const size_t want = input[0] == 0xFA ? 70000 : (size_t(1) << 20) + 5000;
+        while (stretched.size() < want)
+            stretched.append(reinterpret_cast<const char*>(input + 1), inputSize - 1);
+        data = reinterpret_cast<const uint8_t*>(stretched.data());
+        size = stretched.size();
+    }
     tdxfuzz::WriteInput(data, size);
     const std::string path = tdxfuzz::InputPath();
     const std::wstring wpath(path.begin(), path.end());
@@ -176,12 +188,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file.Close(false);
 
     // One model per way of loading, reloaded for every code: nodes are reused in order.
-    CText3ModeResultWrapper fromFile(&decoder, 0), fromMemory(&perChar, 0);
-    const uint32_t codes[] = {detected, 0, 1, 2, 3, 4, 5, 6, 7};
+    // The file goes into a slot of a three-way model (slot 1 keeps its texts of the load
+    // before for slot 2).
+    CText3ModeResultWrapper fromFile(&decoder, 1), fromMemory(&perChar, 0);
+    const uint8_t slot = uint8_t(inputSize % 3 == 2 ? 3 : inputSize % 3); // slot 2 is only copied into
+    // A file of many pieces is loaded under a few codes only, to keep each input fast.
+    const std::vector<uint32_t> codes = size > (size_t(1) << 20) ? std::vector<uint32_t>{detected, 1, 3, 5}
+                                                                 : std::vector<uint32_t>{detected, 0, 1, 2, 3, 4, 5, 6, 7};
     for (uint32_t code : codes) {
         tdxfuzz::Context() = long(code);
         file.SetFormat(code);
-        const int rFile = fromFile.LoadFile(0, &file);
+        const int rFile = fromFile.LoadFile(slot, &file);
         const int rMemory = fromMemory.LoadData(0, data, size, code);
         if (tdxFormatStep(code) == 2 && (size & 1)) {
             if (rFile != -1 || rMemory != -1)
@@ -192,11 +209,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             tdxfuzz::Fail("load failed", code);
         bool bom = false;
         const std::vector<Line> want = Expected(data, size, code, bom);
-        const std::vector<Line> a = LinesOf(fromFile), b = LinesOf(fromMemory);
+        const std::vector<Line> a = LinesOf(fromFile, slot), b = LinesOf(fromMemory, 0);
         Check(a, want, code);
         if (!Same(a, b))
             tdxfuzz::Fail("file and memory loads differ", code);
-        if (fromFile.HasBom(0) != uint8_t(bom) || fromMemory.HasBom(0) != uint8_t(bom))
+        if (fromFile.HasBom(slot) != uint8_t(bom) || fromMemory.HasBom(0) != uint8_t(bom))
             tdxfuzz::Fail("BOM flag", code);
         if (code == 2) {
             // Valid UTF-8 or not, the copy class gives back the bytes after the mark exactly.
