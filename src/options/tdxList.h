@@ -97,7 +97,8 @@ public:
         m_pHead = m_pTail = m_pFreeList = nullptr;
         while (m_pBlockList) {
             Block* pPrev = m_pBlockList->m_pPrev;
-            ::operator delete(static_cast<void*>(m_pBlockList), BlockBytes(), BlockAlign());
+            // Unsized: clang does not offer the sized form unless asked to.
+            ::operator delete(static_cast<void*>(m_pBlockList), BlockAlign());
             m_pBlockList = pPrev;
         }
     }
