@@ -28,6 +28,11 @@ uint64_t KiB(uint64_t kib)
     return kib > UINT64_MAX / 1024 ? UINT64_MAX : kib * 1024;
 }
 
+uint64_t SaturatedSum(uint64_t a, uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
 std::optional<uint64_t> ReadNumberFile(const std::string& path)
 {
     std::ifstream in(path);
@@ -141,7 +146,7 @@ bool tdxReadMemoryInfo(const stMemorySources& sources, stMemoryInfo& info)
         else if (auto v = ValueAfter(line, "Cached:"))
             cached = KiB(*v);
     }
-    read.m_nFree = memFree + buffers + cached;
+    read.m_nFree = SaturatedSum(SaturatedSum(memFree, buffers), cached);
 
     // A process in a container sees the host's figures above.
     const stCgroupLimit limit = ReadCgroupLimit(sources);

@@ -36,6 +36,23 @@ TEST(MemoryInfo, ReadsMeminfoIn64Bits)
     EXPECT_EQ(1048576 * KiB, info.m_nSwapFree);
 }
 
+TEST(MemoryInfo, HugeValuesSaturateInsteadOfWrapping)
+{
+    tdxtest::TempDir dir;
+    // Each value overflows when taken times 1024; their sum must not wrap to a small figure.
+    dir.write("meminfo", "MemTotal: 18014398509481984 kB\nMemFree: 18014398509481984 kB\n"
+                         "Buffers: 18014398509481984 kB\nCached: 18014398509481984 kB\n");
+    stMemoryInfo info;
+    ASSERT_TRUE(ReadMemoryInfo(Fixture(dir.file("meminfo")), info));
+    EXPECT_EQ(UINT64_MAX, info.m_nTotal);
+    EXPECT_EQ(UINT64_MAX, info.m_nFree);
+    // Three values each just below the limit: their sum saturates too.
+    dir.write("meminfo", "MemFree: 9007199254740991 kB\nBuffers: 9007199254740991 kB\n"
+                         "Cached: 9007199254740991 kB\n");
+    ASSERT_TRUE(ReadMemoryInfo(Fixture(dir.file("meminfo")), info));
+    EXPECT_EQ(UINT64_MAX, info.m_nFree);
+}
+
 TEST(MemoryInfo, UnreadableFileLeavesFigures)
 {
     stMemoryInfo info;
