@@ -65,10 +65,19 @@ bool MakeFolders(const wxString& strPath, mode_t mode)
 // variables expanded: the program's real folder may hold a "$" in a name.
 wxString Normalised(const wxString& strFolder, bool bExpand)
 {
-    wxFileName fn = wxFileName::DirName(strFolder.empty() ? wxGetCwd() : strFolder);
-    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE
-                 | (bExpand ? wxPATH_NORM_TILDE | wxPATH_NORM_ENV_VARS : 0));
-    return fn.GetPath(wxPATH_GET_VOLUME);
+    auto normalise = [](const wxString& strText, int nExpand) {
+        wxFileName fn = wxFileName::DirName(strText.empty() ? wxGetCwd() : strText);
+        fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | nExpand);
+        return fn.GetPath(wxPATH_GET_VOLUME);
+    };
+    const wxString strPath =
+        normalise(strFolder, bExpand ? wxPATH_NORM_TILDE | wxPATH_NORM_ENV_VARS : 0);
+    // The library drops a "~name" of a user it does not know and leaves the rest relative;
+    // such a name stays as written, as a shell keeps it (the library takes a leading "~"
+    // for an absolute path, hence the "./").
+    if (bExpand && !strPath.StartsWith("/"))
+        return normalise("./" + strFolder, wxPATH_NORM_ENV_VARS);
+    return strPath;
 }
 
 // The fallback folder, made absolute; a symbolic link stands for its target.

@@ -137,8 +137,11 @@ TEST_F(Folders, ProgramFolderFromTheFallback)
     fs::path old = fs::current_path();
     fs::current_path(m_root.file("real/bin"));
     InitConfigPathsWith(Probe(""), "", "");
-    fs::current_path(old);
     EXPECT_EQ(g_strBinFolder, At("real/bin"));
+    // A "~name" of no known user is a folder name like any other, not dropped.
+    InitConfigPathsWith(Probe(""), "~tdx-no-such-user/app", "");
+    EXPECT_EQ(g_strBinFolder, At("real/bin/~tdx-no-such-user/app"));
+    fs::current_path(old);
 }
 
 TEST_F(Folders, RealProgramFolder)
