@@ -94,65 +94,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int32_t equal = 0;
     const std::vector<Rec> want = Reference(a, b, &equal);
     fuzzdiff::Owner owner;
+    // One comparer of each kind for the whole input: each holds a 4 MiB reserve.
+    tdxResult list(&owner);
+    CCompareLornText text(&owner);
+    text.SetList(&list);
+    tdxCompareLorn bin(&owner);
 
     // Without trimming (compare mode 5): the plain walk, for buffers and files alike.
     owner.m_session.m_nCompareMode = 5;
     {
-        tdxResult list(&owner);
-        CCompareLornText cmp(&owner);
-        cmp.SetList(&list);
-        const int rc = cmp.CompareBuffers(U(a), L(a), U(b), L(b), true);
+        const int rc = text.CompareBuffers(U(a), L(a), U(b), L(b), true);
         if (a.empty() || b.empty()) {
             FUZZ_CHECK(rc == 0 && list.GetCount() == 0);
         } else {
             FUZZ_CHECK(rc == 1);
             FUZZ_CHECK(Records(list) == want);
-            FUZZ_CHECK(cmp.GetEqualCount() == equal);
+            FUZZ_CHECK(text.GetEqualCount() == equal);
         }
     }
     {
-        tdxCompareLorn cmp(&owner);
-        const int rc = cmp.CompareBuffers(U(a), L(a), U(b), L(b), true);
+        const int rc = bin.CompareBuffers(U(a), L(a), U(b), L(b), true);
         FUZZ_CHECK(rc == (a.empty() || b.empty() ? 0 : 1));
         if (rc)
-            FUZZ_CHECK(Records(*cmp.GetList()) == want && cmp.GetEqualCount() == equal);
+            FUZZ_CHECK(Records(*bin.GetList()) == want && bin.GetEqualCount() == equal);
     }
     {
         const std::string ea = EvenBytes(a), eb = EvenBytes(b);
         int32_t evenEqual = 0;
         const std::vector<Rec> evenWant = Reference(ea, eb, &evenEqual);
-        tdxResult list(&owner);
-        CCompareLornText cmp(&owner);
-        cmp.SetList(&list);
-        const int rc = cmp.CompareWide(U(a), L(a), U(b), L(b), true);
+        const int rc = text.CompareWide(U(a), L(a), U(b), L(b), true);
         FUZZ_CHECK(rc == (ea.empty() || eb.empty() ? 0 : 1));
         if (rc)
-            FUZZ_CHECK(Records(list) == evenWant && cmp.GetEqualCount() == evenEqual);
+            FUZZ_CHECK(Records(list) == evenWant && text.GetEqualCount() == evenEqual);
     }
     const std::wstring p1 = fuzzdiff::Wide(fuzzdiff::WriteFile("one.bin", a));
     const std::wstring p2 = fuzzdiff::Wide(fuzzdiff::WriteFile("two.bin", b));
-    {
-        tdxResult list(&owner);
-        CCompareLornText cmp(&owner);
-        cmp.SetList(&list);
-        FUZZ_CHECK(cmp.CompareFiles(p1.c_str(), p2.c_str()) == 1);
-        FUZZ_CHECK(Records(list) == want);
-        FUZZ_CHECK(cmp.GetEqualCount() == equal);
-    }
+    FUZZ_CHECK(text.CompareFiles(p1.c_str(), p2.c_str()) == 1);
+    FUZZ_CHECK(Records(list) == want);
+    FUZZ_CHECK(text.GetEqualCount() == equal);
     FUZZ_CHECK(CompareFilesBinary(p1.c_str(), p2.c_str(), nullptr) == (a == b));
 
     // Trimming modes: with equal lengths the trimmed walk finds the same positions.
     if (!a.empty() && a.size() == b.size()) {
         owner.m_session.m_nCompareMode = 3;
-        tdxResult list(&owner);
-        CCompareLornText text(&owner);
-        text.SetList(&list);
         FUZZ_CHECK(text.CompareBuffers(U(a), L(a), U(b), L(b), true) == 1);
         FUZZ_CHECK(Records(list) == want);
         FUZZ_CHECK(text.GetEqualCount() == equal);
 
         owner.m_session.m_nCompareMode = 6;
-        tdxCompareLorn bin(&owner);
         FUZZ_CHECK(bin.CompareBuffers(U(a), L(a), U(b), L(b), true) == 1);
         const int32_t offset = bin.GetList()->m_nLineOffset;
         std::vector<Rec> moved = Records(*bin.GetList());
@@ -161,32 +150,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         FUZZ_CHECK(moved == want);
         FUZZ_CHECK(bin.GetEqualCount() == equal);
+        list.m_nLineOffset = list.m_nSuffixLength = 0;
     }
 
     // Word realignment on position arrays taken from the input: it may move entries, but
     // keeps the arrays' sizes and never reads outside the sequences.
     if (!a.empty() && !b.empty()) {
         owner.m_session.m_nCompareMode = 5;
-        CCompareLornText cmp(&owner);
-        FUZZ_CHECK(cmp.CompareBuffers(U(a), L(a), U(b), L(b), false) == 1);
+        FUZZ_CHECK(text.CompareBuffers(U(a), L(a), U(b), L(b), false) == 1);
         std::vector<int32_t> pa, pb;
         for (size_t i = 0; i < a.size() && i < 64; ++i)
             pa.push_back(int32_t(int8_t(a[i])));
         for (size_t i = 0; i < b.size() && i < 64; ++i)
             pb.push_back(int32_t(int8_t(b[i])));
         const size_t na = pa.size(), nb = pb.size();
-        cmp.SetWordPositions(pa, pb);
-        cmp.ResyncWords(int32_t(std::max(na, nb)) + (size & 3));
-        FUZZ_CHECK(cmp.GetPositionsA().size() == na && cmp.GetPositionsB().size() == nb);
+        text.SetWordPositions(pa, pb);
+        text.ResyncWords(int32_t(std::max(na, nb)) + int32_t(size & 3));
+        FUZZ_CHECK(text.GetPositionsA().size() == na && text.GetPositionsB().size() == nb);
         // Identity positions: realignment of a sequence against itself changes nothing.
         std::vector<int32_t> id;
         for (int32_t i = 1; i <= L(a) && i <= 64; ++i)
             id.push_back(i);
-        CCompareLornText self(&owner);
-        FUZZ_CHECK(self.CompareBuffers(U(a), L(a), U(a), L(a), false) == 1);
-        self.SetWordPositions(id, id);
-        self.ResyncWords(int32_t(id.size()));
-        FUZZ_CHECK(self.GetPositionsA() == id && self.GetPositionsB() == id);
+        FUZZ_CHECK(text.CompareBuffers(U(a), L(a), U(a), L(a), false) == 1);
+        text.SetWordPositions(id, id);
+        text.ResyncWords(int32_t(id.size()));
+        FUZZ_CHECK(text.GetPositionsA() == id && text.GetPositionsB() == id);
     }
     return 0;
 }

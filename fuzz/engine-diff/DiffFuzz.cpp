@@ -6,6 +6,8 @@
 // counters agree with the hunks.
 #include "engine-diff/DiffFuzz.h"
 
+#include "engine/CDiffNew.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -39,12 +41,12 @@ std::string Normal(const std::string& line, const Options& o, size_t* counted = 
 
 bool NoTerminator(const std::string& line) { return line.find('\n') == std::string::npos; }
 
-bool Equal(const std::string& a, bool lastA, const std::string& b, bool lastB, const Options& o)
+bool Equal(const std::string& a, const std::string& b, const Options& o)
 {
     if (Normal(a, o) != Normal(b, o))
         return false;
     // A last line without terminator only matches another one, unless terminators are ignored.
-    return o.ends || (lastA && NoTerminator(a)) == (lastB && NoTerminator(b));
+    return o.ends || NoTerminator(a) == NoTerminator(b);
 }
 
 bool Marked(const std::string& line, const Options& o)
@@ -119,7 +121,7 @@ Counts CheckHunks(tdxResult& list, const std::vector<std::string>& one, const st
                 continue;
             const std::string& a = one[size_t(next1 - 1)];
             const std::string& b = two[size_t(next2 - 1)];
-            FUZZ_CHECK(Equal(a, next1 == n1, b, next2 == n2, o) || (o.Marks() && Marked(a, o) && Marked(b, o)));
+            FUZZ_CHECK(Equal(a, b, o) || (o.Marks() && Marked(a, o) && Marked(b, o)));
         }
     };
     const stDiffHunk* prev = nullptr;
@@ -232,6 +234,46 @@ void CheckRows(Compare& cmp, const Counts& counts, const std::vector<std::string
     FUZZ_CHECK(fa.GetChangedLineCount(1) == counts.lines2);
 }
 
+bool SameHunks(tdxResult& x, tdxResult& y)
+{
+    const stDiffHunk *a = x.GetFirstRecord(false), *b = y.GetFirstRecord(false);
+    for (; a && b; a = a->m_pNext, b = b->m_pNext)
+        if (a->m_nKind != b->m_nKind || a->m_nFirst1 != b->m_nFirst1 || a->m_nLast1 != b->m_nLast1 ||
+            a->m_nFirst2 != b->m_nFirst2 || a->m_nLast2 != b->m_nLast2)
+            return false;
+    return !a && !b;
+}
+
+// The second differ reads the same slots through the facade: with the slots' line counts
+// it gives the same hunks; with fewer lines counted, the hunks of just those lines.
+void CheckSecondDiffer(Compare& cmp, const std::vector<std::string> lines[2], const Options& o, size_t salt)
+{
+    const uint32_t n[2] = {uint32_t(lines[0].size()), uint32_t(lines[1].size())};
+    tdxResult full(&cmp.owner);
+    CDiffNew whole(&cmp.owner, cmp.facade.get());
+    whole.m_pResult = &full;
+    whole.m_u32LineCountA = n[0];
+    whole.m_u32LineCountB = n[1];
+    FUZZ_CHECK(whole.Run(0, 1) == 0);
+    FUZZ_CHECK(SameHunks(full, *cmp.list));
+
+    const uint32_t cut[2] = {std::min<uint32_t>(n[0], uint32_t(salt % 3)), std::min<uint32_t>(n[1], uint32_t(salt / 3 % 3))};
+    if (!cut[0] && !cut[1])
+        return;
+    const std::vector<std::string> part[2] = {
+        std::vector<std::string>(lines[0].begin(), lines[0].end() - cut[0]),
+        std::vector<std::string>(lines[1].begin(), lines[1].end() - cut[1])};
+    if (part[0].empty() && part[1].empty())
+        return;
+    tdxResult some(&cmp.owner);
+    CDiffNew counted(&cmp.owner, cmp.facade.get());
+    counted.m_pResult = &some;
+    counted.m_u32LineCountA = uint32_t(part[0].size());
+    counted.m_u32LineCountB = uint32_t(part[1].size());
+    FUZZ_CHECK(counted.Run(0, 1) == 0);
+    CheckHunks(some, part[0], part[1], o);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -319,6 +361,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!o.Any())
         CheckApply(*cmp.list, lines[0], lines[1]);
     CheckRows(cmp, c, lines, o);
+    CheckSecondDiffer(cmp, lines, o, size);
 
     for (uint8_t f = 0; f < 2; ++f) {
         auto self = cmp.Run(f, f);

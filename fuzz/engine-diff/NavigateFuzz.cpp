@@ -58,13 +58,18 @@ struct Messages : ItdxMessages {
 
 // The start rows of a hunk must show its first lines (or the filler row after the line
 // before a gap).
-void CheckStart(CMainTextWrapper& fa, const stDiffHunk& h, int32_t a, int32_t b)
+// A step back drops (-1) a side whose start row did not move.
+void CheckStart(CMainTextWrapper& fa, const stDiffHunk& h, int32_t a, int32_t b, bool back = false)
 {
     const int32_t rows = fa.GetRowCount(0);
-    FUZZ_CHECK(a >= 1 && a <= rows + 1 && b >= 1 && b <= rows + 1);
-    if (h.m_nKind == 'c' || h.m_nKind == 'd')
+    if (std::getenv("FUZZ_TRACE"))
+        std::fprintf(stderr, "hunk %c %d-%d %d-%d starts %d %d of %d rows\n", h.m_nKind, h.m_nFirst1, h.m_nLast1,
+                     h.m_nFirst2, h.m_nLast2, a, b, rows);
+    FUZZ_CHECK((a >= 1 && a <= rows + 1) || (back && a == -1));
+    FUZZ_CHECK((b >= 1 && b <= rows + 1) || (back && b == -1));
+    if ((h.m_nKind == 'c' || h.m_nKind == 'd') && a != -1)
         FUZZ_CHECK(fa.GetLineOfRow(0, a) == h.m_nFirst1);
-    if (h.m_nKind == 'c' || h.m_nKind == 'a')
+    if ((h.m_nKind == 'c' || h.m_nKind == 'a') && b != -1)
         FUZZ_CHECK(fa.GetLineOfRow(1, b) == h.m_nFirst2);
 }
 
@@ -159,7 +164,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                              real[k]->m_nNumber);
             FUZZ_CHECK(msgs.texts.empty());
             FUZZ_CHECK(list.GetCurrent() && list.GetCurrent()->m_nNumber == real[k]->m_nNumber);
-            CheckStart(fa, *real[k], nav.GetDiffStartA(1), nav.GetDiffStartB(1));
+            CheckStart(fa, *real[k], nav.GetDiffStartA(1), nav.GetDiffStartB(1), true);
+        }
+        // Stepping back never passes the list's head: an ignored first hunk is shown once.
+        const stDiffHunk* head = list.GetFirstRecord(false);
+        if (IsIgnoredHunkKind(head->m_nKind)) {
+            nav.GoToPreviousDifference();
+            FUZZ_CHECK(msgs.texts.empty());
+            FUZZ_CHECK(list.GetCurrent() == head);
         }
         const int32_t firstA = nav.GetDiffStartA(1);
         nav.GoToPreviousDifference();
