@@ -168,12 +168,14 @@ const uint8_t* tdxMapFileNew::GetView(uint64_t* size, uint64_t* offsetInOut, uin
             *viewLength = m_uViewLength;
         return m_pViewData;
     }
-    m_uViewStart = start;
     if (m_uSize <= start) {
+        // Nothing of the file there. The view of another start would be read at this
+        // offset as if it held these bytes, so there is none; the current view stays.
         if (viewLength)
-            *viewLength = m_uViewLength;
-        return m_pViewData;
+            *viewLength = 0;
+        return nullptr;
     }
+    m_uViewStart = start;
     m_pViewData = nullptr;
     m_uViewLength = 0;
     length = std::min(length, m_uSize - start);

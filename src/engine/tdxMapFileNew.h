@@ -42,7 +42,8 @@ public:
     int Copy32(void* destination, uint32_t offset, int32_t count);
 
     // A view of up to 64 KiB (mode 0) or 128 KiB (other modes) around offset (times 16 with
-    // units16); offset gets the position inside the view. See the implementation notes.
+    // units16); offset gets the position inside the view. Null with length 0 when the view
+    // would start at or past the end of the file. See the implementation notes.
     const uint8_t* GetView(uint64_t* size, uint64_t* offset, uint32_t* viewLength, bool units16, int mode,
                            bool evenStart);
 

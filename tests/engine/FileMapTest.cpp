@@ -331,6 +331,15 @@ TEST(MapFileNew, WindowsFollowTheOffsets)
     EXPECT_EQ(131072u, length);
     EXPECT_EQ(200000u - 131072u, offset);
     EXPECT_EQ(uint8_t(text[200000]), view[offset]);
+    // Past the end there is no view: never the view of another start.
+    offset = 400000;
+    length = 7;
+    EXPECT_EQ(nullptr, map.GetView(&size, &offset, &length, false, 0, false));
+    EXPECT_EQ(0u, length);
+    offset = 70000;
+    view = map.GetView(&size, &offset, &length, false, 0, false);
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(uint8_t(text[70000]), view[offset]);
 
     EXPECT_EQ(1, map.Close());
     EXPECT_EQ(nullptr, map.GetView(&size, nullptr, nullptr, false, 0, false));
