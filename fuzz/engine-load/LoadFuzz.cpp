@@ -192,8 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
     // before for slot 2).
     CText3ModeResultWrapper fromFile(&decoder, 1), fromMemory(&perChar, 0);
     const uint8_t slot = uint8_t(inputSize % 3 == 2 ? 3 : inputSize % 3); // slot 2 is only copied into
-    // A file of many pieces is loaded under a few codes only, to keep each input fast.
-    const std::vector<uint32_t> codes = size > (size_t(1) << 20) ? std::vector<uint32_t>{detected, 1, 3, 5}
+    // A stretched file is loaded under a few codes only, to keep each input fast.
+    const std::vector<uint32_t> codes = !stretched.empty() ? std::vector<uint32_t>{detected, 1, 3, 5}
                                                                  : std::vector<uint32_t>{detected, 0, 1, 2, 3, 4, 5, 6, 7};
     for (uint32_t code : codes) {
         tdxfuzz::Context() = long(code);
