@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     fa.CountLines(1);
     if (std::getenv("FUZZ_TRACE"))
-        std::fprintf(stderr, "%zu blocks, all %d, pending %d, file 2 now %zu lines\n", blocks.size(), all, pending,
+        std::fprintf(stderr, "format %u, %zu blocks, all %d, pending %d, file 2 now %zu lines\n", cmp.files[1]->GetFormat(), blocks.size(), all, pending,
                      want.size());
     FUZZ_CHECK(fa.GetLineCount(1) == int32_t(want.size()));
     if (all) {
@@ -118,6 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string path = fuzzdiff::Folder() + "/two.txt";
     FUZZ_CHECK(fa.SaveFile(cmp.files[1].get(), cmp.paths[1].c_str(), cmp.files[1]->GetFormat()) == 1);
+    if (std::getenv("FUZZ_TRACE")) {
+        for (const std::string& t : {fuzzdiff::ReadFile(path), Join(want)}) {
+            std::fprintf(stderr, "saved:");
+            for (unsigned char ch : t)
+                std::fprintf(stderr, ch >= 32 && ch < 127 ? "%c" : "\\x%02x", ch);
+            std::fprintf(stderr, "\n");
+        }
+    }
     FUZZ_CHECK(fuzzdiff::ReadFile(path) == Join(want));
     return 0;
 }

@@ -95,7 +95,8 @@ std::vector<Line> Expected(const uint8_t* d, size_t n, uint32_t code, bool& bom)
             std::string t = text(d + start, i + step - start);
             if (lone)
                 t += '\n';
-            lines.push_back({t, tabs, uint8_t(cr ? TL_HAS_CR : 0)});
+            // The LF after a lone CR is the loader's: the line is marked so a save leaves it out.
+            lines.push_back({t, tabs, uint8_t((cr ? TL_HAS_CR : 0) | (lone ? TL_LF_ADDED : 0))});
             start = i + step;
             tabs = 0;
             cr = false;

@@ -233,8 +233,9 @@ public:
     bool Ok() const { return m_pTexts != nullptr; }
     int32_t GetLineCount() const { return m_nLines; }
 
-    // A line from contiguous bytes, optionally followed by an added LF.
-    bool Emit(const uint8_t* p, size_t n, uint32_t nTabs, bool bCr, bool bAddLf)
+    // A line from contiguous bytes, optionally followed by an added LF (bLfAdded: the
+    // bytes already end with one).
+    bool Emit(const uint8_t* p, size_t n, uint32_t nTabs, bool bCr, bool bAddLf, bool bLfAdded = false)
     {
         size_t nLen = n + (bAddLf ? 1 : 0);
         if (nLen > UINT32_MAX)
@@ -247,7 +248,7 @@ public:
         if (bAddLf)
             pText[n] = '\n';
         pText[nLen] = 0;
-        return Link(pText, uint32_t(nLen), nTabs, bCr);
+        return Link(pText, uint32_t(nLen), nTabs, bCr, bAddLf || bLfAdded);
     }
 
     // A line of nUnits 16-bit units that are all below 0x80: one byte each.
@@ -266,7 +267,7 @@ public:
     }
 
     // A line of nLen bytes, read back from the start of the spool file.
-    bool EmitSpooled(int fd, size_t nLen, uint32_t nTabs, bool bCr)
+    bool EmitSpooled(int fd, size_t nLen, uint32_t nTabs, bool bCr, bool bLfAdded)
     {
         if (nLen > UINT32_MAX)
             return false;
@@ -274,7 +275,7 @@ public:
         if (!pText || !ReadFromStart(fd, pText, nLen))
             return false;
         pText[nLen] = 0;
-        return Link(pText, uint32_t(nLen), nTabs, bCr);
+        return Link(pText, uint32_t(nLen), nTabs, bCr, bLfAdded);
     }
 
     // Line count, nodes of an earlier longer content released, list ended.
@@ -311,7 +312,8 @@ public:
     }
 
 private:
-    bool Link(char* pText, uint32_t nLen, uint32_t nTabs, bool bCr)
+    // bLfAdded: the text's final LF is the loader's, after a lone CR; the save leaves it out.
+    bool Link(char* pText, uint32_t nLen, uint32_t nTabs, bool bCr, bool bLfAdded = false)
     {
         if (m_nLines == INT32_MAX)
             return false; // more lines than a slot can count
@@ -332,8 +334,7 @@ private:
         p->m_nLength = nLen;
         p->m_nTabs = nTabs;
         p->m_pText = pText;
-        if (bCr)
-            p->m_nFlags = TL_HAS_CR;
+        p->m_nFlags = uint8_t((bCr ? TL_HAS_CR : 0) | (bLfAdded ? TL_LF_ADDED : 0));
         if (m_pTail) {
             m_pTail->m_pNext = p;
             m_pTail = p;
@@ -593,6 +594,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     size_t nLineLen = 0;
     uint32_t nTabs = 0;
     bool bCr = false, bSpooled = false, bEnded = false;
+    bool bLfAdded = false; // the line's final LF was added after a lone CR
     // Source bytes of a line were read but not stored: a last line that
     // converts to nothing (a U+FEFF alone) is still a line.
     bool bOpen = false;
@@ -601,12 +603,12 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     auto Store = [&]() -> bool {
         bool bOk;
         if (bSpooled)
-            bOk = WriteAll(fd, pBuf, nInBuf) && ld.EmitSpooled(fd, nLineLen, nTabs, bCr);
+            bOk = WriteAll(fd, pBuf, nInBuf) && ld.EmitSpooled(fd, nLineLen, nTabs, bCr, bLfAdded);
         else
-            bOk = ld.Emit(pBuf, nInBuf, nTabs, bCr, false);
+            bOk = ld.Emit(pBuf, nInBuf, nTabs, bCr, false, bLfAdded);
         nInBuf = nLineLen = 0;
         nTabs = 0;
-        bCr = bSpooled = bOpen = false;
+        bCr = bSpooled = bOpen = bLfAdded = false;
         return bOk;
     };
 
@@ -699,6 +701,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
             if (bAddLf) {
                 pBuf[nInBuf++] = '\n';
                 ++nLineLen;
+                bLfAdded = true;
                 if (!Spill())
                     return false;
             }
@@ -742,6 +745,8 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
                 // follows does not end the line and keeps no added LF.
                 if (c == '\r' && bCrEnds && !bLineEnd && n >= 2 && pBuf[nInBuf + size_t(n) - 1] == '\n')
                     --n;
+                else if (c == '\r' && bLineEnd && n >= 2 && pBuf[nInBuf + size_t(n) - 1] == '\n')
+                    bLfAdded = true;
                 q = pSrc > q ? pSrc : q + nStep;
             }
             nInBuf += size_t(n);

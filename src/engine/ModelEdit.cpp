@@ -525,23 +525,25 @@ int CText3ModeResultWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, ui
     wxString failure;
     if (ok && m_aSlot[f].m_nBom)
         buf.insert(buf.end(), {0xEF, 0xBB, 0xBF});
-    // The loader turned a lone CR into CR LF for these formats; fold it back.
+    // The loader turned a lone CR into CR LF for these formats; fold it back on the lines
+    // it marked, so that a CR LF the file itself had stays as it was.
     const bool foldCrLf = nCode == tfcMac || nCode == tfcUnicodeMac || nCode == tfcUtf8Mac || nCode == tfcEbcdic;
     const bool utf8 = nCode == tfcUtf8 || nCode == tfcUtf8Mac;
     uint64_t lines = 0;
     for (stTextLine* p = m_aSlot[f].m_pList->m_pNext; ok && p; p = p->m_pNext) {
         const uint8_t* s = reinterpret_cast<const uint8_t*>(p->m_pText);
         const uint8_t* end = s ? s + p->m_nLength : s;
+        const bool fold = foldCrLf && (p->m_nFlags & TL_LF_ADDED);
         int crPending = 0;
         while (s && s < end) {
             if (utf8) {
                 // UTF-8 goes out byte for byte, invalid sequences included.
-                if (!(foldCrLf && crPending && *s == 0x0A))
+                if (!(fold && crPending && *s == 0x0A))
                     buf.push_back(*s);
                 crPending = *s == 0x0D;
                 ++s;
             } else {
-                if (!foldCrLf)
+                if (!fold)
                     crPending = 0;
                 uint8_t out[8];
                 uint8_t* o = out;

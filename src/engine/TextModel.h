@@ -51,6 +51,7 @@ enum : uint8_t {
     TL_FACING = 0x04,      // facing line of a line marked TL_EDIT_ALONE
     TL_HAS_CR = 0x08,      // the line contains a CR byte
     TL_EDITED = 0x10,      // an edited text waits in the extension record
+    TL_LF_ADDED = 0x20,    // the loader added the final LF after a lone CR: saved as the CR alone
     TL_OWN_TEXT = 0x80,    // the stored text is shown even when an edit waits
 };
 

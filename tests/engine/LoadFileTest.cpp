@@ -95,7 +95,8 @@ TEST(LoadFile, FlagsTabsAndBom)
     ASSERT_EQ(0, Load(m, 1, "\tx\rz\n", 3)); // a reload clears the mark
     EXPECT_EQ(0, m.HasBom(1));
     EXPECT_EQ(1u, m.GetLineNode(1, 1, true)->m_nTabs);
-    EXPECT_EQ(TL_HAS_CR, m.GetLineNode(1, 1, true)->m_nFlags);
+    // The lone CR got an LF of the loader's, which the save leaves out again.
+    EXPECT_EQ(TL_HAS_CR | TL_LF_ADDED, m.GetLineNode(1, 1, true)->m_nFlags);
 }
 
 TEST(LoadFile, LongLinesLoadWhole)

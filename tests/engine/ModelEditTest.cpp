@@ -218,6 +218,8 @@ TEST_F(ModelEdit, SaveWritesTheFileInItsOwnFormat)
         {"cr lf kept", 0, "one\r\ntwo\r\nthree"},
         {"lone cr kept", 3, "one\rtwo\rthree\r"},
         {"utf-8 lone cr", 5, "a\rb\n\xFF\xFE bytes\r"},
+        {"lf text with a cr lf line", 5, "a\nb\r\nc\n"},
+        {"8-bit lone cr and cr lf", 3, "a\rb\r\nc\r\n\rd"},
         {"utf-16 le", 1, std::string("o\0n\0\r\0\n\0", 8)},
     };
     tdxtest::TempDir dir;
