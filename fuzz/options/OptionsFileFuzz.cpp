@@ -99,6 +99,45 @@ std::vector<wxString> Entries(const tdxOptions& options)
     return lines;
 }
 
+void GroupPaths(wxFileConfig& config, const wxString& strPath, std::vector<wxString>& paths)
+{
+    config.SetPath(strPath.empty() ? wxString("/") : "/" + strPath);
+    wxString strName;
+    long nIndex = 0;
+    std::vector<wxString> groups;
+    for (bool bMore = config.GetFirstGroup(strName, nIndex); bMore;
+         bMore = config.GetNextGroup(strName, nIndex))
+        groups.push_back(strPath.empty() ? strName : strPath + "/" + strName);
+    for (const wxString& strGroup : groups) {
+        paths.push_back(strGroup);
+        GroupPaths(config, strGroup, paths);
+    }
+}
+
+// Every entry that a group lists can be read and deleted by the name listed.
+void CheckEntryAccess(tdxOptions& options, bool bVolatile)
+{
+    wxFileConfig* pConfig = bVolatile ? options.m_pVolatileConfig : options.m_pConfig;
+    std::vector<wxString> paths;
+    GroupPaths(*pConfig, wxString(), paths);
+    pConfig->SetPath("/");
+    const wxString strMissing = "\x01missing\x02";
+    for (const wxString& strGroup : paths) {
+        std::vector<wxString> names{"-"};
+        options.EnumerateGroup(strGroup, names, bVolatile);
+        Check(!names.empty() && names.front() == "-", "listed names are appended");
+        for (size_t i = 1; i < names.size(); ++i) {
+            if (names[i].Find('/') != wxNOT_FOUND)
+                continue; // such a name reads as a path of groups
+            Check(options.ReadOption(strGroup, names[i], strMissing, bVolatile) != strMissing,
+                  "a listed entry reads");
+            Check(options.DeleteOption(strGroup, names[i], bVolatile), "a listed entry deletes");
+            Check(options.ReadOption(strGroup, names[i], strMissing, bVolatile) == strMissing,
+                  "a deleted entry is gone");
+        }
+    }
+}
+
 // The object makes a temporary folder of its own each run; it goes with the object.
 void DestroyOptions()
 {
@@ -171,6 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(Members(*pSecond) == first, "the rewritten files give the same members");
     Check(Entries(*pSecond) == saved, "the rewritten files give the same entries");
     Check(!pSecond->m_bConfigReset, "the rewritten files pass the version test");
+    CheckEntryAccess(*pSecond, false);
+    CheckEntryAccess(*pSecond, true);
     DestroyOptions();
     return 0;
 }

@@ -53,10 +53,16 @@ wxString MemoryKey(const wxString& strKey)
     return strMem;
 }
 
+// Only the run at the end: one inside a key is the file's own character.
 wxString FileKey(const wxString& strMemKey)
 {
-    wxString strKey = strMemKey;
-    strKey.Replace(wxString(wxUniChar(kKeyEndBlank)), " ");
+    size_t n = strMemKey.length();
+    while (n > 0 && strMemKey[n - 1] == kKeyEndBlank)
+        --n;
+    if (n == strMemKey.length())
+        return strMemKey;
+    wxString strKey = strMemKey.Left(n);
+    strKey.Append(' ', strMemKey.length() - n);
     return strKey;
 }
 
@@ -81,7 +87,8 @@ bool IsKeyEndSpace(wxUniChar c)
 // kKeyEndBlank (see above). Section lines, comments and values are left alone.
 wxString ProtectKeyEndBlanks(const wxString& strText)
 {
-    if (strText.Find("\\ ") == wxNOT_FOUND)
+    if (strText.Find("\\ ") == wxNOT_FOUND &&
+        strText.Find(wxUniChar(kKeyEndBlank)) == wxNOT_FOUND)
         return strText;
     wxString strOut;
     strOut.reserve(strText.length());
@@ -116,12 +123,13 @@ wxString ProtectKeyEndBlanks(const wxString& strText)
                 // Blanks before "=" are no part of the key.
                 while (!units.empty() && IsKeyEndSpace(strLine[units.back()]))
                     units.pop_back();
-                // The end blanks, and the character itself where the file holds it there
-                // (bare or escaped): in memory a key ends in a run of it alone.
+                // The end blanks, bare ones before an escaped one included, and the
+                // character itself where the file holds it there (bare or escaped): in
+                // memory a key ends in a run of it alone.
                 auto isEndBlank = [&](size_t u) {
                     const bool bEscape = strLine[u] == '\\' && u + 1 < nEq;
                     const wxUniChar c = bEscape ? strLine[u + 1] : strLine[u];
-                    return c == kKeyEndBlank || (bEscape && c == ' ');
+                    return c == kKeyEndBlank || c == ' ';
                 };
                 size_t nKeep = units.size();
                 while (nKeep > 0 && isEndBlank(units[nKeep - 1]))

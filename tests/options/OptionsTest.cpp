@@ -409,6 +409,8 @@ TEST_F(Options, PrivateCharacterInAKeyKeepsTheName)
         {"Both\xEE\x80\x80" "x\\ =2", "Both\xEE\x80\x80" "x "},
         {"Run\\ \xEE\x80\x80=3", "Run  "},
         {"Esc\\\xEE\x80\x80\\ =4", "Esc  "},
+        {"Sp \\ =5", "Sp  "},
+        {"Bare \xEE\x80\x80=6", "Bare  "},
     };
     std::string strText = "[Settings]\nConfig\\ Version=5\n[Other]\n";
     for (const auto& c : cases)
@@ -416,6 +418,12 @@ TEST_F(Options, PrivateCharacterInAKeyKeepsTheName)
     WriteFile(g_strConfigFile, strText);
 
     tdxOptions* p = tdxOptions::Get();
+    std::vector<wxString> names;
+    p->EnumerateGroup("Other", names, false);
+    std::set<wxString> keys;
+    for (const auto& c : cases)
+        keys.insert(wxString::FromUTF8(c.pszKey));
+    EXPECT_EQ(std::set<wxString>(names.begin(), names.end()), keys);
     for (int nRun = 0; nRun < 3; ++nRun) {
         for (const auto& c : cases) {
             const std::string strLine(c.pszLine);
