@@ -5,6 +5,7 @@
 
 #include "app/tdxMemory.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -64,6 +65,42 @@ stExpected FromMeminfo(std::string_view text)
     return e;
 }
 
+// A control-group file's number: its first word, all digits, within 64 bits.
+std::optional<uint64_t> Number(std::string_view text)
+{
+    size_t b = 0;
+    while (b < text.size() && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    size_t e = b;
+    while (e < text.size() && !std::isspace(static_cast<unsigned char>(text[e])))
+        ++e;
+    uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, v);
+    if (b == e || ec != std::errc() || end != text.data() + e)
+        return std::nullopt;
+    return v;
+}
+
+// The first "key value" line of a memory.stat file; 0 without one.
+uint64_t StatValue(std::string_view text, std::string_view key)
+{
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t nl = rest.find('\n');
+        const std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+        if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == ' ') {
+            size_t i = key.size();
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+                ++i;
+            uint64_t v = 0;
+            const auto [end, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
+            if (ec == std::errc() && end != line.data() + i)
+                return v;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -107,6 +144,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const stExpected e = FromMeminfo(pieces[0]);
     Check(info.m_nSwapTotal == e.m_nSwapTotal && info.m_nSwapFree == e.m_nSwapFree, "swap figures");
     Check(info.m_nTotal <= e.m_nTotal && info.m_nFree <= e.m_nFree, "a control group only lowers");
+
+    // Our group is the v2 root: its limit, less what it uses beyond reclaimable page cache.
+    if (pieces[1] == "0::/" || pieces[1] == "0::/\n") {
+        stExpected capped = e;
+        if (const auto limit = Number(pieces[2])) {
+            uint64_t used = Number(pieces[3]).value_or(0);
+            used -= std::min(used, StatValue(pieces[4], "inactive_file"));
+            capped.m_nTotal = std::min(capped.m_nTotal, *limit);
+            capped.m_nFree = std::min(capped.m_nFree, *limit > used ? *limit - used : 0);
+        }
+        Check(info.m_nTotal == capped.m_nTotal && info.m_nFree == capped.m_nFree,
+              "the root group's limit less its usage caps the figures");
+    }
 
     stMemorySources plain = sources;
     plain.m_strSelfCgroup = (dir / "none").string();
