@@ -9,6 +9,7 @@
 #include "engine/tdxCharConv.h"
 #include "engine/tdxCharDecoding.h"
 #include "engine/tdxEbcdic.h"
+#include "engine/tdxTextUtil.h"
 
 #include <algorithm>
 #include <string>
@@ -318,6 +319,36 @@ void CheckConvertor95(const uint8_t* data, size_t size)
         std::abort();
 }
 
+// Line bytes to wide text and to a code page: within one cell per byte, and valid UTF-8
+// comes out as its characters.
+void CheckTextUtilities(const uint8_t* data, size_t size)
+{
+    const int count = int(size);
+    std::vector<wchar_t> wide(size ? size : 1);
+    int n = 0;
+    const bool ok = tdxText::Utf8ToWideAuto(data, count, wide.data(), n);
+    if (n < 0 || n > count || ok != (n > 0) || (count > 0 && !ok))
+        std::abort();
+    std::vector<wchar_t> want;
+    bool valid = true;
+    for (size_t i = 0; i < size;) {
+        int32_t cp;
+        i += tdxfuzz::RefUtf8(data + i, size - i, cp);
+        valid = valid && cp >= 0;
+        want.push_back(wchar_t(cp < 0 ? 0xFFFD : cp));
+    }
+    if (valid && (n != int(want.size()) || !std::equal(want.begin(), want.end(), wide.begin())))
+        std::abort();
+    if (valid && size) {
+        int len = 0;
+        const std::string same = tdxText::TranscodeUtf8(data, count, tdxCpUtf8, len);
+        if (len != count || same != std::string(reinterpret_cast<const char*>(data), size))
+            std::abort();
+    }
+    if (size)
+        tdxText::Utf8SequenceSize(reinterpret_cast<const uint8_t*>(tdxfuzz::RefStrictUtf8(data, size).c_str()));
+}
+
 void CheckCodePages(const uint8_t* data, size_t size)
 {
     const int count = int(size);
@@ -369,5 +400,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckWriters(data, size);
     CheckConvertor95(data, size);
     CheckCodePages(data, size);
+    CheckTextUtilities(data, size);
     return 0;
 }

@@ -161,15 +161,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
 {
     if (inputSize > 65536)
         return 0;
-    // A first byte FA or FB repeats the rest into a file with lines longer than the line
-    // buffer, or one read in more than one piece.
+    // A first byte FA repeats the rest into a file with lines longer than the line buffer;
+    // FB FB into one read in more than one piece (slow: kept rare).
     const uint8_t* data = input;
     size_t size = inputSize;
     std::string stretched;
-    if (inputSize >= 2 && (input[0] == 0xFA || input[0] == 0xFB)) {
-        const size_t want = input[0] == 0xFA ? 70000 : (size_t(1) << 20) + 5000;
+    const bool pieces = inputSize >= 3 && input[0] == 0xFB && input[1] == 0xFB;
+    if ((inputSize >= 2 && input[0] == 0xFA) || pieces) {
+        const size_t want = pieces ? (size_t(1) << 20) + 5000 : 70000;
+        const size_t skip = pieces ? 2 : 1;
         while (stretched.size() < want)
-            stretched.append(reinterpret_cast<const char*>(input + 1), inputSize - 1);
+            stretched.append(reinterpret_cast<const char*>(input + skip), inputSize - skip);
         data = reinterpret_cast<const uint8_t*>(stretched.data());
         size = stretched.size();
     }
