@@ -362,6 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckApply(*cmp.list, lines[0], lines[1]);
     CheckRows(cmp, c, lines, o);
     CheckSecondDiffer(cmp, lines, o, size);
+    fuzzdiff::ReadEverywhere(*cmp.facade);
 
     for (uint8_t f = 0; f < 2; ++f) {
         auto self = cmp.Run(f, f);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -181,6 +183,45 @@ struct Compare {
         return out;
     }
 };
+
+// The readers the panes call with any row or line number, in or out of range, on any slot.
+inline void ReadEverywhere(CMainTextWrapper& fa)
+{
+    const int32_t rows = fa.GetRowCount(0), lines = std::max(fa.GetLineCount(0), fa.GetLineCount(1));
+    const int32_t at[] = {INT32_MIN, -1, 0, 1, lines, lines + 1, rows, rows + 1, rows + 2, INT32_MAX};
+    for (uint8_t f = 0; f < 5; ++f)
+        for (int32_t n : at)
+            for (bool byLine : {true, false}) {
+                (void)fa.GetLineState(f, n, byLine);
+                (void)fa.GetLineKind(f, n, byLine);
+                (void)fa.GetLineHunkNumber(f, n, byLine);
+                const char* t = fa.GetLineText(f, n, byLine);
+                const uint32_t len = fa.GetLineLength(f, n, byLine);
+                // A line's text ends with a NUL right after its length.
+                FUZZ_CHECK(!t || t[len] == 0);
+                (void)fa.GetLineTabCount(f, n, byLine);
+                int32_t line = 0;
+                uint8_t last = 0;
+                (void)fa.GetLineNode(f, n, byLine, &line, &last);
+                (void)fa.GetLineRecord(f, n, byLine);
+                (void)fa.GetRowOfLine(f, n);
+                (void)fa.GetLineOfRow(f, n);
+                (void)fa.GetDiffRow(f, n);
+                (void)fa.GetEqualRow(f, n);
+                (void)fa.GetDiffRowIndex(f, n);
+                (void)fa.GetEqualRowIndex(f, n);
+                char* edited = nullptr;
+                uint32_t editedLength = 0;
+                (void)fa.GetEditedLine(f, n, byLine, &edited, &editedLength);
+            }
+    for (uint8_t f = 0; f < 5; ++f) {
+        (void)fa.GetMaxLineLength(f, true);
+        (void)fa.GetMaxLineLength(f, false);
+        (void)fa.GetEqualLineCount(f);
+        (void)fa.GetDiffRowCount(f);
+        (void)fa.GetFileSize(f);
+    }
+}
 
 // Splits the input at a length given by two bytes: the rest goes to the two files.
 inline void SplitPair(const uint8_t* data, size_t size, std::string& one, std::string& two)

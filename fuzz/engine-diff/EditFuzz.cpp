@@ -105,7 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         want.erase(want.begin() + (k.b2 - 1), want.begin() + k.e2);
         want.insert(want.begin() + (k.b2 - 1), lines[0].begin() + (k.b1 - 1), lines[0].begin() + k.e1);
     }
+    // Panes may still read the rows of the view built before the edits.
+    fuzzdiff::ReadEverywhere(fa);
     fa.CountLines(1);
+    fuzzdiff::ReadEverywhere(fa);
     if (std::getenv("FUZZ_TRACE"))
         std::fprintf(stderr, "format %u, %zu blocks, all %d, pending %d, file 2 now %zu lines\n", cmp.files[1]->GetFormat(), blocks.size(), all, pending,
                      want.size());

@@ -220,9 +220,12 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
     ClearCounters(-1);
     // Slots 2 and 3 exist only in the three-way form.
     bool slotUsed[4] = {present[0], present[1], m_bThreeWay && present[1], m_bThreeWay && present[2]};
+    // Every row shows a line of some file, so the files' lines together bound the rows; the
+    // third file counts too, or its lines beyond the first two files' would get no row.
     const int64_t bound = (present[0] ? int64_t(std::max(m_aSlot[0].m_nLineCount, 0)) : 0) +
                           (present[1] ? int64_t(std::max({m_aSlot[1].m_nLineCount, m_aSlot[2].m_nLineCount, 0}))
-                                      : 0);
+                                      : 0) +
+                          (slotUsed[3] ? int64_t(std::max(m_aSlot[3].m_nLineCount, 0)) : 0);
     if (bound >= INT32_MAX - 3)
         return 88;
     const int32_t N = static_cast<int32_t>(bound);
@@ -336,11 +339,15 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
                     state[3] = RS_IGNORED_RIGHT;
                     kind[3] = 'g';
                 }
-                if (state[1] <= 1 && state[2] >= 2 && state[2] <= 4 && (kind[2] == 'b' || kind[2] == 'c') &&
-                    state[0] != 2) {
-                    state[0] = RS_FILL_LEFT;
+                if (state[1] <= 1 && state[2] >= 2 && state[2] <= 4 && (kind[2] == 'b' || kind[2] == 'c')) {
+                    // Slot 0 may be a filler already; slot 1 must become one in any case,
+                    // or it would show a line where its copy shows none.
+                    if (state[0] != 2) {
+                        state[0] = RS_FILL_LEFT;
+                        kind[0] = 'c';
+                    }
                     state[1] = RS_FILL_RIGHT;
-                    kind[0] = kind[1] = 'c';
+                    kind[1] = 'c';
                 } else if (state[1] <= 1 && state[2] >= 5 && state[2] <= 7) {
                     state[0] = RS_IGNORED_LEFT;
                     kind[0] = 'f';

@@ -175,6 +175,29 @@ TEST(ViewBuildThreeWay, CopyOfTheMiddleFileStaysInStep)
     EXPECT_EQ(V({"1:0", "0:3", "2:0", "0:3"}), rows(1));
     EXPECT_EQ(V({"1:0", "0:2", "2:0", "0:2"}), rows(2));
     EXPECT_EQ(V({"1:0", "0:3", "2:0", "3:1"}), rows(3));
+
+    // A third file with more lines than the first two together still gets a row for each.
+    const std::string more[4] = {"a", "a", "a", "x\ny\na"};
+    for (uint8_t f = 0; f < 4; ++f)
+        ASSERT_EQ(0, model.LoadData(f, reinterpret_cast<const uint8_t*>(more[f].data()), more[f].size(), 2));
+    tdxResult none(&owner), inserted(&owner);
+    inserted.AddFields(0, 0, 1, 2, 'a');
+    EXPECT_EQ(1, model.BuildView(&none, &inserted, nullptr, nullptr, nullptr));
+    EXPECT_EQ(V({"0:2", "0:2", "1:0"}), rows(0));
+    EXPECT_EQ(V({"1:1", "2:1", "3:0"}), rows(3));
+
+    // The copy needs a filler where file 1 has one already: file 2 gets one there too.
+    const std::string step[4] = {"a", "x\ny\nz", "x\ny\nz", "p\nq\nr\nz"};
+    for (uint8_t f = 0; f < 4; ++f)
+        ASSERT_EQ(0, model.LoadData(f, reinterpret_cast<const uint8_t*>(step[f].data()), step[f].size(), 2));
+    tdxResult changed12(&owner), changed23(&owner);
+    changed12.AddFields(1, 1, 1, 3, 'c');
+    changed23.AddFields(1, 2, 1, 3, 'c');
+    EXPECT_EQ(1, model.BuildView(&changed12, &changed23, nullptr, nullptr, nullptr));
+    EXPECT_EQ(V({"1:1", "0:2", "0:2", "0:2"}), rows(0));
+    EXPECT_EQ(V({"1:1", "2:1", "0:3", "3:1"}), rows(1));
+    EXPECT_EQ(V({"1:1", "2:1", "0:2", "3:0"}), rows(2));
+    EXPECT_EQ(V({"1:1", "2:1", "3:1", "4:0"}), rows(3));
 }
 
 } // namespace
