@@ -195,8 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
     // before for slot 2).
     CText3ModeResultWrapper fromFile(&decoder, 1), fromMemory(&perChar, 0);
     const uint8_t slot = uint8_t(inputSize % 3 == 2 ? 3 : inputSize % 3); // slot 2 is only copied into
-    // A stretched file is loaded under a few codes only, to keep each input fast.
-    const std::vector<uint32_t> codes = !stretched.empty() ? std::vector<uint32_t>{detected, 1, 3, 5}
+    // A stretched file is loaded under a few codes only (one of many pieces under its own
+    // and the two that split lines at a lone CR), to keep each input fast.
+    const std::vector<uint32_t> codes = pieces             ? std::vector<uint32_t>{detected, 3, 4}
+                                        : !stretched.empty() ? std::vector<uint32_t>{detected, 1, 3, 5}
                                                                  : std::vector<uint32_t>{detected, 0, 1, 2, 3, 4, 5, 6, 7};
     for (uint32_t code : codes) {
         tdxfuzz::Context() = long(code);
