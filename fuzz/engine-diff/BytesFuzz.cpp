@@ -90,7 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     fuzzdiff::Start();
     std::string a, b;
-    fuzzdiff::SplitPair(data, size, a, b);
+    if (size >= 4 && data[0] == 0xFF) {
+        // Two long files around the comparers' 64 KiB read block, made from a short pattern,
+        // differing near the block's end (or wherever the input says).
+        const std::string pattern = size > 4 ? std::string(reinterpret_cast<const char*>(data + 4), size - 4) : "x";
+        const size_t n1 = 0x10000 - 64 + data[1] % 128, n2 = n1 + data[2] % 5 - 2;
+        for (std::string* s : {&a, &b})
+            while (s->size() < (s == &a ? n1 : n2))
+                s->append(pattern);
+        a.resize(n1);
+        b.resize(n2);
+        b[(0x10000 - 32 + size_t(data[3]) * 7) % n2] ^= 1;
+    } else {
+        fuzzdiff::SplitPair(data, size, a, b);
+    }
     int32_t equal = 0;
     const std::vector<Rec> want = Reference(a, b, &equal);
     fuzzdiff::Owner owner;
