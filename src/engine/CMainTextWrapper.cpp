@@ -230,7 +230,13 @@ const char* CMainTextWrapper::GetLineText(uint8_t f, int32_t n, bool bByLine) co
 uint32_t CMainTextWrapper::GetLineLength(uint8_t f, int32_t n, bool bByLine) const
 {
     stTextLine r;
-    return n >= 1 && ReadRecord(f, n, bByLine, r) ? r.m_nLength : 0;
+    if (n < 1 || !ReadRecord(f, n, bByLine, r))
+        return 0;
+    // The length of the text GetLineText answers: a reader of an edited line must not run
+    // past the edit with the stored text's length.
+    if ((r.m_nFlags & TL_EDITED) && r.m_pEdit)
+        return r.m_pEdit->m_nLength;
+    return r.m_nLength;
 }
 
 int32_t CMainTextWrapper::GetLineTabCount(uint8_t f, int32_t n, bool bByLine) const

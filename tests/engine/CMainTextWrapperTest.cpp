@@ -124,6 +124,10 @@ TEST_F(FacadeTest, ClosedGuardGivesEmptyAnswers)
     m_owner.m_nModelSwap.store(0);
     EXPECT_EQ(1, facade.GetLineTabCount(0, 1, true));
     EXPECT_EQ(std::string("a\tb\n"), facade.GetLineText(0, 1, true));
+    // An edit waiting for the line: its text and its length are answered together.
+    facade.SetLineText(0, 1, true, true, new char[3]{'x', '\n', 0}, 2);
+    EXPECT_STREQ("x\n", facade.GetLineText(0, 1, true));
+    EXPECT_EQ(2u, facade.GetLineLength(0, 1, true));
 
     // A disabled facade answers as if it had no model.
     facade.CreateModel(0, 1);
