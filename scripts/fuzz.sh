@@ -9,7 +9,9 @@ target=${1:?usage: fuzz.sh TARGET [SECONDS]}
 seconds=${2:-60}
 dir="$root/build/fuzz"
 command -v clang++ >/dev/null || { echo "fuzz.sh needs clang (Debian: clang libclang-rt-14-dev)" >&2; exit 2; }
+# Every library gets coverage counters, so the search is guided by the code under test.
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DTDX_SANITIZE=address -DTDX_FUZZ_ENGINE=libfuzzer -DTDX_BUILD_TESTS=OFF -DTDX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --target "fuzz-$target"
 binary=$(find "$dir/fuzz" -name "fuzz-$target" -type f -perm -u+x | head -n1)
