@@ -113,11 +113,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "format %u, %zu blocks, all %d, pending %d, file 2 now %zu lines\n", cmp.files[1]->GetFormat(), blocks.size(), all, pending,
                      want.size());
     FUZZ_CHECK(fa.GetLineCount(1) == int32_t(want.size()));
+    // The caller re-aligns after editing: compare again and build the rows anew.
+    auto again = cmp.Run(0, 1);
+    FUZZ_CHECK(again);
     if (all) {
         FUZZ_CHECK(want == lines[0]);
-        auto again = cmp.Run(0, 1);
-        FUZZ_CHECK(again && again->GetCount() == 0);
+        FUZZ_CHECK(again->GetCount() == 0);
     }
+    again->BuildIndex();
+    FUZZ_CHECK(fa.BuildView(again.get(), nullptr, cmp.files[0].get(), cmp.files[1].get(), nullptr) == 1);
+    for (int32_t i = 1; i <= int32_t(want.size()); ++i) {
+        const char* t = fa.GetLineText(1, i, true);
+        FUZZ_CHECK(t && std::string(t, fa.GetLineLength(1, i, true)) == want[size_t(i - 1)]);
+    }
+    int32_t next = 1;
+    for (int32_t r = 1; r <= fa.GetRowCount(1); ++r)
+        if (const int32_t line = fa.GetLineOfRow(1, r)) {
+            FUZZ_CHECK(line == next);
+            ++next;
+        }
+    FUZZ_CHECK(next == int32_t(want.size()) + 1);
+    fuzzdiff::ReadEverywhere(fa);
 
     const std::string path = fuzzdiff::Folder() + "/two.txt";
     FUZZ_CHECK(fa.SaveFile(cmp.files[1].get(), cmp.paths[1].c_str(), cmp.files[1]->GetFormat()) == 1);
