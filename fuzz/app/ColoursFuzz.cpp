@@ -9,7 +9,7 @@
 #include <wx/init.h>
 #include <wx/tokenzr.h>
 
-using fuzzapp::Check;
+using tdxfuzz::Check;
 
 namespace {
 
@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static wxInitializer wx;
     if (!wx.IsOk())
-        fuzzapp::Fail("cannot start wxBase");
-    fuzzapp::InstallAssertHandler();
+        tdxfuzz::Fail("cannot start wxBase");
+    tdxfuzz::InstallAssertHandler();
     return 0;
 }
 
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > 4096)
         return 0;
     const wxString defaults = kDefaults[data[0] % 4];
-    const wxString text = fuzzapp::Text({reinterpret_cast<const char*>(data + 1), size - 1});
+    const wxString text = tdxfuzz::Text(tdxfuzz::Bytes(data + 1, size - 1));
 
     const std::vector<stColourPair> pairs = tdxOptions::ColourPairs(text, defaults);
     const wxArrayString given = wxSplit(text, '|', '\0');

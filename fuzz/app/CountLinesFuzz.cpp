@@ -12,7 +12,7 @@
 #include <cstring>
 
 using namespace tdxapp;
-using fuzzapp::Check;
+using tdxfuzz::Check;
 
 namespace {
 
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static wxInitializer wx;
     if (!wx.IsOk())
-        fuzzapp::Fail("cannot start wxBase");
-    fuzzapp::InstallAssertHandler();
+        tdxfuzz::Fail("cannot start wxBase");
+    tdxfuzz::InstallAssertHandler();
     return 0;
 }
 
@@ -62,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 9 || size > 4096)
         return 0;
     const std::string bytes = FileBytes(data, size);
-    const std::string path1 = (fuzzapp::Folder() / "file1").string();
-    const std::string path2 = (fuzzapp::Folder() / "file2").string();
-    fuzzapp::WriteFile(path1, bytes);
+    const std::string path1 = (tdxfuzz::Folder() / "file1").string();
+    const std::string path2 = (tdxfuzz::Folder() / "file2").string();
+    tdxfuzz::WriteFile(path1, bytes);
     // File 2: the same bytes less the first one, so that the two counts may differ.
-    fuzzapp::WriteFile(path2, std::string_view(bytes).substr(bytes.empty() ? 0 : 1));
+    tdxfuzz::WriteFile(path2, std::string_view(bytes).substr(bytes.empty() ? 0 : 1));
 
     const wxString wide1 = wxString::FromUTF8(path1), wide2 = wxString::FromUTF8(path2);
     CTextFile file1(nullptr, 1, wide1.wc_str()), file2(nullptr, 2, wide2.wc_str());

@@ -10,7 +10,7 @@
 #include <cstring>
 
 using namespace tdxapp;
-using fuzzapp::Check;
+using tdxfuzz::Check;
 
 namespace {
 
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static wxInitializer wx;
     if (!wx.IsOk())
-        fuzzapp::Fail("cannot start wxBase");
-    fuzzapp::InstallAssertHandler();
+        tdxfuzz::Fail("cannot start wxBase");
+    tdxfuzz::InstallAssertHandler();
     return 0;
 }
 
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::uint8_t flags = data[8];
     const bool withDate = flags & 1, withTime = flags & 2;
     const int order = (flags >> 2) % 5 - 1; // -1 to 3: out-of-range orders too
-    const wxString pattern = fuzzapp::Text({reinterpret_cast<const char*>(data + 9), size - 9});
+    const wxString pattern = tdxfuzz::Text(tdxfuzz::Bytes(data + 9, size - 9));
     const wxDateTime when(static_cast<time_t>(seconds));
     if (!when.IsValid()) {
         // The library takes the second before the epoch for "no time".

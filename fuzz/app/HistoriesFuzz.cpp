@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-using fuzzapp::Check;
+using tdxfuzz::Check;
 
 namespace {
 
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static wxInitializer wx;
     if (!wx.IsOk())
-        fuzzapp::Fail("cannot start wxBase");
-    fuzzapp::InstallAssertHandler();
+        tdxfuzz::Fail("cannot start wxBase");
+    tdxfuzz::InstallAssertHandler();
     wxLog::EnableLogging(false);
     // The options files live in the private folder, never in the user's home.
-    const std::string home = fuzzapp::Folder().string();
+    const std::string home = tdxfuzz::Folder().string();
     setenv("HOME", home.c_str(), 1);
     setenv("TMPDIR", home.c_str(), 1);
     InitConfigPaths("", "");
@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::int32_t count = 0;
     std::memcpy(&count, data, sizeof count);
     const std::uint8_t flags = data[4];
-    auto pieces = fuzzapp::Pieces(data + 5, size - 5, '\0');
+    auto pieces = tdxfuzz::Pieces(tdxfuzz::Bytes(data + 5, size - 5), '\0');
     pieces.resize(2);
-    wxArrayString stored = wxSplit(fuzzapp::Text(pieces[0]), '\n', '\0');
-    const wxArrayString box = wxSplit(fuzzapp::Text(pieces[1]), '\n', '\0');
+    wxArrayString stored = wxSplit(tdxfuzz::Text(pieces[0]), '\n', '\0');
+    const wxArrayString box = wxSplit(tdxfuzz::Text(pieces[1]), '\n', '\0');
 
     tdxOptions& o = *s_pOptions;
     o.m_slHistory1 = stored;

@@ -11,7 +11,7 @@
 #include <optional>
 
 using namespace tdxapp;
-using fuzzapp::Check;
+using tdxfuzz::Check;
 namespace fs = std::filesystem;
 
 namespace {
@@ -105,8 +105,8 @@ uint64_t StatValue(std::string_view text, std::string_view key)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzzapp::InstallAssertHandler();
-    const fs::path& dir = fuzzapp::Folder();
+    tdxfuzz::InstallAssertHandler();
+    const fs::path& dir = tdxfuzz::Folder();
     fs::create_directories(dir / "cg" / "g");
     fs::create_directories(dir / "cg" / "memory" / "g");
     return 0;
@@ -118,20 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 8192)
         return 0;
-    auto pieces = fuzzapp::Pieces(data, size, '\0');
+    auto pieces = tdxfuzz::Pieces(tdxfuzz::Bytes(data, size), '\0');
     pieces.resize(8);
-    const fs::path& dir = fuzzapp::Folder();
-    fuzzapp::WriteFile(dir / "meminfo", pieces[0]);
-    fuzzapp::WriteFile(dir / "cgroup", pieces[1]);
+    const fs::path& dir = tdxfuzz::Folder();
+    tdxfuzz::WriteFile(dir / "meminfo", pieces[0]);
+    tdxfuzz::WriteFile(dir / "cgroup", pieces[1]);
     for (const fs::path& group : {dir / "cg", dir / "cg" / "g"}) {
         const size_t at = group.filename() == "g" ? 5 : 2;
         const fs::path v1 = group.filename() == "g" ? dir / "cg" / "memory" / "g" : dir / "cg" / "memory";
-        fuzzapp::WriteFile(group / "memory.max", pieces[at]);
-        fuzzapp::WriteFile(group / "memory.current", pieces[at + 1]);
-        fuzzapp::WriteFile(group / "memory.stat", pieces[at + 2]);
-        fuzzapp::WriteFile(v1 / "memory.limit_in_bytes", pieces[at]);
-        fuzzapp::WriteFile(v1 / "memory.usage_in_bytes", pieces[at + 1]);
-        fuzzapp::WriteFile(v1 / "memory.stat", pieces[at + 2]);
+        tdxfuzz::WriteFile(group / "memory.max", pieces[at]);
+        tdxfuzz::WriteFile(group / "memory.current", pieces[at + 1]);
+        tdxfuzz::WriteFile(group / "memory.stat", pieces[at + 2]);
+        tdxfuzz::WriteFile(v1 / "memory.limit_in_bytes", pieces[at]);
+        tdxfuzz::WriteFile(v1 / "memory.usage_in_bytes", pieces[at + 1]);
+        tdxfuzz::WriteFile(v1 / "memory.stat", pieces[at + 2]);
     }
 
     stMemorySources sources;

@@ -13,7 +13,7 @@
 #include <vector>
 
 using namespace tdxapp;
-using fuzzapp::Check;
+using tdxfuzz::Check;
 
 namespace {
 
@@ -211,7 +211,7 @@ void CheckShorten(const wxString& original, size_t trailing, size_t leading)
 // Path kinds inside the private folder, which holds the file "f" and the folder "d".
 void CheckPathKind(const wxString& text)
 {
-    const wxString folder = wxString::FromUTF8(fuzzapp::Folder().string());
+    const wxString folder = wxString::FromUTF8(tdxfuzz::Folder().string());
     for (const wxString& path : {text, folder + L"/" + text}) {
         if (path.find(L'\0') != wxString::npos)
             continue;
@@ -237,9 +237,9 @@ void CheckPathKind(const wxString& text)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzzapp::InstallAssertHandler();
-    fuzzapp::WriteFile(fuzzapp::Folder() / "f", "x");
-    std::filesystem::create_directory(fuzzapp::Folder() / "d");
+    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::WriteFile(tdxfuzz::Folder() / "f", "x");
+    std::filesystem::create_directory(tdxfuzz::Folder() / "d");
     return 0;
 }
 
@@ -250,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int room = static_cast<int>(data[0]) * 4 - 16; // also zero and negative rooms
     const size_t capacity = kPathCapacity + (data[1] % 4 == 0 ? 0 : data[1] % 4 * 61);
     const size_t trailing = data[2] % 4, leading = (data[2] / 4) % 4;
-    const wxString text = fuzzapp::Text({reinterpret_cast<const char*>(data + 3), size - 3});
+    const wxString text = tdxfuzz::Text(tdxfuzz::Bytes(data + 3, size - 3));
     const std::wstring wide = text.ToStdWstring();
 
     CheckNormalize(wide, capacity);

@@ -2,6 +2,8 @@
 // they hold, the folders must be fixed without faulting: the options file is the default one
 // or an existing "tdx.conf" at the place named, its volatile twin beside it, and the bin and
 // share folders absolute.
+#include "FuzzSupport.h"
+
 #include "options/tdxFolders.h"
 
 #include <wx/filefn.h>
@@ -20,35 +22,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+using tdxfuzz::Check;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr size_t kMaxInput = 1024;
-
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                   const wxString& msg)
-{
-    std::fprintf(stderr, "wx assertion failed at %s:%d in %s: %s %s\n", file.utf8_str().data(),
-                 line, func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
-    std::abort();
-}
-
-void Check(bool bHolds, const char* pszRule)
-{
-    if (!bHolds) {
-        std::fprintf(stderr, "rule broken: %s\n", pszRule);
-        std::abort();
-    }
-}
-
-// UTF-8 where the bytes are UTF-8, else one character per byte.
-wxString TextOf(const std::string& bytes)
-{
-    const wxString str = wxString::FromUTF8(bytes.data(), bytes.size());
-    return str.empty() && !bytes.empty() ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
-                                         : str;
-}
 
 std::string g_root;
 
@@ -59,19 +39,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static wxInitializer wx;
     if (!wx.IsOk())
         std::abort();
-    wxSetAssertHandler(AbortOnAssert);
+    tdxfuzz::InstallAssertHandler();
     wxLog::EnableLogging(false);
     std::setlocale(LC_ALL, "C.UTF-8");
     // A private HOME, the working folder inside it, and a few places for relative paths to
     // name: a folder with an options file, a link to it, a program folder with a share beside.
-    std::string templ = (fs::temp_directory_path() / "tdx-fuzz-paths-XXXXXX").string();
-    if (!::mkdtemp(templ.data()))
-        std::abort();
-    g_root = templ;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(g_root, ec);
-    });
+    g_root = tdxfuzz::Folder().string();
     const fs::path root(g_root);
     fs::create_directories(root / "conf");
     std::ofstream(root / "conf" / "tdx.conf") << "[Settings]\n";
@@ -93,10 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > kMaxInput)
         return 0;
     // The options path, a NUL, then the program's folder as the fallback.
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const size_t nSplit = std::min(bytes.size(), bytes.find('\0'));
-    const wxString strOverride = TextOf(bytes.substr(0, nSplit));
-    const wxString strFallback = TextOf(nSplit < bytes.size() ? bytes.substr(nSplit + 1) : "");
+    const auto [overridePart, fallbackPart] = tdxfuzz::SplitOnce(tdxfuzz::Bytes(data, size), '\0');
+    const wxString strOverride = tdxfuzz::Text(overridePart);
+    const wxString strFallback = tdxfuzz::Text(fallbackPart);
 
     stInstallProbe probe;
     probe.m_strFixedShareFolder = g_root + "/nowhere";

@@ -1,5 +1,7 @@
 // Encoding names come from option text and from what the user picks in lists: every lookup
 // must take any text, and every name it answers with must lead back to the same row.
+#include "FuzzSupport.h"
+
 #include "options/tdxEncodingTable.h"
 
 #include <wx/init.h>
@@ -9,33 +11,11 @@
 #include <cstdlib>
 #include <vector>
 
+using tdxfuzz::Check;
+
 namespace {
 
 constexpr size_t kMaxInput = 4096;
-
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                   const wxString& msg)
-{
-    std::fprintf(stderr, "wx assertion failed at %s:%d in %s: %s %s\n", file.utf8_str().data(),
-                 line, func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
-    std::abort();
-}
-
-void Check(bool bHolds, const char* pszRule)
-{
-    if (!bHolds) {
-        std::fprintf(stderr, "rule broken: %s\n", pszRule);
-        std::abort();
-    }
-}
-
-// UTF-8 where the bytes are UTF-8, else one character per byte.
-wxString TextOf(const uint8_t* data, size_t size)
-{
-    const char* psz = reinterpret_cast<const char*>(data);
-    const wxString str = wxString::FromUTF8(psz, size);
-    return str.empty() && size > 0 ? wxString(psz, wxConvISO8859_1, size) : str;
-}
 
 const std::vector<wxString>& DisplayList()
 {
@@ -62,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static wxInitializer wx;
     if (!wx.IsOk())
         std::abort();
-    wxSetAssertHandler(AbortOnAssert);
+    tdxfuzz::InstallAssertHandler();
     return 0;
 }
 
@@ -70,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > kMaxInput)
         return 0;
-    const wxString text = TextOf(data, size);
+    const wxString text = tdxfuzz::Text(tdxfuzz::Bytes(data, size));
 
     // Whatever a name lookup finds, the row's own name is the text looked up.
     const int nByCommon = GetEncodingIdByCommonName(text);

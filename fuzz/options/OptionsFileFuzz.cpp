@@ -1,6 +1,8 @@
 // The option files are text the user can edit by hand. Whatever they hold, the options object
 // must open them without faulting, rewrite them, and read the rewritten files back to the same
 // members and the same entries.
+#include "FuzzSupport.h"
+
 #include "options/tdxFolders.h"
 #include "options/tdxOptionRows.h"
 #include "options/tdxOptions.h"
@@ -23,27 +25,13 @@
 #include <variant>
 #include <vector>
 
+using tdxfuzz::Check;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr size_t kMaxInput = 16 * 1024;
-
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                   const wxString& msg)
-{
-    std::fprintf(stderr, "wx assertion failed at %s:%d in %s: %s %s\n", file.utf8_str().data(),
-                 line, func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
-    std::abort();
-}
-
-void Check(bool bHolds, const char* pszRule)
-{
-    if (!bHolds) {
-        std::fprintf(stderr, "rule broken: %s\n", pszRule);
-        std::abort();
-    }
-}
 
 // Every member in a comparable form, in row order. Lists lose empty items at their end in
 // the stored form, by design.
@@ -148,13 +136,6 @@ void DestroyOptions()
     g_strTempFolder.clear();
 }
 
-void WriteBytes(const wxString& strPath, const uint8_t* data, size_t size)
-{
-    std::ofstream out(std::string(strPath.fn_str()), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    Check(out.good(), "the input file is written");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -162,7 +143,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static wxInitializer wx;
     if (!wx.IsOk())
         std::abort();
-    wxSetAssertHandler(AbortOnAssert);
+    tdxfuzz::InstallAssertHandler();
     wxLog::EnableLogging(false);
     // The program runs in the user's locale, where more characters are space and case
     // folds beyond ASCII: the library reads the files by those rules.
@@ -175,15 +156,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
             ? fs::path("/dev/shm")
             : fs::temp_directory_path();
-        std::string templ = (base / "tdx-fuzz-options-XXXXXX").string();
-        if (!::mkdtemp(templ.data()))
-            std::abort();
-        return templ;
+        return tdxfuzz::MakeRunFolder(base).string();
     }();
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    });
     ::setenv("HOME", root.c_str(), 1);
     ::setenv("TMPDIR", root.c_str(), 1);
     InitConfigPaths("", "");
@@ -197,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > kMaxInput)
         return 0;
     // The same text as both files: each has rows of its own, and both are read one way.
-    WriteBytes(g_strConfigFile, data, size);
-    WriteBytes(g_strVolatileConfigFile, data, size);
+    tdxfuzz::WriteFile(std::string(g_strConfigFile.fn_str()), tdxfuzz::Bytes(data, size));
+    tdxfuzz::WriteFile(std::string(g_strVolatileConfigFile.fn_str()), tdxfuzz::Bytes(data, size));
 
     tdxOptions* pFirst = tdxOptions::Get();
     const std::vector<tdxMemberValue> first = Members(*pFirst);

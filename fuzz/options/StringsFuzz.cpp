@@ -1,6 +1,8 @@
 // The text helpers cut and clean text from outside (folder listings of servers, paths). Fed any
 // text with any counts, each must stay inside its buffers, agree with a plain reference, and
 // give the same answer in its narrow and its wide form.
+#include "FuzzSupport.h"
+
 #include "options/tdxStrings.h"
 
 #include <algorithm>
@@ -11,17 +13,11 @@
 #include <string>
 #include <vector>
 
+using tdxfuzz::Check;
+
 namespace {
 
 constexpr size_t kMaxInput = 4096;
-
-void Check(bool bHolds, const char* pszRule)
-{
-    if (!bHolds) {
-        std::fprintf(stderr, "rule broken: %s\n", pszRule);
-        std::abort();
-    }
-}
 
 // A C string in a heap block of exactly its size, so a read or write past it is seen.
 template <typename CH>
