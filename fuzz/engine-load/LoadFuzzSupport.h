@@ -1,76 +1,28 @@
 #pragma once
-// Shared pieces of the file-layer targets: one private folder with one reused file name,
-// and reference readers of UTF-8, UTF-16 and single-byte text, written from the encodings'
+// Shared pieces of the file-layer targets: one reused input file in the run's folder, and
+// reference readers of UTF-8, UTF-16 and single-byte text, written from the encodings'
 // definitions rather than from the code under test.
+#include "FuzzSupport.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace tdxfuzz {
 
-// The private folder, made once; TMPDIR points into it so the loader's spool files land
-// there too. Removed at exit.
-inline const std::string& Folder()
-{
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/tdx-fuzz-XXXXXX";
-        if (!mkdtemp(tmpl))
-            std::abort();
-        std::string d = tmpl;
-        setenv("TMPDIR", d.c_str(), 1);
-        return d;
-    }();
-    return dir;
-}
-
-// Stops the run with the rule that broke, so a find is read without a debugger.
-// Context is what the target is at (an encoding code, a case).
-inline long& Context()
-{
-    static long context = -1;
-    return context;
-}
-
-[[noreturn]] inline void Fail(const char* rule, long detail = -1)
-{
-    std::fprintf(stderr, "broken rule: %s (%ld) at %ld\n", rule, detail, Context());
-    std::abort();
-}
-
-inline std::string InputPath() { return Folder() + "/input"; }
-
-inline void RemoveFolder()
-{
-    unlink(InputPath().c_str());
-    rmdir(Folder().c_str());
-}
+// The one reused input file in the run's folder; TMPDIR points into that folder so the
+// loader's spool files land there too.
+inline std::string InputPath() { return (Folder() / "input").string(); }
 
 inline void Setup()
 {
-    Folder();
-    std::atexit(RemoveFolder);
+    setenv("TMPDIR", Folder().c_str(), 1);
 }
 
 // Writes the input file afresh (a new file each time: no state from the last input).
 inline void WriteInput(const uint8_t* data, size_t size)
 {
-    const std::string path = InputPath();
-    unlink(path.c_str());
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        std::abort();
-    size_t done = 0;
-    while (done < size) {
-        ssize_t w = write(fd, data + done, size - done);
-        if (w <= 0)
-            std::abort();
-        done += size_t(w);
-    }
-    close(fd);
+    WriteFile(InputPath(), Bytes(data, size));
 }
 
 inline void PutUtf8(std::string& out, uint32_t c)
