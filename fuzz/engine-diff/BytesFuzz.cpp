@@ -140,8 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (rc)
             FUZZ_CHECK(Records(list) == evenWant && text.GetEqualCount() == evenEqual);
     }
-    const std::wstring p1 = fuzzdiff::Wide(fuzzdiff::WriteFile("one.bin", a));
-    const std::wstring p2 = fuzzdiff::Wide(fuzzdiff::WriteFile("two.bin", b));
+    const std::wstring p1 = fuzzdiff::Wide(fuzzdiff::WriteInFolder("one.bin", a));
+    const std::wstring p2 = fuzzdiff::Wide(fuzzdiff::WriteInFolder("two.bin", b));
     FUZZ_CHECK(text.CompareFiles(p1.c_str(), p2.c_str()) == 1);
     FUZZ_CHECK(Records(list) == want);
     FUZZ_CHECK(text.GetEqualCount() == equal);

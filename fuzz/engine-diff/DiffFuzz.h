@@ -1,8 +1,8 @@
 #pragma once
-// Shared by the compare fuzz targets: a compare page with a session, one private temporary
-// folder for the whole run, and a compare of two byte strings through the facade in the
+// Shared by the compare fuzz targets: a compare page with a session, files in the run's
+// private folder, and a compare of two byte strings through the facade in the
 // order the compare worker runs it (map, detect, load, compare, index, view build).
-#include <unistd.h>
+#include "FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,16 +27,11 @@
 
 namespace fuzzdiff {
 
-// Breaks a rule: the fuzzer reports the input.
-[[noreturn]] inline void Fail(const char* what)
-{
-    std::fprintf(stderr, "rule broken: %s\n", what);
-    std::abort();
-}
+// The rule is the condition itself, as written.
 #define FUZZ_CHECK(cond)                                                                               \
     do {                                                                                               \
         if (!(cond))                                                                                   \
-            ::fuzzdiff::Fail(#cond);                                                                   \
+            ::tdxfuzz::Fail(#cond);                                                                    \
     } while (0)
 
 class Owner : public tdxEngineOwner {
@@ -46,31 +41,6 @@ public:
     tdxSessionCore m_session;
 };
 
-inline void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& msg)
-{
-    std::fprintf(stderr, "wx assertion %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()), line,
-                 static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
-                 static_cast<const char*>(msg.utf8_str()));
-    std::abort();
-}
-
-// The run's private folder, made once.
-inline const std::string& Folder()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tdx-fuzzdiff-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back(0);
-        if (!::mkdtemp(buf.data()))
-            Fail("cannot make the temporary folder");
-        dir = buf.data();
-    }
-    return dir;
-}
-
 inline void Start()
 {
     static bool started = false;
@@ -78,21 +48,20 @@ inline void Start()
         return;
     started = true;
     if (!wxInitialize())
-        Fail("cannot start wxWidgets");
+        tdxfuzz::Fail("cannot start wxWidgets");
     wxLog::EnableLogging(false);
-    wxSetAssertHandler(AbortOnAssert);
-    Folder();
+    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::Folder();
 }
 
-inline std::string WriteFile(const std::string& name, const std::string& bytes)
+// The path of `name` in the run's folder.
+inline std::string PathOf(const std::string& name) { return (tdxfuzz::Folder() / name).string(); }
+
+// Writes `name` in the run's folder and answers its path.
+inline std::string WriteInFolder(const std::string& name, std::string_view bytes)
 {
-    const std::string path = Folder() + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        Fail("cannot write a temporary file");
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        Fail("cannot write a temporary file");
-    std::fclose(f);
+    const std::string path = PathOf(name);
+    tdxfuzz::WriteFile(path, bytes);
     return path;
 }
 
@@ -123,15 +92,15 @@ struct Compare {
     // False when a file cannot be loaded or the compare is refused (not a fault in itself).
     bool Load(const std::string& one, const std::string& two)
     {
-        paths[0] = Wide(WriteFile("one.txt", one));
-        paths[1] = Wide(WriteFile("two.txt", two));
+        paths[0] = Wide(WriteInFolder("one.txt", one));
+        paths[1] = Wide(WriteInFolder("two.txt", two));
         for (int k = 0; k < 2; ++k) {
             std::wcsncpy(owner.m_session.m_aPath[k], paths[k].c_str(), TDX_PATH_CHARS - 1);
             owner.m_session.m_aFilePresent[k] = 1;
         }
         facade = std::make_unique<CMainTextWrapper>(&owner);
         if (facade->CreateModel(0, 0) != 1)
-            Fail("no model");
+            tdxfuzz::Fail("no model");
         facade->SetOptions(0, 0, 0);
         for (uint8_t k = 0; k < 2; ++k) {
             files[k] = std::make_unique<CTextFile>(&owner, static_cast<uint8_t>(k + 1), paths[k].c_str());
@@ -152,7 +121,7 @@ struct Compare {
         int code = 0;
         if (!facade->CompareFiles(a, b, r.get(), &code)) {
             if (code != 0)
-                Fail("the compare failed");
+                tdxfuzz::Fail("the compare failed");
             return nullptr;
         }
         return r;
@@ -165,7 +134,7 @@ struct Compare {
             return false;
         list->BuildIndex();
         if (facade->BuildView(list.get(), nullptr, files[0].get(), files[1].get(), nullptr) != 1)
-            Fail("no view after a compare");
+            tdxfuzz::Fail("no view after a compare");
         return true;
     }
 
@@ -177,7 +146,7 @@ struct Compare {
         for (int32_t i = 1; i <= n; ++i) {
             const stTextLine* p = facade->GetLineNode(f, i, true);
             if (!p)
-                Fail("a counted line has no node");
+                tdxfuzz::Fail("a counted line has no node");
             out.emplace_back(p->m_pText ? std::string(p->m_pText, p->m_nLength) : std::string());
         }
         return out;
@@ -235,6 +204,17 @@ inline void SplitPair(const uint8_t* data, size_t size, std::string& one, std::s
     const size_t len = (size_t(data[0]) | size_t(data[1]) << 8) % (rest + 1);
     one = std::string(reinterpret_cast<const char*>(data + 2), len);
     two = std::string(reinterpret_cast<const char*>(data + 2 + len), rest - len);
+}
+
+// The input of the pair targets led by a byte of choices: that byte, then the two files as
+// SplitPair cuts the rest. False for an input too short or too long to run.
+inline bool ChoiceAndPair(const uint8_t* data, size_t size, uint8_t& choice, std::string& one, std::string& two)
+{
+    if (size < 1 || size > 4096)
+        return false;
+    choice = data[0];
+    SplitPair(data + 1, size - 1, one, two);
+    return true;
 }
 
 } // namespace fuzzdiff

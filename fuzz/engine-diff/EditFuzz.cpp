@@ -71,12 +71,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > 4096)
+    uint8_t choice = 0;
+    std::string one, two;
+    if (!fuzzdiff::ChoiceAndPair(data, size, choice, one, two))
         return 0;
     fuzzdiff::Start();
-    const uint8_t choice = data[0];
-    std::string one, two;
-    fuzzdiff::SplitPair(data + 1, size - 1, one, two);
 
     fuzzdiff::Compare cmp;
     if (!cmp.Load(one, two))
@@ -135,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(next == int32_t(want.size()) + 1);
     fuzzdiff::ReadEverywhere(fa);
 
-    const std::string path = fuzzdiff::Folder() + "/two.txt";
+    const std::string path = fuzzdiff::PathOf("two.txt");
     FUZZ_CHECK(fa.SaveFile(cmp.files[1].get(), cmp.paths[1].c_str(), cmp.files[1]->GetFormat()) == 1);
     if (std::getenv("FUZZ_TRACE")) {
         for (const std::string& t : {fuzzdiff::ReadFile(path), Join(want)}) {

@@ -83,12 +83,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > 4096)
+    uint8_t bits = 0;
+    std::string one, two;
+    if (!fuzzdiff::ChoiceAndPair(data, size, bits, one, two))
         return 0;
     fuzzdiff::Start();
-    const uint8_t bits = data[0];
-    std::string one, two;
-    fuzzdiff::SplitPair(data + 1, size - 1, one, two);
 
     fuzzdiff::Compare cmp;
     stIgnoreOptions& ig = cmp.owner.m_session.m_ignore;

@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     session.m_ignore.m_nWhiteSpace = (bits >> 1) & 1;
     std::wstring paths[3];
     for (int k = 0; k < 3; ++k) {
-        paths[k] = fuzzdiff::Wide(fuzzdiff::WriteFile("three-" + std::to_string(k) + ".txt", text[k]));
+        paths[k] = fuzzdiff::Wide(fuzzdiff::WriteInFolder("three-" + std::to_string(k) + ".txt", text[k]));
         std::wcsncpy(session.m_aPath[k], paths[k].c_str(), TDX_PATH_CHARS - 1);
         session.m_aFilePresent[k] = 1;
     }
     CMainTextWrapper fa(&owner);
     if (fa.CreateModel(1, 0) != 1)
-        fuzzdiff::Fail("no model");
+        tdxfuzz::Fail("no model");
     fa.SetOptions(0, 0, 0);
     std::unique_ptr<CTextFile> files[3];
     const uint8_t slots[3] = {0, 1, 3};
