@@ -3,6 +3,7 @@
 // reason (so a find is read without a debugger), one private folder for the run's files,
 // and the input read as text or cut into parts. Helpers of one area stay in its folder.
 #include <wx/debug.h>
+#include <wx/init.h>
 #include <wx/string.h>
 
 #include <cstdint>
@@ -57,6 +58,15 @@ inline void AbortOnAssert(const wxString& file, int line, const wxString& func, 
 inline void InstallAssertHandler()
 {
     wxSetAssertHandler(AbortOnAssert);
+}
+
+// Starts wxBase for the whole run, with assertions as finds.
+inline void StartWx()
+{
+    static wxInitializer wx;
+    if (!wx.IsOk())
+        Fail("cannot start wxBase");
+    InstallAssertHandler();
 }
 
 // Makes a new private folder below `base`, removed with all it holds when the run ends

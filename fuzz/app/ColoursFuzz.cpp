@@ -6,7 +6,6 @@
 #include "options/tdxOptions.h"
 
 #include <wx/colour.h>
-#include <wx/init.h>
 #include <wx/tokenzr.h>
 
 using tdxfuzz::Check;
@@ -75,10 +74,7 @@ const wchar_t* const kDefaults[] = {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer wx;
-    if (!wx.IsOk())
-        tdxfuzz::Fail("cannot start wxBase");
-    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::StartWx();
     return 0;
 }
 

@@ -6,8 +6,6 @@
 #include "app/tdxCountLines.h"
 #include "engine/CTextFile.h"
 
-#include <wx/init.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -50,10 +48,7 @@ uint64_t Word(const uint8_t* data, size_t size, size_t at)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer wx;
-    if (!wx.IsOk())
-        tdxfuzz::Fail("cannot start wxBase");
-    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::StartWx();
     return 0;
 }
 

@@ -5,8 +5,6 @@
 
 #include "app/tdxDateFormat.h"
 
-#include <wx/init.h>
-
 #include <cstring>
 
 using namespace tdxapp;
@@ -91,10 +89,7 @@ void CheckToken(const stDateTimeFormat& token, const wxDateTime& when, bool with
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer wx;
-    if (!wx.IsOk())
-        tdxfuzz::Fail("cannot start wxBase");
-    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::StartWx();
     return 0;
 }
 

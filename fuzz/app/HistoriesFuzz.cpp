@@ -7,7 +7,6 @@
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"
 
-#include <wx/init.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -33,10 +32,7 @@ std::vector<wxString> Items(const tdxPathList& list)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer wx;
-    if (!wx.IsOk())
-        tdxfuzz::Fail("cannot start wxBase");
-    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::StartWx();
     wxLog::EnableLogging(false);
     // The options files live in the private folder, never in the user's home.
     const std::string home = tdxfuzz::Folder().string();

@@ -7,7 +7,6 @@
 #include "options/tdxFolders.h"
 
 #include <wx/filefn.h>
-#include <wx/init.h>
 #include <wx/log.h>
 
 #include <clocale>
@@ -36,10 +35,7 @@ std::string g_root;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer wx;
-    if (!wx.IsOk())
-        std::abort();
-    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::StartWx();
     wxLog::EnableLogging(false);
     std::setlocale(LC_ALL, "C.UTF-8");
     // A private HOME, the working folder inside it, and a few places for relative paths to

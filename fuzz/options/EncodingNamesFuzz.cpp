@@ -4,8 +4,6 @@
 
 #include "options/tdxEncodingTable.h"
 
-#include <wx/init.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +37,7 @@ bool IsTableId(int nId)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer wx;
-    if (!wx.IsOk())
-        std::abort();
-    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::StartWx();
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include "options/tdxOptions.h"
 
 #include <wx/fileconf.h>
-#include <wx/init.h>
 #include <wx/log.h>
 
 #include <stdlib.h>
@@ -140,10 +139,7 @@ void DestroyOptions()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer wx;
-    if (!wx.IsOk())
-        std::abort();
-    tdxfuzz::InstallAssertHandler();
+    tdxfuzz::StartWx();
     wxLog::EnableLogging(false);
     // The program runs in the user's locale, where more characters are space and case
     // folds beyond ASCII: the library reads the files by those rules.
