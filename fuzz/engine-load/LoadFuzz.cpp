@@ -168,10 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
     std::string stretched;
     const bool pieces = inputSize >= 3 && input[0] == 0xFB && input[1] == 0xFB;
     if ((inputSize >= 2 && input[0] == 0xFA) || pieces) {
-        const size_t want = pieces ? (size_t(1) << 20) + 5000 : 70000;
-        const size_t skip = pieces ? 2 : 1;
-        while (stretched.size() < want)
-            stretched.append(reinterpret_cast<const char*>(input + skip), inputSize - skip);
+        stretched = tdxfuzz::Repeated(input, inputSize, pieces ? 2 : 1, pieces ? (size_t(1) << 20) + 5000 : 70000);
         data = reinterpret_cast<const uint8_t*>(stretched.data());
         size = stretched.size();
     }

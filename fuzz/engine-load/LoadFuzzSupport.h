@@ -25,6 +25,16 @@ inline void WriteInput(const uint8_t* data, size_t size)
     WriteFile(InputPath(), Bytes(data, size));
 }
 
+// The input after its `skip` lead bytes, repeated to `want` bytes or more: a short input
+// still makes a file larger than the readers' buffers and windows.
+inline std::string Repeated(const uint8_t* input, size_t size, size_t skip, size_t want)
+{
+    std::string out;
+    while (out.size() < want)
+        out.append(reinterpret_cast<const char*>(input + skip), size - skip);
+    return out;
+}
+
 inline void PutUtf8(std::string& out, uint32_t c)
 {
     if (c < 0x80) {

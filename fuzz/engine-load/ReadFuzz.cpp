@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
     size_t size = inputSize;
     std::string stretched;
     if (inputSize >= 2 && input[0] == 0xFA) {
-        while (stretched.size() < 300000)
-            stretched.append(reinterpret_cast<const char*>(input + 1), inputSize - 1);
+        stretched = tdxfuzz::Repeated(input, inputSize, 1, 300000);
         data = reinterpret_cast<const uint8_t*>(stretched.data());
         size = stretched.size();
     }
