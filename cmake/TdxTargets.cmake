@@ -1,14 +1,26 @@
 # tdx_library(<folder> [HEADLESS] [DEPS ...]): the library of one layout folder, from every
 # source in it. HEADLESS layers compile with wxUSE_GUI=0, so a GUI header cannot creep in.
+# tdx_own_files(<out> <base> <globs...>): the files under <base>, less those of nested
+# folders that are layers or test folders of their own (they hold a CMakeLists.txt or
+# tests.cmake), so src/app and src/app/main build apart.
+function(tdx_own_files out base)
+  file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${ARGN})
+  file(GLOB_RECURSE _marks CONFIGURE_DEPENDS ${base}/*/CMakeLists.txt ${base}/*/tests.cmake)
+  foreach(_mark IN LISTS _marks)
+    get_filename_component(_nested ${_mark} DIRECTORY)
+    list(FILTER _files EXCLUDE REGEX "^${_nested}/")
+  endforeach()
+  set(${out} ${_files} PARENT_SCOPE)
+endfunction()
+
 function(tdx_library folder)
   cmake_parse_arguments(ARG "HEADLESS" "" "DEPS" ${ARGN})
   string(REPLACE "/" "_" name "tdx_${folder}")
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+  set(_base ${PROJECT_SOURCE_DIR}/src/${folder})
+  tdx_own_files(_all ${_base} ${_base}/*.cpp ${_base}/*.h)
+  set(_srcs ${_all})
   list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
   if(_srcs)
-    file(GLOB_RECURSE _all CONFIGURE_DEPENDS
-         ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
     add_library(${name} STATIC ${_all})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -28,7 +40,8 @@ endfunction()
 function(tdx_tests folder)
   cmake_parse_arguments(ARG "HEADLESS" "" "DEPS" ${ARGN})
   string(REPLACE "/" "_" name "tests_${folder}")
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  set(_base ${PROJECT_SOURCE_DIR}/tests/${folder})
+  tdx_own_files(_srcs ${_base} ${_base}/*.cpp)
   if(NOT _srcs)
     return()
   endif()

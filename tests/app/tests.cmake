@@ -1,0 +1,1 @@
+tdx_tests(app DEPS tdx_test_support_gui tdx_app)

@@ -1,0 +1,1 @@
+tdx_tests(engine HEADLESS DEPS tdx_engine)

@@ -1,0 +1,1 @@
+tdx_tests(options HEADLESS DEPS tdx_options)
