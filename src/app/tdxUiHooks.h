@@ -1,0 +1,44 @@
+#pragma once
+// Hooks by which window layers reach services that a higher layer installs at start-up:
+// the command icon provider (src/commands) and the file-error dialog (src/dialogs). Until
+// one is installed the defaults stand in: a plain bitmap drawn per name, and a file-error
+// answer of wxID_OK without a window. Installed and called on the GUI thread only.
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class wxWindow;
+
+namespace tdxapp {
+
+// Answers the bitmap of an icon name at a pixel size (16, 24, 32 or 48); a name the
+// provider does not know gives an invalid bitmap.
+using tdxBitmapProvider = std::function<wxBitmap(const wxString& name, int size)>;
+// Installs a provider; an empty one brings the default back.
+void SetCommandBitmapProvider(tdxBitmapProvider provider);
+// The default's picture: a 16 x 16 (or size x size) square whose colour follows the name,
+// with a grey form for names starting with "dis". Never invalid.
+wxBitmap DrawPlaceholderBitmap(const wxString& name, int size);
+
+// Kinds of the file-error dialog.
+enum tdxFileErrorKind : int {
+    FILE_ERROR_NOT_FOUND = 1,
+    FILE_ERROR_CANNOT_OPEN = 2,
+    FILE_ERROR_CHANGED = 3,
+};
+// Shows the file-error dialog of a kind for a path and answers its wx button id.
+using tdxFileErrorHandler = std::function<int(wxWindow* parent, int kind, const wxString& path)>;
+// Installs the handler; an empty one brings the default back.
+void SetFileErrorHandler(tdxFileErrorHandler handler);
+
+} // namespace tdxapp
+
+// The 16-pixel bitmap of a command icon name ("dis" + name is its greyed form).
+wxBitmap GetCommandBitmap(const wxString& name);
+wxBitmap GetCommandBitmap24(const wxString& name);
+wxBitmap GetCommandBitmap32(const wxString& name);
+wxBitmap GetCommandBitmap48(const wxString& name);
+
+// The file-error dialog through the installed handler.
+int tdxShowFileError(wxWindow* parent, int kind, const wxString& path);
