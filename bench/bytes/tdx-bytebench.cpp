@@ -8,9 +8,9 @@
 //   buffers   : CompareBuffers on the same bytes already in memory.
 // and prints MB/s (1 MB = 10^6 bytes) of one side's input for each.
 #include "engine/EngineHost.h"
-#include "engine/tdxCompareLorn.h"
-#include "engine/tdxFileCompareHelpers.h"
-#include "engine/tdxResult.h"
+#include "engine/bytes/tdxCompareLorn.h"
+#include "engine/bytes/tdxFileCompareHelpers.h"
+#include "engine/model/tdxResult.h"
 
 #include <wx/init.h>
 #include <wx/string.h>

@@ -23,13 +23,13 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "engine/CDiff.h"
+#include "engine/diff/CDiff.h"
 #include "engine/CMainTextWrapper.h"
-#include "engine/CTextFile.h"
-#include "engine/CTextFormatDetector.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
 #include "engine/EngineHost.h"
-#include "engine/tdxCharConv.h"
-#include "engine/tdxResult.h"
+#include "engine/file/tdxCharConv.h"
+#include "engine/model/tdxResult.h"
 
 namespace {
 

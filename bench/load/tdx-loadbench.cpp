@@ -9,10 +9,10 @@
 //   per-char   : the conversion one character per call (ASCII bytes copied), for comparison.
 // and prints MB/s (1 MB = 10^6 bytes) of input for each.
 #include "../tdxBenchFiles.h"
-#include "engine/CTextFile.h"
-#include "engine/CTextFormatDetector.h"
-#include "engine/TextFormatCode.h"
-#include "engine/tdxCharConv.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
+#include "engine/file/TextFormatCode.h"
+#include "engine/file/tdxCharConv.h"
 
 #include <algorithm>
 #include <chrono>

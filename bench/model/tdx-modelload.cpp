@@ -10,9 +10,9 @@
 // and prints MB/s of input (1 MB = 10^6 bytes), nanoseconds per line and the memory the model
 // holds per line after a load.
 #include "../tdxBenchFiles.h"
-#include "engine/CTextFile.h"
+#include "engine/file/CTextFile.h"
 #include "engine/EngineHost.h"
-#include "engine/TextModel.h"
+#include "engine/model/TextModel.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "app/tdxCountLines.h"
-#include "engine/CTextFile.h"
+#include "engine/file/CTextFile.h"
 
 #include <algorithm>
 #include <cstring>

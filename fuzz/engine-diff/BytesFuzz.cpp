@@ -5,9 +5,9 @@
 // their bytes are; word realignment stays inside its arrays.
 #include "engine-diff/DiffFuzz.h"
 
-#include "engine/CCompareLornText.h"
-#include "engine/tdxCompareLorn.h"
-#include "engine/tdxFileCompareHelpers.h"
+#include "engine/bytes/CCompareLornText.h"
+#include "engine/bytes/tdxCompareLorn.h"
+#include "engine/bytes/tdxFileCompareHelpers.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // counters agree with the hunks.
 #include "engine-diff/DiffFuzz.h"
 
-#include "engine/CDiffNew.h"
+#include "engine/diff/CDiffNew.h"
 
 #include <algorithm>
 #include <cctype>

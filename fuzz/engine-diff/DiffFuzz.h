@@ -19,11 +19,11 @@
 #include <wx/log.h>
 
 #include "engine/CMainTextWrapper.h"
-#include "engine/CTextFile.h"
-#include "engine/CTextFormatDetector.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
 #include "engine/EngineHost.h"
-#include "engine/TextModel.h"
-#include "engine/tdxResult.h"
+#include "engine/model/TextModel.h"
+#include "engine/model/tdxResult.h"
 
 namespace fuzzdiff {
 

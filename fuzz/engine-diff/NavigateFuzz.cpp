@@ -5,7 +5,7 @@
 // hunks' first lines; every row handed to a pane lies inside what the pane shows.
 #include "engine-diff/DiffFuzz.h"
 
-#include "engine/CNavigation.h"
+#include "engine/navigation/CNavigation.h"
 #include "engine/tdxMessages.h"
 #include "engine/tdxNavFacadeModel.h"
 

@@ -5,11 +5,11 @@
 // The 16-bit-unit converters and the code-page spans: within their buffers, and round trips.
 #include "LoadFuzzSupport.h"
 
-#include "engine/CConvertor95.h"
-#include "engine/tdxCharConv.h"
-#include "engine/tdxCharDecoding.h"
-#include "engine/tdxEbcdic.h"
-#include "engine/tdxTextUtil.h"
+#include "engine/file/CConvertor95.h"
+#include "engine/file/tdxCharConv.h"
+#include "engine/file/tdxCharDecoding.h"
+#include "engine/file/tdxEbcdic.h"
+#include "engine/model/tdxTextUtil.h"
 
 #include <algorithm>
 #include <string>

@@ -3,8 +3,8 @@
 // twice, and the one the detection rules give (a plain reading of them below).
 #include "LoadFuzzSupport.h"
 
-#include "engine/CTextFile.h"
-#include "engine/CTextFormatDetector.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
 
 #include <algorithm>
 #include <string>

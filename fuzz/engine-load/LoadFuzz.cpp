@@ -6,11 +6,11 @@
 // a 16-bit file of odd size fails.
 #include "LoadFuzzSupport.h"
 
-#include "engine/CTextFile.h"
-#include "engine/CTextFormatDetector.h"
-#include "engine/TextModel.h"
-#include "engine/tdxCharConv.h"
-#include "engine/tdxEbcdic.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
+#include "engine/model/TextModel.h"
+#include "engine/file/tdxCharConv.h"
+#include "engine/file/tdxEbcdic.h"
 
 #include <string>
 #include <vector>

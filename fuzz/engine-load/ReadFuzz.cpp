@@ -3,9 +3,9 @@
 // is the number of LF bytes plus one for a last line without LF.
 #include "LoadFuzzSupport.h"
 
-#include "engine/CTextFile.h"
-#include "engine/tdxMapFile.h"
-#include "engine/tdxMapFileNew.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/tdxMapFile.h"
+#include "engine/file/tdxMapFileNew.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/tdxCountLines.h"
 
-#include "engine/CTextFile.h"
+#include "engine/file/CTextFile.h"
 
 namespace tdxapp {
 

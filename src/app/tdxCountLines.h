@@ -1,7 +1,7 @@
 #pragma once
 // Line counts and the memory estimate made before a compare, on the compare worker.
 #include "app/tdxMemory.h"
-#include "engine/tdxProgress.h"
+#include "engine/support/tdxProgress.h"
 
 #include <wx/intl.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Free-memory figures of the machine and the admission tests that keep a compare from
 // running out of memory.
-#include "engine/tdxMemInfo.h"
+#include "engine/support/tdxMemInfo.h"
 
 #include <cstdint>
 #include <string>

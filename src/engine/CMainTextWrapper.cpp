@@ -3,9 +3,9 @@
 #include <malloc.h>
 #include <new>
 
-#include "engine/CDiff.h"
+#include "engine/diff/CDiff.h"
 #include "engine/EngineHost.h"
-#include "engine/tdxResult.h"
+#include "engine/model/tdxResult.h"
 
 CMainTextWrapper::CMainTextWrapper(tdxEngineOwner* pOwner) : m_pOwner(pOwner) {}
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/TextModel.h"
+#include "engine/model/TextModel.h"
 
 class tdxEngineOwner;
 class tdxResult;

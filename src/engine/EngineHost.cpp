@@ -1,8 +1,8 @@
 #include "engine/EngineHost.h"
 
-#include "engine/tdxCharConv.h"
-#include "engine/tdxMemInfo.h"
-#include "engine/tdxProgress.h"
+#include "engine/file/tdxCharConv.h"
+#include "engine/support/tdxMemInfo.h"
+#include "engine/support/tdxProgress.h"
 
 #include <cstring>
 #include <cstdlib>

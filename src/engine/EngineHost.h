@@ -8,9 +8,9 @@
 #include <mutex>
 #include <wx/string.h>
 
-#include "engine/JobRecords.h"
-#include "engine/tdxCharConv.h"
-#include "engine/tdxMemInfo.h"
+#include "engine/support/JobRecords.h"
+#include "engine/file/tdxCharConv.h"
+#include "engine/support/tdxMemInfo.h"
 
 class CMainTextWrapper;
 struct stProgressTextItem;

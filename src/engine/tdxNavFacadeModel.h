@@ -1,7 +1,7 @@
 #pragma once
 // The navigator's view of the model, read through the facade and its guard.
 #include "engine/CMainTextWrapper.h"
-#include "engine/CNavigation.h"
+#include "engine/navigation/CNavigation.h"
 
 class tdxNavFacadeModel : public ItdxNavModel {
 public:

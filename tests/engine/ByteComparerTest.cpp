@@ -1,8 +1,8 @@
 #include "EngineFakes.h"
-#include "engine/CCompareLornText.h"
-#include "engine/tdxCompareLorn.h"
-#include "engine/tdxReadOnlyFile.h"
-#include "engine/tdxResult.h"
+#include "engine/bytes/CCompareLornText.h"
+#include "engine/bytes/tdxCompareLorn.h"
+#include "engine/file/tdxReadOnlyFile.h"
+#include "engine/model/tdxResult.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "EngineFakes.h"
 #include "FileLayerFakes.h"
-#include "engine/CDiffNew.h"
+#include "engine/diff/CDiffNew.h"
 #include "engine/CMainTextWrapper.h"
-#include "engine/tdxResult.h"
+#include "engine/model/tdxResult.h"
 
 #include <gtest/gtest.h>
 

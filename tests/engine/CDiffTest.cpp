@@ -13,8 +13,8 @@
 #include <random>
 #include <sstream>
 
-#include "engine/CDiff.h"
-#include "engine/tdxResult.h"
+#include "engine/diff/CDiff.h"
+#include "engine/model/tdxResult.h"
 #include "engine/DiffTestSupport.h"
 #include "engine/EngineFakes.h"
 #include "support/TempDir.h"

@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "engine/CMainTextWrapper.h"
-#include "engine/CTextFile.h"
-#include "engine/CTextFormatDetector.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
 #include "engine/EngineFakes.h"
 #include "engine/FileLayerFakes.h"
-#include "engine/tdxResult.h"
+#include "engine/model/tdxResult.h"
 #include "support/TempDir.h"
 
 namespace {

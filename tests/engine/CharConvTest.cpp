@@ -1,9 +1,9 @@
 // Conversion of file bytes to UTF-8: bulk decoder, per-character converters, code-page spans
 // and the 16-bit routines.
-#include "engine/CConvertor95.h"
-#include "engine/TextFormatCode.h"
-#include "engine/tdxCharConv.h"
-#include "engine/tdxEbcdic.h"
+#include "engine/file/CConvertor95.h"
+#include "engine/file/TextFormatCode.h"
+#include "engine/file/tdxCharConv.h"
+#include "engine/file/tdxEbcdic.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextModel.h"
-#include "engine/tdxResult.h"
+#include "engine/model/TextModel.h"
+#include "engine/model/tdxResult.h"
 
 namespace tdxtest {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Small stand-ins for the compare page and the application.
 #include "engine/EngineHost.h"
-#include "engine/tdxCharConv.h"
-#include "engine/tdxProgress.h"
+#include "engine/file/tdxCharConv.h"
+#include "engine/support/tdxProgress.h"
 
 #include <cstring>
 #include <mutex>

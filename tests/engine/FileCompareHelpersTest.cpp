@@ -1,6 +1,6 @@
-#include "engine/tdxFileCompareHelpers.h"
+#include "engine/bytes/tdxFileCompareHelpers.h"
 #include "engine/tdxMessages.h"
-#include "engine/tdxReadOnlyFile.h"
+#include "engine/file/tdxReadOnlyFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

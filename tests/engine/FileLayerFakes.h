@@ -2,7 +2,7 @@
 // A compare page as the file layer sees it: a session with a compare mode and the
 // default converters (the converter layer's).
 #include "engine/EngineHost.h"
-#include "engine/tdxCharConv.h"
+#include "engine/file/tdxCharConv.h"
 
 #include <atomic>
 #include <string>

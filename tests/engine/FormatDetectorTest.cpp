@@ -1,7 +1,7 @@
 // Text format detection on small samples.
 #include "FileLayerFakes.h"
-#include "engine/CTextFile.h"
-#include "engine/CTextFormatDetector.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

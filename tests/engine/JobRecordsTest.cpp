@@ -1,5 +1,5 @@
 // Job records: the counting rules, and exact counts under concurrent calls.
-#include "engine/JobRecords.h"
+#include "engine/support/JobRecords.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

@@ -1,9 +1,9 @@
 // The byte line buffer, the folder iterator and the application's character routines.
-#include "engine/TextModel.h"
-#include "engine/tdxCharConv.h"
-#include "engine/tdxCharDecoding.h"
-#include "engine/tdxDirIterator.h"
-#include "engine/tdxZeroLine.h"
+#include "engine/model/TextModel.h"
+#include "engine/file/tdxCharConv.h"
+#include "engine/file/tdxCharDecoding.h"
+#include "engine/file/tdxDirIterator.h"
+#include "engine/model/tdxZeroLine.h"
 #include "support/TempDir.h"
 
 #include <filesystem>

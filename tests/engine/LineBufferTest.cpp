@@ -1,4 +1,4 @@
-#include "engine/tdxLineBuffer.h"
+#include "engine/support/tdxLineBuffer.h"
 
 #include <gtest/gtest.h>
 #include <string>

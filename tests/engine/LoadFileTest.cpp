@@ -1,7 +1,7 @@
 // Loading bytes into a model slot: line splitting per format class, BOM,
 // long lines through the spool file, failures and reloading.
 #include "EngineFakes.h"
-#include "engine/TextModel.h"
+#include "engine/model/TextModel.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +200,7 @@ TEST(LoadFile, StepTextNamesTheFile)
 
 } // namespace
 
-#include "engine/CTextFile.h"
+#include "engine/file/CTextFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "EngineFakes.h"
-#include "engine/CTextFile.h"
-#include "engine/TextModel.h"
+#include "engine/file/CTextFile.h"
+#include "engine/model/TextModel.h"
 #include "engine/tdxMessages.h"
 #include "options/tdxList.h"
 #include "support/TempDir.h"

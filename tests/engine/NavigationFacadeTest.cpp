@@ -2,11 +2,11 @@
 #include "EngineFakes.h"
 #include "FileLayerFakes.h"
 #include "engine/CMainTextWrapper.h"
-#include "engine/CNavigation.h"
-#include "engine/CTextFile.h"
-#include "engine/CTextFormatDetector.h"
+#include "engine/navigation/CNavigation.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
 #include "engine/tdxNavFacadeModel.h"
-#include "engine/tdxResult.h"
+#include "engine/model/tdxResult.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "EngineFakes.h"
-#include "engine/CNavigation.h"
+#include "engine/navigation/CNavigation.h"
 #include "engine/tdxMessages.h"
-#include "engine/tdxResult.h"
+#include "engine/model/tdxResult.h"
 
 #include <gtest/gtest.h>
 

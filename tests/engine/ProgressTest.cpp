@@ -1,7 +1,7 @@
 // Progress steps: what they post, and how they answer polls when a stop
 // comes from another thread.
 #include "EngineFakes.h"
-#include "engine/tdxProgress.h"
+#include "engine/support/tdxProgress.h"
 
 #include <gtest/gtest.h>
 #include <chrono>

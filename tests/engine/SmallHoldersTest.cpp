@@ -1,6 +1,6 @@
-#include "engine/CHighlightResult.h"
-#include "engine/tdxCompareThread.h"
-#include "engine/tdxDuplicateCriteria.h"
+#include "engine/support/CHighlightResult.h"
+#include "engine/bytes/tdxCompareThread.h"
+#include "engine/support/tdxDuplicateCriteria.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Line and row records of the compare model: row index, lists, accessors.
 #include "EngineFakes.h"
-#include "engine/TextModel.h"
+#include "engine/model/TextModel.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Text and buffer utilities: the rules callers rely on.
-#include "engine/TextModel.h"
-#include "engine/tdxTextUtil.h"
+#include "engine/model/TextModel.h"
+#include "engine/model/tdxTextUtil.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CDiff.h"
+#include "engine/diff/CDiff.h"
 #include "engine/EngineFakes.h"
-#include "engine/TextModel.h"
-#include "engine/tdxResult.h"
+#include "engine/model/TextModel.h"
+#include "engine/model/tdxResult.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The hunk list: numbering, cursor, skipping, lookups, index and budget.
 #include "EngineFakes.h"
-#include "engine/tdxResult.h"
+#include "engine/model/tdxResult.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,0 +1,901 @@
+// Loading a file into the model: the file's bytes become UTF-8 line nodes.
+#include "engine/file/CTextFile.h"
+#include "engine/EngineHost.h"
+#include "engine/model/TextModel.h"
+#include "engine/file/tdxMapFile.h"
+#include "engine/support/tdxProgress.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <wx/intl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+enum LoadClass {
+    LC_CODE_PAGE,   // converted, lines end at LF
+    LC_COPY,        // UTF-8 copied, lines end at LF, a leading BOM dropped
+    LC_LINE_END,    // converted, a lone CR ends a line too
+    LC_UTF8_LINE_END, // UTF-8 copied, a lone CR ends a line too
+};
+
+void ClassOf(uint32_t nCode, LoadClass& cls, int& nStep)
+{
+    nStep = 1;
+    switch (nCode) {
+    case 1:
+        cls = LC_CODE_PAGE;
+        nStep = 2;
+        break;
+    case 2:
+        cls = LC_COPY;
+        break;
+    case 3:
+    case 7:
+        cls = LC_LINE_END;
+        break;
+    case 4:
+        cls = LC_LINE_END;
+        nStep = 2;
+        break;
+    case 5:
+        cls = LC_UTF8_LINE_END;
+        break;
+    default:
+        cls = LC_CODE_PAGE;
+        break;
+    }
+}
+
+constexpr size_t kLineBuffer = 0x1000a;
+constexpr size_t kSpoolAbove = 65535;
+constexpr size_t kDecodePiece = 4096; // source bytes per decoder call (even: whole 16-bit units)
+
+bool WriteAll(int fd, const uint8_t* p, size_t n)
+{
+    while (n) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+// Reads n bytes from the start of the file and leaves it at its start.
+bool ReadFromStart(int fd, char* p, size_t n)
+{
+    size_t nDone = 0;
+    while (nDone < n) {
+        ssize_t r = ::pread(fd, p + nDone, n - nDone, off_t(nDone));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        nDone += size_t(r);
+    }
+    return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+inline uint32_t CountBits(uint64_t n)
+{
+    return n ? uint32_t(__builtin_popcountll(n)) : 0; // TABs are rare: skip the count
+}
+
+// Bit masks of one block of up to 64 bytes: bit i stands for byte i.
+struct BlockMasks {
+    uint64_t nLf = 0, nTab = 0, nCr = 0, nHigh = 0;
+};
+
+#if defined(__SSE2__)
+inline uint64_t Mask16(__m128i v, __m128i c)
+{
+    return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))) & 0xFFFF);
+}
+#endif
+
+__attribute__((always_inline)) inline BlockMasks MaskBlock(const uint8_t* p, size_t n)
+{
+    alignas(16) uint8_t tmp[64];
+    if (n < 64) {
+        std::memset(tmp, 0, sizeof tmp); // 0 is none of the bytes looked for
+        std::memcpy(tmp, p, n);
+        p = tmp;
+    }
+    BlockMasks m;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
+    for (int i = 0; i < 4; ++i) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        int sh = 16 * i;
+        m.nLf |= Mask16(v, lf) << sh;
+        m.nTab |= Mask16(v, tab) << sh;
+        m.nCr |= Mask16(v, cr) << sh;
+        m.nHigh |= uint64_t(uint32_t(_mm_movemask_epi8(v)) & 0xFFFF) << sh;
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        uint64_t bit = uint64_t(1) << i;
+        m.nLf |= p[i] == '\n' ? bit : 0;
+        m.nTab |= p[i] == '\t' ? bit : 0;
+        m.nCr |= p[i] == '\r' ? bit : 0;
+        m.nHigh |= p[i] & 0x80 ? bit : 0;
+    }
+#endif
+    return m;
+}
+
+// One line found by the scanner: [pStart, pStop) with its terminator; a
+// line ended by a lone CR (bCrEnd) has no LF in the bytes.
+struct ScannedLine {
+    const uint8_t* pStart;
+    const uint8_t* pStop;
+    uint32_t nTabs;
+    bool bCr;       // holds a CR byte
+    bool bHigh;     // holds a byte above 0x7F
+    bool bEnded;    // has a terminator (not the unterminated end of the data)
+    bool bCrEnd;    // ended by a lone CR
+};
+
+// Calls on(line) for every line of [p, pEnd); lines end at LF, and with
+// bCrEnds also at a CR that no LF follows. Stops when on answers false.
+template <class OnLine>
+bool ForEachLine(const uint8_t* p, const uint8_t* pEnd, bool bCrEnds, OnLine on)
+{
+    const uint8_t* pLine = p;
+    uint32_t nTabs = 0;
+    bool bCr = false, bHigh = false;
+    const size_t nAll = size_t(pEnd - p);
+    for (size_t nOff = 0; nOff < nAll; nOff += 64) {
+        const uint8_t* pBase = p + nOff;
+        size_t n = nAll - nOff < 64 ? nAll - nOff : 64;
+        BlockMasks m = MaskBlock(pBase, n);
+        uint64_t nEnds = m.nLf, nLoneCr = 0;
+        if (bCrEnds && m.nCr) {
+            uint64_t nNextLf = m.nLf >> 1;
+            if (n == 64 && nOff + 64 < nAll && pBase[64] == '\n')
+                nNextLf |= uint64_t(1) << 63;
+            nLoneCr = m.nCr & ~nNextLf;
+            nEnds |= nLoneCr;
+        }
+        uint64_t nDone = 0; // bits of the block before the current line
+        while (nEnds) {
+            int b = __builtin_ctzll(nEnds);
+            uint64_t nUpTo = b == 63 ? ~uint64_t(0) : (uint64_t(2) << b) - 1;
+            uint64_t nSeg = nUpTo & ~nDone;
+            ScannedLine line;
+            line.pStart = pLine;
+            line.pStop = pBase + b + 1;
+            line.nTabs = nTabs + CountBits(m.nTab & nSeg);
+            line.bCr = bCr || (m.nCr & nSeg);
+            line.bHigh = bHigh || (m.nHigh & nSeg);
+            line.bEnded = true;
+            line.bCrEnd = (nLoneCr >> b) & 1;
+            if (!on(line))
+                return false;
+            nTabs = 0;
+            bCr = bHigh = false;
+            nDone = nUpTo;
+            pLine = line.pStop;
+            nEnds &= nEnds - 1;
+        }
+        uint64_t nRest = ~nDone;
+        nTabs += CountBits(m.nTab & nRest);
+        bCr = bCr || (m.nCr & nRest);
+        bHigh = bHigh || (m.nHigh & nRest);
+    }
+    if (pLine < pEnd) {
+        ScannedLine line{pLine, pEnd, nTabs, bCr, bHigh, false, false};
+        return on(line);
+    }
+    return true;
+}
+
+} // namespace
+
+// One load of one slot: reuses the slot's nodes in order, takes new ones
+// beyond them, and puts the texts into a new pool.
+class tdxLineLoader {
+public:
+    tdxLineLoader(CText3ModeResultWrapper& model, uint8_t f, uint64_t nSizeHint)
+        : m_model(model), m_slot(model.m_aSlot[f]), m_f(f)
+    {
+        // The texts in use move aside until the load has replaced them. A
+        // pool that holds nothing (a load that failed before its first
+        // line) is dropped instead, so the texts in use stay.
+        if (m_slot.m_pTexts && m_slot.m_pTexts->GetBytes() == 0 && m_slot.m_pPrevTexts)
+            m_slot.m_pTexts.reset();
+        else
+            m_slot.m_pPrevTexts = std::move(m_slot.m_pTexts);
+        m_slot.m_pTexts.reset(new (std::nothrow) tdxTextPool(size_t(std::min<uint64_t>(nSizeHint, SIZE_MAX / 2))));
+        m_pTexts = m_slot.m_pTexts.get();
+        m_pPrev = m_slot.m_pPrevTexts.get();
+        m_pTail = m_slot.m_pList;
+        try {
+            m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 32, 1 << 24)) + 16);
+            m_lines.push_back(nullptr); // entry 0: the head, filled in at the end
+        } catch (const std::bad_alloc&) {
+            m_pTexts = nullptr; // Ok() answers false: the load fails cleanly
+        }
+    }
+
+    bool Ok() const { return m_pTexts != nullptr; }
+    int32_t GetLineCount() const { return m_nLines; }
+
+    // A line from contiguous bytes, optionally followed by an added LF (bLfAdded: the
+    // bytes already end with one).
+    bool Emit(const uint8_t* p, size_t n, uint32_t nTabs, bool bCr, bool bAddLf, bool bLfAdded = false)
+    {
+        size_t nLen = n + (bAddLf ? 1 : 0);
+        if (nLen > UINT32_MAX)
+            return false;
+        char* pText = m_pTexts->Alloc(nLen + 1);
+        if (!pText)
+            return false;
+        if (n)
+            std::memcpy(pText, p, n);
+        if (bAddLf)
+            pText[n] = '\n';
+        pText[nLen] = 0;
+        return Link(pText, uint32_t(nLen), nTabs, bCr, bAddLf || bLfAdded);
+    }
+
+    // A line of nUnits 16-bit units that are all below 0x80: one byte each.
+    bool EmitNarrow(const uint8_t* p, size_t nUnits, bool bBigEndian, uint32_t nTabs, bool bCr)
+    {
+        if (nUnits > UINT32_MAX)
+            return false;
+        char* pText = m_pTexts->Alloc(nUnits + 1);
+        if (!pText)
+            return false;
+        const uint8_t* pLow = p + (bBigEndian ? 1 : 0);
+        for (size_t i = 0; i < nUnits; ++i)
+            pText[i] = char(pLow[2 * i]);
+        pText[nUnits] = 0;
+        return Link(pText, uint32_t(nUnits), nTabs, bCr);
+    }
+
+    // A line of nLen bytes, read back from the start of the spool file.
+    bool EmitSpooled(int fd, size_t nLen, uint32_t nTabs, bool bCr, bool bLfAdded)
+    {
+        if (nLen > UINT32_MAX)
+            return false;
+        char* pText = m_pTexts->Alloc(nLen + 1);
+        if (!pText || !ReadFromStart(fd, pText, nLen))
+            return false;
+        pText[nLen] = 0;
+        return Link(pText, uint32_t(nLen), nTabs, bCr, bLfAdded);
+    }
+
+    // Line count, nodes of an earlier longer content released, list ended.
+    void Finish()
+    {
+        m_slot.m_nLineCount = m_nLines;
+        if (m_pTail) {
+            stTextLine* p = m_pTail->m_pNext;
+            m_pTail->m_pNext = nullptr;
+            while (p) {
+                stTextLine* pNext = p->m_pNext;
+                m_model.FreeLineNode(m_f, p);
+                p = pNext;
+            }
+        }
+        // A three-way copy of slot 1 may still share the texts of the load
+        // before; any other slot's old texts go now.
+        if (!(m_model.m_bThreeWay && m_f == 1))
+            m_slot.m_pPrevTexts.reset();
+        m_slot.m_nNeedsLoad = 0;
+        // The line array: the nodes gathered on the way, behind the head.
+        m_slot.m_ppLines = nullptr;
+        m_slot.m_nLineEntries = 0;
+        if (m_slot.m_pList && m_lines.size() == size_t(m_nLines) + 1) {
+            m_lines[0] = m_slot.m_pList;
+            m_slot.m_lineStore.swap(m_lines);
+            m_slot.m_ppLines = m_slot.m_lineStore.data();
+            m_slot.m_nLineEntries = int32_t(m_slot.m_lineStore.size());
+            m_slot.m_bLinesIndexed = true;
+        } else {
+            m_model.BuildLineArray(m_f);
+        }
+        std::vector<stTextLine*>().swap(m_lines);
+    }
+
+private:
+    // bLfAdded: the text's final LF is the loader's, after a lone CR; the save leaves it out.
+    bool Link(char* pText, uint32_t nLen, uint32_t nTabs, bool bCr, bool bLfAdded = false)
+    {
+        if (m_nLines == INT32_MAX)
+            return false; // more lines than a slot can count
+        stTextLine* p = m_pTail ? m_pTail->m_pNext : nullptr;
+        if (p) {
+            // Texts of the load before go with their pool.
+            if (p->m_pText && !(m_pPrev && m_pPrev->Owns(p->m_pText)))
+                m_model.FreeLineText(m_f, p->m_pText);
+            CText3ModeResultWrapper::FreeEdit(p->m_pEdit);
+            stTextLine* pNext = p->m_pNext;
+            std::memset(p, 0, sizeof *p);
+            p->m_pNext = pNext;
+        } else {
+            p = m_model.NewLineNode(m_f);
+            if (!p)
+                return false;
+        }
+        p->m_nLength = nLen;
+        p->m_nTabs = nTabs;
+        p->m_pText = pText;
+        p->m_nFlags = uint8_t((bCr ? TL_HAS_CR : 0) | (bLfAdded ? TL_LF_ADDED : 0));
+        if (m_pTail) {
+            m_pTail->m_pNext = p;
+            m_pTail = p;
+        } else {
+            m_model.AppendLineNode(m_f, p, m_pTail);
+            if (m_pTail != p)
+                return false; // no dummy head could be made
+        }
+        try {
+            m_lines.push_back(p);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        ++m_nLines;
+        return true;
+    }
+
+    CText3ModeResultWrapper& m_model;
+    stModelSlot& m_slot;
+    uint8_t m_f;
+    tdxTextPool* m_pTexts = nullptr;
+    tdxTextPool* m_pPrev = nullptr;
+    stTextLine* m_pTail = nullptr;
+    std::vector<stTextLine*> m_lines;
+    int32_t m_nLines = 0;
+};
+
+// Where the loader's bytes come from: one region after another, each made
+// of whole lines (it ends after an LF) except the last one.
+class tdxByteSource {
+public:
+    virtual ~tdxByteSource() = default;
+    // 1 with the next region, 0 at the end, -1 when the bytes cannot be read.
+    virtual int Next(const uint8_t*& p, const uint8_t*& pEnd, bool& bLast) = 0;
+};
+
+namespace {
+
+// Bytes already in memory: one region.
+class tdxSpanSource : public tdxByteSource {
+public:
+    tdxSpanSource(const uint8_t* p, uint64_t n) : m_p(p), m_n(n) {}
+    int Next(const uint8_t*& p, const uint8_t*& pEnd, bool& bLast) override
+    {
+        if (m_bDone)
+            return 0;
+        m_bDone = true;
+        p = m_p;
+        pEnd = m_p + m_n;
+        bLast = true;
+        return 1;
+    }
+
+private:
+    const uint8_t* m_p;
+    uint64_t m_n;
+    bool m_bDone = false;
+};
+
+// A compared file read piece by piece into one reused buffer: the loader
+// never holds the whole file beside its lines. A line longer than a piece
+// grows the buffer.
+class tdxFileSource : public tdxByteSource {
+public:
+    static constexpr size_t kPiece = 1 << 20;
+
+    // nStep 2: 16-bit text (bBigEndian for its byte order), whose pieces
+    // end after an LF unit.
+    tdxFileSource(tdxMapFile& map, uint64_t nSize, int nStep = 1, bool bBigEndian = false)
+        : m_map(map), m_nSize(nSize), m_nStep(nStep), m_bBigEndian(bBigEndian)
+    {
+    }
+
+    int Next(const uint8_t*& p, const uint8_t*& pEnd, bool& bLast) override
+    {
+        if (m_nOffset >= m_nSize && !m_nCarry)
+            return 0;
+        if (m_nCarry && m_nCarryAt)
+            std::memmove(m_buf.data(), m_buf.data() + m_nCarryAt, m_nCarry);
+        m_nCarryAt = 0;
+        size_t nHave = m_nCarry;
+        m_nCarry = 0;
+        // Carried bytes hold no line end (one byte back: the LF byte of a 16-bit
+        // unit whose second byte was not read yet), so each byte is searched once
+        // however long a line grows.
+        size_t nScanFrom = nHave ? nHave - 1 : 0;
+        for (;;) {
+            uint64_t nLeft = m_nSize - m_nOffset;
+            size_t n = nLeft < kPiece ? size_t(nLeft) : kPiece;
+            try {
+                if (m_buf.size() < nHave + n)
+                    m_buf.resize(nHave + n);
+            } catch (const std::bad_alloc&) {
+                m_bFailed = true;
+                return -1;
+            }
+            if (n && m_map.ReadAt(m_nOffset, m_buf.data() + nHave, n) != n) {
+                m_bFailed = true; // the file shrank or cannot be read
+                return -1;
+            }
+            m_nOffset += n;
+            nHave += n;
+            bLast = m_nOffset >= m_nSize;
+            size_t nWhole = nHave;
+            if (!bLast) {
+                nWhole = LastLineEnd(nHave, nScanFrom);
+                if (!nWhole) {
+                    nScanFrom = nHave - 1;
+                    continue; // no line ends yet: read on
+                }
+            }
+            m_nCarryAt = nWhole;
+            m_nCarry = nHave - nWhole;
+            p = m_buf.data();
+            pEnd = p + nWhole;
+            return 1;
+        }
+    }
+
+    bool Failed() const { return m_bFailed; }
+
+private:
+    // Bytes up to and with the last LF (unit) of the first nHave, 0 for none;
+    // only LF bytes at nFrom or later are looked at. The buffer always starts
+    // on a unit.
+    size_t LastLineEnd(size_t nHave, size_t nFrom) const
+    {
+        const uint8_t* b = m_buf.data();
+        size_t n = nHave;
+        while (n > nFrom) {
+            const void* pLf = memrchr(b + nFrom, '\n', n - nFrom);
+            if (!pLf)
+                return 0;
+            size_t nAt = size_t(static_cast<const uint8_t*>(pLf) - b);
+            if (m_nStep == 1)
+                return nAt + 1;
+            if (!m_bBigEndian && !(nAt & 1) && nAt + 1 < nHave && b[nAt + 1] == 0)
+                return nAt + 2;
+            if (m_bBigEndian && (nAt & 1) && b[nAt - 1] == 0)
+                return nAt + 1;
+            n = nAt;
+        }
+        return 0;
+    }
+
+    tdxMapFile& m_map;
+    uint64_t m_nSize;
+    int m_nStep;
+    bool m_bBigEndian;
+    bool m_bFailed = false;
+    uint64_t m_nOffset = 0;
+    std::vector<uint8_t> m_buf;
+    size_t m_nCarryAt = 0;
+    size_t m_nCarry = 0;
+};
+
+} // namespace
+
+int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t nSize, uint32_t nCode,
+                                      int nFileNumber, const wxString& strSpoolPath)
+{
+    // Bytes that could not be delivered for a non-empty file are a failure,
+    // not an empty file.
+    if (!pData && nSize)
+        return -1;
+    tdxSpanSource src(pData, nSize);
+    return LoadFrom(f, src, nSize, nCode, nFileNumber, strSpoolPath);
+}
+
+int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nSize, uint32_t nCode,
+                                      int nFileNumber, const wxString& strSpoolPath)
+{
+    if (f > 3 || !m_pOwner)
+        return -1;
+    tdxSessionCore* pSession = m_pOwner->GetSession();
+    if (!pSession)
+        return -1;
+
+    LoadClass cls;
+    int nStep;
+    ClassOf(nCode, cls, nStep);
+    int nCodePage = 0;
+    if (cls == LC_CODE_PAGE)
+        nCodePage = m_pOwner->GetDbcsCodePage(0);
+
+    wxString strStep;
+    if (nFileNumber == 1 || nFileNumber == 2) {
+        wxString strPath(pSession->GetPath(nFileNumber));
+        if ((m_pOwner->GetCompareMode() == 3 || m_bThreeWay) && !strPath.empty())
+            strStep = _("Converting file _(") + strPath + _(" into UTF-8 format.");
+    }
+    tdxProgress progress(m_pOwner);
+    uint64_t nTotal = nSize;
+    uint32_t nShown = m_pOwner->m_nProgressHiding.load(std::memory_order_acquire) == 0;
+    progress.Start(nTotal, strStep, nShown);
+
+    if (nStep == 2 && (nSize & 1))
+        return -1;
+
+    // Spool file for lines longer than the line buffer: private, and gone
+    // when the load ends.
+    wxString strSpool;
+    int fd;
+    if (!strSpoolPath.empty()) {
+        strSpool = strSpoolPath;
+        fd = ::open(strSpool.fn_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } else {
+        fd = m_pOwner->MakeTempFile(strSpool);
+    }
+    if (fd < 0)
+        return -1;
+    struct SpoolGuard {
+        int fd;
+        wxString path;
+        ~SpoolGuard()
+        {
+            ::close(fd);
+            ::unlink(path.fn_str());
+        }
+    } spool{fd, strSpool};
+
+    FreeRows(f, false);
+    m_aSlot[f].m_nBom = 0;
+    tdxLineLoader ld(*this, f, nSize);
+    if (!ld.Ok())
+        return -1;
+
+    int nResult = 0;
+    const bool bDirect = cls == LC_COPY || cls == LC_UTF8_LINE_END;
+    const bool bCrEnds = cls == LC_LINE_END || cls == LC_UTF8_LINE_END;
+    const bool bAscii = !bDirect && m_pOwner->IsAsciiIdentity(nCode);
+    const bool bBigEndian = nCode == 4;
+    auto UnitAt = [&](const uint8_t* q) -> unsigned {
+        if (nStep == 1)
+            return *q;
+        return bBigEndian ? unsigned(q[0]) << 8 | q[1] : unsigned(q[1]) << 8 | q[0];
+    };
+
+    // Converted classes: whole 7-bit lines are taken as they are when the
+    // code keeps 7-bit text; other lines go through the page's buffer
+    // decoder a line at a time, or, when the page has none, through its
+    // converters one character at a time.
+    std::unique_ptr<tdxUtf8Decoder> pDecoder;
+    if (!bDirect)
+        pDecoder = m_pOwner->NewLineDecoder(nCode, nCodePage);
+    std::unique_ptr<uint8_t[]> pBuffer;
+    if (!bDirect) {
+        // Room for one decoded piece beyond the spool threshold.
+        pBuffer.reset(new (std::nothrow) uint8_t[kLineBuffer + (pDecoder ? tdxUtf8Decoder::MaxOutput(kDecodePiece) : 0)]);
+        if (!pBuffer) {
+            ld.Finish();
+            return -1;
+        }
+    }
+    uint8_t* pBuf = pBuffer.get();
+    size_t nInBuf = 0; // bytes since the last spool write
+    size_t nLineLen = 0;
+    uint32_t nTabs = 0;
+    bool bCr = false, bSpooled = false, bEnded = false;
+    bool bLfAdded = false; // the line's final LF was added after a lone CR
+    // Source bytes of a line were read but not stored: a last line that
+    // converts to nothing (a U+FEFF alone) is still a line.
+    bool bOpen = false;
+    const uint8_t* pEnd = nullptr; // end of the current region
+
+    auto Store = [&]() -> bool {
+        bool bOk;
+        if (bSpooled)
+            bOk = WriteAll(fd, pBuf, nInBuf) && ld.EmitSpooled(fd, nLineLen, nTabs, bCr, bLfAdded);
+        else
+            bOk = ld.Emit(pBuf, nInBuf, nTabs, bCr, false, bLfAdded);
+        nInBuf = nLineLen = 0;
+        nTabs = 0;
+        bCr = bSpooled = bOpen = bLfAdded = false;
+        return bOk;
+    };
+
+    auto Spill = [&]() -> bool {
+        if (nInBuf <= kSpoolAbove)
+            return true;
+        if (!WriteAll(fd, pBuf, nInBuf))
+            return false;
+        bSpooled = true;
+        nInBuf = 0;
+        return true;
+    };
+
+    // The first 16-bit unit of [a, b) that is the 7-bit character ch, or b;
+    // a starts on a unit.
+    auto FindUnit = [&](const uint8_t* a, const uint8_t* b, uint8_t ch) -> const uint8_t* {
+        for (const uint8_t* s = a; s < b;) {
+            const auto* h = static_cast<const uint8_t*>(std::memchr(s, ch, size_t(b - s)));
+            if (!h)
+                break;
+            size_t nAt = size_t(h - a);
+            if (bBigEndian ? (nAt & 1) && h[-1] == 0 : !(nAt & 1) && h + 1 < b && h[1] == 0)
+                return bBigEndian ? h - 1 : h;
+            s = h + 1;
+        }
+        return b;
+    };
+
+    // [q, qEnd) through the decoder, a line at a time; false when the load
+    // stops. Lines are split on the source units, so no character is cut at
+    // a line end; a lone CR that ends a line gets an LF, as the converters
+    // add it.
+    auto Decoded = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
+        // The next LF (unit) at or after q, or qEnd for none. Lines split at lone CRs
+        // before it find it again without a search, so a long run of CR-ended lines
+        // is scanned once, not once per line.
+        const uint8_t* pNextLf = nullptr;
+        while (q < qEnd) {
+            const uint8_t* r = q;
+            bool bLineEnd = false, bAddLf = false;
+            if (nStep == 1) {
+                if (!pNextLf || pNextLf < q) {
+                    const void* h = std::memchr(q, '\n', size_t(qEnd - q));
+                    pNextLf = h ? static_cast<const uint8_t*>(h) : qEnd;
+                }
+                const uint8_t* pLf = pNextLf < qEnd ? pNextLf : nullptr;
+                r = pLf ? pLf + 1 : qEnd;
+                bLineEnd = pLf != nullptr;
+                for (auto* pCr = static_cast<const uint8_t*>(std::memchr(q, '\r', size_t(r - q))); pCr;
+                     pCr = static_cast<const uint8_t*>(std::memchr(pCr + 1, '\r', size_t(r - pCr - 1)))) {
+                    bCr = true;
+                    if (!bCrEnds)
+                        break;
+                    if (pCr + 1 >= pEnd || pCr[1] != '\n') {
+                        r = pCr + 1;
+                        bLineEnd = bAddLf = true;
+                        break;
+                    }
+                }
+                nTabs += uint32_t(std::count(q, r, uint8_t('\t')));
+            }
+            if (nStep == 2) {
+                if (!pNextLf || pNextLf < q)
+                    pNextLf = FindUnit(q, qEnd, '\n');
+                const uint8_t* pLf = pNextLf;
+                r = pLf < qEnd ? pLf + 2 : qEnd;
+                bLineEnd = pLf < qEnd;
+                for (const uint8_t* pCr = FindUnit(q, r, '\r'); pCr < r; pCr = FindUnit(pCr + 2, r, '\r')) {
+                    bCr = true;
+                    if (!bCrEnds)
+                        break;
+                    if (pCr + 2 >= pEnd || UnitAt(pCr + 2) != '\n') {
+                        r = pCr + 2;
+                        bLineEnd = bAddLf = true;
+                        break;
+                    }
+                }
+                for (const uint8_t* pTab = FindUnit(q, r, '\t'); pTab < r; pTab = FindUnit(pTab + 2, r, '\t'))
+                    ++nTabs;
+            }
+            while (q < r) {
+                size_t n = std::min(size_t(r - q), kDecodePiece);
+                size_t w = pDecoder->Decode(q, n, pBuf + nInBuf, false);
+                q += n;
+                nInBuf += w;
+                nLineLen += w;
+                if (!Spill())
+                    return false;
+            }
+            if (bAddLf) {
+                pBuf[nInBuf++] = '\n';
+                ++nLineLen;
+                bLfAdded = true;
+                if (!Spill())
+                    return false;
+            }
+            bEnded = bLineEnd;
+            bOpen = !bLineEnd;
+            if (bLineEnd && !Store())
+                return false;
+        }
+        return true;
+    };
+
+    // One character at a time over [q, qEnd); false when the load stops.
+    auto Chars = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
+        if (pDecoder)
+            return Decoded(q, qEnd);
+        while (q < qEnd) {
+            unsigned c = UnitAt(q);
+            bool bLineEnd = false;
+            if (c == '\n') {
+                bLineEnd = true;
+            } else if (c == '\t') {
+                ++nTabs;
+            } else if (c == '\r') {
+                bCr = true;
+                if (bCrEnds)
+                    bLineEnd = q + nStep >= pEnd || UnitAt(q + nStep) != '\n';
+            }
+            int n;
+            if (bAscii && c < 0x80 && c != '\r') {
+                pBuf[nInBuf] = uint8_t(c);
+                n = 1;
+                q += nStep;
+            } else {
+                const uint8_t* pSrc = q;
+                uint8_t* pOut = pBuf + nInBuf;
+                n = cls == LC_LINE_END ? m_pOwner->ConvertCharToUtf8(pSrc, pEnd, pOut, nCode, nStep)
+                                       : m_pOwner->ConvertCharToUtf8Ex(pSrc, pEnd, pOut, nCode, nStep, nCodePage);
+                if (n < 0)
+                    return false;
+                // The converter adds an LF after a CR; a CR that an LF
+                // follows does not end the line and keeps no added LF.
+                if (c == '\r' && bCrEnds && !bLineEnd && n >= 2 && pBuf[nInBuf + size_t(n) - 1] == '\n')
+                    --n;
+                else if (c == '\r' && bLineEnd && n >= 2 && pBuf[nInBuf + size_t(n) - 1] == '\n')
+                    bLfAdded = true;
+                q = pSrc > q ? pSrc : q + nStep;
+            }
+            nInBuf += size_t(n);
+            nLineLen += size_t(n);
+            if (nInBuf > kSpoolAbove) {
+                if (!WriteAll(fd, pBuf, nInBuf))
+                    return false;
+                bSpooled = true;
+                nInBuf = 0;
+            }
+            bEnded = bLineEnd;
+            bOpen = !bLineEnd;
+            if (bLineEnd && !Store())
+                return false;
+        }
+        return true;
+    };
+
+    // One region of whole lines (the last may end without a terminator).
+    auto Region = [&](const uint8_t* p) -> bool {
+        if (bDirect)
+            return ForEachLine(p, pEnd, bCrEnds, [&](const ScannedLine& line) {
+                bEnded = line.bEnded;
+                return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, line.bCrEnd);
+            });
+        if (bAscii && nStep == 1)
+            return ForEachLine(p, pEnd, false, [&](const ScannedLine& line) {
+                if (!line.bHigh && !(bCrEnds && line.bCr) && nLineLen == 0 && !bSpooled && !bOpen) {
+                    bEnded = line.bEnded;
+                    return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, false);
+                }
+                return Chars(line.pStart, line.pStop);
+            });
+        if (bAscii && nStep == 2) {
+            // 16-bit text: lines of 7-bit units are narrowed straight into
+            // their text; the others are converted.
+            const uint8_t* q = p;
+            while (q < pEnd) {
+                const uint8_t* pStop = pEnd; // after the LF unit, or the end
+                for (const uint8_t* r = q; r < pEnd;) {
+                    const uint8_t* pLf = static_cast<const uint8_t*>(std::memchr(r, '\n', size_t(pEnd - r)));
+                    if (!pLf)
+                        break;
+                    size_t nAt = size_t(pLf - q);
+                    if (bBigEndian ? (nAt & 1) && pLf[-1] == 0 : !(nAt & 1) && pLf + 1 < pEnd && pLf[1] == 0) {
+                        pStop = bBigEndian ? pLf + 1 : pLf + 2;
+                        break;
+                    }
+                    r = pLf + 1;
+                }
+                size_t nUnits = size_t(pStop - q) / 2;
+                bool bPlain = nLineLen == 0 && !bSpooled && !bOpen;
+                uint32_t nLineTabs = 0;
+                bool bLineCr = false;
+                const uint8_t* pLow = q + (bBigEndian ? 1 : 0);
+                const uint8_t* pHigh = q + (bBigEndian ? 0 : 1);
+                for (size_t i = 0; bPlain && i < nUnits; ++i) {
+                    uint8_t lo = pLow[2 * i];
+                    if (pHigh[2 * i] || lo >= 0x80)
+                        bPlain = false;
+                    nLineTabs += lo == '\t';
+                    bLineCr = bLineCr || lo == '\r';
+                }
+                if (bPlain && !(bCrEnds && bLineCr) && size_t(pStop - q) % 2 == 0) {
+                    bEnded = pStop != pEnd || (nUnits && pLow[2 * (nUnits - 1)] == '\n');
+                    if (!ld.EmitNarrow(q, nUnits, bBigEndian, nLineTabs, bLineCr))
+                        return false;
+                } else if (!Chars(q, pStop)) {
+                    return false;
+                }
+                q = pStop;
+            }
+            return true;
+        }
+        return Chars(p, pEnd);
+    };
+
+    if (nSize) {
+        bool bFirst = true, bLast = false;
+        const uint8_t* p = nullptr;
+        int rc;
+        while ((rc = src.Next(p, pEnd, bLast)) == 1) {
+            if (bFirst && cls == LC_COPY && pEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+                m_aSlot[f].m_nBom = 1;
+                p += 3;
+            }
+            bFirst = false;
+            if (!Region(p)) {
+                nResult = -1;
+                break;
+            }
+        }
+        if (rc < 0)
+            nResult = -1;
+    }
+    // A character cut by the end of the file becomes U+FFFD.
+    if (pDecoder && nResult == 0) {
+        size_t w = pDecoder->Decode(nullptr, 0, pBuf + nInBuf, true);
+        nInBuf += w;
+        nLineLen += w;
+    }
+    // Bytes gathered without a terminator are the last line, also when the
+    // load stopped early; a last line end adds an empty line.
+    if (nLineLen || bSpooled || (bOpen && nResult == 0)) {
+        if (!Store())
+            nResult = -1;
+    } else if (nResult == 0 && bEnded) {
+        if (!ld.Emit(nullptr, 0, 0, false, false))
+            nResult = -1;
+    }
+    // A file with no text at all (empty, or nothing but a byte-order mark)
+    // is one empty line.
+    if (nResult == 0 && ld.GetLineCount() == 0 && !ld.Emit(nullptr, 0, 0, false, false))
+        nResult = -1;
+    ld.Finish();
+    return nResult;
+}
+
+int CText3ModeResultWrapper::LoadFile(uint8_t f, CTextFile* pFile)
+{
+    if (f > 3 || !m_pOwner || !pFile || !m_pOwner->GetSession())
+        return -1;
+    pFile->Close(true);
+    // A file that cannot be mapped or read is a failure, never an empty file.
+    if (!pFile->MapWholeFile(nullptr)) {
+        pFile->Close(false);
+        return -1;
+    }
+    LoadClass cls;
+    int nStep;
+    ClassOf(pFile->GetFormat(), cls, nStep);
+    int nResult;
+    tdxMapFile& map = pFile->GetWholeFileMap();
+    if (pFile->IsWholeFileAccess() && map.IsOpen() && !(nStep == 2 && (map.GetSize() & 1))) {
+        // Read piece by piece: the whole file never sits in memory beside
+        // its lines.
+        tdxFileSource src(map, map.GetSize(), nStep, pFile->GetFormat() == 4);
+        nResult = LoadFrom(f, src, map.GetSize(), pFile->GetFormat(), pFile->GetFileNumber(),
+                           pFile->GetIndexFilePath());
+        // A piece that could not be read: let the map read the file and
+        // record why (shortened, unreadable) for the page's message.
+        if (src.Failed())
+            pFile->GetData(nullptr, nullptr, nullptr, 0);
+    } else {
+        uint64_t nSize = 0;
+        const uint8_t* pData = pFile->GetData(&nSize, nullptr, nullptr, 0);
+        nResult = LoadData(f, pData, pData ? nSize : pFile->GetSize(), pFile->GetFormat(), pFile->GetFileNumber(),
+                           pFile->GetIndexFilePath());
+    }
+    pFile->Close(false);
+    return nResult;
+}
