@@ -1,5 +1,6 @@
 #include "engine/EngineHost.h"
 
+#include "engine/CMainTextWrapper.h"
 #include "engine/file/tdxCharConv.h"
 #include "engine/support/tdxMemInfo.h"
 #include "engine/support/tdxProgress.h"
@@ -20,6 +21,13 @@ uint32_t tdxEngineOwner::GetProgressJobId()
 {
     tdxSessionCore* pSession = GetSession();
     return pSession ? pSession->m_nJobId : 0;
+}
+
+void tdxEngineOwner::DropCurrentModel()
+{
+    if (GetSession() && HasCurrentView())
+        if (CMainTextWrapper* pFacade = GetFacade())
+            pFacade->DeleteModel();
 }
 
 bool tdxEngineOwner::IsFolderMode()

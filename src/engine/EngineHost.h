@@ -73,6 +73,9 @@ public:
     virtual CMainTextWrapper* GetFacade() { return nullptr; }
     // Whether the session has a current view (controller).
     virtual bool HasCurrentView() { return GetFacade() != nullptr; }
+    // Drops the current view's model when a session and a current view exist; a
+    // file of the model calls it when it closes for good.
+    virtual void DropCurrentModel();
 
     // Compare mode of the session, -1 without a session record.
     virtual int GetCompareMode();

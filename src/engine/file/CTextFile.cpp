@@ -9,7 +9,6 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
-#include "engine/CMainTextWrapper.h"
 #include "engine/file/tdxFileIo.h"
 #include "engine/support/tdxProgress.h"
 
@@ -66,9 +65,8 @@ void CTextFile::Close(bool dropModel)
 {
     try {
         if (m_uInModel) {
-            if (dropModel && m_pOwner && m_pOwner->GetSession() && m_pOwner->HasCurrentView())
-                if (CMainTextWrapper* facade = m_pOwner->GetFacade())
-                    facade->DeleteModel();
+            if (dropModel && m_pOwner)
+                m_pOwner->DropCurrentModel();
             m_uInModel = 0;
         }
         if (m_uWholeFileAccess) {
