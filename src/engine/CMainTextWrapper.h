@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/diff/CDiffNew.h"
 #include "engine/model/TextModel.h"
 
 class tdxEngineOwner;
@@ -16,10 +17,10 @@ class CTextFile;
 struct stDiffTimings;
 template <class T, class ARG> class tdxList;
 
-class CMainTextWrapper {
+class CMainTextWrapper : public ItdxDiffLines {
 public:
     explicit CMainTextWrapper(tdxEngineOwner* pOwner);
-    ~CMainTextWrapper();
+    ~CMainTextWrapper() override;
     CMainTextWrapper(const CMainTextWrapper&) = delete;
     CMainTextWrapper& operator=(const CMainTextWrapper&) = delete;
 
@@ -52,14 +53,14 @@ public:
     uint32_t IsViewBuilt() const { return m_nViewBuilt.load(std::memory_order_acquire); }
 
     // Reading.
-    int32_t GetLineCount(uint8_t f) const;
+    int32_t GetLineCount(uint8_t f) const override;
     int32_t GetRowCount(uint8_t f) const;
     int32_t GetEqualLineCount(uint8_t f) const;
     int32_t GetChangedLineCount(uint8_t f) const;
     int32_t GetDiffRowCount(uint8_t f) const;
     uint64_t GetFileSize(uint8_t f) const;
     int32_t GetMaxLineLength(uint8_t f, bool bColumns) const;
-    stTextLine* GetFileLines(uint8_t f) const;
+    stTextLine* GetFileLines(uint8_t f) const override;
     uint8_t GetLineState(uint8_t f, int32_t n, bool bByLine) const;
     uint8_t GetLineKind(uint8_t f, int32_t n, bool bByLine) const;
     uint32_t GetLineHunkNumber(uint8_t f, int32_t n, bool bByLine) const;

@@ -58,7 +58,7 @@ template <class T> T* AllocZeroed(size_t count)
 
 } // namespace
 
-CDiff::CDiff(tdxEngineOwner* pOwner, CMainTextWrapper* pFacade) : m_pOwner(pOwner), m_pFacade(pFacade)
+CDiff::CDiff(tdxEngineOwner* pOwner, const ItdxDiffLines* pFacade) : m_pOwner(pOwner), m_pFacade(pFacade)
 {
     for (int c = 0; c < 256; ++c)
         m_au8Fold[c] = static_cast<uint8_t>(c);

@@ -12,7 +12,7 @@
 #include "engine/model/tdxResult.h"
 
 class tdxEngineOwner;
-class CMainTextWrapper;
+class ItdxDiffLines;
 class tdxProgress;
 
 // The working record of one compared file during a run.
@@ -84,7 +84,7 @@ struct stDiffTimings {
 
 class CDiff {
 public:
-    CDiff(tdxEngineOwner* pOwner, CMainTextWrapper* pFacade);
+    CDiff(tdxEngineOwner* pOwner, const ItdxDiffLines* pFacade);
     virtual ~CDiff();
     CDiff(const CDiff&) = delete;
     CDiff& operator=(const CDiff&) = delete;
@@ -153,7 +153,7 @@ private:
     bool Continue(tdxProgress& progress);
 
     tdxEngineOwner* m_pOwner;
-    CMainTextWrapper* m_pFacade;
+    const ItdxDiffLines* m_pFacade;
     stDiffFile m_stFile0;
     stDiffFile m_stFile1;
 

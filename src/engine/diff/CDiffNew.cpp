@@ -1,7 +1,7 @@
 #include "engine/diff/CDiffNew.h"
 
 #include "engine/diff/CDiff.h"
-#include "engine/CMainTextWrapper.h"
+#include "engine/model/TextModel.h"
 
 #include <algorithm>
 

@@ -6,12 +6,22 @@
 #include <cstdint>
 
 class tdxEngineOwner;
-class CMainTextWrapper;
 class tdxResult;
+struct stTextLine;
+
+// Where the differ reads a slot's lines: the facade answers with its guard, so a
+// closed facade or a missing model gives no lines.
+class ItdxDiffLines {
+public:
+    virtual ~ItdxDiffLines() = default;
+    // The slot's head node (its first line is the head's next), null when unusable.
+    virtual stTextLine* GetFileLines(uint8_t f) const = 0;
+    virtual int32_t GetLineCount(uint8_t f) const = 0;
+};
 
 class CDiffNew {
 public:
-    CDiffNew(tdxEngineOwner* owner, CMainTextWrapper* facade) : m_pOwner(owner), m_pFacade(facade) {}
+    CDiffNew(tdxEngineOwner* owner, const ItdxDiffLines* facade) : m_pOwner(owner), m_pFacade(facade) {}
     virtual ~CDiffNew() = default;
     CDiffNew(const CDiffNew&) = delete;
     CDiffNew& operator=(const CDiffNew&) = delete;
@@ -26,5 +36,5 @@ public:
 
 private:
     tdxEngineOwner* m_pOwner;
-    CMainTextWrapper* m_pFacade;
+    const ItdxDiffLines* m_pFacade;
 };
