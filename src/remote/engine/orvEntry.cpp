@@ -1,0 +1,57 @@
+#include "remote/engine/orvEntry.h"
+
+namespace orv {
+
+namespace {
+
+// The unset time counts as -1, as the record has always stored it.
+int64_t TimeValue(const wxDateTime& time)
+{
+    return time.IsValid() ? time.GetValue().GetValue() : -1;
+}
+
+} // namespace
+
+bool IsFolderKind(int kind)
+{
+    return kind == KindFolder || kind == KindProbeFolder;
+}
+
+bool CompareEntryName(const NET_FILE_INFO& a, const NET_FILE_INFO& b)
+{
+    return a.m_strName.CmpNoCase(b.m_strName) < 0;
+}
+
+bool CompareEntrySize(const NET_FILE_INFO& a, const NET_FILE_INFO& b)
+{
+    return a.m_nSize < b.m_nSize;
+}
+
+bool CompareEntryTime(const NET_FILE_INFO& a, const NET_FILE_INFO& b)
+{
+    return TimeValue(a.m_dtTime) < TimeValue(b.m_dtTime);
+}
+
+bool CompareEntryType(const NET_FILE_INFO& a, const NET_FILE_INFO& b)
+{
+    return a.m_strType.CmpNoCase(b.m_strType) < 0;
+}
+
+bool CompareEntries(const NET_FILE_INFO& a, const NET_FILE_INFO& b, int column)
+{
+    if (a.m_nKind != b.m_nKind)
+        return a.m_nKind < b.m_nKind;
+    switch (column) {
+    case 0: return CompareEntryName(a, b);
+    case 1: return CompareEntrySize(a, b);
+    case 2: return CompareEntryTime(a, b);
+    case 3: return CompareEntryType(a, b);
+    case 4: return CompareEntryName(b, a);
+    case 5: return CompareEntrySize(b, a);
+    case 6: return CompareEntryTime(b, a);
+    case 7: return CompareEntryType(b, a);
+    default: return false; // an unknown column keeps the kinds' order only
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,67 @@
+#pragma once
+// The one directory-entry record of the remote component, remote or local: listings,
+// transfer requests, result events, dialog rows and tree items all carry it. A plain
+// value: it owns its texts and its children, and a copy copies the whole subtree.
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <list>
+
+namespace orv {
+
+enum NetFileKind : int32_t {
+    KindFolder = 3,
+    KindLink = 4,     // stays a link even when its line also marks a folder
+    KindProbeFile = 5,   // answers of the path probe
+    KindProbeFolder = 6,
+    KindFile = 7,
+};
+
+struct NET_FILE_INFO {
+    wxString m_strName;         // without any folder part
+    wxString m_strDate;         // "%x" of the time in local time; empty when unformatted
+    wxString m_strType;         // translated "File", "Folder" or "Link"
+    wxString m_strAccountId;    // empty for local entries
+    wxString m_strLocalFolder;
+    wxString m_strLocalPath;
+    wxString m_strRemoteFolder;
+    wxString m_strRemotePath;
+    wxString m_strText9;        // carried along, filled by nothing
+    wxString m_strText10;
+    int64_t m_nSize = 0;        // -1 for listing lines that state no size
+    int32_t m_nPermissions = 0; // octal digits as a decimal number: rwxr-xr-x is 755
+    wxDateTime m_dtTime;        // invalid when the source gives none
+    int32_t m_nKind = KindFile;
+    bool m_bFlag0 = false;
+    bool m_bNewFolder = false;  // a new-folder row still waiting for its name
+    bool m_bNewFile = false;    // a new-file row still waiting for its name
+    bool m_bProcessed = false;  // set by the tree operations per entry handled
+    bool m_bNoChecksum = false; // left out of a listing's checksum run
+    bool m_bFlag5 = false;
+    wxString m_strChecksum;
+    std::list<NET_FILE_INFO> m_children;
+};
+
+// Folder kinds are 3 and the probe's 6; a link (4) is not one.
+bool IsFolderKind(int kind);
+
+// Strict less-than tests of one column each.
+bool CompareEntryName(const NET_FILE_INFO& a, const NET_FILE_INFO& b); // case ignored
+bool CompareEntrySize(const NET_FILE_INFO& a, const NET_FILE_INFO& b);
+bool CompareEntryTime(const NET_FILE_INFO& a, const NET_FILE_INFO& b); // unset is -1
+bool CompareEntryType(const NET_FILE_INFO& a, const NET_FILE_INFO& b); // case ignored
+
+// Listing order: a smaller kind first whatever the column, then the column: 0 name,
+// 1 size, 2 time, 3 type, and 4 to 7 the same descending.
+bool CompareEntries(const NET_FILE_INFO& a, const NET_FILE_INFO& b, int column);
+
+struct EntrySortOrder {
+    int m_nColumn = 0;
+    bool operator()(const NET_FILE_INFO& a, const NET_FILE_INFO& b) const
+    {
+        return CompareEntries(a, b, m_nColumn);
+    }
+};
+
+} // namespace orv
