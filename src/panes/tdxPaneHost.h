@@ -1,0 +1,170 @@
+#pragma once
+// How the panes reach their compare page, its session record and its text-compare
+// controller. The compare page implements ItdxComparePage, its session record derives
+// from tdxPaneSessionDetails and its controller from ItdxNavController; pane tests use a
+// stand-in page that does the same. Panes keep geometry, scroll state and a selection and
+// ask these for every decision about files, pairs and current lines. GUI thread only,
+// except the engine words of tdxEngineOwner, which are atomics.
+#include "engine/EngineHost.h"
+#include "panes/tdxPaneRecords.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+class wxWindow;
+class CListCtrlText3Ex;
+class CScaleDiffMap;
+class CRelPane;
+class TDScrollBar;
+class CMainTextWrapper;
+class ItdxComparePage;
+
+// Pane kinds as the column panels set them.
+enum tdxPaneKind : uint8_t {
+    PANE_KIND_FILE1 = 0,
+    PANE_KIND_FILE2 = 1,
+    PANE_KIND_FILE3 = 2,
+    PANE_KIND_MAP1 = 3,
+    PANE_KIND_MAP2 = 4,
+    PANE_KIND_DETAIL1 = 5,
+    PANE_KIND_DETAIL2 = 6,
+};
+
+// Window ids of the compare page's panes.
+enum tdxPaneId : int {
+    ID_FILE_PANE1 = 11023,
+    ID_FILE_PANE2 = 11024,
+    ID_FILE_PANE3 = 11025,
+    ID_DETAIL_PANE1 = 11026,
+    ID_DETAIL_PANE2 = 11027,
+    ID_MAP_LIST1 = 11028,
+    ID_MAP_LIST2 = 11029,
+    ID_SCALED_MAP1 = 10029,
+    ID_SCALED_MAP2 = 10030,
+    ID_REL_PANE = 12023,
+    ID_PANE_BAR1 = 1410,
+    ID_PANE_BAR2 = 1411,
+    ID_PANE_BAR4 = 1413,
+};
+
+// View filter of the page.
+enum tdxViewFilter : int32_t {
+    VIEW_ALL = 0,
+    VIEW_DIFFERENT = 1,
+    VIEW_MATCHING = 2,
+    VIEW_CHANGING = -1,
+};
+
+// The panes' part of the session record.
+class tdxPaneSessionDetails : public tdxSessionCore {
+public:
+    int32_t m_nScaledMap = 0;         // 1: the scaled map is shown, 0: the map lists
+    int32_t m_nRelationLines = 0;     // copy of the option "RelationLinesMode"
+    int32_t m_nDblClickWord = 0;      // "TMSDblclkWord": non-zero stops the editor
+    int32_t m_nTripleLine = 0;        // "TMSTripleLine": likewise
+    int32_t m_nWordWrap = 0;          // non-zero hides the file panes' horizontal bars
+    int32_t m_nWhitespaceMarks = 0;
+    int32_t m_nShowLineNumbers = 1;
+    uint8_t m_nMarkEmptyLines = 0;
+};
+
+// The text-compare controller as the panes see it. The pane slots are not owned (the
+// controller itself keeps and destroys only the separator strip); a slot stays null
+// until a column panel or the page creates that window.
+class ItdxNavController {
+public:
+    virtual ~ItdxNavController() = default;
+
+    virtual ItdxComparePage* GetOwner() = 0;
+    virtual CMainTextWrapper* GetFacade() = 0;
+
+    // Bars of the left column (0), the right column (1) or the line-detail column (5).
+    virtual TDScrollBar* GetFilePanelItem(int code);
+    // Current line of a file: its line number, 0 on a filler row or a state above 1.
+    virtual void GetPaneState(int file, int32_t& line);
+    virtual void GetCaretLineKind(int file, int32_t& state);
+    virtual void SetCurrentLine(int pane, int32_t row, int moveView, int flag2, int flag3) = 0;
+    virtual void SetCaretLine(int32_t line, int code) = 0;
+    virtual int32_t GetCaretLine(int code) = 0;
+    virtual void SetPairPositioned(int value) = 0;
+    virtual void SetActivePane(int pane, int positioning, int32_t caretLine, int mapList, int flag) = 0;
+    // The 0-based model row shown at a display row under the page's view filter.
+    virtual int32_t MapDisplayLine(int slot, int32_t row, int file, int printing);
+    virtual void UpdateMapMarker(int pair, int flag) = 0;
+    virtual void SyncScroll(int flag) = 0;
+    // Horizontal scrolling of the pair: a scroll event type, or the key codes below.
+    static constexpr int kColumnBack = 0;
+    static constexpr int kColumnForward = 1;
+    static constexpr int kLineStart = 6;
+    static constexpr int kLineEnd = 7;
+    virtual void ScrollByEvent(int kind, int32_t position, TDScrollBar* bar, int flag) = 0;
+    virtual void RedrawSelectedLines() = 0;
+    virtual void RefreshScrollAndPanes(int erase);
+    virtual void RefreshLayout(int scrollToBlock, int unused, int repeat) = 0;
+    virtual void ToggleScaledMap(int relayout) = 0;
+    // Unloaded flag of file pane 1 OR that of file pane 2.
+    virtual int GetPanesFlag();
+    virtual void ReopenPaneFile(int pane, ItdxComparePage* owner) = 0;
+    virtual wxString GetLineTooltip(int /*pane*/, int32_t /*row*/, int /*code*/) { return {}; }
+
+    CListCtrlText3Ex* m_pFilePane[3] = {};
+    CListCtrlText3Ex* m_pLineDetail[2] = {};
+    CListCtrlText3Ex* m_pMapList[2] = {};
+    CScaleDiffMap* m_pScaledMap[2] = {};
+    CRelPane* m_pRelPane = nullptr;
+
+    int32_t m_nCurrentPair = 1;   // 1 files 1-2, 2 files 2-3
+    int32_t m_nActivePane = 1;    // 1 to 3
+    int32_t m_nPairChanged = 0;
+    // Per pair (index 0 pair 1-2, 1 pair 2-3).
+    int32_t m_aNotComparable[2] = {1, 1};
+    int32_t m_aMarkerSet[2] = {};
+    int32_t m_aResultsReady[2] = {};
+    stEdgeRect m_aMapMarker[2];
+    // Visible characters of the text column: file panes 1 and 2, line-detail panes.
+    int32_t m_aVisibleChars[3] = {};
+    int32_t m_aLineCount[3] = {};
+    stEdgeRect m_detailRect;      // client rectangle of line-detail pane 1 at layout
+    int32_t m_aCurrentLine[3] = {1, 1, 1};
+    uint8_t m_aCurrentState[3] = {};
+    int32_t m_nMapShown = 0;
+};
+
+// The compare page as the panes see it (the engine's owner as well).
+class ItdxComparePage : public tdxEngineOwner {
+public:
+    // The page's session record, null before a session exists.
+    virtual tdxPaneSessionDetails* GetPaneSession() = 0;
+    tdxSessionCore* GetSession() final { return GetPaneSession(); }
+    // The session's current view; null when there is none.
+    virtual ItdxNavController* GetController() = 0;
+    CMainTextWrapper* GetFacade() override;
+    // The page as a window (parent of the panels, what the main window lays out).
+    virtual wxWindow* GetPageWindow() = 0;
+    // Opens the session's files in the external editor.
+    virtual void EditInQuillon() = 0;
+
+    // Row drawing callbacks: each builds a row renderer for the row and draws it; 1.
+    virtual int DrawTextItem(uint8_t printKind, stDrawItemInfo& info, wxWindow* pane);
+    virtual int DrawLineDetailItem(uint8_t printKind, stDrawItemInfo& info, wxWindow* pane);
+    virtual int DrawMapItem(uint8_t printKind, stDrawItemInfo& info, wxWindow* pane);
+
+    void SetActiveFile(int pane) { m_nActiveFile = pane; }
+    void SetDiffNavFlag1(int32_t value) { m_nNextDiffAvail.store(value, std::memory_order_release); }
+    void SetDiffNavFlag2(int32_t value) { m_nPrevDiffAvail.store(value, std::memory_order_release); }
+    bool IsBusy() const { return m_nBusy.load(std::memory_order_acquire) != 0; }
+    // A session whose compare mode is 3 or 4.
+    bool IsTextMode();
+    // Whether any of the session's three files is loaded.
+    bool AnyFileLoaded();
+    // Rows may be drawn: a session, not busy, text mode, a built view and a loaded file.
+    bool RowsAllowed();
+
+    int32_t m_nViewFilter = VIEW_ALL;
+    int32_t m_nActiveFile = 1;
+    int32_t m_nMapRowHeight = 2;
+    int32_t m_nPrinting = 0;
+    // Horizontal pane bars 1 to 4 (bar 3 is never created).
+    TDScrollBar* m_aPaneBar[4] = {};
+};
