@@ -58,7 +58,7 @@ std::vector<Line> Expected(const uint8_t* d, size_t n, uint32_t code, bool& bom)
     const unsigned step = tdxFormatStep(code);
     const bool crEnds = code == 3 || code == 4 || code == 5 || code == 7;
     bom = false;
-    if (code == 2 && n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF) {
+    if ((code == 2 || code == 5) && n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF) {
         bom = true;
         d += 3;
         n -= 3;

@@ -52,6 +52,8 @@ TEST(LoadFile, LinesOfEachFormatClass)
         {"CR LF kept, lone CR ordinary", 2, "a\r\nb\rc", {"a\r\n", "b\rc"}},
         {"BOM dropped at the start only", 2, "\xEF\xBB\xBFx\n\xEF\xBB\xBF", {"x\n", "\xEF\xBB\xBF"}},
         {"nothing but a BOM", 2, "\xEF\xBB\xBF", {""}},
+        {"LF UTF-8 BOM dropped at the start only", 5, "\xEF\xBB\xBFx\n\xEF\xBB\xBF", {"x\n", "\xEF\xBB\xBF"}},
+        {"LF UTF-8 nothing but a BOM", 5, "\xEF\xBB\xBF", {""}},
         {"UTF-8 lone CR ends a line", 5, "a\rb\r\nc\r", {"a\r\n", "b\r\n", "c\r\n", ""}},
         {"UTF-8 multibyte", 5, "\xC3\xA9\n", {"\xC3\xA9\n", ""}},
         {"8-bit CR LF", 0, "a\r\nb", {"a\r\n", "b"}},

@@ -215,6 +215,9 @@ TEST_F(ModelEdit, SaveWritesTheFileInItsOwnFormat)
 {
     const SaveCase cases[] = {
         {"utf-8 with mark", 2, "\xEF\xBB\xBFone\r\ntwo\r\n"},
+        {"utf-8 without mark", 2, "one\r\ntwo\r\n"},
+        {"lf utf-8 with mark", 5, "\xEF\xBB\xBFone\ntwo\n"},
+        {"lf utf-8 without mark, one inside", 5, "one\n\xEF\xBB\xBFtwo\n"},
         {"cr lf kept", 0, "one\r\ntwo\r\nthree"},
         {"lone cr kept", 3, "one\rtwo\rthree\r"},
         {"utf-8 lone cr", 5, "a\rb\n\xFF\xFE bytes\r"},

@@ -24,7 +24,7 @@ enum LoadClass {
     LC_CODE_PAGE,   // converted, lines end at LF
     LC_COPY,        // UTF-8 copied, lines end at LF, a leading BOM dropped
     LC_LINE_END,    // converted, a lone CR ends a line too
-    LC_UTF8_LINE_END, // UTF-8 copied, a lone CR ends a line too
+    LC_UTF8_LINE_END, // UTF-8 copied, a lone CR ends a line too, a leading BOM dropped
 };
 
 void ClassOf(uint32_t nCode, LoadClass& cls, int& nStep)
@@ -829,7 +829,8 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
         const uint8_t* p = nullptr;
         int rc;
         while ((rc = src.Next(p, pEnd, bLast)) == 1) {
-            if (bFirst && cls == LC_COPY && pEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+            // A mark at the first byte of UTF-8 text is the file's encoding, not its text.
+            if (bFirst && bDirect && pEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
                 m_aSlot[f].m_nBom = 1;
                 p += 3;
             }
