@@ -7,12 +7,9 @@
 //               [--timings] FILE1 FILE2
 //
 // Exit status: 0 the files match, 1 they differ, 2 trouble.
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +26,7 @@
 #include "engine/file/CTextFormatDetector.h"
 #include "engine/EngineHost.h"
 #include "engine/file/tdxCharConv.h"
+#include "engine/file/tdxFileIo.h"
 #include "engine/model/tdxResult.h"
 
 namespace {
@@ -58,20 +56,18 @@ int Usage()
     return 2;
 }
 
-// Why a compared file cannot be read, or empty when it can.
+// Why a compared file cannot be read, or empty when it can. Opened as the engine opens
+// it (never blocking on a FIFO or a device), with the engine's reason.
 std::string Unreadable(const char* path)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::strerror(errno);
-    struct stat st {};
-    std::string why;
-    if (::fstat(fd, &st) != 0)
-        why = std::strerror(errno);
-    else if (S_ISDIR(st.st_mode))
-        why = std::strerror(EISDIR);
-    ::close(fd);
-    return why;
+    uint64_t size = 0;
+    wxString why;
+    const int fd = tdxio::OpenRegularReadOnly(wxString(path, wxConvLibc).wc_str(), size, why);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    return static_cast<const char*>(why.utf8_str());
 }
 
 // Resident memory now, in KB.
@@ -144,7 +140,7 @@ int main(int argc, char** argv)
     for (const char* p : paths) {
         const std::string why = Unreadable(p);
         if (!why.empty()) {
-            std::fprintf(stderr, "tdx-compare: %s: %s\n", p, why.c_str());
+            std::fprintf(stderr, "tdx-compare: %s\n", why.c_str());
             return 2;
         }
     }
