@@ -1,0 +1,127 @@
+#pragma once
+// The text-compare controller of one page: the panes of the page, the current pair and
+// the active pane, the caret lines, the navigation state, the two hunk lists, the three
+// file objects and the facade over the compare model.
+//
+// Owned by the session record; built without panes (a page without windows, or no page
+// at all), in which state every pane operation does nothing. GUI thread only: the compare
+// job reaches it only through calls it posts to the GUI thread.
+#include "engine/CMainTextWrapper.h"
+#include "engine/CNavigation.h"
+#include "engine/CTextFile.h"
+#include "engine/tdxNavFacadeModel.h"
+#include "engine/tdxResult.h"
+
+#include <cstdint>
+#include <memory>
+
+class tdxPageCore;
+class tdSessionDetails;
+
+class CTextModes : public ItdxNavController {
+public:
+    CTextModes(tdxPageCore* page, int threeWay);
+    ~CTextModes() override;
+    CTextModes(const CTextModes&) = delete;
+    CTextModes& operator=(const CTextModes&) = delete;
+
+    tdxPageCore* GetOwnerPage() const { return m_pPage; }
+    CMainTextWrapper* GetFacade() const { return m_pFacade.get(); }
+    CNavigation* GetNavigation() const { return m_pNavigation.get(); }
+
+    // Which pane is active (1..3) and which pair is current (1 = files 1-2, 2 = 2-3).
+    int GetActivePane() const { return m_nActivePane; }
+    void SetActivePaneWord(int pane) { m_nActivePane = pane; }
+    int GetCurrentPair() const { return m_nCurrentPair; }
+    void SetCurrentPair(int pair) { m_nCurrentPair = pair; }
+    void SetActivePane(int pane, bool markPositioned, bool noScroll, bool fromUser);
+
+    // Caret lines (display rows of the current view; -1 none).
+    void SetCaretLine(int32_t line, int pane);
+    int32_t GetCaretLine(int pane) const;
+    void SetPairPositioned(int value);
+    int GetPairPositioned(int pair) const { return pair == 2 ? m_nPositioned23 : m_nPositioned12; }
+
+    bool IsReady(bool full) const;
+    bool IsPair12Ready() const;
+    void ResetNavigation(int mode, int pair);
+
+    // Files.
+    CTextFile* GetFile(int file) const;
+    bool IsFileLoaded(int file) const;
+    int GetLineCount(int file) const { return file >= 1 && file <= 3 ? m_aLineCount[file - 1] : 0; }
+    void SetLineCount(int file, int count)
+    {
+        if (file >= 1 && file <= 3)
+            m_aLineCount[file - 1] = count;
+    }
+    // Closes a pane's file; false while a compare job holds the page (nothing closed).
+    bool CloseFile(int file, bool recompare, bool noNewObject, bool teardown);
+
+    tdxResult* GetPairResult() const;
+    tdxResult* GetResult(int pair) const { return pair == 2 ? m_pResult23.get() : m_pResult12.get(); }
+
+    // Change counters of a pair (0 = the current pair).
+    int GetChangeCount(int pair) const;
+    void SetChangeCount(int value, int pair);
+    int GetMergeCount(int pair) const;
+    void SetMergeCount(int value, int pair);
+    int GetStateFlags() const;
+
+    // Navigation controller.
+    ItdxNavModel* GetNavModel() override;
+    bool HasSecondFilePane() override;
+    ItdxNavPane* GetLineDetailPane(int which) override;
+    ItdxNavPane* GetMapList(int pair) override;
+    int32_t GetPaneState(int file) override;
+    void SetCurrentLine(int pane, int32_t displayRow) override;
+    void UpdateMapMarker(int pair, bool repaint) override;
+    int GetViewFilter() override;
+    bool ShowActiveLineWindow() override;
+    bool IsVerticalScrollSynchronised() override;
+
+    // Per-pair words the status pass and the redraw keep (Part of the view code).
+    int m_nIdentical12 = 0;
+    int m_nIdentical23 = 0;
+    int m_nNotComparable12 = 0;
+    int m_nNotComparable23 = 0;
+    int m_nMissing12 = 0;
+    int m_nMissing23 = 0;
+    int m_nResultShown12 = 0;
+    int m_nResultShown23 = 0;
+    int m_aFileGiven[3] = {1, 1, 1};
+    int m_aFileGivenModel[3] = {1, 1, 1};
+    int m_aCurrentRow[3] = {-1, -1, -1};
+    int m_aCurrentFileLine[3] = {1, 1, 1};
+    int m_aLineKind[3] = {0, 0, 0};
+    int m_nAtFirst12 = 0;
+    int m_nAtFirst23 = 0;
+    int m_nAtLast12 = 0;
+    int m_nAtLast23 = 0;
+    int m_nSettingUp = 0;
+    int m_nCurrentLineMark = 0;
+    int m_nEncodingMenuPane = 1;
+    int m_nLastHorizontalPos = 0;
+    int m_nLastCompareStart = 0;
+    int m_aMapMarker[4] = {0, 0, 0, 0};
+
+private:
+    void ResetPerCompare();
+
+    tdxPageCore* m_pPage;
+    std::unique_ptr<CMainTextWrapper> m_pFacade;
+    std::unique_ptr<CNavigation> m_pNavigation;
+    tdxNavFacadeModel m_navModel;
+    int m_nThreeWay;
+    int m_nActivePane = 1;
+    int m_nCurrentPair = 1;
+    int32_t m_nCaretLine1 = 0;
+    int32_t m_nCaretLine2 = 0;
+    int m_nPositioned12 = 0;
+    int m_nPositioned23 = 0;
+    int m_aChangeCount[2][2] = {{0, 0}, {0, 0}}; // [pair 1-2, pair 2-3][change, merge]
+    int m_aLineCount[3] = {0, 0, 0};
+    std::unique_ptr<CTextFile> m_aFile[3];
+    std::unique_ptr<tdxResult> m_pResult12;
+    std::unique_ptr<tdxResult> m_pResult23;
+};

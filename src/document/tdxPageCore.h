@@ -1,0 +1,179 @@
+#pragma once
+// The window-free half of the compare page: the session record it owns, the state words
+// that the controller, the compare jobs and the main window read and write, the mode
+// queries, the session set-up steps, the session text and the small conversions the panes
+// ask for. The page window (tdMDIChildFrame) derives from it and supplies what needs its
+// widgets through the virtual hooks at the end; tests build it without a window.
+//
+// GUI thread only, except the engine owner's atomics and the atomics below, which the
+// compare workers read and write.
+#include "document/tdSessionDetails.h"
+#include "engine/EngineHost.h"
+#include "options/tdxList.h"
+
+#include <wx/string.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class CTextModes;
+class tdxOptions;
+class tdxHistories;
+
+using tdxPagePathList = tdxList<wxString, const wxString&>;
+
+// View filter of the page (also the report type).
+enum tdxViewFilter : int {
+    VIEW_ALL_LINES = 0,
+    VIEW_DIFFERING_LINES = 1,
+    VIEW_MATCHING_LINES = 2,
+};
+
+// Session set-up steps.
+enum : uint8_t {
+    STEP_REQUESTED_ENCODINGS = 0,
+    STEP_WORKING_COPY = 1,
+    STEP_REMEMBER_TIMES = 2,
+    STEP_VERDICT = 3,
+    STEP_NOTHING = 4,
+    STEP_CURRENT_VIEW = 5,
+    STEP_OPEN_PATHS = 6,
+    STEP_REOPEN = 7,
+    kStepCount = 8,
+};
+
+class tdxPageCore : public tdxEngineOwner {
+public:
+    explicit tdxPageCore(int mode);
+    ~tdxPageCore() override;
+    tdxPageCore(const tdxPageCore&) = delete;
+    tdxPageCore& operator=(const tdxPageCore&) = delete;
+
+    // Engine owner.
+    tdxSessionCore* GetSession() override { return m_pSession.get(); }
+    CMainTextWrapper* GetFacade() override;
+    bool HasCurrentView() override { return GetMainView() != nullptr; }
+    int GetCompareMode() override;
+    uint32_t GetProgressJobId() override;
+
+    tdSessionDetails* GetSessionRecord() const { return m_pSession.get(); }
+    // The session's current view (controller); null without a session.
+    CTextModes* GetMainView() const;
+    bool IsTextMode() { const int mode = GetCompareMode(); return mode == 3 || mode == 4; }
+
+    // Mode queries and the record's set-up; each does nothing without a record.
+    uint8_t GetActivePaneOfPair();
+    void SetCompareMode(int mode);
+    void SetSessionMode(int mode);
+    void SetPane3Encoding(int /*code*/) {}
+    void EnsureTextModes();
+    // Paths 1 and 2 go into the record (path 3 only into the page when not empty). A path
+    // longer than a record field is refused whole: false, nothing changed.
+    bool SetSessionPaths(const wxString& path1, const wxString& path2, const wxString& path3);
+    const wxString& GetSessionPath(int file) const;
+
+    // The two reset steps of construction.
+    void ResetState();
+    void LoadSessionOptions(const tdxOptions& options);
+
+    // Session set-up: steps 0..7 (ints as every caller passes them: 0, 1, 1).
+    int RunSessionStep(uint8_t step, int a = 0, int b = 1, int c = 1);
+    bool RunSessionSteps();
+    // Steps 0-5 as the application's session preparation runs them.
+    void RunPreparationSteps();
+
+    // Closes the text files of the session; false when the page cannot let them go now
+    // (a compare runs). CanUnloadTextFiles answers the same without closing.
+    int UnloadTextFiles();
+    bool CanUnloadTextFiles() const;
+
+    // One line describing the session (fields separated by ";").
+    wxString FormatSessionEntry();
+    wxString FormatCompareFlags() const;
+    wxString FormatIgnoreFlags() const;
+    wxString FormatViewFlags() const;
+
+    int RestoreViewPosition(bool flag, uint8_t* code, int* line, int* pane, int* pair);
+
+    // Flags and small queries.
+    int GetCurrentItem() const { return m_nCurrentItem; }
+    void SetCurrentItem(int item) { m_nCurrentItem = item; }
+    void SetDiffNavFlag1(int flag) { m_nNextDiffAvail.store(flag, std::memory_order_release); }
+    void SetDiffNavFlag2(int flag) { m_nPrevDiffAvail.store(flag, std::memory_order_release); }
+    void SetActiveFile(uint8_t pane);
+    int GetLoaderOptionStub() const { return 0; }
+    static uint16_t SwapBytes16(uint16_t value) { return uint16_t((value >> 8) | (value << 8)); }
+    int MatchSessionPath(const wxString& path, wxString& out, int ignored, uint8_t pane) const;
+    static wxString GetCharsetName(int codePage);
+
+    // Display width in columns of the first `count` characters of a UTF-8 line.
+    int ByteToColumn(const char* bytes, int length, int count, int* tabExtra, int* byteExtra) const;
+    // The page title from the shown texts of the address boxes.
+    static wxString MakeTitle(int mode, const wxString& name1, const wxString& name2);
+    void TrimWildcardPathEnds(uint8_t mask);
+    // The pair state after a redraw: identical, not-comparable and missing-file words of the
+    // pair; true when the pair is not to be examined further.
+    static bool CheckFilePairState(bool mapped1, bool mapped2, bool given1, bool given2,
+                                   int64_t lines1, int64_t lines2, int& identical,
+                                   int& notComparable, int& missingFile);
+
+    // Deletes the session record (and the controller with it) after removing its job
+    // record; safe to call twice.
+    void DeleteSession();
+
+    // Page words (defaults as after ResetState and LoadSessionOptions).
+    int m_aPaneEnlarged[3] = {0, 0, 0};
+    wxString m_strSessionIdText;
+    wxString m_strStartPath[3];
+    wxString m_strTitle;
+    wxString m_strSessionText;
+    bool m_bCompareEnded = false;
+    int m_nViewFilter = VIEW_ALL_LINES;
+    uint8_t m_nActiveFile = 1;
+    int m_nActiveIsStep = 0;
+    wxString m_strStepText;
+    int m_nStepWord = 0;
+    int m_nChangedCheck = 1;
+    int m_nViewPositionWord = 0;
+    int m_nControllerStart = 25;
+    tdxPagePathList m_aHistory[3] = {tdxPagePathList(10), tdxPagePathList(10), tdxPagePathList(10)};
+    std::atomic<int32_t> m_nClosing{0};
+    int m_nReopenPending = 0;
+    int m_nMapLineHeight = 2;
+    int m_nPairRedraw = 0;
+    wxString m_strStatusText;
+    wxString m_strReportText;
+    int m_nPrintWord = 0;
+    std::atomic<int32_t> m_nResultsValid{1};
+    std::atomic<int32_t> m_nResultPresent{0};
+    std::atomic<int32_t> m_nFilesPresent{0};
+    int m_nReportAfterCompare = 0;
+    int m_nReportPathIndex = -1;
+    bool m_bStepByte = false;
+    uint8_t m_nAddressBarPane = 1;
+    int m_nPendingActivation = 1;
+    wxString m_strSessionPath[3];
+    int m_nCurrentItem = -1;
+    std::atomic<bool> m_bEarlyEnd{false};
+    wxString m_strReportFolder;
+    tdxPagePathList m_tempFiles{10};
+    // Saved view position around a recompare.
+    int m_nRestorePending = 0;
+    int m_nSavedPair = -1;
+    int m_nSavedLine = -1;
+    bool m_bSavedFlag = false;
+    int m_nSavedPane = -1;
+
+protected:
+    // What the window half supplies: the path in a pane's address box (the session path
+    // without one), and the start-up folder text.
+    virtual wxString GetTextPath(int pane) const;
+    virtual wxString GetStartupFolder() const { return wxString(); }
+
+private:
+    static uint32_t NextJobId();
+    void RememberModificationTimes();
+
+    std::unique_ptr<tdSessionDetails> m_pSession;
+};

@@ -1,0 +1,1 @@
+tdx_tests(document DEPS tdx_test_support_gui tdx_document)
