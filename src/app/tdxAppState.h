@@ -23,6 +23,14 @@ public:
     // Non-zero: the panes scroll together (option "VerticalScrollSynch").
     virtual int GetSyncScroll() const = 0;
     virtual void SetSyncScroll(int sync) = 0;
+    // Non-zero: the horizontal bars of the file panes move together (option
+    // "HorizontalScrollSynch"), and the line-detail bar moves them as well (option
+    // "BottomScrollSynch").
+    virtual int GetHorizontalSync() const { return 1; }
+    virtual int GetBottomSync() const { return 1; }
+    // Non-zero: compare steps show their progress (option "Show Progress while comparing
+    // files").
+    virtual int GetShowProgress() const { return 1; }
     // Non-zero: the line-detail panes are shown and repainted after clicks and keys
     // (option "Show Active Line Window").
     virtual int GetShowLineDetail() const = 0;

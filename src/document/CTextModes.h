@@ -7,10 +7,10 @@
 // at all), in which state every pane operation does nothing. GUI thread only: the compare
 // job reaches it only through calls it posts to the GUI thread.
 #include "engine/CMainTextWrapper.h"
-#include "engine/CNavigation.h"
-#include "engine/CTextFile.h"
+#include "engine/navigation/CNavigation.h"
+#include "engine/file/CTextFile.h"
 #include "engine/tdxNavFacadeModel.h"
-#include "engine/tdxResult.h"
+#include "engine/model/tdxResult.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,8 @@
 #include "document/CTextModes.h"
 #include "document/tdSessionDetails.h"
 #include "document/tdxPageCore.h"
-#include "engine/CTextFile.h"
+#include "engine/file/CTextFile.h"
+#include "support/FrameFixture.h"
 
 #include <cwchar>
 #include <set>
@@ -515,6 +516,50 @@ TEST(PageQueries, SmallOperations)
     EXPECT_EQ(missing, 1) << "a given file that is not mapped, counts all ones";
     tdxPageCore::CheckFilePairState(false, true, true, true, 1, 2, identical, notComparable, missing);
     EXPECT_EQ(missing, 0);
+}
+
+} // namespace
+
+namespace {
+
+class SessionOptions : public tdxtest::FrameTest {};
+
+TEST_F(SessionOptions, SnapshotOfTheOptions)
+{
+    tdxOptions& o = *m_options;
+    o.m_bRelationLinesMode = true;
+    o.m_bWrapLongLines = true;
+    o.m_bScaledMapOrScrollableMap = true;
+    o.m_bIgnoreWhiteSpacesWhileComparing = true;
+    o.m_bIgnoreCaseWhileComparingText = true;
+    o.m_strIgnoreLinesWhichContain = "skip";
+    o.m_nIgnoreFirstLines = -4;
+    o.m_nIgnoreLastLines = 2;
+    o.m_nTabStopValue = 0;
+    o.m_bShowTabs = true;
+    o.m_bMarkEmptyLines = true;
+
+    tdxPageCore page(3);
+    page.m_nBusy = 1;
+    page.m_aPaneEnlarged[1] = 1;
+    page.LoadSessionOptions(o);
+    const tdSessionDetails& s = *page.GetSessionRecord();
+    EXPECT_EQ(page.m_nBusy.load(), 0);
+    EXPECT_EQ(page.m_aPaneEnlarged[1], 0);
+    EXPECT_EQ(s.m_nRelationLines, 1);
+    EXPECT_EQ(s.m_nWrap, 1);
+    EXPECT_EQ(s.m_nScaledMap, 0) << "the negation of the option";
+    EXPECT_EQ(s.m_ignore.m_nWhiteSpace, 1u);
+    EXPECT_EQ(s.m_ignore.m_nTabs, 1u) << "both copies";
+    EXPECT_EQ(s.m_ignore.m_nCase, 1u);
+    EXPECT_EQ(s.m_ignore.m_nBlankLines, 0u);
+    EXPECT_EQ(s.m_ignore.m_strContains, "skip");
+    EXPECT_EQ(s.m_ignore.m_nFirstLines, 0) << "a negative count ignores nothing";
+    EXPECT_EQ(s.m_ignore.m_nLastLines, 2);
+    EXPECT_EQ(s.m_nTabStopValue, 2) << "an unusable tab width takes the default";
+    EXPECT_EQ(s.m_nShowTabs, 1);
+    EXPECT_EQ(s.m_nMarkEmptyLines, 1);
+    EXPECT_EQ(s.m_nRestoreMarker, 0);
 }
 
 } // namespace

@@ -1,1 +1,1 @@
-tdx_tests(document DEPS tdx_test_support_gui tdx_document)
+tdx_tests(document DEPS tdx_test_support_gui tdx_test_frame tdx_document)

@@ -1,0 +1,53 @@
+#pragma once
+// A test with a private home folder, a fresh options object, the application state made
+// from it and, when a display exists, the test frame. Window layers' tests derive from it.
+#include "support/GuiTest.h"
+#include "support/TempDir.h"
+#include "support/TestFrame.h"
+
+#include "options/tdxFolders.h"
+#include "options/tdxOptions.h"
+
+#include <memory>
+
+namespace tdxtest {
+
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest() : m_home("HOME", m_dir.path().c_str()), m_tmp("TMPDIR", m_dir.path().c_str())
+    {
+        InitConfigPaths("", "");
+        m_options = tdxOptions::Get();
+    }
+    ~FrameTest() override
+    {
+        if (m_frame) {
+            m_frame->Destroy();
+            RunPendingEvents();
+        }
+        m_state.reset();
+        tdxOptions::Destroy();
+    }
+
+    // Makes the application state (after the test has set the options it wants) and the
+    // frame; false without a display.
+    bool MakeFrame()
+    {
+        m_state = std::make_unique<TestAppState>(*m_options);
+        if (!HaveDisplay())
+            return false;
+        m_frame = new TestFrame;
+        m_frame->Show();
+        RunPendingEvents();
+        return true;
+    }
+
+    TempDir m_dir;
+    ScopedEnv m_home;
+    ScopedEnv m_tmp;
+    tdxOptions* m_options = nullptr;
+    std::unique_ptr<TestAppState> m_state;
+    TestFrame* m_frame = nullptr;
+};
+
+} // namespace tdxtest

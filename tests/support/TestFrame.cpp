@@ -1,0 +1,221 @@
+#include "support/TestFrame.h"
+
+#include "app/tdxColours.h"
+#include "options/tdxOptions.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/thread.h>
+#include <wx/tokenzr.h>
+
+#include <chrono>
+#include <thread>
+
+namespace tdxtest {
+
+namespace {
+
+// One round of the queue: native events, then posted and pending events, then idle.
+bool ServeOnce(wxEventLoopBase& loop)
+{
+    bool any = false;
+    while (loop.Pending()) {
+        loop.Dispatch();
+        any = true;
+    }
+    if (wxTheApp) {
+        if (wxTheApp->HasPendingEvents()) {
+            wxTheApp->ProcessPendingEvents();
+            any = true;
+        }
+    }
+    loop.ProcessIdle();
+    return any;
+}
+
+// Serves the events inside an active loop, so that CallAfter and Destroy work as they do
+// in the program.
+template <class Body> bool WithLoop(Body&& body)
+{
+    wxEventLoopBase* running = wxEventLoopBase::GetActive();
+    if (running)
+        return body(*running);
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    return body(loop);
+}
+
+} // namespace
+
+bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    return WithLoop([&](wxEventLoopBase& loop) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return done();
+            if (!ServeOnce(loop))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+void RunPendingEvents()
+{
+    WithLoop([](wxEventLoopBase& loop) {
+        for (int round = 0; round < 5 && ServeOnce(loop); ++round) {
+        }
+        return true;
+    });
+}
+
+TestFrame::TestFrame()
+    : wxAuiMDIParentFrame(nullptr, wxID_ANY, "Tandemix test frame", wxDefaultPosition, wxSize(1200, 900))
+{
+    m_manager.SetManagedWindow(this);
+    m_pOutput = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 120));
+    m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("notebook").CenterPane());
+    m_manager.AddPane(m_pOutput, wxAuiPaneInfo().Name("Output Window").Caption("Output Window").Bottom());
+    m_manager.Update();
+    CreateStatusBar(5);
+    tdxSetMainWindowLink(this);
+}
+
+TestFrame::~TestFrame()
+{
+    if (tdxGetMainWindowLink() == this)
+        tdxSetMainWindowLink(nullptr);
+    m_manager.UnInit();
+}
+
+std::vector<wxString> TestFrame::OutputLines() const
+{
+    std::vector<wxString> lines;
+    for (unsigned i = 0; i < m_pOutput->GetCount(); ++i)
+        lines.push_back(m_pOutput->GetString(i));
+    return lines;
+}
+
+void TestFrame::AddOutputMessage(const wxString& text, int /*flag1*/, int /*flag2*/)
+{
+    wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    while (lines.HasMoreTokens())
+        m_pOutput->Append(lines.GetNextToken());
+}
+
+void TestFrame::ClearOutputWindow()
+{
+    ++m_nOutputClears;
+    m_pOutput->Clear();
+}
+
+int TestFrame::GetPageCount() const
+{
+    wxAuiNotebook* notebook = const_cast<TestFrame*>(this)->GetNotebook();
+    return notebook ? int(notebook->GetPageCount()) : 0;
+}
+
+wxWindow* TestFrame::GetActivePage()
+{
+    return GetActiveChild();
+}
+
+int TestFrame::GetStatusFieldCount() const
+{
+    return GetStatusBar() ? GetStatusBar()->GetFieldsCount() : 0;
+}
+
+void TestFrame::SetStatusWidths(int count, const int* widths)
+{
+    m_statusWidths.assign(widths, widths + count);
+    if (GetStatusBar())
+        GetStatusBar()->SetStatusWidths(count, widths);
+}
+
+void TestFrame::SetStatusStyles(int count, const int* styles)
+{
+    m_statusStyles.assign(styles, styles + count);
+    if (GetStatusBar())
+        GetStatusBar()->SetStatusStyles(count, styles);
+}
+
+void TestFrame::UpdateStatusBar()
+{
+    ++m_nStatusRefreshes;
+}
+
+void TestFrame::PostCommand(int commandId)
+{
+    CallAfter([this, commandId] {
+        m_postedCommands.push_back(commandId);
+        if (m_onCommand)
+            m_onCommand(commandId);
+    });
+}
+
+int TestFrame::CallOnGuiThread(int id, stGuiCallRequest& request)
+{
+    auto answer = [this, id, &request] { return m_guiCall ? m_guiCall(id, request) : 0; };
+    if (wxThread::IsMain()) {
+        request.m_nResult = answer();
+        request.m_nDone = 1;
+        return request.m_nResult;
+    }
+    bool done = false;
+    CallAfter([&] {
+        const int result = answer();
+        std::lock_guard<std::mutex> lock(m_callMutex);
+        request.m_nResult = result;
+        request.m_nDone = 1;
+        done = true;
+        m_callDone.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(m_callMutex);
+    m_callDone.wait(lock, [&] { return done; });
+    return request.m_nResult;
+}
+
+TestAppState::TestAppState(tdxOptions& options) : m_options(options)
+{
+    m_nVertical = options.m_bVertical;
+    m_nVertical3 = options.m_bVertical3Mode;
+    m_nSyncScroll = options.m_bVerticalScrollSynch;
+    m_nHorizontalSync = options.m_bHorizontalScrollSynch;
+    m_nBottomSync = options.m_bBottomScrollSynch;
+    m_nShowProgress = options.m_bShowProgressWhileComparingFiles;
+    m_nShowLineDetail = options.m_bShowActiveLineWindow;
+    m_nIndicate = options.m_bIndicateDifferencesInDiffView;
+    m_nUnicode = options.m_bSaveResultInUnicode;
+    m_nChangedOutside = options.m_bShowMessageIfFileIsChangedOutside;
+    m_strStartupFolder = wxGetCwd() + "/";
+    tdxapp::InitDefaultColours(m_colours);
+    LoadColourSettings();
+    m_font = tdxapp::MakeTextFont(options);
+    if (wxTheApp)
+        m_nArrowWidth = wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X);
+    m_histories.LoadHistory(options);
+    tdxSetAppState(this);
+}
+
+TestAppState::~TestAppState()
+{
+    if (tdxGetAppState() == this)
+        tdxSetAppState(nullptr);
+}
+
+void TestAppState::SetVerticalLayout(bool threeWay, int vertical)
+{
+    (threeWay ? m_nVertical3 : m_nVertical) = vertical;
+    (threeWay ? m_options.m_bVertical3Mode : m_options.m_bVertical) = vertical != 0;
+}
+
+void TestAppState::LoadColourSettings()
+{
+    tdxapp::LoadColourSettings(m_colours, m_options);
+}
+
+} // namespace tdxtest
