@@ -1,5 +1,7 @@
 #include "remote/engine/orvAccountList.h"
 
+#include "WxPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <set>

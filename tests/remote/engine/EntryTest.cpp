@@ -1,5 +1,7 @@
 #include "remote/engine/orvEntry.h"
 
+#include "WxPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
