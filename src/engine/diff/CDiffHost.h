@@ -1,7 +1,7 @@
 #pragma once
 // The differ's contact with the rest of the engine: the session's ignore options,
 // progress steps, the line bytes of a node and the hunk list. Kept in one place so that
-// the algorithm in CDiff.cpp reads as plain array code.
+// the stages (DiffStages.h) read as plain array code.
 #include <wx/intl.h>
 #include <wx/strconv.h>
 

@@ -1,0 +1,590 @@
+// Line differ, preparation: the common prefix is skipped, every other line is hashed into
+// an equivalence class (with its ignore mark), and lines that cannot or can hardly match
+// are discarded before the comparison.
+#include "engine/diff/DiffStages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "engine/diff/CDiffHost.h"
+
+namespace {
+
+inline uint32_t Rotl7(uint32_t h) { return (h << 7) | (h >> 25); }
+
+// a % d for 32-bit values by multiplication, with inverse = UINT64_MAX / d + 1.
+inline uint32_t FastMod(uint32_t a, uint32_t d, uint64_t inverse)
+{
+    const uint64_t low = inverse * a;
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * d) >> 64);
+}
+
+// Bucket counts: the largest primes below the powers of two from 2^10 to 2^31.
+constexpr uint32_t kPrimes[] = {1021,     2039,     4093,      8191,      16381,     32749,
+                                65521,    131071,   262139,    524287,    1048573,   2097143,
+                                4194301,  8388593,  16777213,  33554393,  67108859,  134217689,
+                                268435399, 536870909, 1073741789, 2147483647u};
+
+uint32_t BucketCountFor(uint32_t classCapacity)
+{
+    const uint32_t q = classCapacity / 3;
+    if (q <= 509)
+        return 509;
+    for (uint32_t p : kPrimes)
+        if (q <= p)
+            return p;
+    return 2147483647u;
+}
+
+} // namespace
+
+void tdxDiffRun::SkipCommonPrefix()
+{
+    stDiffFile& file0 = m_stFile0;
+    stDiffFile& file1 = m_stFile1;
+    int32_t prefix = 0;
+    const stTextLine* a = file0.m_pFirstNode;
+    const stTextLine* b = file1.m_pFirstNode;
+    if (a && b) {
+        // The lists may go on past the counted lines; the prefix never does.
+        const int64_t counted = std::min(file0.m_u32LineCount, file1.m_u32LineCount);
+        const int32_t first = std::max<int32_t>(m_stOptions.m_i32FirstLines, 0);
+        while (a && b && prefix < first && prefix < counted) {
+            a = tdxDiffHost::Next(a);
+            b = tdxDiffHost::Next(b);
+            ++prefix;
+        }
+        while (a && b && prefix < counted) {
+            uint32_t la = 0, lb = 0;
+            const char* pa = tdxDiffHost::Bytes(a, la);
+            const char* pb = tdxDiffHost::Bytes(b, lb);
+            if (la != lb || (la && (!pa || !pb || std::memcmp(pa, pb, la) != 0)))
+                break;
+            a = tdxDiffHost::Next(a);
+            b = tdxDiffHost::Next(b);
+            ++prefix;
+        }
+    } else {
+        a = file0.m_pFirstNode;
+        b = file1.m_pFirstNode;
+    }
+    for (stDiffFile* f : {&file0, &file1}) {
+        f->m_i32Prefix = prefix;
+        f->m_i32LastLines = std::max<int32_t>(m_stOptions.m_i32LastLines, 0);
+        f->m_i32Capacity = static_cast<int32_t>(f->m_u32LineCount) - prefix;
+        if (f->m_i32Capacity < 0)
+            f->m_i32Capacity = 0;
+    }
+    file0.m_pFirstCompared = a;
+    file1.m_pFirstCompared = b;
+}
+
+tdxOutcome tdxDiffRun::Prepare()
+{
+    stDiffFile& file0 = m_stFile0;
+    stDiffFile& file1 = m_stFile1;
+    SkipCommonPrefix();
+
+    const uint64_t cap = static_cast<uint64_t>(file0.m_i32Capacity) + file1.m_i32Capacity + 1;
+    if (cap > 0x7fffffffu)
+        return tdxOutOfMemory;
+    m_u32ClassCapacity = static_cast<uint32_t>(cap);
+    // Untouched pages of the class array cost nothing, so the full bound is asked for.
+    m_classes = tdxdiff::Alloc<stDiffClass>(m_u32ClassCapacity);
+    file0.m_marks = tdxdiff::AllocZeroed<uint8_t>(file0.m_i32Capacity);
+    file1.m_marks = tdxdiff::AllocZeroed<uint8_t>(file1.m_i32Capacity);
+    m_u32NextClass = 1;
+    if (m_classes)
+        m_classes[0] = stDiffClass{0, 0, "", 0, 0}; // never used; kept defined
+    m_u32BucketCount = BucketCountFor(m_u32ClassCapacity);
+    if (m_classes && file0.m_marks && file1.m_marks)
+        m_buckets = tdxdiff::AllocZeroed<uint32_t>(static_cast<size_t>(m_u32BucketCount) + 1);
+    if (!m_buckets)
+        return tdxOutOfMemory;
+    file0.m_classes = tdxdiff::AllocZeroed<int32_t>(file0.m_i32Capacity);
+    file1.m_classes = tdxdiff::AllocZeroed<int32_t>(file1.m_i32Capacity);
+    for (int side = 0; side < 2; ++side) {
+        const size_t n = static_cast<size_t>(std::max((side ? file1 : file0).m_i32Capacity, 1));
+        m_texts[side] = tdxdiff::Alloc<const char*>(n);
+        m_keys[side] = tdxdiff::Alloc<uint32_t>(n);
+        if (!m_texts[side] || !m_keys[side])
+            return tdxOutOfMemory;
+    }
+    if (!file0.m_classes || !file1.m_classes)
+        return tdxOutOfMemory;
+    // Hash the right file's lines beside the left one's; the lookups that number the
+    // classes then run in file order.
+    SetFolding();
+    std::thread right;
+    try {
+        right = std::thread([&] { HashLines(1, file1); });
+    } catch (const std::system_error&) {
+        HashLines(1, file1);
+    }
+    HashLines(0, file0);
+    if (right.joinable())
+        right.join();
+    tdxOutcome rc = HashFile(0, file0);
+    if (rc == tdxOk)
+        rc = HashFile(1, file1);
+    for (int side = 0; side < 2; ++side) {
+        m_texts[side].reset();
+        m_keys[side].reset();
+    }
+    file0.m_i32ClassCount = file1.m_i32ClassCount = static_cast<int32_t>(m_u32NextClass);
+    m_classes.reset();
+    m_buckets.reset();
+    return rc;
+}
+
+bool tdxDiffRun::LinesEqual(const char* pA, uint32_t lenA, const char* pB, uint32_t lenB) const
+{
+    const stDiffOptions& o = m_stOptions;
+    const bool dropSpace = o.m_bIgnoreWhiteSpace;
+    const bool dropTab = o.m_bIgnoreWhiteSpace || o.m_bIgnoreTabs;
+    const bool dropCr = o.m_bIgnoreLineTerminators;
+    if (!dropSpace && !dropTab && !dropCr && !o.m_bIgnoreCase) {
+        const char* ea = static_cast<const char*>(std::memchr(pA, '\n', lenA));
+        const char* eb = static_cast<const char*>(std::memchr(pB, '\n', lenB));
+        const size_t na = ea ? static_cast<size_t>(ea - pA) : lenA;
+        const size_t nb = eb ? static_cast<size_t>(eb - pB) : lenB;
+        return na == nb && std::memcmp(pA, pB, na) == 0;
+    }
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(pA);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(pB);
+    const unsigned char* const aEnd = a + lenA;
+    const unsigned char* const bEnd = b + lenB;
+    auto skip = [&](const unsigned char*& p, const unsigned char* end) {
+        while (p < end && ((dropSpace && *p == ' ') || (dropTab && *p == '\t') || (dropCr && *p == '\r')))
+            ++p;
+        if (p < end && *p == '\n')
+            p = end;
+    };
+    auto fold = [&](unsigned char c) { return c < 128 ? m_au8Fold[c] : c; };
+    for (;;) {
+        skip(a, aEnd);
+        skip(b, bEnd);
+        if (a == aEnd || b == bEnd)
+            return a == aEnd && b == bEnd;
+        if (fold(*a) != fold(*b))
+            return false;
+        ++a;
+        ++b;
+    }
+}
+
+uint8_t tdxDiffRun::MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool bOnlyCr) const
+{
+    const stDiffOptions& o = m_stOptions;
+    // Blank: nothing but ignored bytes, or a lone CR, before the terminator.
+    if (o.m_bIgnoreBlankLines && (hashedCount == 0 || (hashedCount == 1 && bOnlyCr)))
+        return 2;
+    const std::string& sw = o.m_strStartsWith;
+    if (!sw.empty() && len >= sw.size() && std::memcmp(p, sw.data(), sw.size()) == 0)
+        return 1;
+    const std::string& ct = o.m_strContains;
+    if (!ct.empty()) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', len));
+        const size_t n = lf ? static_cast<size_t>(lf - p) : len;
+        if (n >= ct.size()) {
+            std::string_view hay(p, n);
+            if (hay.find(ct) != std::string_view::npos)
+                return 1;
+        }
+    }
+    const std::string& ew = o.m_strEndsWith;
+    if (!ew.empty()) {
+        size_t i = len, k = ew.size();
+        while (k > 0) {
+            while (i > 0 && (p[i - 1] == '\r' || p[i - 1] == '\n'))
+                --i;
+            if (i == 0 || p[i - 1] != ew[k - 1])
+                break;
+            --i;
+            --k;
+        }
+        if (k == 0)
+            return 1;
+    }
+    return 0;
+}
+
+int32_t tdxDiffRun::LinesToHash(const stDiffFile& file)
+{
+    if (!file.m_pFirstCompared)
+        return 0;
+    const int32_t count = static_cast<int32_t>(file.m_u32LineCount) - file.m_i32Prefix - file.m_i32LastLines;
+    return std::max(std::min(count, file.m_i32Capacity), 0);
+}
+
+void tdxDiffRun::SetFolding()
+{
+    for (int c = 0; c < 256; ++c)
+        m_au8Fold[c] = static_cast<uint8_t>(c);
+    if (m_stOptions.m_bIgnoreCase)
+        for (int c = 0; c <= 177; ++c)
+            if (std::isupper(c))
+                m_au8Fold[c] = static_cast<uint8_t>(std::tolower(c));
+}
+
+// The hash and the ignore mark of every line to hash; the hash waits in the class-number
+// array until the lookup replaces it by the class. Reads only the lines and the options,
+// so the two files are hashed side by side.
+void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
+{
+    const stDiffOptions& o = m_stOptions;
+    const bool dropWs = o.m_bIgnoreWhiteSpace;
+    const bool dropCr = o.m_bIgnoreLineTerminators;
+    bool skipByte[256] = {};
+    if (dropWs)
+        skipByte[static_cast<unsigned char>(' ')] = skipByte[static_cast<unsigned char>('\t')] = true;
+    if (dropCr)
+        skipByte[static_cast<unsigned char>('\r')] = true;
+    const bool plain = !dropWs && !dropCr && !o.m_bIgnoreCase;
+    const bool anyMark = o.m_bIgnoreBlankLines || !o.m_strStartsWith.empty() || !o.m_strContains.empty() ||
+                         !o.m_strEndsWith.empty();
+    uint8_t* marks = file.m_marks.get();
+    uint32_t* hashes = reinterpret_cast<uint32_t*>(file.m_classes.get());
+    const char** texts = m_texts[iSide].get();
+    uint32_t* keys = m_keys[iSide].get();
+    m_abExtraLast[iSide] = false;
+    const int32_t count = LinesToHash(file);
+    const stTextLine* node = file.m_pFirstCompared;
+    m_ai32Gathered[iSide] = 0;
+    for (int32_t index = 0; index < count && node; ++index, node = tdxDiffHost::Next(node)) {
+        m_ai32Gathered[iSide] = index + 1;
+        uint32_t len = 0;
+        const char* text = tdxDiffHost::Bytes(node, len);
+        if (!text)
+            len = 0;
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+        uint32_t h = 0, n = 0, k = 0;
+        bool onlyCr = false;
+        if (plain) {
+            const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
+            k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
+            for (uint32_t i = 0; i < k; ++i)
+                h = Rotl7(h) + s[i];
+            n = k;
+            onlyCr = n == 1 && s[0] == '\r';
+        } else {
+            for (; k < len && s[k] != '\n'; ++k) {
+                const unsigned char c = s[k];
+                if (skipByte[c])
+                    continue;
+                h = Rotl7(h) + m_au8Fold[c];
+                onlyCr = n == 0 && c == '\r';
+                ++n;
+            }
+            if (n != 1)
+                onlyCr = false;
+        }
+        hashes[index] = h;
+        texts[index] = text ? text : "";
+        keys[index] = k;
+        if (anyMark)
+            marks[index] = MarkLine(text ? text : "", len, n, onlyCr);
+        // A last line without terminator can only match another such line.
+        if (!tdxDiffHost::Next(node))
+            m_abExtraLast[iSide] = k == len && !dropCr;
+    }
+}
+
+tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
+{
+    // Prepare made the class table and hashed the lines.
+    wxCHECK_MSG(m_classes && m_buckets && file.m_marks && file.m_classes && m_texts[iSide] && m_keys[iSide],
+                tdxStopped, "the differ hashes a file without its tables");
+    const stDiffOptions& o = m_stOptions;
+    const bool noHashTest = o.m_bIgnoreCase || o.m_bIgnoreLineTerminators || o.m_bIgnoreWhiteSpace;
+    const bool dropCr = o.m_bIgnoreLineTerminators;
+    const bool plain = !o.m_bIgnoreWhiteSpace && !dropCr && !o.m_bIgnoreCase;
+
+    std::unique_ptr<tdxProgress> progress = NewProgress();
+    if (!progress)
+        return tdxOutOfMemory;
+    tdxDiffHost::Begin(*progress, iSide == 0 ? "Build hash table for left file."
+                                             : "Build hash table for right file.",
+                       !o.m_bHideProgress);
+
+    const int32_t count = LinesToHash(file);
+    int32_t index = 0;
+    tdxOutcome rc = tdxOk;
+    const char* const* texts = m_texts[iSide].get();
+    const uint32_t* keys = m_keys[iSide].get();
+    // Lines go through in batches, four in flight: the buckets of one are prefetched, the
+    // head classes of the one before, the second classes of the one before that, and the
+    // oldest is looked up in line order. The class numbers are those of a plain line-by-line pass; the
+    // pipeline only hides the memory latency of the table.
+    constexpr int kBatch = 32;
+    struct Pending {
+        const char* text;
+        uint32_t k; // bytes before the terminator
+        uint32_t h;
+        uint32_t* bucket;
+    };
+    struct Batch {
+        Pending line[kBatch];
+        int size = 0;
+    } ring[4];
+    const uint64_t modInverse = UINT64_MAX / m_u32BucketCount + 1;
+    const int32_t hashedCount = std::min(count, m_ai32Gathered[iSide]);
+    const bool lastIsExtra = m_abExtraLast[iSide] && hashedCount == m_ai32Gathered[iSide];
+    int32_t gathered = 0;
+    uint32_t predicted = 0; // class 0 is never used
+    const uint32_t* hashes = reinterpret_cast<const uint32_t*>(file.m_classes.get());
+    uint32_t* const buckets = m_buckets.get();
+    auto gather = [&](Batch& batch) {
+        batch.size = 0;
+        for (; batch.size < kBatch && gathered < hashedCount; ++gathered) {
+            Pending& e = batch.line[batch.size++];
+            e.text = texts[gathered];
+            e.k = keys[gathered];
+            e.h = hashes[gathered];
+            if (gathered == hashedCount - 1 && lastIsExtra)
+                e.bucket = buckets;
+            else
+                e.bucket = buckets + 1 + FastMod(e.h, m_u32BucketCount, modInverse);
+            __builtin_prefetch(e.bucket);
+        }
+    };
+    auto prefetchHeads = [&](const Batch& batch) {
+        for (int i = 0; i < batch.size; ++i)
+            __builtin_prefetch(&m_classes[*batch.line[i].bucket]);
+    };
+    auto lookUp = [&](const Batch& batch) {
+        for (int i = 0; i < batch.size; ++i) {
+            if (!Continue(*progress)) {
+                tdxDiffHost::Abort(*progress);
+                rc = tdxStopped;
+                return;
+            }
+            const Pending& e = batch.line[i];
+            const uint8_t extra = e.bucket == buckets;
+            uint32_t cls = 0;
+            // Unchanged stretches of the right file meet the left file's classes in
+            // order: try the class after the last one found before the bucket. No two
+            // classes of a bucket are equal, so a hit is the class the walk would find.
+            if (plain && predicted != 0 && predicted < m_u32NextClass) {
+                const stDiffClass& c = m_classes[predicted];
+                if (c.m_u32Hash == e.h && c.m_u32Length == e.k && c.m_u8Extra == extra &&
+                    std::memcmp(c.m_pText, e.text, e.k) == 0)
+                    cls = predicted;
+            }
+            if (!cls) {
+                for (cls = *e.bucket; cls; cls = m_classes[cls].m_u32Next) {
+                    const stDiffClass& c = m_classes[cls];
+                    if (plain) {
+                        if (c.m_u32Hash == e.h && c.m_u32Length == e.k &&
+                            std::memcmp(c.m_pText, e.text, e.k) == 0)
+                            break;
+                        continue;
+                    }
+                    if (c.m_u32Hash != e.h && !noHashTest)
+                        continue;
+                    if (LinesEqual(c.m_pText, c.m_u32Length, e.text, e.k))
+                        break;
+                }
+            }
+            if (!cls) {
+                if (m_u32NextClass == m_u32ClassCapacity) {
+                    const uint64_t grown = static_cast<uint64_t>(m_u32ClassCapacity) * 2;
+                    void* p = grown < 0x7fffffffu ? std::realloc(m_classes.get(), sizeof(stDiffClass) * grown)
+                                                  : nullptr;
+                    if (!p) {
+                        rc = tdxOutOfMemory;
+                        return;
+                    }
+                    (void)m_classes.release(); // realloc took it over
+                    m_classes.reset(static_cast<stDiffClass*>(p));
+                    m_u32ClassCapacity = static_cast<uint32_t>(grown);
+                }
+                cls = m_u32NextClass++;
+                m_classes[cls] = stDiffClass{*e.bucket, e.h, e.text, e.k, extra};
+                *e.bucket = cls;
+            }
+            file.m_classes[index++] = static_cast<int32_t>(cls);
+            predicted = cls + 1;
+        }
+    };
+    auto prefetchSeconds = [&](const Batch& batch) {
+        for (int i = 0; i < batch.size; ++i)
+            if (const uint32_t head = *batch.line[i].bucket)
+                __builtin_prefetch(&m_classes[m_classes[head].m_u32Next]);
+    };
+    gather(ring[0]);
+    gather(ring[1]);
+    prefetchHeads(ring[0]);
+    gather(ring[2]);
+    prefetchHeads(ring[1]);
+    prefetchSeconds(ring[0]);
+    for (int t = 0; ring[t % 4].size > 0 && rc == tdxOk; ++t) {
+        gather(ring[(t + 3) % 4]);
+        prefetchHeads(ring[(t + 2) % 4]);
+        prefetchSeconds(ring[(t + 1) % 4]);
+        lookUp(ring[t % 4]);
+    }
+    file.m_i32Hashed = index;
+    if (rc == tdxOk)
+        tdxDiffHost::End(*progress);
+    return rc;
+}
+
+// A line whose class never occurs in the other file cannot match: it is discarded (mark
+// 1). One whose class occurs there more than `many` times (5, doubled for every factor of
+// four of the line count above 256) is provisional (mark 2): it is discarded only inside
+// a run of discards in which provisional lines are at most a quarter, outside stretches of
+// `minimum` or more provisional lines (about half the square root of the run's length),
+// and not at the run's ends before three real discards in a row (looked for within eight
+// lines). Discarded lines count as changed and stay out of the comparison, which keeps it
+// near linear on files of many unique or very common lines.
+tdxOutcome tdxDiffRun::DiscardConfusingLines()
+{
+    stDiffFile& file0 = m_stFile0;
+    stDiffFile& file1 = m_stFile1;
+    wxCHECK_MSG(file0.m_pu8Changed && file1.m_pu8Changed && file0.m_classes && file1.m_classes, tdxStopped,
+                "the differ discards lines that were not hashed");
+    std::unique_ptr<tdxProgress> progress = NewProgress();
+    if (!progress)
+        return tdxOutOfMemory;
+    tdxDiffHost::Begin(*progress, "Marking unique lines", !m_stOptions.m_bHideProgress);
+    stDiffFile* files[2] = {&file0, &file1};
+    const int32_t classCount = std::max(file0.m_i32ClassCount, 1);
+    tdxdiff::Array<int32_t> equivCount[2] = {tdxdiff::AllocZeroed<int32_t>(classCount),
+                                             tdxdiff::AllocZeroed<int32_t>(classCount)};
+    tdxdiff::Array<uint8_t> discards[2] = {tdxdiff::AllocZeroed<uint8_t>(file0.m_i32Hashed + 1),
+                                           tdxdiff::AllocZeroed<uint8_t>(file1.m_i32Hashed + 1)};
+    tdxOutcome rc = tdxOk;
+    if (!equivCount[0] || !equivCount[1] || !discards[0] || !discards[1])
+        rc = tdxOutOfMemory;
+    for (int f = 0; f < 2 && rc == tdxOk; ++f) {
+        files[f]->m_kept = tdxdiff::AllocZeroed<int32_t>(files[f]->m_i32Hashed);
+        files[f]->m_keptIndex = tdxdiff::AllocZeroed<int32_t>(files[f]->m_i32Hashed);
+        if (!files[f]->m_kept || !files[f]->m_keptIndex)
+            rc = tdxOutOfMemory;
+    }
+    auto poll = [&](int32_t) { return Continue(*progress); };
+
+    for (int f = 0; f < 2 && rc == tdxOk; ++f) {
+        const int32_t* cls = files[f]->m_classes.get();
+        for (int32_t i = 0; i < files[f]->m_i32Hashed; ++i)
+            ++equivCount[f][cls[i]];
+    }
+    for (int f = 0; f < 2 && rc == tdxOk; ++f) {
+        const stDiffFile& file = *files[f];
+        const int32_t* other = equivCount[1 - f].get();
+        uint8_t* d = discards[f].get();
+        const int32_t n = file.m_i32Hashed;
+        int64_t many = 5;
+        for (uint32_t t = static_cast<uint32_t>(n) >> 8; t != 0; t >>= 2)
+            many *= 2;
+        for (int32_t i = 0; i < n; ++i) {
+            if (!poll(i)) {
+                rc = tdxStopped;
+                break;
+            }
+            const int32_t nmatch = other[file.m_classes[i]];
+            if (nmatch == 0)
+                d[i] = 1;
+            else if (nmatch > many)
+                d[i] = 2;
+        }
+    }
+    for (int f = 0; f < 2 && rc == tdxOk; ++f) {
+        const int32_t end = files[f]->m_i32Hashed;
+        uint8_t* d = discards[f].get();
+        for (int32_t i = 0; i < end; ++i) {
+            if (!poll(i)) {
+                rc = tdxStopped;
+                break;
+            }
+            if (d[i] == 2) {
+                d[i] = 0;
+            } else if (d[i] != 0) {
+                int32_t j, provisional = 0;
+                for (j = i; j < end && d[j] != 0; ++j)
+                    if (d[j] == 2)
+                        ++provisional;
+                while (j > i && d[j - 1] == 2) {
+                    d[--j] = 0;
+                    --provisional;
+                }
+                const int32_t length = j - i;
+                if (provisional * 4 > length) {
+                    while (j > i)
+                        if (d[--j] == 2)
+                            d[j] = 0;
+                } else {
+                    int32_t minimum = 1;
+                    int32_t t = length >> 2;
+                    while ((t >>= 2) > 0)
+                        minimum *= 2;
+                    ++minimum;
+                    // Clear whole stretches of `minimum` or more provisional marks.
+                    for (int32_t k = 0, consec = 0; k < length; ++k) {
+                        if (d[i + k] != 2) {
+                            consec = 0;
+                        } else if (minimum == ++consec) {
+                            k -= consec; // back to the stretch's start; cleared from there on
+                        } else if (minimum < consec) {
+                            d[i + k] = 0;
+                        }
+                    }
+                    for (int32_t k = 0, consec = 0; k < length; ++k) {
+                        if (k >= 8 && d[i + k] == 1)
+                            break;
+                        if (d[i + k] == 2) {
+                            consec = 0;
+                            d[i + k] = 0;
+                        } else if (d[i + k] == 0) {
+                            consec = 0;
+                        } else {
+                            ++consec;
+                        }
+                        if (consec == 3)
+                            break;
+                    }
+                    for (int32_t k = 0, consec = 0; k < length; ++k) {
+                        const int32_t at = i + length - 1 - k;
+                        if (k >= 8 && d[at] == 1)
+                            break;
+                        if (d[at] == 2) {
+                            consec = 0;
+                            d[at] = 0;
+                        } else if (d[at] == 0) {
+                            consec = 0;
+                        } else {
+                            ++consec;
+                        }
+                        if (consec == 3)
+                            break;
+                    }
+                    i += length - 1;
+                }
+            }
+        }
+    }
+    for (int f = 0; f < 2 && rc == tdxOk; ++f) {
+        stDiffFile& file = *files[f];
+        const uint8_t* d = discards[f].get();
+        int32_t kept = 0;
+        for (int32_t i = 0; i < file.m_i32Hashed; ++i) {
+            if (d[i] == 0) {
+                file.m_kept[kept] = file.m_classes[i];
+                file.m_keptIndex[kept++] = i;
+            } else {
+                file.m_pu8Changed[i] = 1;
+            }
+        }
+        file.m_i32KeptCount = kept;
+    }
+    if (rc == tdxStopped)
+        tdxDiffHost::Abort(*progress);
+    else if (rc == tdxOk)
+        tdxDiffHost::End(*progress);
+    return rc;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The stages of one run of the line differ and their working records; private to the
+// differ's folder. A tdxDiffRun lives on the stack of CDiff::Run and owns every array of
+// the run, so each way out releases them. The stages, in order:
+//   DiffPrepare.cpp  common prefix, hashing into classes, ignore marks, discarding
+//   DiffCompare.cpp  the linear-space O(ND) middle-snake comparison
+//   DiffShift.cpp    sliding change boundaries
+//   DiffScript.cpp   the edit script and its hunks
+// The run reads the lines and the options and writes only its result list; it runs on
+// the compare worker, with the right file hashed on a helper thread.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/diff/CDiff.h"
+#include "engine/support/tdxOutcome.h"
+
+class tdxProgress;
+
+namespace tdxdiff {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+// An array of the run, from malloc or calloc.
+template <class T> using Array = std::unique_ptr<T[], FreeDeleter>;
+
+template <class T> Array<T> AllocZeroed(size_t count)
+{
+    return Array<T>(static_cast<T*>(std::calloc(count ? count : 1, sizeof(T))));
+}
+template <class T> Array<T> Alloc(size_t count)
+{
+    return Array<T>(static_cast<T*>(std::malloc((count ? count : 1) * sizeof(T))));
+}
+
+} // namespace tdxdiff
+
+// The working record of one compared file during a run.
+struct stDiffFile {
+    uint32_t m_u32Slot = 0;
+    uint32_t m_u32LineCount = 0;
+    const stTextLine* m_pFirstNode = nullptr;
+    const stTextLine* m_pFirstCompared = nullptr; // after the skipped leading lines
+    int32_t m_i32Prefix = 0;                      // leading lines out of the comparison (both files)
+    int32_t m_i32LastLines = 0;                   // trailing lines out of the comparison
+    int32_t m_i32Hashed = 0;                      // lines hashed, i.e. compared
+    int32_t m_i32Capacity = 0;                    // entries of the class-number array
+    tdxdiff::Array<int32_t> m_classes;            // class of each hashed line
+    tdxdiff::Array<int32_t> m_kept;               // classes of the lines kept after discarding
+    tdxdiff::Array<int32_t> m_keptIndex;          // line index of each kept line
+    int32_t m_i32KeptCount = 0;
+    uint8_t* m_pu8Changed = nullptr;              // 1 per inserted/deleted line; [-1] and [hashed] stay 0
+    int32_t m_i32ClassCount = 0;                  // bound of every class number
+    tdxdiff::Array<uint8_t> m_marks;              // ignore mark of each hashed line
+};
+
+// One equivalence class of lines. The text is the class's first line.
+struct stDiffClass {
+    uint32_t m_u32Next;  // next class in the same bucket, 0 at the end
+    uint32_t m_u32Hash;
+    const char* m_pText;
+    uint32_t m_u32Length; // bytes of m_pText before its terminator
+    uint8_t m_u8Extra;    // in the extra bucket (a last line without terminator)
+};
+
+// One change of the edit script.
+struct stDiffChange {
+    int32_t m_i32Line0;
+    int32_t m_i32Line1;
+    int32_t m_i32Inserted;
+    int32_t m_i32Deleted;
+    uint8_t m_u8RightIgnored; // stands for a marked line of file 1
+    uint8_t m_u8LeftIgnored;  // stands for a marked line of file 0
+    stDiffChange* m_pNext;
+};
+
+struct stDiffPartition {
+    int32_t m_i32X;
+    int32_t m_i32Y;
+    bool m_bLowerMinimal;
+    bool m_bUpperMinimal;
+};
+
+class tdxDiffRun {
+public:
+    tdxDiffRun(tdxEngineOwner* pOwner, const stDiffOptions& options, tdxResult& result, stDiffTimings* pTimings);
+    ~tdxDiffRun();
+    tdxDiffRun(const tdxDiffRun&) = delete;
+    tdxDiffRun& operator=(const tdxDiffRun&) = delete;
+
+    // The whole pipeline over the two files (slot, line count and first node set).
+    tdxOutcome Compare();
+
+    stDiffFile m_stFile0;
+    stDiffFile m_stFile1;
+
+private:
+    // Preparation and discarding.
+    void SkipCommonPrefix();
+    tdxOutcome Prepare();
+    void SetFolding();
+    void HashLines(int iSide, stDiffFile& file);
+    tdxOutcome HashFile(int iSide, stDiffFile& file);
+    static int32_t LinesToHash(const stDiffFile& file);
+    bool LinesEqual(const char* pA, uint32_t lenA, const char* pB, uint32_t lenB) const;
+    uint8_t MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool bOnlyCr) const;
+    tdxOutcome DiscardConfusingLines();
+
+    // Comparison.
+    int32_t FindMiddleSnake(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool bMinimal, stDiffPartition& part);
+    bool CompareSeq(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool bMinimal, tdxProgress& progress);
+
+    // Shifting.
+    bool ShiftBoundaries();
+
+    // Script and hunks.
+    stDiffChange* BuildScript(bool& bStopped, bool& bNoMemory);
+    void EmitScript(const stDiffChange* pList);
+    void EmitChange(const stDiffChange& change);
+    void TranslateRange(const stDiffFile& file, int32_t a, int32_t b);
+    void FreeScript();
+
+    std::unique_ptr<tdxProgress> NewProgress();
+    static bool Continue(tdxProgress& progress);
+
+    tdxEngineOwner* m_pOwner;
+    const stDiffOptions& m_stOptions;
+    tdxResult& m_result;
+    stDiffTimings* m_pTimings;
+
+    // Per side while hashing: each line's bytes and its length before the terminator,
+    // how many lines were gathered, and whether the last one goes to the extra bucket.
+    tdxdiff::Array<const char*> m_texts[2];
+    tdxdiff::Array<uint32_t> m_keys[2];
+    int32_t m_ai32Gathered[2] = {0, 0};
+    bool m_abExtraLast[2] = {false, false};
+
+    tdxdiff::Array<uint32_t> m_buckets; // [0] is the extra bucket
+    uint32_t m_u32BucketCount = 0;
+    tdxdiff::Array<stDiffClass> m_classes;
+    uint32_t m_u32NextClass = 1;
+    uint32_t m_u32ClassCapacity = 0;
+
+    const int32_t* m_pi32X = nullptr;
+    const int32_t* m_pi32Y = nullptr;
+    int32_t* m_pi32Fd = nullptr;
+    int32_t* m_pi32Bd = nullptr;
+    tdxdiff::Array<int32_t> m_diagonals; // the block that holds both vectors
+    int32_t m_i32CutOff = 2048;
+
+    int32_t m_i32TranslatedFirst = 0;
+    int32_t m_i32TranslatedLast = 0;
+
+    tdxdiff::Array<uint8_t> m_changedBlock;
+    stDiffChange* m_pChanges = nullptr; // owned list
+
+    uint8_t m_au8Fold[256]; // case folding of the hash
+};
