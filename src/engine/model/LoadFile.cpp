@@ -3,6 +3,7 @@
 #include "engine/EngineHost.h"
 #include "engine/model/TextModel.h"
 #include "engine/file/tdxMapFile.h"
+#include "engine/support/tdxOutcome.h"
 #include "engine/support/tdxProgress.h"
 
 #include <algorithm>
@@ -86,6 +87,23 @@ bool ReadFromStart(int fd, char* p, size_t n)
         nDone += size_t(r);
     }
     return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+// Whether the byte at offset nAt of a buffer of nHave bytes that starts on a unit is the
+// low byte of a 16-bit unit whose high byte is 0, i.e. the unit is that 7-bit character;
+// nUnit gets the unit's offset.
+inline bool IsSevenBitUnit(const uint8_t* b, size_t nAt, size_t nHave, bool bBigEndian, size_t& nUnit)
+{
+    if (bBigEndian) {
+        if (!(nAt & 1) || b[nAt - 1] != 0)
+            return false;
+        nUnit = nAt - 1;
+    } else {
+        if ((nAt & 1) || nAt + 1 >= nHave || b[nAt + 1] != 0)
+            return false;
+        nUnit = nAt;
+    }
+    return true;
 }
 
 inline uint32_t CountBits(uint64_t n)
@@ -469,12 +487,11 @@ private:
             if (!pLf)
                 return 0;
             size_t nAt = size_t(static_cast<const uint8_t*>(pLf) - b);
+            size_t nUnit;
             if (m_nStep == 1)
                 return nAt + 1;
-            if (!m_bBigEndian && !(nAt & 1) && nAt + 1 < nHave && b[nAt + 1] == 0)
-                return nAt + 2;
-            if (m_bBigEndian && (nAt & 1) && b[nAt - 1] == 0)
-                return nAt + 1;
+            if (IsSevenBitUnit(b, nAt, nHave, m_bBigEndian, nUnit))
+                return nUnit + 2;
             n = nAt;
         }
         return 0;
@@ -504,14 +521,352 @@ int CText3ModeResultWrapper::LoadData(uint8_t f, const uint8_t* pData, uint64_t 
     return LoadFrom(f, src, nSize, nCode, nFileNumber, strSpoolPath);
 }
 
+namespace {
+
+// The main loop of one load: the bytes of each region become lines of the line loader,
+// converted by the format's class. Each line is built in a fixed buffer; a line longer
+// than the spool threshold goes through the spool file. Lives on the stack of LoadFrom,
+// which has done the preparation.
+class tdxLoadLoop {
+public:
+    tdxLoadLoop(tdxEngineOwner& owner, tdxLineLoader& lines, int fdSpool, uint32_t nCode, LoadClass cls, int nStep,
+                int nCodePage)
+        : m_owner(owner), m_lines(lines), m_fdSpool(fdSpool), m_nCode(nCode), m_cls(cls), m_nStep(nStep),
+          m_nCodePage(nCodePage), m_bDirect(cls == LC_COPY || cls == LC_UTF8_LINE_END),
+          m_bCrEnds(cls == LC_LINE_END || cls == LC_UTF8_LINE_END),
+          m_bAscii(!m_bDirect && owner.IsAsciiIdentity(nCode)), m_bBigEndian(nCode == 4)
+    {
+    }
+
+    // Converted classes: whole 7-bit lines are taken as they are when the code keeps
+    // 7-bit text; other lines go through the page's buffer decoder a line at a time, or,
+    // when the page has none, through its converters one character at a time. False when
+    // the line buffer cannot be had.
+    bool Start()
+    {
+        if (m_bDirect)
+            return true;
+        m_pDecoder = m_owner.NewLineDecoder(m_nCode, m_nCodePage);
+        // Room for one decoded piece beyond the spool threshold.
+        m_pBuffer.reset(new (std::nothrow)
+                            uint8_t[kLineBuffer + (m_pDecoder ? tdxUtf8Decoder::MaxOutput(kDecodePiece) : 0)]);
+        m_pBuf = m_pBuffer.get();
+        return m_pBuf != nullptr;
+    }
+
+    // Every region of the source; bBom is set when UTF-8 text starts with a mark.
+    tdxOutcome Run(tdxByteSource& src, uint64_t nSize, uint8_t& bBom)
+    {
+        tdxOutcome nResult = tdxOk;
+        if (nSize) {
+            bool bFirst = true, bLast = false;
+            const uint8_t* p = nullptr;
+            int rc;
+            while ((rc = src.Next(p, m_pEnd, bLast)) == 1) {
+                // A mark at the first byte of UTF-8 text is the file's encoding, not its text.
+                if (bFirst && m_bDirect && m_pEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+                    bBom = 1;
+                    p += 3;
+                }
+                bFirst = false;
+                if (!Region(p)) {
+                    nResult = tdxStopped;
+                    break;
+                }
+            }
+            if (rc < 0)
+                nResult = tdxStopped;
+        }
+        // A character cut by the end of the file becomes U+FFFD.
+        if (m_pDecoder && nResult == tdxOk) {
+            size_t w = m_pDecoder->Decode(nullptr, 0, m_pBuf + m_nInBuf, true);
+            m_nInBuf += w;
+            m_nLineLen += w;
+        }
+        // Bytes gathered without a terminator are the last line, also when the load
+        // stopped early; a last line end adds an empty line.
+        if (m_nLineLen || m_bSpooled || (m_bOpen && nResult == tdxOk)) {
+            if (!Store())
+                nResult = tdxStopped;
+        } else if (nResult == tdxOk && m_bEnded) {
+            if (!m_lines.Emit(nullptr, 0, 0, false, false))
+                nResult = tdxStopped;
+        }
+        return nResult;
+    }
+
+private:
+    unsigned UnitAt(const uint8_t* q) const
+    {
+        if (m_nStep == 1)
+            return *q;
+        return m_bBigEndian ? unsigned(q[0]) << 8 | q[1] : unsigned(q[1]) << 8 | q[0];
+    }
+
+    // The first 16-bit unit of [a, b) that is the 7-bit character ch, or b; a starts on a unit.
+    const uint8_t* FindUnit(const uint8_t* a, const uint8_t* b, uint8_t ch) const
+    {
+        for (const uint8_t* s = a; s < b;) {
+            const auto* h = static_cast<const uint8_t*>(std::memchr(s, ch, size_t(b - s)));
+            if (!h)
+                break;
+            size_t nUnit;
+            if (IsSevenBitUnit(a, size_t(h - a), size_t(b - a), m_bBigEndian, nUnit))
+                return a + nUnit;
+            s = h + 1;
+        }
+        return b;
+    }
+
+    // The gathered line to the line loader; the line state starts afresh.
+    bool Store()
+    {
+        bool bOk;
+        if (m_bSpooled)
+            bOk = WriteAll(m_fdSpool, m_pBuf, m_nInBuf) &&
+                  m_lines.EmitSpooled(m_fdSpool, m_nLineLen, m_nTabs, m_bCr, m_bLfAdded);
+        else
+            bOk = m_lines.Emit(m_pBuf, m_nInBuf, m_nTabs, m_bCr, false, m_bLfAdded);
+        m_nInBuf = m_nLineLen = 0;
+        m_nTabs = 0;
+        m_bCr = m_bSpooled = m_bOpen = m_bLfAdded = false;
+        return bOk;
+    }
+
+    // The buffer to the spool file once it holds more than the threshold.
+    bool Spill()
+    {
+        if (m_nInBuf <= kSpoolAbove)
+            return true;
+        if (!WriteAll(m_fdSpool, m_pBuf, m_nInBuf))
+            return false;
+        m_bSpooled = true;
+        m_nInBuf = 0;
+        return true;
+    }
+
+    // [q, qEnd) through the decoder, a line at a time; false when the load stops. Lines
+    // are split on the source units, so no character is cut at a line end; a lone CR
+    // that ends a line gets an LF, as the converters add it.
+    bool Decoded(const uint8_t* q, const uint8_t* qEnd)
+    {
+        // The next LF (unit) at or after q, or qEnd for none. Lines split at lone CRs
+        // before it find it again without a search, so a long run of CR-ended lines is
+        // scanned once, not once per line.
+        const uint8_t* pNextLf = nullptr;
+        while (q < qEnd) {
+            const uint8_t* r = q;
+            bool bLineEnd = false, bAddLf = false;
+            if (m_nStep == 1) {
+                if (!pNextLf || pNextLf < q) {
+                    const void* h = std::memchr(q, '\n', size_t(qEnd - q));
+                    pNextLf = h ? static_cast<const uint8_t*>(h) : qEnd;
+                }
+                const uint8_t* pLf = pNextLf < qEnd ? pNextLf : nullptr;
+                r = pLf ? pLf + 1 : qEnd;
+                bLineEnd = pLf != nullptr;
+                for (auto* pCr = static_cast<const uint8_t*>(std::memchr(q, '\r', size_t(r - q))); pCr;
+                     pCr = static_cast<const uint8_t*>(std::memchr(pCr + 1, '\r', size_t(r - pCr - 1)))) {
+                    m_bCr = true;
+                    if (!m_bCrEnds)
+                        break;
+                    if (pCr + 1 >= m_pEnd || pCr[1] != '\n') {
+                        r = pCr + 1;
+                        bLineEnd = bAddLf = true;
+                        break;
+                    }
+                }
+                m_nTabs += uint32_t(std::count(q, r, uint8_t('\t')));
+            }
+            if (m_nStep == 2) {
+                if (!pNextLf || pNextLf < q)
+                    pNextLf = FindUnit(q, qEnd, '\n');
+                const uint8_t* pLf = pNextLf;
+                r = pLf < qEnd ? pLf + 2 : qEnd;
+                bLineEnd = pLf < qEnd;
+                for (const uint8_t* pCr = FindUnit(q, r, '\r'); pCr < r; pCr = FindUnit(pCr + 2, r, '\r')) {
+                    m_bCr = true;
+                    if (!m_bCrEnds)
+                        break;
+                    if (pCr + 2 >= m_pEnd || UnitAt(pCr + 2) != '\n') {
+                        r = pCr + 2;
+                        bLineEnd = bAddLf = true;
+                        break;
+                    }
+                }
+                for (const uint8_t* pTab = FindUnit(q, r, '\t'); pTab < r; pTab = FindUnit(pTab + 2, r, '\t'))
+                    ++m_nTabs;
+            }
+            while (q < r) {
+                size_t n = std::min(size_t(r - q), kDecodePiece);
+                size_t w = m_pDecoder->Decode(q, n, m_pBuf + m_nInBuf, false);
+                q += n;
+                m_nInBuf += w;
+                m_nLineLen += w;
+                if (!Spill())
+                    return false;
+            }
+            if (bAddLf) {
+                m_pBuf[m_nInBuf++] = '\n';
+                ++m_nLineLen;
+                m_bLfAdded = true;
+                if (!Spill())
+                    return false;
+            }
+            m_bEnded = bLineEnd;
+            m_bOpen = !bLineEnd;
+            if (bLineEnd && !Store())
+                return false;
+        }
+        return true;
+    }
+
+    // One character at a time over [q, qEnd); false when the load stops.
+    bool Chars(const uint8_t* q, const uint8_t* qEnd)
+    {
+        if (m_pDecoder)
+            return Decoded(q, qEnd);
+        while (q < qEnd) {
+            unsigned c = UnitAt(q);
+            bool bLineEnd = false;
+            if (c == '\n') {
+                bLineEnd = true;
+            } else if (c == '\t') {
+                ++m_nTabs;
+            } else if (c == '\r') {
+                m_bCr = true;
+                if (m_bCrEnds)
+                    bLineEnd = q + m_nStep >= m_pEnd || UnitAt(q + m_nStep) != '\n';
+            }
+            int n;
+            if (m_bAscii && c < 0x80 && c != '\r') {
+                m_pBuf[m_nInBuf] = uint8_t(c);
+                n = 1;
+                q += m_nStep;
+            } else {
+                const uint8_t* pSrc = q;
+                uint8_t* pOut = m_pBuf + m_nInBuf;
+                n = m_cls == LC_LINE_END
+                        ? m_owner.ConvertCharToUtf8(pSrc, m_pEnd, pOut, m_nCode, m_nStep)
+                        : m_owner.ConvertCharToUtf8Ex(pSrc, m_pEnd, pOut, m_nCode, m_nStep, m_nCodePage);
+                if (n < 0)
+                    return false;
+                // The converter adds an LF after a CR; a CR that an LF follows does not
+                // end the line and keeps no added LF.
+                if (c == '\r' && m_bCrEnds && !bLineEnd && n >= 2 && m_pBuf[m_nInBuf + size_t(n) - 1] == '\n')
+                    --n;
+                else if (c == '\r' && bLineEnd && n >= 2 && m_pBuf[m_nInBuf + size_t(n) - 1] == '\n')
+                    m_bLfAdded = true;
+                q = pSrc > q ? pSrc : q + m_nStep;
+            }
+            m_nInBuf += size_t(n);
+            m_nLineLen += size_t(n);
+            if (!Spill())
+                return false;
+            m_bEnded = bLineEnd;
+            m_bOpen = !bLineEnd;
+            if (bLineEnd && !Store())
+                return false;
+        }
+        return true;
+    }
+
+    // 16-bit text of a code that keeps 7-bit text: lines of 7-bit units are narrowed
+    // straight into their text; the others are converted.
+    bool NarrowRegion(const uint8_t* p)
+    {
+        const uint8_t* q = p;
+        while (q < m_pEnd) {
+            const uint8_t* pLf = FindUnit(q, m_pEnd, '\n');
+            const uint8_t* pStop = pLf < m_pEnd ? pLf + 2 : m_pEnd; // after the LF unit, or the end
+            size_t nUnits = size_t(pStop - q) / 2;
+            bool bPlain = m_nLineLen == 0 && !m_bSpooled && !m_bOpen;
+            uint32_t nLineTabs = 0;
+            bool bLineCr = false;
+            const uint8_t* pLow = q + (m_bBigEndian ? 1 : 0);
+            const uint8_t* pHigh = q + (m_bBigEndian ? 0 : 1);
+            for (size_t i = 0; bPlain && i < nUnits; ++i) {
+                uint8_t lo = pLow[2 * i];
+                if (pHigh[2 * i] || lo >= 0x80)
+                    bPlain = false;
+                nLineTabs += lo == '\t';
+                bLineCr = bLineCr || lo == '\r';
+            }
+            if (bPlain && !(m_bCrEnds && bLineCr) && size_t(pStop - q) % 2 == 0) {
+                m_bEnded = pStop != m_pEnd || (nUnits && pLow[2 * (nUnits - 1)] == '\n');
+                if (!m_lines.EmitNarrow(q, nUnits, m_bBigEndian, nLineTabs, bLineCr))
+                    return false;
+            } else if (!Chars(q, pStop)) {
+                return false;
+            }
+            q = pStop;
+        }
+        return true;
+    }
+
+    // One region of whole lines (the last may end without a terminator).
+    bool Region(const uint8_t* p)
+    {
+        if (m_bDirect)
+            return ForEachLine(p, m_pEnd, m_bCrEnds, [&](const ScannedLine& line) {
+                m_bEnded = line.bEnded;
+                return m_lines.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr,
+                                    line.bCrEnd);
+            });
+        if (m_bAscii && m_nStep == 1)
+            return ForEachLine(p, m_pEnd, false, [&](const ScannedLine& line) {
+                if (!line.bHigh && !(m_bCrEnds && line.bCr) && m_nLineLen == 0 && !m_bSpooled && !m_bOpen) {
+                    m_bEnded = line.bEnded;
+                    return m_lines.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr,
+                                        false);
+                }
+                return Chars(line.pStart, line.pStop);
+            });
+        if (m_bAscii && m_nStep == 2)
+            return NarrowRegion(p);
+        return Chars(p, m_pEnd);
+    }
+
+    tdxEngineOwner& m_owner;
+    tdxLineLoader& m_lines;
+    const int m_fdSpool;
+    const uint32_t m_nCode;
+    const LoadClass m_cls;
+    const int m_nStep;
+    const int m_nCodePage;
+    const bool m_bDirect;  // UTF-8, copied
+    const bool m_bCrEnds;  // a lone CR ends a line
+    const bool m_bAscii;   // the code keeps 7-bit text
+    const bool m_bBigEndian;
+
+    std::unique_ptr<tdxUtf8Decoder> m_pDecoder;
+    std::unique_ptr<uint8_t[]> m_pBuffer;
+    uint8_t* m_pBuf = nullptr;
+    const uint8_t* m_pEnd = nullptr; // end of the current region
+
+    // The line being gathered.
+    size_t m_nInBuf = 0; // bytes since the last spool write
+    size_t m_nLineLen = 0;
+    uint32_t m_nTabs = 0;
+    bool m_bCr = false;
+    bool m_bSpooled = false;
+    bool m_bLfAdded = false; // the line's final LF was added after a lone CR
+    // Source bytes of a line were read but not stored: a last line that converts to
+    // nothing (a U+FEFF alone) is still a line.
+    bool m_bOpen = false;
+    bool m_bEnded = false; // the last character ended a line
+};
+
+} // namespace
+
 int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nSize, uint32_t nCode,
                                       int nFileNumber, const wxString& strSpoolPath)
 {
     if (f > 3 || !m_pOwner)
-        return -1;
+        return tdxStopped;
     tdxSessionCore* pSession = m_pOwner->GetSession();
     if (!pSession)
-        return -1;
+        return tdxStopped;
 
     LoadClass cls;
     int nStep;
@@ -532,10 +887,10 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     progress.Start(nTotal, strStep, nShown);
 
     if (nStep == 2 && (nSize & 1))
-        return -1;
+        return tdxStopped;
 
-    // Spool file for lines longer than the line buffer: private, and gone
-    // when the load ends.
+    // Spool file for lines longer than the line buffer: private, and gone when the load
+    // ends.
     wxString strSpool;
     int fd;
     if (!strSpoolPath.empty()) {
@@ -545,7 +900,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
         fd = m_pOwner->MakeTempFile(strSpool);
     }
     if (fd < 0)
-        return -1;
+        return tdxStopped;
     struct SpoolGuard {
         int fd;
         wxString path;
@@ -560,308 +915,17 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     m_aSlot[f].m_nBom = 0;
     tdxLineLoader ld(*this, f, nSize);
     if (!ld.Ok())
-        return -1;
-
-    int nResult = 0;
-    const bool bDirect = cls == LC_COPY || cls == LC_UTF8_LINE_END;
-    const bool bCrEnds = cls == LC_LINE_END || cls == LC_UTF8_LINE_END;
-    const bool bAscii = !bDirect && m_pOwner->IsAsciiIdentity(nCode);
-    const bool bBigEndian = nCode == 4;
-    auto UnitAt = [&](const uint8_t* q) -> unsigned {
-        if (nStep == 1)
-            return *q;
-        return bBigEndian ? unsigned(q[0]) << 8 | q[1] : unsigned(q[1]) << 8 | q[0];
-    };
-
-    // Converted classes: whole 7-bit lines are taken as they are when the
-    // code keeps 7-bit text; other lines go through the page's buffer
-    // decoder a line at a time, or, when the page has none, through its
-    // converters one character at a time.
-    std::unique_ptr<tdxUtf8Decoder> pDecoder;
-    if (!bDirect)
-        pDecoder = m_pOwner->NewLineDecoder(nCode, nCodePage);
-    std::unique_ptr<uint8_t[]> pBuffer;
-    if (!bDirect) {
-        // Room for one decoded piece beyond the spool threshold.
-        pBuffer.reset(new (std::nothrow) uint8_t[kLineBuffer + (pDecoder ? tdxUtf8Decoder::MaxOutput(kDecodePiece) : 0)]);
-        if (!pBuffer) {
-            ld.Finish();
-            return -1;
-        }
+        return tdxStopped;
+    tdxLoadLoop loop(*m_pOwner, ld, fd, nCode, cls, nStep, nCodePage);
+    if (!loop.Start()) {
+        ld.Finish();
+        return tdxStopped;
     }
-    uint8_t* pBuf = pBuffer.get();
-    size_t nInBuf = 0; // bytes since the last spool write
-    size_t nLineLen = 0;
-    uint32_t nTabs = 0;
-    bool bCr = false, bSpooled = false, bEnded = false;
-    bool bLfAdded = false; // the line's final LF was added after a lone CR
-    // Source bytes of a line were read but not stored: a last line that
-    // converts to nothing (a U+FEFF alone) is still a line.
-    bool bOpen = false;
-    const uint8_t* pEnd = nullptr; // end of the current region
-
-    auto Store = [&]() -> bool {
-        bool bOk;
-        if (bSpooled)
-            bOk = WriteAll(fd, pBuf, nInBuf) && ld.EmitSpooled(fd, nLineLen, nTabs, bCr, bLfAdded);
-        else
-            bOk = ld.Emit(pBuf, nInBuf, nTabs, bCr, false, bLfAdded);
-        nInBuf = nLineLen = 0;
-        nTabs = 0;
-        bCr = bSpooled = bOpen = bLfAdded = false;
-        return bOk;
-    };
-
-    auto Spill = [&]() -> bool {
-        if (nInBuf <= kSpoolAbove)
-            return true;
-        if (!WriteAll(fd, pBuf, nInBuf))
-            return false;
-        bSpooled = true;
-        nInBuf = 0;
-        return true;
-    };
-
-    // The first 16-bit unit of [a, b) that is the 7-bit character ch, or b;
-    // a starts on a unit.
-    auto FindUnit = [&](const uint8_t* a, const uint8_t* b, uint8_t ch) -> const uint8_t* {
-        for (const uint8_t* s = a; s < b;) {
-            const auto* h = static_cast<const uint8_t*>(std::memchr(s, ch, size_t(b - s)));
-            if (!h)
-                break;
-            size_t nAt = size_t(h - a);
-            if (bBigEndian ? (nAt & 1) && h[-1] == 0 : !(nAt & 1) && h + 1 < b && h[1] == 0)
-                return bBigEndian ? h - 1 : h;
-            s = h + 1;
-        }
-        return b;
-    };
-
-    // [q, qEnd) through the decoder, a line at a time; false when the load
-    // stops. Lines are split on the source units, so no character is cut at
-    // a line end; a lone CR that ends a line gets an LF, as the converters
-    // add it.
-    auto Decoded = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
-        // The next LF (unit) at or after q, or qEnd for none. Lines split at lone CRs
-        // before it find it again without a search, so a long run of CR-ended lines
-        // is scanned once, not once per line.
-        const uint8_t* pNextLf = nullptr;
-        while (q < qEnd) {
-            const uint8_t* r = q;
-            bool bLineEnd = false, bAddLf = false;
-            if (nStep == 1) {
-                if (!pNextLf || pNextLf < q) {
-                    const void* h = std::memchr(q, '\n', size_t(qEnd - q));
-                    pNextLf = h ? static_cast<const uint8_t*>(h) : qEnd;
-                }
-                const uint8_t* pLf = pNextLf < qEnd ? pNextLf : nullptr;
-                r = pLf ? pLf + 1 : qEnd;
-                bLineEnd = pLf != nullptr;
-                for (auto* pCr = static_cast<const uint8_t*>(std::memchr(q, '\r', size_t(r - q))); pCr;
-                     pCr = static_cast<const uint8_t*>(std::memchr(pCr + 1, '\r', size_t(r - pCr - 1)))) {
-                    bCr = true;
-                    if (!bCrEnds)
-                        break;
-                    if (pCr + 1 >= pEnd || pCr[1] != '\n') {
-                        r = pCr + 1;
-                        bLineEnd = bAddLf = true;
-                        break;
-                    }
-                }
-                nTabs += uint32_t(std::count(q, r, uint8_t('\t')));
-            }
-            if (nStep == 2) {
-                if (!pNextLf || pNextLf < q)
-                    pNextLf = FindUnit(q, qEnd, '\n');
-                const uint8_t* pLf = pNextLf;
-                r = pLf < qEnd ? pLf + 2 : qEnd;
-                bLineEnd = pLf < qEnd;
-                for (const uint8_t* pCr = FindUnit(q, r, '\r'); pCr < r; pCr = FindUnit(pCr + 2, r, '\r')) {
-                    bCr = true;
-                    if (!bCrEnds)
-                        break;
-                    if (pCr + 2 >= pEnd || UnitAt(pCr + 2) != '\n') {
-                        r = pCr + 2;
-                        bLineEnd = bAddLf = true;
-                        break;
-                    }
-                }
-                for (const uint8_t* pTab = FindUnit(q, r, '\t'); pTab < r; pTab = FindUnit(pTab + 2, r, '\t'))
-                    ++nTabs;
-            }
-            while (q < r) {
-                size_t n = std::min(size_t(r - q), kDecodePiece);
-                size_t w = pDecoder->Decode(q, n, pBuf + nInBuf, false);
-                q += n;
-                nInBuf += w;
-                nLineLen += w;
-                if (!Spill())
-                    return false;
-            }
-            if (bAddLf) {
-                pBuf[nInBuf++] = '\n';
-                ++nLineLen;
-                bLfAdded = true;
-                if (!Spill())
-                    return false;
-            }
-            bEnded = bLineEnd;
-            bOpen = !bLineEnd;
-            if (bLineEnd && !Store())
-                return false;
-        }
-        return true;
-    };
-
-    // One character at a time over [q, qEnd); false when the load stops.
-    auto Chars = [&](const uint8_t* q, const uint8_t* qEnd) -> bool {
-        if (pDecoder)
-            return Decoded(q, qEnd);
-        while (q < qEnd) {
-            unsigned c = UnitAt(q);
-            bool bLineEnd = false;
-            if (c == '\n') {
-                bLineEnd = true;
-            } else if (c == '\t') {
-                ++nTabs;
-            } else if (c == '\r') {
-                bCr = true;
-                if (bCrEnds)
-                    bLineEnd = q + nStep >= pEnd || UnitAt(q + nStep) != '\n';
-            }
-            int n;
-            if (bAscii && c < 0x80 && c != '\r') {
-                pBuf[nInBuf] = uint8_t(c);
-                n = 1;
-                q += nStep;
-            } else {
-                const uint8_t* pSrc = q;
-                uint8_t* pOut = pBuf + nInBuf;
-                n = cls == LC_LINE_END ? m_pOwner->ConvertCharToUtf8(pSrc, pEnd, pOut, nCode, nStep)
-                                       : m_pOwner->ConvertCharToUtf8Ex(pSrc, pEnd, pOut, nCode, nStep, nCodePage);
-                if (n < 0)
-                    return false;
-                // The converter adds an LF after a CR; a CR that an LF
-                // follows does not end the line and keeps no added LF.
-                if (c == '\r' && bCrEnds && !bLineEnd && n >= 2 && pBuf[nInBuf + size_t(n) - 1] == '\n')
-                    --n;
-                else if (c == '\r' && bLineEnd && n >= 2 && pBuf[nInBuf + size_t(n) - 1] == '\n')
-                    bLfAdded = true;
-                q = pSrc > q ? pSrc : q + nStep;
-            }
-            nInBuf += size_t(n);
-            nLineLen += size_t(n);
-            if (nInBuf > kSpoolAbove) {
-                if (!WriteAll(fd, pBuf, nInBuf))
-                    return false;
-                bSpooled = true;
-                nInBuf = 0;
-            }
-            bEnded = bLineEnd;
-            bOpen = !bLineEnd;
-            if (bLineEnd && !Store())
-                return false;
-        }
-        return true;
-    };
-
-    // One region of whole lines (the last may end without a terminator).
-    auto Region = [&](const uint8_t* p) -> bool {
-        if (bDirect)
-            return ForEachLine(p, pEnd, bCrEnds, [&](const ScannedLine& line) {
-                bEnded = line.bEnded;
-                return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, line.bCrEnd);
-            });
-        if (bAscii && nStep == 1)
-            return ForEachLine(p, pEnd, false, [&](const ScannedLine& line) {
-                if (!line.bHigh && !(bCrEnds && line.bCr) && nLineLen == 0 && !bSpooled && !bOpen) {
-                    bEnded = line.bEnded;
-                    return ld.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr, false);
-                }
-                return Chars(line.pStart, line.pStop);
-            });
-        if (bAscii && nStep == 2) {
-            // 16-bit text: lines of 7-bit units are narrowed straight into
-            // their text; the others are converted.
-            const uint8_t* q = p;
-            while (q < pEnd) {
-                const uint8_t* pStop = pEnd; // after the LF unit, or the end
-                for (const uint8_t* r = q; r < pEnd;) {
-                    const uint8_t* pLf = static_cast<const uint8_t*>(std::memchr(r, '\n', size_t(pEnd - r)));
-                    if (!pLf)
-                        break;
-                    size_t nAt = size_t(pLf - q);
-                    if (bBigEndian ? (nAt & 1) && pLf[-1] == 0 : !(nAt & 1) && pLf + 1 < pEnd && pLf[1] == 0) {
-                        pStop = bBigEndian ? pLf + 1 : pLf + 2;
-                        break;
-                    }
-                    r = pLf + 1;
-                }
-                size_t nUnits = size_t(pStop - q) / 2;
-                bool bPlain = nLineLen == 0 && !bSpooled && !bOpen;
-                uint32_t nLineTabs = 0;
-                bool bLineCr = false;
-                const uint8_t* pLow = q + (bBigEndian ? 1 : 0);
-                const uint8_t* pHigh = q + (bBigEndian ? 0 : 1);
-                for (size_t i = 0; bPlain && i < nUnits; ++i) {
-                    uint8_t lo = pLow[2 * i];
-                    if (pHigh[2 * i] || lo >= 0x80)
-                        bPlain = false;
-                    nLineTabs += lo == '\t';
-                    bLineCr = bLineCr || lo == '\r';
-                }
-                if (bPlain && !(bCrEnds && bLineCr) && size_t(pStop - q) % 2 == 0) {
-                    bEnded = pStop != pEnd || (nUnits && pLow[2 * (nUnits - 1)] == '\n');
-                    if (!ld.EmitNarrow(q, nUnits, bBigEndian, nLineTabs, bLineCr))
-                        return false;
-                } else if (!Chars(q, pStop)) {
-                    return false;
-                }
-                q = pStop;
-            }
-            return true;
-        }
-        return Chars(p, pEnd);
-    };
-
-    if (nSize) {
-        bool bFirst = true, bLast = false;
-        const uint8_t* p = nullptr;
-        int rc;
-        while ((rc = src.Next(p, pEnd, bLast)) == 1) {
-            // A mark at the first byte of UTF-8 text is the file's encoding, not its text.
-            if (bFirst && bDirect && pEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-                m_aSlot[f].m_nBom = 1;
-                p += 3;
-            }
-            bFirst = false;
-            if (!Region(p)) {
-                nResult = -1;
-                break;
-            }
-        }
-        if (rc < 0)
-            nResult = -1;
-    }
-    // A character cut by the end of the file becomes U+FFFD.
-    if (pDecoder && nResult == 0) {
-        size_t w = pDecoder->Decode(nullptr, 0, pBuf + nInBuf, true);
-        nInBuf += w;
-        nLineLen += w;
-    }
-    // Bytes gathered without a terminator are the last line, also when the
-    // load stopped early; a last line end adds an empty line.
-    if (nLineLen || bSpooled || (bOpen && nResult == 0)) {
-        if (!Store())
-            nResult = -1;
-    } else if (nResult == 0 && bEnded) {
-        if (!ld.Emit(nullptr, 0, 0, false, false))
-            nResult = -1;
-    }
-    // A file with no text at all (empty, or nothing but a byte-order mark)
-    // is one empty line.
-    if (nResult == 0 && ld.GetLineCount() == 0 && !ld.Emit(nullptr, 0, 0, false, false))
-        nResult = -1;
+    tdxOutcome nResult = loop.Run(src, nSize, m_aSlot[f].m_nBom);
+    // A file with no text at all (empty, or nothing but a byte-order mark) is one empty
+    // line.
+    if (nResult == tdxOk && ld.GetLineCount() == 0 && !ld.Emit(nullptr, 0, 0, false, false))
+        nResult = tdxStopped;
     ld.Finish();
     return nResult;
 }
