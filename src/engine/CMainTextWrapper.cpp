@@ -6,6 +6,7 @@
 #include "engine/diff/CDiff.h"
 #include "engine/EngineHost.h"
 #include "engine/model/tdxResult.h"
+#include "engine/support/tdxOutcome.h"
 
 CMainTextWrapper::CMainTextWrapper(tdxEngineOwner* pOwner) : m_pOwner(pOwner) {}
 
@@ -130,11 +131,11 @@ int CMainTextWrapper::CompareFiles(uint8_t a, uint8_t b, tdxResult* pResult, int
     // The differ's arrays are freed; hand the pages back before the view build
     // allocates its own, or both would count in the peak.
     ::malloc_trim(0);
-    if (rc == 0)
-        return 1;
+    if (rc == tdxOk)
+        return tdxDone;
     if (pCode)
         *pCode = rc;
-    return 0;
+    return tdxFailed;
 }
 
 int CMainTextWrapper::BuildView(tdxResult* pList12, tdxResult* pList23, CTextFile* pFile1, CTextFile* pFile2,

@@ -43,8 +43,9 @@ public:
     void ResetFileState(uint8_t f);
     void ClearFile(uint8_t f);
     void ClearAll();
-    // Compares slot a (side 1) with slot b (side 2) into pResult: 1 on success; 0 on
-    // failure, with 88 (out of memory) or -1 (cancelled, unusable) in *pCode when given.
+    // Compares slot a (side 1) with slot b (side 2) into pResult: tdxDone on success;
+    // tdxFailed on failure, with tdxOutOfMemory or tdxStopped (cancelled, unusable) in
+    // *pCode when given (engine/support/tdxOutcome.h).
     int CompareFiles(uint8_t a, uint8_t b, tdxResult* pResult, int* pCode = nullptr,
                      stDiffTimings* pTimings = nullptr);
     // Builds the aligned rows; answers the view-built flag (1 when the panes may draw).

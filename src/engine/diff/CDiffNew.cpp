@@ -2,19 +2,20 @@
 
 #include "engine/diff/CDiff.h"
 #include "engine/model/TextModel.h"
+#include "engine/support/tdxOutcome.h"
 
 #include <algorithm>
 
 int CDiffNew::Run(uint8_t slotA, uint8_t slotB)
 {
     if (!m_pOwner || !m_pFacade || !m_pResult)
-        return -1;
+        return tdxStopped;
     if (m_u32LineCountA == 0 && m_u32LineCountB == 0)
-        return 0; // nothing to compare: no prefix, nothing hashed, no hunk
+        return tdxOk; // nothing to compare: no prefix, nothing hashed, no hunk
     stTextLine* headA = m_pFacade->GetFileLines(slotA);
     stTextLine* headB = m_pFacade->GetFileLines(slotB);
     if (!headA || !headB)
-        return -1; // the facade is closed or has no model
+        return tdxStopped; // the facade is closed or has no model
     // Never walk beyond the lines the slots hold.
     const auto clampCount = [&](uint8_t f, uint32_t n) {
         return std::min<uint32_t>(n, uint32_t(std::max(m_pFacade->GetLineCount(f), 0)));

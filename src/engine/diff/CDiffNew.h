@@ -26,7 +26,7 @@ public:
     CDiffNew(const CDiffNew&) = delete;
     CDiffNew& operator=(const CDiffNew&) = delete;
 
-    // 0 done, 88 out of memory, -1 when stopped or unusable.
+    // tdxOk, tdxOutOfMemory, or tdxStopped (stopped, or unusable).
     int Run(uint8_t slotA, uint8_t slotB);
     tdxResult* GetResult() const { return m_pResult; }
 

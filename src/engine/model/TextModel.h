@@ -149,7 +149,8 @@ public:
                             int32_t* pLine = nullptr, uint8_t* pLast = nullptr);
     void GetLineRecord(uint8_t f, int32_t n, bool bByLine, stTextLine* pBuffer, int32_t* pLine = nullptr);
 
-    // Reads a compared file into slot f: 0 when read to its end, else -1.
+    // Reads a compared file into slot f: tdxOk when read to its end, else tdxStopped
+    // (engine/support/tdxOutcome.h).
     int LoadFile(uint8_t f, CTextFile* pFile);
     // The load of bytes already read: nCode is the file's format code,
     // nFileNumber (1 to 3) names the session path of the step text and
@@ -157,7 +158,9 @@ public:
     int LoadData(uint8_t f, const uint8_t* pData, uint64_t nSize, uint32_t nCode, int nFileNumber = 0,
                  const wxString& strSpoolPath = wxString());
 
-    // Aligned rows and view build (defined with the view build).
+    // Aligned rows and view build (defined with the view build). BuildView answers
+    // tdxNoSession without owner or session record, else 1 when the files differ and 0
+    // when they do not; BuildAlignedRows answers tdxOk, tdxOutOfMemory or tdxNoSession.
     int BuildView(tdxResult* pList12, tdxResult* pList23, CTextFile* pFile1, CTextFile* pFile2,
                   CTextFile* pFile3);
     int BuildAlignedRows(tdxResult* pList12, tdxResult* pList23, int32_t& nNoDifference);

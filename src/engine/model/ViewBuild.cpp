@@ -12,6 +12,7 @@
 #include "engine/EngineHost.h"
 #include "engine/model/TextModel.h"
 #include "engine/model/tdxResult.h"
+#include "engine/support/tdxOutcome.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ int CText3ModeResultWrapper::BuildView(tdxResult* pList12, tdxResult* pList23, C
 {
     if (!HasSession()) {
         SetViewBuilt(0);
-        return -100;
+        return tdxNoSession;
     }
     tdxSessionCore* session = m_pOwner->GetSession();
     if (pFile1)
@@ -198,14 +199,14 @@ int CText3ModeResultWrapper::BuildView(tdxResult* pList12, tdxResult* pList23, C
     }
     int32_t noDifference = 1;
     const int rc = BuildAlignedRows(pList12, pList23, noDifference);
-    SetViewBuilt(rc == 0 && anyLines ? 1 : 0);
+    SetViewBuilt(rc == tdxOk && anyLines ? 1 : 0);
     return noDifference == 0 ? 1 : 0;
 }
 
 int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pList23, int32_t& nNoDifference)
 {
     if (!HasSession())
-        return -100;
+        return tdxNoSession;
     tdxSessionCore* session = m_pOwner->GetSession();
     const bool present[3] = {session->IsFilePresent(1), session->IsFilePresent(2), session->IsFilePresent(3)};
     const bool used12 = pList12 && (present[0] || present[1]);
@@ -227,7 +228,7 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
                                       : 0) +
                           (slotUsed[3] ? int64_t(std::max(m_aSlot[3].m_nLineCount, 0)) : 0);
     if (bound >= INT32_MAX - 3)
-        return 88;
+        return tdxOutOfMemory;
     const int32_t N = static_cast<int32_t>(bound);
     // Rows the walk can write: the bound, or fewer when the hunk lists say how many
     // filler rows each side gets (a pair's rows are its side 1 lines plus its fillers).
@@ -252,7 +253,7 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
         if (!slotUsed[f])
             continue;
         if (AllocRows(f, static_cast<int32_t>(rows) + 1) != 0)
-            return 88;
+            return tdxOutOfMemory;
         m_aSlot[f].m_nRowCount = static_cast<int32_t>(rows);
     }
 
@@ -417,5 +418,5 @@ int CText3ModeResultWrapper::BuildAlignedRows(tdxResult* pList12, tdxResult* pLi
     for (std::thread& t : helpers)
         if (t.joinable())
             t.join();
-    return 0;
+    return tdxOk;
 }
