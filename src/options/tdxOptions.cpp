@@ -4,6 +4,7 @@
 
 #include "options/tdxAtomicFile.h"
 #include "options/tdxFolders.h"
+#include "options/tdxIniText.h"
 #include "options/tdxOptionRows.h"
 
 #include <wx/config.h>
@@ -35,184 +36,9 @@ const wxString kSettingsGroup = "Settings";
 const wxString kVersionKey = "Config Version";
 const wxString kConfigVersion = "5";
 
-// The configuration library trims the end of a key when it reads a file, so a
-// key that ends in a blank (written "lines\ =") would come back under another
-// name and its value would be lost. In memory those blanks are held as this
-// private-use character, and turned back into escaped blanks in the file.
-constexpr wchar_t kKeyEndBlank = 0xE000;
-
-wxString MemoryKey(const wxString& strKey)
-{
-    size_t n = strKey.length();
-    while (n > 0 && strKey[n - 1] == ' ')
-        --n;
-    if (n == strKey.length())
-        return strKey;
-    wxString strMem = strKey.Left(n);
-    strMem.Append(wxUniChar(kKeyEndBlank), strKey.length() - n);
-    return strMem;
-}
-
-// Only the run at the end: one inside a key is the file's own character.
-wxString FileKey(const wxString& strMemKey)
-{
-    size_t n = strMemKey.length();
-    while (n > 0 && strMemKey[n - 1] == kKeyEndBlank)
-        --n;
-    if (n == strMemKey.length())
-        return strMemKey;
-    wxString strKey = strMemKey.Left(n);
-    strKey.Append(' ', strMemKey.length() - n);
-    return strKey;
-}
-
 wxString EntryPath(const wxString& strGroup, const wxString& strKey)
 {
-    return "/" + strGroup + "/" + MemoryKey(strKey);
-}
-
-// The library skips what the C library calls space at the start of a line, and trims
-// ASCII space from the end of a key.
-bool IsLineSpace(wxUniChar c)
-{
-    return wxIsspace(c);
-}
-
-bool IsKeyEndSpace(wxUniChar c)
-{
-    return c < 127 && wxIsspace(c);
-}
-
-// In the text of a file, the escaped blanks that end an entry's key become
-// kKeyEndBlank (see above). Section lines, comments and values are left alone.
-wxString ProtectKeyEndBlanks(const wxString& strText)
-{
-    if (strText.Find("\\ ") == wxNOT_FOUND &&
-        strText.Find(wxUniChar(kKeyEndBlank)) == wxNOT_FOUND)
-        return strText;
-    wxString strOut;
-    strOut.reserve(strText.length());
-    size_t nStart = 0;
-    while (nStart <= strText.length()) {
-        // Lines end where the library ends them: at a line feed or a carriage return.
-        size_t nEnd = strText.find_first_of("\r\n", nStart);
-        const bool bLast = nEnd == wxString::npos;
-        if (bLast)
-            nEnd = strText.length();
-        const wxString strLine = strText.substr(nStart, nEnd - nStart);
-        wxString strNew = strLine;
-
-        size_t i = 0;
-        while (i < strLine.length() && IsLineSpace(strLine[i]))
-            ++i;
-        const bool bEntry =
-            i < strLine.length() && strLine[i] != '[' && strLine[i] != ';' && strLine[i] != '#';
-        if (bEntry) {
-            // Units of the key: an escaped pair or one character, up to the first bare "=".
-            std::vector<size_t> units;
-            size_t nEq = wxString::npos;
-            for (size_t p = i; p < strLine.length();) {
-                if (strLine[p] == '=') {
-                    nEq = p;
-                    break;
-                }
-                units.push_back(p);
-                p += (strLine[p] == '\\' && p + 1 < strLine.length()) ? 2 : 1;
-            }
-            if (nEq != wxString::npos) {
-                // Blanks before "=" are no part of the key.
-                while (!units.empty() && IsKeyEndSpace(strLine[units.back()]))
-                    units.pop_back();
-                // The end blanks, bare ones before an escaped one included, and the
-                // character itself where the file holds it there (bare or escaped): in
-                // memory a key ends in a run of it alone.
-                auto isEndBlank = [&](size_t u) {
-                    const bool bEscape = strLine[u] == '\\' && u + 1 < nEq;
-                    const wxUniChar c = bEscape ? strLine[u + 1] : strLine[u];
-                    return c == kKeyEndBlank || c == ' ';
-                };
-                size_t nKeep = units.size();
-                while (nKeep > 0 && isEndBlank(units[nKeep - 1]))
-                    --nKeep;
-                if (nKeep < units.size()) {
-                    const size_t nFrom = units[nKeep];
-                    const size_t nTo = units.back() + (strLine[units.back()] == '\\' ? 2 : 1);
-                    strNew = strLine.substr(0, nFrom);
-                    strNew.Append(wxUniChar(kKeyEndBlank), units.size() - nKeep);
-                    strNew += strLine.substr(nTo);
-                }
-            }
-        }
-        strOut += strNew;
-        if (bLast)
-            break;
-        strOut += strText[nEnd];
-        nStart = nEnd + 1;
-    }
-    return strOut;
-}
-
-// The reverse on the bytes written: the kKeyEndBlank characters (UTF-8 EE 80 80) that end
-// a key become escaped blanks again. Only those at its end: one inside a key came from the
-// file as it stands, and stays.
-std::string RestoreKeyEndBlanks(const std::string& bytes)
-{
-    static const std::string kMarker = "\xEE\x80\x80";
-    if (bytes.find(kMarker) == std::string::npos)
-        return bytes;
-    struct Unit {
-        size_t nPos;
-        bool bMarker;
-    };
-    std::string out;
-    out.reserve(bytes.size());
-    size_t nStart = 0;
-    while (nStart < bytes.size()) {
-        size_t nEnd = bytes.find('\n', nStart);
-        nEnd = nEnd == std::string::npos ? bytes.size() : nEnd + 1;
-        std::string line = bytes.substr(nStart, nEnd - nStart);
-        size_t nEq = std::string::npos;
-        for (size_t p = 0; p < line.size(); ++p) {
-            if (line[p] == '\\') {
-                ++p;
-                continue;
-            }
-            if (line[p] == '=') {
-                nEq = p;
-                break;
-            }
-        }
-        if (nEq != std::string::npos && line.find(kMarker) < nEq) {
-            // A line the library wrote has the character escaped, as any non-ASCII one;
-            // a line kept as it was read has it bare, maybe after an escaped backslash.
-            std::vector<Unit> units;
-            for (size_t p = 0; p < nEq;) {
-                const bool bEscape = line[p] == '\\' && p + 1 < nEq;
-                const size_t q = bEscape ? p + 1 : p;
-                const bool bMarker = line.compare(q, kMarker.size(), kMarker) == 0;
-                units.push_back({p, bMarker});
-                p = bMarker ? q + kMarker.size() : q + 1;
-            }
-            // Blanks before "=" are no part of the key (a line kept as it was read).
-            size_t nKeyEnd = units.size();
-            while (nKeyEnd > 0 && !units[nKeyEnd - 1].bMarker &&
-                   (line[units[nKeyEnd - 1].nPos] == ' ' || line[units[nKeyEnd - 1].nPos] == '\t'))
-                --nKeyEnd;
-            size_t nFirst = nKeyEnd;
-            while (nFirst > 0 && units[nFirst - 1].bMarker)
-                --nFirst;
-            if (nFirst < nKeyEnd) {
-                const size_t nTo = nKeyEnd < units.size() ? units[nKeyEnd].nPos : nEq;
-                std::string key = line.substr(0, units[nFirst].nPos);
-                for (size_t i = nFirst; i < nKeyEnd; ++i)
-                    key += "\\ ";
-                line = key + line.substr(nTo);
-            }
-        }
-        out += line;
-        nStart = nEnd;
-    }
-    return out;
+    return "/" + strGroup + "/" + tdxini::MemoryKey(strKey);
 }
 
 std::string NativePath(const wxString& strPath)
@@ -229,153 +55,6 @@ void CreateIfMissing(const std::string& path)
         ::close(fd);
 }
 
-// The whole file as text; a file that cannot be read gives the empty text.
-wxString ReadWholeFile(const std::string& path)
-{
-    std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return wxString();
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (bytes.empty())
-        return wxString();
-    wxConvAuto conv; // follows a byte-order mark, UTF-8 otherwise
-    const wxString strText(bytes.data(), conv, bytes.size());
-    if (strText.find(wxUniChar(0)) == wxString::npos)
-        return strText;
-    // The library stops reading at a NUL character and would drop every line after it.
-    std::wstring strKept = strText.ToStdWstring();
-    std::erase(strKept, L'\0');
-    return wxString(strKept);
-}
-
-// The section header of a line ("[Name]" up to its first bare "]"), or "" for
-// any other line.
-wxString SectionHeader(const wxString& strLine)
-{
-    size_t i = 0;
-    while (i < strLine.length() && IsLineSpace(strLine[i]))
-        ++i;
-    if (i >= strLine.length() || strLine[i] != '[')
-        return wxString();
-    for (size_t p = i + 1; p < strLine.length(); ++p) {
-        if (strLine[p] == '\\')
-            ++p;
-        else if (strLine[p] == ']')
-            return strLine.substr(i, p + 1 - i);
-    }
-    return wxString();
-}
-
-// A name of the file without its escapes, as the library reads it.
-wxString Unescaped(const wxString& strName)
-{
-    wxString strOut;
-    for (size_t i = 0; i < strName.length(); ++i) {
-        if (strName[i] == '\\' && ++i >= strName.length())
-            break;
-        strOut += strName[i];
-    }
-    return strOut;
-}
-
-// The group a section header names, as the library finds it: "/"-separated parts with
-// "." and ".." applied by the library's own splitter, letter case ignored. Headers
-// that differ in their text can name one group ("[a]", "[A]", "[/a/]").
-wxString GroupOfHeader(const wxString& strHeader)
-{
-    wxArrayString parts;
-    wxSplitPath(parts, Unescaped(strHeader.substr(1, strHeader.length() - 2)));
-    wxString strGroup;
-    for (const wxString& strPart : parts)
-        strGroup += "/" + strPart.Lower();
-    return strGroup;
-}
-
-// An entry line whose name the library reads as empty: "=x", or only blanks and escapes.
-bool IsNamelessEntry(const wxString& strLine)
-{
-    size_t i = 0;
-    while (i < strLine.length() && IsLineSpace(strLine[i]))
-        ++i;
-    if (i >= strLine.length() || strLine[i] == '[' || strLine[i] == ';' || strLine[i] == '#')
-        return false;
-    for (size_t p = i; p < strLine.length(); ++p) {
-        if (strLine[p] == '\\') {
-            ++p;
-        } else if (strLine[p] == '=') {
-            wxString strKey = strLine.substr(i, p - i);
-            return Unescaped(strKey.Trim(true)).empty();
-        }
-    }
-    return false;
-}
-
-// Hand-edited files can hold what the library stops at with an assertion: an entry
-// without a name, or a section named twice. The nameless entry cannot be read and
-// goes; a repeated section's lines join its first appearance. A text without
-// either is passed on as it is.
-wxString RepairForLibrary(const wxString& strText)
-{
-    struct Section {
-        wxString strGroup;
-        wxString strBody;
-    };
-    std::vector<Section> sections(1); // the lines before the first header
-    size_t nCurrent = 0;
-    bool bRepaired = false;
-    // Lines end at a line feed, a CR LF or a lone carriage return, as the library reads them.
-    for (wxString strLine : wxSplit(strText, '\n', '\0')) {
-        if (!strLine.empty() && strLine.Last() == '\r')
-            strLine.RemoveLast();
-        for (const wxString& strPart : wxSplit(strLine, '\r', '\0')) {
-            const wxString strHeader = SectionHeader(strPart);
-            if (!strHeader.empty()) {
-                const wxString strGroup = GroupOfHeader(strHeader);
-                auto it = std::find_if(sections.begin() + 1, sections.end(),
-                                       [&](const Section& s) { return s.strGroup == strGroup; });
-                if (it == sections.end()) {
-                    sections.push_back({strGroup, strPart + "\n"});
-                    it = sections.end() - 1;
-                } else {
-                    bRepaired = true;
-                }
-                nCurrent = static_cast<size_t>(it - sections.begin());
-            } else if (IsNamelessEntry(strPart)) {
-                bRepaired = true;
-            } else {
-                sections[nCurrent].strBody += strPart + "\n";
-            }
-        }
-    }
-    if (!bRepaired)
-        return strText;
-    wxString strOut;
-    for (const Section& s : sections)
-        strOut += s.strBody;
-    return strOut;
-}
-
-// A configuration object over the text, bound to no file: only the rewrite
-// puts it on disk. Reading never reports: a line the library cannot use is
-// passed over quietly.
-wxFileConfig* ConfigFromText(const wxString& strText)
-{
-    wxLogNull quiet;
-    // The key end blanks first: the repair must see the names the library will read.
-    wxStringInputStream stream(RepairForLibrary(ProtectKeyEndBlanks(strText)));
-    return new wxFileConfig(stream, wxConvUTF8);
-}
-
 // Writes a temporary file beside the target, flushes it and renames it over
 // the target, so the old file stays whole until the new one is complete.
 bool ReplaceFile(const std::string& path, const std::string& bytes)
@@ -390,14 +69,8 @@ bool WriteConfig(wxFileConfig* pConfig, const wxString& strPath)
         return false;
     if (strPath.empty())
         return pConfig->Flush(); // opened by name: the library keeps its own file
-    wxMemoryOutputStream stream;
-    if (!pConfig->Save(stream, wxConvUTF8))
-        return false;
-    const size_t nSize = static_cast<size_t>(stream.GetSize());
-    std::string bytes(nSize, '\0');
-    if (nSize > 0)
-        stream.CopyTo(bytes.data(), nSize);
-    return ReplaceFile(NativePath(strPath), RestoreKeyEndBlanks(bytes));
+    std::string bytes;
+    return tdxini::ConfigToBytes(*pConfig, bytes) && ReplaceFile(NativePath(strPath), bytes);
 }
 
 const wxString& PathOf(bool bVolatile)
@@ -472,7 +145,9 @@ void tdxOptions::OpenConfigFile(bool bVolatile)
     }
     const std::string path = NativePath(strPath);
     CreateIfMissing(path);
-    pSlot = ConfigFromText(ReadWholeFile(path));
+    std::string bytes;
+    tdxini::ReadFileBytes(path, bytes); // a file that cannot be read gives no options
+    pSlot = tdxini::ConfigFromText(tdxini::DecodeFileText(bytes));
     if (ReadOption(kSettingsGroup, kVersionKey, "0", bVolatile) != kConfigVersion)
         ResetConfigFile(bVolatile);
 }
@@ -550,7 +225,7 @@ void tdxOptions::EnumerateGroup(const wxString& strGroup, std::vector<wxString>&
     long nIndex = 0;
     for (bool bMore = pConfig->GetFirstEntry(strName, nIndex); bMore;
          bMore = pConfig->GetNextEntry(strName, nIndex))
-        names.push_back(FileKey(strName));
+        names.push_back(tdxini::FileKey(strName));
     pConfig->SetPath(strOld);
 }
 
@@ -564,7 +239,7 @@ void tdxOptions::ResetConfigFile(bool bVolatile)
         ::unlink(path.c_str());
         CreateIfMissing(path);
     }
-    pSlot = ConfigFromText(wxString());
+    pSlot = tdxini::ConfigFromText(wxString());
     if (pOld && wxConfigBase::Get(false) == pOld)
         wxConfigBase::Set(pSlot);
     delete pOld;
