@@ -345,7 +345,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0) {
+            ::close(fd);
+            return false; // a folder, or a read error part way
+        }
+        if (n == 0)
             break;
         bytes.append(buf, static_cast<size_t>(n));
     }

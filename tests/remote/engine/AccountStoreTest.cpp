@@ -1,0 +1,223 @@
+#include "remote/engine/orvAccountStore.h"
+#include "remote/engine/orvSecretService.h"
+
+#include "WxPrint.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using orv::AccountMap;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A process-wide secret service in memory for the life of one test.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { orv::SetSecretService(m_secrets); }
+    void TearDown() override { orv::SetSecretService(nullptr); }
+
+    AccountMap Load(const std::string& path)
+    {
+        AccountMap accounts;
+        EXPECT_TRUE(orv::AccountStoreConfig(path).Load(accounts));
+        return accounts;
+    }
+    bool Save(const std::string& path, const AccountMap& accounts)
+    {
+        return orv::AccountStoreConfig(path).Save(accounts);
+    }
+    wxString Secret(const std::string& path, const char* id, const char* key)
+    {
+        wxString secret;
+        m_secrets->Lookup({path, id, key}, secret);
+        return secret;
+    }
+
+    std::shared_ptr<orv::MemorySecretService> m_secrets = std::make_shared<orv::MemorySecretService>();
+    tdxtest::TempDir m_dir;
+};
+
+TEST_F(StoreTest, FileLayoutKeyOrderAndEscaping)
+{
+    const std::string path = m_dir.file("accounts.ini");
+    const AccountMap accounts = {
+        {"B", {{"Account Name", "Second"}, {"SSH Private Key Path", "/k ey"}, {"Password", "pw"},
+               {"Lead", " lead"}, {"Empty", ""}}},
+        {"A", {{"Account Name", "First"}, {"Quote", "\"q\" x"}}},
+    };
+    ASSERT_TRUE(Save(path, accounts));
+    EXPECT_EQ(ReadFile(path), "[A]\n"
+                              "Account\\ Name=First\n"
+                              "Quote=\"\\\"q\\\" x\"\n"
+                              "[B]\n"
+                              "Account\\ Name=Second\n"
+                              "Empty=\n"
+                              "Lead=\" lead\"\n"
+                              "SSH\\ Private\\ Key\\ Path=/k ey\n");
+    struct stat st = {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Secret(path, "B", "Password"), "pw");
+    EXPECT_EQ(m_secrets->Snapshot().begin()->second.second, "Tandemix: Second");
+    EXPECT_EQ(Load(path), accounts);
+}
+
+TEST_F(StoreTest, ValuesReadBackAsWritten)
+{
+    const std::string path = m_dir.file("a.ini");
+    tdxtest::ScopedEnv home("HOME", "/elsewhere");
+    const char* values[] = {
+        "$HOME/x", "${HOME}", "\\$HOME", "back\\slash", "tab\there", "line\nbreak", "cr\rx",
+        "ends in blank ", "ends in tab\t", "  both  ", "\"", "=", "[x]", "#;", "\xC3\xA9t\xC3\xA9",
+    };
+    orv::Settings settings;
+    for (size_t i = 0; i < std::size(values); ++i)
+        settings[wxString::Format("Key %zu", i)] = wxString::FromUTF8(values[i]);
+    ASSERT_TRUE(Save(path, {{"ID", settings}}));
+    const AccountMap back = Load(path);
+    ASSERT_EQ(back.count("ID"), 1u);
+    for (const auto& [key, value] : settings)
+        EXPECT_EQ(back.at("ID").at(key), value) << key;
+    EXPECT_EQ(ReadFile(path).find('\t'), std::string::npos);
+}
+
+TEST_F(StoreTest, PasswordsLiveOnlyInTheSecretService)
+{
+    const std::string path = m_dir.file("p.ini");
+    AccountMap accounts = {
+        {"KEEP", {{"Account Name", "k"}, {"Password", "secret"}, {"Proxy Password", "proxy"}}},
+        {"NOSAVE", {{"Save Password", "FALSE"}, {"Password", "typed"}, {"Port", "21"}}},
+    };
+    ASSERT_TRUE(Save(path, accounts));
+    EXPECT_EQ(ReadFile(path).find("\nPassword="), std::string::npos);
+    EXPECT_EQ(ReadFile(path).find("Proxy\\ Password"), std::string::npos);
+    EXPECT_EQ(Secret(path, "KEEP", "Password"), "secret");
+    EXPECT_EQ(Secret(path, "KEEP", "Proxy Password"), "proxy");
+    EXPECT_EQ(Secret(path, "NOSAVE", "Password"), "");
+    AccountMap back = Load(path);
+    EXPECT_EQ(back["KEEP"]["Password"], "secret");
+    EXPECT_EQ(back["NOSAVE"].count("Password"), 0u);
+
+    // Removing an account removes its group and its secrets; clearing a password removes it.
+    accounts.erase("NOSAVE");
+    accounts["KEEP"]["Proxy Password"] = "";
+    ASSERT_TRUE(Save(path, accounts));
+    EXPECT_EQ(ReadFile(path).find("[NOSAVE]"), std::string::npos);
+    EXPECT_EQ(Secret(path, "KEEP", "Proxy Password"), "");
+    ASSERT_TRUE(Save(path, {}));
+    EXPECT_TRUE(m_secrets->Snapshot().empty());
+    EXPECT_EQ(ReadFile(path), "");
+
+    // Another store's secrets are not touched.
+    m_secrets->Store({"/other", "X", "Password"}, "o", "l");
+    ASSERT_TRUE(Save(path, {}));
+    EXPECT_EQ(m_secrets->Snapshot().size(), 1u);
+}
+
+TEST_F(StoreTest, LegacySecretLinesMoveToTheServiceOnLoad)
+{
+    const std::string path = m_dir.write("old.ini", "[ID]\n"
+                                                    "Account\\ Name=Old\n"
+                                                    "Password=70C3A9\n"
+                                                    "Proxy\\ Password=plain\n");
+    AccountMap back = Load(path);
+    EXPECT_EQ(back["ID"]["Password"], wxString::FromUTF8("p\xC3\xA9"));
+    EXPECT_EQ(back["ID"]["Proxy Password"], "plain");
+    EXPECT_EQ(ReadFile(path), "[ID]\nAccount\\ Name=Old\n");
+    EXPECT_EQ(Secret(path, "ID", "Password"), wxString::FromUTF8("p\xC3\xA9"));
+    EXPECT_EQ(Secret(path, "ID", "Proxy Password"), "plain");
+    // The next Load finds them in the service.
+    EXPECT_EQ(Load(path)["ID"]["Password"], wxString::FromUTF8("p\xC3\xA9"));
+}
+
+TEST_F(StoreTest, WithoutASecretServicePasswordsAreNotKept)
+{
+    orv::SetSecretService(nullptr);
+    const std::string path = m_dir.write("old.ini", "[ID]\nPassword=4142\n");
+    AccountMap back = Load(path);
+    EXPECT_EQ(back["ID"]["Password"], "AB"); // for this run only
+    EXPECT_EQ(ReadFile(path), "");
+    ASSERT_TRUE(Save(path, back));
+    EXPECT_EQ(ReadFile(path), "");
+    EXPECT_TRUE(Load(path)["ID"].empty() || Load(path).empty());
+}
+
+TEST_F(StoreTest, MissingAndUnreadableFiles)
+{
+    AccountMap accounts = {{"KEPT", {{"Port", "1"}}}};
+    EXPECT_TRUE(orv::AccountStoreConfig(m_dir.file("none.ini")).Load(accounts));
+    EXPECT_EQ(accounts.size(), 1u);
+
+    // A folder where the file should be: it cannot be read, nor replaced.
+    const std::string folder = m_dir.file("folder.ini");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    EXPECT_FALSE(orv::AccountStoreConfig(folder).Load(accounts));
+    EXPECT_EQ(accounts.size(), 1u);
+
+    // A failed write keeps the old file and touches no secret.
+    const std::string path = m_dir.file("s.ini");
+    ASSERT_TRUE(Save(path, {{"A", {{"Port", "1"}, {"Password", "x"}}}}));
+    const std::string before = ReadFile(path);
+    const std::string blocked = m_dir.file("blocked");
+    ASSERT_EQ(::mkdir(blocked.c_str(), 0700), 0);
+    const std::string inBlocked = m_dir.write("blocked-file", "x") + "/s.ini"; // parent is a file
+    EXPECT_FALSE(Save(inBlocked, {{"B", {{"Password", "y"}}}}));
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(m_secrets->Snapshot().size(), 1u);
+}
+
+TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
+{
+    const std::string nul("[A]\nPort=1\0\nName=x\n", 20);
+    const std::string cases[] = {
+        nul,
+        "=nameless\n[A]\n=also\nPort=1\n[B]\nX=1\n[A]\nName=x\n", // a group twice
+        "Top=level\n[A]\nPort=1\n[A/Sub]\nDeep=1\n",
+        "[A]\nName=\xFF\xFE\xC3\n",                       // not UTF-8
+        "[A]\nName=" + std::string(10 << 20, 'x') + "\n", // a 10 MB line
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[\xFF]\n=\n\\", 27),
+    };
+    for (const std::string& bytes : cases) {
+        const std::string path = m_dir.write("h.ini", bytes);
+        const AccountMap first = Load(path);
+        // The next Save is clean: it reads back as it was.
+        ASSERT_TRUE(Save(path, first));
+        const std::string saved = ReadFile(path);
+        EXPECT_EQ(saved.find('\0'), std::string::npos);
+        EXPECT_EQ(Load(path), first) << bytes.substr(0, 40);
+    }
+    const AccountMap twice = Load(m_dir.write("t.ini", cases[1]));
+    EXPECT_EQ(twice.at("A").at("Name"), "x");
+    EXPECT_EQ(twice.at("A").at("Port"), "1");
+    const AccountMap top = Load(m_dir.write("u.ini", cases[2]));
+    EXPECT_EQ(top.size(), 1u);
+    EXPECT_EQ(top.at("A").size(), 1u);
+    EXPECT_EQ(Load(m_dir.write("n.ini", nul)).at("A").at("Name"), "x");
+}
+
+TEST(AccountStoreUrl, FileSchemeAnywhere)
+{
+    const auto path = [](const char* url) {
+        const auto store = orv::CreateAccountStore(url);
+        return store ? static_cast<orv::AccountStoreConfig&>(*store).GetPath() : wxString("none");
+    };
+    EXPECT_EQ(path("file:///home/u/a.ini"), "/home/u/a.ini");
+    EXPECT_EQ(path("store=file:///x"), "/x");
+    EXPECT_EQ(path("/home/u/a.ini"), "none");
+    EXPECT_EQ(path("FILE:///x"), "none");
+}
+
+} // namespace
