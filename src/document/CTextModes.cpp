@@ -2,6 +2,8 @@
 
 #include "document/tdxPageCore.h"
 
+#include <wx/intl.h>
+
 CTextModes::CTextModes(tdxPageCore* page, int threeWay)
     : m_pPage(page), m_pFacade(std::make_unique<CMainTextWrapper>(page)),
       m_pNavigation(std::make_unique<CNavigation>(page)), m_navModel(m_pFacade.get()),
@@ -21,8 +23,8 @@ CTextModes::~CTextModes()
             file->Close(true);
         file.reset();
     }
-    m_pResult12.reset();
-    m_pResult23.reset();
+    delete ExchangeResult(1, nullptr);
+    delete ExchangeResult(2, nullptr);
     m_pFacade->DeleteModel();
 }
 
@@ -87,11 +89,98 @@ bool CTextModes::IsFileLoaded(int file) const
 
 tdxResult* CTextModes::GetPairResult() const
 {
-    if (m_nCurrentPair == 1)
-        return m_pResult12.get();
-    if (m_nCurrentPair == 2)
-        return m_pResult23.get();
-    return nullptr;
+    return m_nCurrentPair == 1 || m_nCurrentPair == 2 ? GetResult(m_nCurrentPair) : nullptr;
+}
+
+void CTextModes::StartCompare(bool reload)
+{
+    if (m_pPage)
+        m_pPage->StartCompareJob(reload ? 1u : 0u);
+}
+
+void CTextModes::UpdateStatusText()
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    tdxResult* list = GetPairResult();
+    if (!session || !list)
+        return;
+    stDiffHunk* cursor = list->GetCurrent();
+    const int32_t cursorFirst1 = cursor ? cursor->m_nFirst1 : 0;
+    const int32_t cursorFirst2 = cursor ? cursor->m_nFirst2 : 0;
+    int32_t blocks = 0, lines1 = 0, lines2 = 0;
+    for (stDiffHunk* h = list->GetFirstRecord(false); h; h = h->m_pNext) {
+        if (h->m_nKind == 0 || IsIgnoredHunkKind(h->m_nKind))
+            continue;
+        ++blocks;
+        if (h->m_nKind == 'c' || h->m_nKind == 'd')
+            lines1 += h->m_nLast1 + 1 - h->m_nFirst1;
+        if (h->m_nKind == 'c' || h->m_nKind == 'a')
+            lines2 += h->m_nLast2 + 1 - h->m_nFirst2;
+    }
+    session->m_aStatus[0] = blocks;
+    session->m_aStatus[1] = session->m_aStatus[2] = lines1;
+    session->m_aStatus[3] = session->m_aStatus[4] = lines2;
+    if (cursor) {
+        for (bool found = list->First(); found; found = list->Next(false) != nullptr) {
+            const stDiffHunk* h = list->GetCurrent();
+            if (h->m_nFirst1 == cursorFirst1 && h->m_nFirst2 == cursorFirst2)
+                break;
+        }
+    }
+
+    wxString& text = m_pPage->m_strStatusText;
+    text.clear();
+    const bool second = IsFileLoaded(2);
+    if (!second && !(IsFileLoaded(1) && IsFileLoaded(3)))
+        return;
+    auto count = [](bool known, int32_t value) { return known ? wxString::Format("%i", value) : _("N/A"); };
+    const int firstFile = m_nCurrentPair == 2 ? 3 : 1;
+    text << (m_nCurrentPair == 2 ? _("Pair [ 2 - 3 ] -  ") : _("Pair [ 1 - 2 ] - "));
+    text << count(second, blocks) << _(" Block(s) diff   ");
+    text << count(IsFileLoaded(firstFile), lines1) << " : " << count(second, lines2) << _(" Line(s) diff");
+}
+
+void CTextModes::UpdateIdenticalState()
+{
+    tdxResult* list = GetResult(1);
+    const bool given1 = IsFileLoaded(1) && m_pPage->GetSessionPath(1).length() > 0;
+    const bool given2 = IsFileLoaded(2) && m_pPage->GetSessionPath(2).length() > 0;
+    const bool mapped1 = GetFile(1) && GetFile(1)->IsMapped();
+    const bool mapped2 = GetFile(2) && GetFile(2)->IsMapped();
+    if (tdxPageCore::CheckFilePairState(mapped1, mapped2, given1, given2, m_aLineCount[0], m_aLineCount[1],
+                                        m_nIdentical12, m_nNotComparable12, m_nMissing12))
+        return;
+    if (m_pFacade->GetRowCount(0) == 0 || m_pFacade->GetRowCount(1) == 0) {
+        m_nIdentical12 = 0;
+        return;
+    }
+    m_nIdentical12 = 1;
+    for (stDiffHunk* h = list ? list->GetFirstRecord(false) : nullptr; h; h = h->m_pNext) {
+        if (h->m_nKind == 'a' || h->m_nKind == 'c' || h->m_nKind == 'd') {
+            m_nIdentical12 = 0;
+            break;
+        }
+    }
+}
+
+void CTextModes::RedrawPair()
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || !m_pFacade->IsViewBuilt())
+        return;
+    UpdateStatusText();
+    m_aLineCount[0] = m_pFacade->GetLineCount(0);
+    m_aLineCount[1] = m_pFacade->GetLineCount(1);
+    m_aLineCount[2] = 0;
+    UpdateIdenticalState();
+    m_nResultShown12 = IsFileLoaded(1) && IsFileLoaded(2);
+    m_nResultShown23 = IsFileLoaded(3) && IsFileLoaded(2);
+    tdxResult* list12 = GetResult(1);
+    tdxResult* list23 = GetResult(2);
+    const stDiffHunk* real12 = list12 ? list12->GetFirstRecord(true) : nullptr;
+    const stDiffHunk* real23 = list23 ? list23->GetFirstRecord(true) : nullptr;
+    m_pPage->SetDiffNavFlag1(real12 && real12->m_nKind && real23 && real23->m_nKind ? 1 : 0);
+    RedrawPanes();
 }
 
 int CTextModes::GetChangeCount(int pair) const
@@ -133,23 +222,6 @@ bool CTextModes::IsPair12Ready() const
     if (m_pPage->m_nBusy.load(std::memory_order_acquire))
         return false;
     return IsFileLoaded(1) && IsFileLoaded(2) && m_aLineCount[0] >= 1 && m_aLineCount[1] >= 1;
-}
-
-bool CTextModes::CloseFile(int file, bool /*recompare*/, bool /*noNewObject*/, bool /*teardown*/)
-{
-    if (!m_pPage || m_pPage->m_nBusy.load(std::memory_order_acquire))
-        return false;
-    if (file < 1 || file > 3)
-        return true;
-    if (auto& object = m_aFile[file - 1]) {
-        object->Close(false);
-        object.reset();
-    }
-    if (tdSessionDetails* session = m_pPage->GetSessionRecord()) {
-        session->m_aFilePresent[file - 1] = 0;
-        session->m_aModTime[file - 1] = 0;
-    }
-    return true;
 }
 
 ItdxNavModel* CTextModes::GetNavModel()

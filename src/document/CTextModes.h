@@ -12,11 +12,14 @@
 #include "engine/tdxNavFacadeModel.h"
 #include "engine/model/tdxResult.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 class tdxPageCore;
 class tdSessionDetails;
+class ItdxPaneHeader;
+class wxWindow;
 
 class CTextModes : public ItdxNavController {
 public:
@@ -55,11 +58,57 @@ public:
         if (file >= 1 && file <= 3)
             m_aLineCount[file - 1] = count;
     }
-    // Closes a pane's file; false while a compare job holds the page (nothing closed).
-    bool CloseFile(int file, bool recompare, bool noNewObject, bool teardown);
+    // Pane headers (address boxes, encoding tools) of panes 1-3; null: none.
+    void SetPaneHeader(int pane, ItdxPaneHeader* header);
+    ItdxPaneHeader* GetPaneHeader(int pane) const { return pane >= 1 && pane <= 3 ? m_aHeader[pane - 1] : nullptr; }
 
+    // Files and address boxes. Every one refuses while a compare job holds the page
+    // (OpenFile only without `force`).
+    bool OpenFile(int pane, wxWindow* requester, const wchar_t* path, bool haveName, bool fallbackToCurrent,
+                  bool force, bool compareAfter, bool keepAddressBox);
+    void ReopenPaneFile(int pane, wxWindow* requester);
+    bool OpenPathInPane(int pane, wxWindow* requester, const wchar_t* path);
+    bool CloseFile(int file, bool recompare, bool noNewObject, bool teardown);
+    void RefreshAll();
+    void StartCompareNow(bool start);
+    void ChangeCodePage(int pane, int code, bool onlyIfChanged);
+    void SetPanePath(int pane, const wxString& path);
+    int RefreshPathList(int pane, int position, const wxString& path);
+    wxString GetPanePathText(int pane) const;
+    void UpdateEncodingIcon(int pane);
+    bool RecreateFileObject(int pane);
+    // The encoding a file is read in: the pane's lock, else the detector's code (6 as 0).
+    int DecideEncoding(int pane, CTextFile& file) const;
+
+    // Hunk lists of pair 1-2 and 2-3. The compare job exchanges them while the facade is
+    // closed; readers on the GUI thread see the old list or the new one, never a torn one.
     tdxResult* GetPairResult() const;
-    tdxResult* GetResult(int pair) const { return pair == 2 ? m_pResult23.get() : m_pResult12.get(); }
+    tdxResult* GetResult(int pair) const
+    {
+        return (pair == 2 ? m_pResult23 : m_pResult12).load(std::memory_order_acquire);
+    }
+    // Installs a list for pair 1 or 2 and hands back the old one (the caller frees it).
+    tdxResult* ExchangeResult(int pair, tdxResult* list)
+    {
+        return (pair == 2 ? m_pResult23 : m_pResult12).exchange(list, std::memory_order_acq_rel);
+    }
+
+    // After a compare: status counts and text, line counts, the pair's state words, and
+    // the panes (when there are panes).
+    void RedrawPair();
+    void UpdateStatusText();
+    void UpdateIdenticalState();
+    // The panes' share of the redraw: ranges, row counts, columns and repaints.
+    void RedrawPanes();
+    // Pane operations; each does nothing without panes.
+    void ClearPaneRows(int pane);
+    void RefreshScrollAndPanes(bool erase);
+    void RefreshStrip();
+    void FocusActivePane();
+    void ResetPaneViews(bool keepFilePanes, bool keepLineHidden);
+    void RedrawSelectedLines();
+    // Starts a compare of the controller's files on a worker (see tdxCompareJob.h).
+    void StartCompare(bool reload);
 
     // Change counters of a pair (0 = the current pair).
     int GetChangeCount(int pair) const;
@@ -122,6 +171,7 @@ private:
     int m_aChangeCount[2][2] = {{0, 0}, {0, 0}}; // [pair 1-2, pair 2-3][change, merge]
     int m_aLineCount[3] = {0, 0, 0};
     std::unique_ptr<CTextFile> m_aFile[3];
-    std::unique_ptr<tdxResult> m_pResult12;
-    std::unique_ptr<tdxResult> m_pResult23;
+    ItdxPaneHeader* m_aHeader[3] = {nullptr, nullptr, nullptr};
+    std::atomic<tdxResult*> m_pResult12{nullptr};
+    std::atomic<tdxResult*> m_pResult23{nullptr};
 };

@@ -58,3 +58,10 @@ bool CTextModes::IsVerticalScrollSynchronised()
 {
     return true;
 }
+void CTextModes::RedrawPanes() {}
+void CTextModes::ClearPaneRows(int /*pane*/) {}
+void CTextModes::RefreshScrollAndPanes(bool /*erase*/) {}
+void CTextModes::RefreshStrip() {}
+void CTextModes::FocusActivePane() {}
+void CTextModes::ResetPaneViews(bool /*keepFilePanes*/, bool /*keepLineHidden*/) {}
+void CTextModes::RedrawSelectedLines() {}

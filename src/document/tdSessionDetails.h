@@ -85,6 +85,8 @@ public:
     wxString m_strPath[3];
     int32_t m_nPaneCount = 0;
     wxString m_strTitle;
+    // Start entry of each pane's open dialog.
+    wxString m_strLastOpened[3];
 
 private:
     bool SetPathText(int file, const wxString& path);

@@ -2,6 +2,7 @@
 
 #include "app/tdxPathUtils.h"
 #include "document/CTextModes.h"
+#include "document/tdxCompareJob.h"
 #include "options/tdxOptions.h"
 #include "options/tdxSystem.h"
 
@@ -38,6 +39,10 @@ void tdxPageCore::DeleteSession()
 {
     if (!m_pSession)
         return;
+    if (m_pWorker) {
+        RequestStop();
+        WaitForJobEnd();
+    }
     tdxGetEngineApp().RemoveJobRecord(m_pSession->m_nJobId);
     m_pSession.reset();
 }
@@ -113,6 +118,15 @@ bool tdxPageCore::SetSessionPaths(const wxString& path1, const wxString& path2, 
         m_pSession->m_aFilePresent[0] = 1;
     if (!path2.empty())
         m_pSession->m_aFilePresent[1] = 1;
+    return true;
+}
+
+bool tdxPageCore::SetPanePathField(int pane, const wxString& path)
+{
+    if (!m_pSession || pane < 1 || pane > 3 || !tdSessionDetails::FitsPathField(path))
+        return false;
+    m_strSessionPath[pane - 1] = path;
+    m_pSession->SetPathField(uint8_t(pane), path);
     return true;
 }
 

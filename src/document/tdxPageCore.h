@@ -14,12 +14,17 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 
 class CTextModes;
+class tdxThread;
 class tdxOptions;
 class tdxHistories;
+class wxWindow;
 
 using tdxPagePathList = tdxList<wxString, const wxString&>;
 
@@ -72,6 +77,10 @@ public:
     // longer than a record field is refused whole: false, nothing changed.
     bool SetSessionPaths(const wxString& path1, const wxString& path2, const wxString& path3);
     const wxString& GetSessionPath(int file) const;
+    // Stores one pane's session path (page and record); false for a path too long.
+    bool SetPanePathField(int pane, const wxString& path);
+    // The page as a window: null for the window-free half.
+    virtual wxWindow* GetPageWindow() { return nullptr; }
 
     // The two reset steps of construction.
     void ResetState();
@@ -119,8 +128,38 @@ public:
                                    int& notComparable, int& missingFile);
 
     // Deletes the session record (and the controller with it) after removing its job
-    // record; safe to call twice.
+    // record; safe to call twice. A running compare is stopped and waited for first.
     void DeleteSession();
+
+    // Compare jobs (GUI thread). StartCompareJob answers whether a worker runs now; a
+    // page that is busy, or whose controller lacks a file object, starts nothing.
+    bool StartCompareJob(uint32_t flags);
+    // Sets the session's stop flag; running steps end at their next check.
+    void RequestStop();
+    bool IsJobRunning() const { return m_pWorker != nullptr; }
+    // Waits for the running job to end, serving what it posts meanwhile, and joins it.
+    void WaitForJobEnd();
+    // Joins the worker after its finished notice (nothing when none runs).
+    void JoinWorker();
+
+    // What the job posts to the GUI thread. The default queue is served by
+    // ServePostedWork (window-free tests); the page window posts to its event queue.
+    virtual void PostToGui(std::function<void()> work);
+    // Runs the work posted so far; answers whether there was any.
+    bool ServePostedWork();
+    // One round of serving the GUI thread while a job is waited for.
+    virtual bool ServeGuiOnce() { return ServePostedWork(); }
+    // Called by the worker when its job has ended, after its last posted work.
+    virtual void PostCompareFinished();
+    // The steps of a job that need windows, run on the GUI thread.
+    virtual void SetJobCursor(bool /*wait*/) {}
+    virtual void EnableGoButtonsAfterJob() {}
+    virtual void RedrawPairAfterCompare();
+    virtual void RepaintAfterCompare() {}
+    virtual void ShowJobMessage(const wxString& /*message*/, const wxString& /*caption*/) {}
+    virtual void PostRefreshCommand() {}
+    // The finished notice on the GUI thread: joins the worker.
+    virtual void OnCompareJobFinished();
 
     // Page words (defaults as after ResetState and LoadSessionOptions).
     int m_aPaneEnlarged[3] = {0, 0, 0};
@@ -176,4 +215,8 @@ private:
     void RememberModificationTimes();
 
     std::unique_ptr<tdSessionDetails> m_pSession;
+    std::unique_ptr<tdxThread> m_pWorker;
+    std::atomic<bool> m_bJobEnded{false};
+    std::mutex m_postMutex;
+    std::deque<std::function<void()>> m_posted;
 };

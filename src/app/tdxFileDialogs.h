@@ -1,0 +1,24 @@
+#pragma once
+// The open dialog through which a compare pane gets its file when no path is given, and
+// its window-free half (title, start folder and name, wildcard). GUI thread only.
+#include <wx/string.h>
+
+namespace tdxapp {
+
+struct stOpenDialogSetup {
+    wxString m_strTitle;
+    wxString m_strFolder; // empty: the dialog's default folder
+    wxString m_strName;
+    wxString m_strWildcard;
+};
+
+// Pane 1, 2 or 3 ("" title for others); a start entry that names an existing regular file
+// gives its folder and name, anything else an empty start.
+stOpenDialogSetup MakeOpenDialogSetup(int pane, const wxString& startPath);
+
+// Shows the open dialog modally; true when the user pressed OK. Whatever the answer,
+// `chosenPath` gets the dialog's path (never cut: a path too long for a session field is
+// the caller's to refuse) and `startPath` the folder the dialog showed last.
+bool ShowOpenFileDialog(int pane, wxString& startPath, wxString& chosenPath);
+
+} // namespace tdxapp

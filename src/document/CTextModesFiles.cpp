@@ -1,0 +1,400 @@
+// The controller's files and address boxes: opening a pane's file, closing it, reloading
+// all files, changing a pane's encoding and keeping the address boxes' lists.
+#include "document/CTextModes.h"
+
+#include "app/tdxAppState.h"
+#include "app/tdxPathUtils.h"
+#include "app/tdxUiHooks.h"
+#include "document/tdxPageCore.h"
+#include "document/tdxPageModals.h"
+#include "document/tdxPaneHeader.h"
+#include "engine/file/CTextFormatDetector.h"
+#include "options/tdxOptions.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kHistoryMax = 50;
+constexpr int kFormatNoData = 6;
+constexpr int kCodeMac = 3;
+
+// The file layer's reason for a path it cannot take.
+wxString PathRefusal(const wxString& path)
+{
+    CTextFile probe(nullptr, 1, path.wc_str());
+    return probe.GetLastError();
+}
+
+} // namespace
+
+void CTextModes::SetPaneHeader(int pane, ItdxPaneHeader* header)
+{
+    if (pane >= 1 && pane <= 3)
+        m_aHeader[pane - 1] = header;
+}
+
+int CTextModes::DecideEncoding(int pane, CTextFile& file) const
+{
+    tdSessionDetails* session = m_pPage->GetSessionRecord();
+    const int lock = session->m_aEncodingLock[pane - 1];
+    if (IsPaneEncoding(lock))
+        return lock;
+    CTextFormatDetector detector;
+    const int code = int(detector.DetectFile(&file));
+    return code == kFormatNoData || !IsPaneEncoding(code) ? 0 : code;
+}
+
+bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bool haveName, bool fallbackToCurrent,
+                          bool force, bool compareAfter, bool keepAddressBox)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session)
+        return false;
+    if (m_pPage->m_nBusy.load(std::memory_order_acquire) && !force)
+        return false;
+    auto refuse = [this] {
+        m_pPage->m_nReopenPending = 0;
+        return false;
+    };
+    wxWindow* parent = requester ? requester : m_pPage->GetPageWindow();
+
+    wxString name;
+    if (path) {
+        name = path;
+        if (!tdSessionDetails::FitsPathField(name)) {
+            // A cut path would name another file.
+            tdxPageModals().Message(parent, name + "\n" + PathRefusal(name), _("Tandemix File Error!"),
+                                    wxOK | wxICON_ERROR);
+            return refuse();
+        }
+        std::vector<wchar_t> buffer(tdxapp::kPathCapacity, L'\0');
+        std::wmemcpy(buffer.data(), name.wc_str(), name.length());
+        bool emptyFile = false;
+        tdxapp::NormalizePath(buffer.data(), emptyFile, buffer.size());
+        if (emptyFile)
+            return true;
+        name = buffer.data();
+    }
+    bool refreshStrip = false;
+    if (pane == 1) {
+        m_aFileGiven[0] = m_aFileGivenModel[0] = 1;
+        if (!IsFileLoaded(3)) {
+            m_nActivePane = 1;
+            m_nCurrentPair = 1;
+            refreshStrip = true;
+        }
+    } else if (pane == 2) {
+        m_aFileGiven[1] = m_aFileGivenModel[1] = 1;
+    } else {
+        return refuse();
+    }
+    m_pPage->SetActiveFile(uint8_t(pane));
+    m_pNavigation->ResetMarks();
+    const wxString previous = m_pPage->GetSessionPath(pane);
+
+    if (!haveName) {
+        wxString chosen;
+        if (!tdxPageModals().OpenFile(parent, pane, session->m_strLastOpened[pane - 1], chosen))
+            return refuse();
+        name = chosen;
+        if (tdxAppState* state = tdxGetAppState())
+            wxSetWorkingDirectory(state->GetStartupFolder());
+        if (!tdSessionDetails::FitsPathField(name)) {
+            tdxPageModals().Message(parent, name + "\n" + PathRefusal(name), _("Tandemix File Error!"),
+                                    wxOK | wxICON_ERROR);
+            return refuse();
+        }
+    }
+    if (name.empty()) {
+        if (!fallbackToCurrent || previous.empty())
+            return false;
+        name = previous;
+    }
+    const uint8_t slot = uint8_t(pane - 1);
+    m_pFacade->ClearFile(slot);
+    if (pane == 2)
+        m_pFacade->ClearFile(2);
+
+    if (!wxFileName::FileExists(name)) {
+        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+            tdxPageModals().FileError(parent, tdxapp::FILE_ERROR_NOT_FOUND, name);
+        m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
+        m_pPage->SetPanePathField(pane, wxString());
+        session->m_aFilePresent[pane - 1] = 0;
+        if (compareAfter)
+            RefreshAll();
+        return false;
+    }
+
+    m_pPage->SetPanePathField(pane, name);
+    if (!keepAddressBox) {
+        SetPanePath(pane, name);
+        RefreshPathList(pane, 0, name);
+    }
+    session->m_aFilePresent[pane - 1] = 1;
+
+    for (auto& file : m_aFile)
+        if (file)
+            file->Close(true);
+    m_aFile[pane - 1] = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), name.wc_str(), 1);
+    CTextFile& file = *m_aFile[pane - 1];
+    if (!file.MapWholeFile(nullptr)) {
+        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+            tdxPageModals().FileError(parent, tdxapp::FILE_ERROR_NOT_FOUND, name);
+        m_pPage->SetPanePathField(pane, previous);
+        SetPanePath(pane, previous);
+        RefreshPathList(pane, 0, previous);
+        session->m_aFilePresent[pane - 1] = 0;
+        m_pPage->m_nReopenPending = 0;
+        file.Close(true);
+        m_aFile[pane - 1].reset();
+        return false;
+    }
+    int code = DecideEncoding(pane, file);
+    file.SetFormat(uint32_t(code));
+    file.Close(false);
+
+    int& requested = session->m_aRequestedEncoding[pane - 1];
+    if (IsPaneEncoding(requested)) {
+        // A requested encoding is used once, for the file and what the pane shows.
+        code = requested;
+        file.SetFormat(uint32_t(code));
+    }
+    requested = kNoEncoding;
+    session->m_aPaneEncoding[pane - 1] = int16_t(code);
+    UpdateEncodingIcon(pane);
+    if (ItdxPaneHeader* header = GetPaneHeader(pane))
+        header->EnableEncodingButton(true);
+
+    ClearPaneRows(pane);
+    ResetNavigation(4, 1);
+    m_pPage->SetCurrentItem(-1);
+    m_nCaretLine1 = m_nCaretLine2 = -1;
+    m_pFacade->ClearFile(slot);
+    if (pane == 2)
+        m_pFacade->ClearFile(2);
+
+    if (compareAfter)
+        StartCompare(false);
+    session->m_strLastOpened[pane - 1] = name;
+    if (!compareAfter) {
+        ClearPaneRows(pane);
+        RefreshScrollAndPanes(true);
+    }
+    FocusActivePane();
+    if (refreshStrip)
+        RefreshStrip();
+    return true;
+}
+
+void CTextModes::ReopenPaneFile(int pane, wxWindow* requester)
+{
+    if (m_pPage)
+        m_pPage->m_nReopenPending = 1;
+    OpenFile(pane, requester, nullptr, false, true, false, false, false);
+}
+
+bool CTextModes::OpenPathInPane(int pane, wxWindow* requester, const wchar_t* path)
+{
+    if (m_pPage)
+        m_pPage->m_nReopenPending = 1;
+    return OpenFile(pane, requester, path, true, true, false, false, false);
+}
+
+bool CTextModes::CloseFile(int pane, bool recompare, bool noNewObject, bool teardown)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || m_pPage->m_nBusy.load(std::memory_order_acquire))
+        return false;
+    if (pane != 1 && pane != 2)
+        return false;
+    if (!teardown) {
+        m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
+        m_nResultShown12 = 0;
+        if (pane == 2)
+            m_nResultShown23 = 0;
+        session->m_aFilePresent[pane - 1] = 0;
+    }
+    session->m_aModTime[pane - 1] = 0;
+    m_pFacade->ClearFile(uint8_t(pane - 1));
+    if (!teardown)
+        FocusActivePane();
+    m_pPage->SetPanePathField(pane, wxString());
+    SetPanePath(pane, wxString());
+    if (ItdxPaneHeader* header = GetPaneHeader(pane))
+        header->EnableEncodingButton(false);
+    if (auto& file = m_aFile[pane - 1]) {
+        file->Close(true);
+        file.reset();
+        if (!noNewObject)
+            file = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), L"", 1);
+    }
+    session->m_aFilePresent[pane - 1] = 0;
+    ClearPaneRows(1);
+    ClearPaneRows(2);
+    ResetNavigation(m_pPage->GetCompareMode(), 1);
+    m_pPage->SetCurrentItem(-1);
+    if (recompare && !noNewObject && m_pPage->m_nResultPresent.load(std::memory_order_acquire))
+        StartCompare(false);
+    RefreshScrollAndPanes(true);
+    ResetPaneViews(false, false);
+    FocusActivePane();
+    return true;
+}
+
+void CTextModes::RefreshAll()
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session)
+        return;
+    for (int pane = 1; pane <= 2; ++pane) {
+        if (session->IsFilePresent(pane) || !m_pPage->GetSessionPath(pane).empty())
+            continue;
+        const wxString typed = GetPanePathText(pane);
+        if (typed.empty() || !m_pPage->SetPanePathField(pane, typed))
+            continue;
+        session->m_aFilePresent[pane - 1] = 1;
+    }
+    if (IsReady(false) || !m_pPage->GetPageWindow()) {
+        for (auto& file : m_aFile) {
+            if (file)
+                file->Close(true);
+            file.reset();
+        }
+        for (int pair = 1; pair <= 2; ++pair)
+            if (tdxResult* list = GetResult(pair))
+                list->First();
+        for (int pane = 1; pane <= 3; ++pane) {
+            const wxString path = m_pPage->GetSessionPath(pane);
+            m_aFile[pane - 1] = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), path.wc_str(), 1);
+            CTextFile& file = *m_aFile[pane - 1];
+            file.MapWholeFile(nullptr);
+            if (!session->IsFilePresent(pane))
+                continue;
+            const int code = DecideEncoding(pane, file);
+            file.SetFormat(uint32_t(code));
+            session->m_aPaneEncoding[pane - 1] = int16_t(code);
+            UpdateEncodingIcon(pane);
+        }
+    }
+    ResetNavigation(m_pPage->GetCompareMode(), m_nCurrentPair);
+    StartCompareNow(true);
+    RedrawSelectedLines();
+}
+
+void CTextModes::StartCompareNow(bool start)
+{
+    if (start && m_pPage)
+        StartCompare(false);
+}
+
+void CTextModes::ChangeCodePage(int pane, int code, bool onlyIfChanged)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || !IsReady(onlyIfChanged))
+        return;
+    if (pane == 1)
+        m_nCurrentPair = 1;
+    else if (pane == 3)
+        m_nCurrentPair = 2;
+    SetActivePane(pane, false, false, true);
+    if (m_pPage->m_nBusy.load(std::memory_order_acquire))
+        return;
+    if (code == kCodeMac) {
+        tdxPageModals().Message(m_pPage->GetPageWindow(), _("Macintosh code page is not installed or not available"),
+                                "TandmeixX", wxOK | wxICON_EXCLAMATION);
+        UpdateEncodingIcon(1);
+        return;
+    }
+    if (pane != 1 && pane != 2)
+        return;
+    if (!IsPaneEncoding(code) || (onlyIfChanged && code == session->m_aPaneEncoding[pane - 1]))
+        return;
+    auto& file = m_aFile[pane - 1];
+    if (file)
+        file->Close(true);
+    file = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), m_pPage->GetSessionPath(pane).wc_str(), 1);
+    file->MapWholeFile(nullptr);
+    m_pFacade->MarkFileDirty(uint8_t(pane - 1));
+    if (pane == 2)
+        m_pFacade->MarkFileDirty(2);
+    FocusActivePane();
+    file->SetFormat(uint32_t(code));
+    session->m_aPaneEncoding[pane - 1] = int16_t(code);
+    StartCompare(true);
+    UpdateEncodingIcon(pane);
+}
+
+void CTextModes::SetPanePath(int pane, const wxString& path)
+{
+    if (ItdxPaneHeader* header = GetPaneHeader(pane))
+        header->SetPathValue(path);
+}
+
+wxString CTextModes::GetPanePathText(int pane) const
+{
+    ItdxPaneHeader* header = GetPaneHeader(pane);
+    return header ? header->GetPath() : wxString();
+}
+
+int CTextModes::RefreshPathList(int pane, int position, const wxString& path)
+{
+    ItdxPaneHeader* header = GetPaneHeader(pane);
+    if (!m_pPage || !m_pPage->GetSessionRecord() || !header)
+        return -1;
+    tdxPagePathList& history = m_pPage->m_aHistory[pane - 1];
+    const int found = header->FindPath(path);
+    if (found >= 0) {
+        header->DeletePath(found);
+        for (auto* node = history.m_pHead; node; node = node->m_pNext) {
+            if (node->m_data.CmpNoCase(path) == 0) {
+                history.RemoveAt(node);
+                break;
+            }
+        }
+    }
+    if (path.empty())
+        return -1;
+    if (history.GetCount() >= kHistoryMax)
+        history.RemoveTail();
+    history.AddHead(path);
+    return header->InsertPath(position, path);
+}
+
+void CTextModes::UpdateEncodingIcon(int pane)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    ItdxPaneHeader* header = GetPaneHeader(pane);
+    if (session && header && pane >= 1 && pane <= 3)
+        header->SetEncodingIcon(session->m_aPaneEncoding[pane - 1]);
+}
+
+bool CTextModes::RecreateFileObject(int pane)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || pane < 1 || pane > 3)
+        return false;
+    auto& file = m_aFile[pane - 1];
+    if (file)
+        file->Close(true);
+    const wxString path = m_pPage->GetSessionPath(pane);
+    file = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), path.wc_str(), 1);
+    int code = 0;
+    if (!path.empty() && file->MapWholeFile(nullptr)) {
+        code = DecideEncoding(pane, *file);
+        file->SetFormat(uint32_t(code));
+        file->Close(false);
+    }
+    // The pane shows the code its text is converted with.
+    session->m_aPaneEncoding[pane - 1] = int16_t(code);
+    UpdateEncodingIcon(pane);
+    if (ItdxPaneHeader* header = GetPaneHeader(pane))
+        header->EnableEncodingButton(true);
+    return true;
+}

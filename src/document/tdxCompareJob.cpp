@@ -1,0 +1,400 @@
+#include "document/tdxCompareJob.h"
+
+#include "app/tdxAppState.h"
+#include "app/tdxCountLines.h"
+#include "document/CTextModes.h"
+#include "document/tdxPageCore.h"
+#include "engine/CMainTextWrapper.h"
+#include "engine/file/CTextFile.h"
+#include "engine/model/tdxResult.h"
+#include "options/tdxList.h"
+
+#include <wx/intl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+bool stLoadWords::AnyError() const
+{
+    for (const auto& error : m_aError)
+        if (error.load(std::memory_order_acquire) != 0)
+            return true;
+    return false;
+}
+
+void stLoadWords::Notify()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_changed.notify_all();
+}
+
+tdxThread::tdxThread(stCompareJob* job, int kind) : wxThread(wxTHREAD_JOINABLE), m_pCompare(job), m_nKind(kind) {}
+
+tdxThread::tdxThread(stFileJob* job, int kind) : wxThread(wxTHREAD_JOINABLE), m_pFile(job), m_nKind(kind) {}
+
+tdxThread::~tdxThread()
+{
+    // A thread that never ran still owns its record.
+    delete m_pCompare;
+    delete m_pFile;
+}
+
+bool tdxThread::Start()
+{
+    return Create() == wxTHREAD_NO_ERROR && Run() == wxTHREAD_NO_ERROR;
+}
+
+wxThread::ExitCode tdxThread::Entry()
+{
+    switch (m_nKind) {
+    case KIND_COMPARE:
+        if (m_pCompare) {
+            tdxPageCore* page = m_pCompare->m_pPage;
+            stCompareJob* job = m_pCompare;
+            m_pCompare = nullptr;
+            RunCompareJob(job);
+            if (page)
+                page->PostCompareFinished();
+        }
+        break;
+    case KIND_LOADER:
+        if (m_pFile) {
+            stFileJob* job = m_pFile;
+            m_pFile = nullptr;
+            m_nResult = RunFileJob(job);
+        }
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+int RunFileJob(stFileJob* job)
+{
+    if (!job)
+        return 0;
+    std::unique_ptr<stFileJob> owned(job);
+    stLoadWords& words = *job->m_pWords;
+    words.m_aError[job->m_nFile].store(0, std::memory_order_release);
+    tdxPageCore* page = job->m_pPage;
+    CMainTextWrapper* engine = job->m_pEngine;
+    CTextFile* file = job->m_pFile;
+    if (page && engine && file && !page->m_nClosing.load(std::memory_order_acquire)) {
+        file->MapWholeFile(nullptr);
+        const auto copyForThreeWay = [&] {
+            if (job->m_nSlot == 1 && engine->IsThreeWay()) {
+                tdxList<std::string, const std::string&> scratch(10);
+                engine->CopyBlock(1, 2, false, &scratch);
+            }
+        };
+        switch (job->m_nOperation) {
+        case 0:
+            if (engine->IsFileDirty(job->m_nSlot) == 1) {
+                const int result = engine->LoadFile(job->m_nSlot, file);
+                if (result != 0) {
+                    words.m_aError[job->m_nFile].store(result, std::memory_order_release);
+                    words.Notify();
+                    return result;
+                }
+                copyForThreeWay();
+            }
+            break;
+        case 1:
+            engine->CountLines(job->m_nSlot);
+            copyForThreeWay();
+            break;
+        case 2:
+            engine->ResetFileState(job->m_nSlot);
+            engine->CountLines(job->m_nSlot);
+            copyForThreeWay();
+            break;
+        default:
+            break;
+        }
+    }
+    words.m_aProgress[job->m_nFile].store(100, std::memory_order_release);
+    words.Notify();
+    return 0;
+}
+
+namespace {
+
+// The hunk lists a job made or replaced, handed to the GUI thread to free.
+struct stOldLists {
+    std::unique_ptr<tdxResult> m_list12;
+    std::unique_ptr<tdxResult> m_list23;
+};
+
+class tdxCompareRun {
+public:
+    explicit tdxCompareRun(stCompareJob* job) : m_job(job), m_page(*job->m_pPage) {}
+
+    void Run();
+
+private:
+    bool Stopped() const
+    {
+        uint32_t stop = 0;
+        return tdxGetEngineApp().GetJobRecord(m_page.GetProgressJobId(), &stop, nullptr) && stop != 0;
+    }
+    bool Quiet() const { return (m_job->m_nFlags & JOB_QUIET) != 0; }
+    bool Present(int file) const
+    {
+        tdSessionDetails* session = m_page.GetSessionRecord();
+        return session && session->IsFilePresent(file);
+    }
+    void Cursor(bool wait)
+    {
+        if (!Quiet())
+            m_page.PostToGui([page = &m_page, wait] { page->SetJobCursor(wait); });
+    }
+    // The job stops before its end: the page gets a message (when there is one), its busy
+    // word back and its Go buttons unless told to keep them.
+    void EndEarly(bool keepGoButtons, const wxString& message = wxString(), const wxString& caption = wxString());
+    bool Load();
+    bool Compare(uint8_t a, uint8_t b, int fileA, int fileB, tdxResult& list, bool& failed);
+    void FinalStep();
+
+    std::unique_ptr<stCompareJob> m_job;
+    tdxPageCore& m_page;
+    CTextModes* m_view = nullptr;
+    CMainTextWrapper* m_engine = nullptr;
+    CTextFile* m_files[3] = {};
+    std::shared_ptr<stOldLists> m_old = std::make_shared<stOldLists>();
+};
+
+void tdxCompareRun::EndEarly(bool keepGoButtons, const wxString& message, const wxString& caption)
+{
+    m_page.PostToGui([page = &m_page, keepGoButtons, message, caption, old = m_old] {
+        old->m_list12.reset();
+        old->m_list23.reset();
+        if (!message.empty()) {
+            page->m_strStatusText.clear();
+            page->ShowJobMessage(message, caption);
+        }
+        page->m_nBusy.store(0, std::memory_order_release);
+        page->m_bEarlyEnd.store(true, std::memory_order_release);
+        if (!keepGoButtons)
+            page->EnableGoButtonsAfterJob();
+        tdSessionDetails* session = page->GetSessionRecord();
+        page->m_nResultPresent.store(session && (session->IsFilePresent(1) || session->IsFilePresent(2)),
+                                     std::memory_order_release);
+    });
+}
+
+void tdxCompareRun::Run()
+{
+    if (m_page.m_nClosing.load(std::memory_order_acquire))
+        return EndEarly(false);
+    m_view = m_page.GetMainView();
+    if (!m_view || !m_view->GetOwnerPage())
+        return EndEarly(false);
+    Cursor(true);
+    const int mode = m_page.GetCompareMode();
+    if ((mode == 3 || mode == 4) && !m_job->m_bPanesReady && !Quiet())
+        return EndEarly(false);
+    if (!m_page.m_nBusy.load(std::memory_order_acquire))
+        return EndEarly(false);
+    if (Present(1) || Present(2) || Present(3))
+        m_page.m_nFilesPresent.store(1, std::memory_order_release);
+    if (mode != 3)
+        return FinalStep();
+
+    m_engine = m_view->GetFacade();
+    for (int file = 1; file <= 3; ++file)
+        m_files[file - 1] = m_view->GetFile(file);
+    if (!Load())
+        return;
+
+    auto list12 = std::make_unique<tdxResult>(&m_page);
+    auto list23 = std::make_unique<tdxResult>(&m_page);
+    if (Stopped()) {
+        m_engine->ClearAll();
+        return EndEarly(false);
+    }
+    bool failed = false;
+    if (!Compare(0, 1, 0, 1, *list12, failed) || !Compare(3, 2, 2, 1, *list23, failed))
+        return;
+    // The pair 2-3 list was made with file 3 as side 1: mirror it.
+    for (stDiffHunk* h = list23->GetFirstRecord(false); h && h->m_nKind != 0; h = h->m_pNext) {
+        std::swap(h->m_nFirst1, h->m_nFirst2);
+        std::swap(h->m_nLast1, h->m_nLast2);
+        switch (h->m_nKind) {
+        case 'a': h->m_nKind = 'd'; break;
+        case 'd': h->m_nKind = 'a'; break;
+        case 'f': h->m_nKind = 'g'; break;
+        case 'g': h->m_nKind = 'f'; break;
+        default: break;
+        }
+    }
+    list12->BuildIndex();
+    list23->BuildIndex();
+
+    m_page.m_nModelSwap.store(1, std::memory_order_release);
+    tdxResult* new12 = list12.release();
+    tdxResult* new23 = list23.release();
+    m_old->m_list12.reset(m_view->ExchangeResult(1, new12));
+    m_old->m_list23.reset(m_view->ExchangeResult(2, new23));
+    m_page.m_nModelSwap.store(0, std::memory_order_release);
+
+    if (Stopped()) {
+        m_engine->ClearAll();
+        return EndEarly(true);
+    }
+    if (!m_files[0] || !m_files[1] || !m_files[2])
+        return EndEarly(false);
+    if (!m_engine->BuildView(new12, new23, m_files[0], m_files[1], m_files[2])) {
+        if (Stopped()) {
+            m_engine->ClearAll();
+            return EndEarly(true);
+        }
+        return EndEarly(false, _("Unable to allocate memory!"), "Message");
+    }
+    if (Stopped()) {
+        m_engine->ClearAll();
+        return EndEarly(true);
+    }
+    FinalStep();
+}
+
+bool tdxCompareRun::Load()
+{
+    tdSessionDetails* session = m_page.GetSessionRecord();
+    const uint32_t present[3] = {session->m_aFilePresent[0], session->m_aFilePresent[1], session->m_aFilePresent[2]};
+    tdxAppState* state = tdxGetAppState();
+    const tdxapp::stCountLinesResult fit =
+        tdxapp::CountLines(false, present, false, m_files[0], m_files[1], m_files[2], &m_page,
+                           state ? uint32_t(state->GetShowProgress() != 0) : 1u, tdxGetEngineApp().GetFreeMemory());
+    if (fit.m_bCancelled) {
+        EndEarly(false);
+        return false;
+    }
+    if (fit.m_bTooBig) {
+        EndEarly(false, _("Unable to allocate memory!"), "Message");
+        return false;
+    }
+    if (!m_engine->HasModel())
+        m_engine->CreateModel(0, 0);
+    m_engine->SetOptions(uint32_t(m_view->m_aFileGivenModel[0]), uint32_t(m_view->m_aFileGivenModel[1]),
+                         uint32_t(m_view->m_aFileGivenModel[2]));
+
+    stLoadWords words;
+    for (int file = 0; file < 3; ++file) {
+        words.m_aError[file] = 0;
+        words.m_aProgress[file] = file == 2 || !Present(file + 1) ? (file == 2 ? 100 : 0) : 50;
+    }
+    std::vector<std::unique_ptr<tdxThread>> loaders;
+    bool started = true;
+    const uint8_t slots[2] = {0, 1};
+    for (int file = 0; file < 2 && started; ++file) {
+        if (!Present(file + 1) || !m_files[file])
+            continue;
+        auto* record = new stFileJob;
+        record->m_nSlot = slots[file];
+        record->m_nFile = file;
+        record->m_pWords = &words;
+        record->m_pPage = &m_page;
+        record->m_pEngine = m_engine;
+        record->m_pFile = m_files[file];
+        auto loader = std::make_unique<tdxThread>(record, tdxThread::KIND_LOADER);
+        started = loader->Start();
+        if (started)
+            loaders.push_back(std::move(loader));
+    }
+    if (started) {
+        std::unique_lock<std::mutex> lock(words.m_mutex);
+        words.m_changed.wait(lock, [&] { return words.AnyError() || (words.Settled(0) && words.Settled(1) && words.Settled(2)); });
+    }
+    // The loaders write the words: none may outlive them.
+    for (auto& loader : loaders)
+        loader->Wait();
+    if (!started) {
+        EndEarly(false);
+        return false;
+    }
+    for (int file = 0; file < 2; ++file) {
+        const int error = words.m_aError[file].load(std::memory_order_acquire);
+        if (error == 0)
+            continue;
+        if (Stopped()) {
+            EndEarly(false);
+        } else if (m_job->m_nFlags & JOB_RELOAD) {
+            EndEarly(false);
+            m_page.PostToGui([page = &m_page] { page->PostRefreshCommand(); });
+        } else if (error == 88 && m_files[file]->GetLastError().empty()) {
+            EndEarly(false, _("Unable to allocate memory!"), "Message");
+        } else {
+            wxString why = m_files[file]->GetLastError();
+            if (why.empty())
+                why = error == 88 ? _("Unable to allocate memory!") : _("The file could not be read.");
+            EndEarly(false, wxString(m_files[file]->GetFileName()) + "\n" + why, _("Tandemix File Error!"));
+        }
+        return false;
+    }
+    return true;
+}
+
+bool tdxCompareRun::Compare(uint8_t a, uint8_t b, int fileA, int fileB, tdxResult& list, bool& failed)
+{
+    int code = 0;
+    const bool ok = m_files[fileA] && m_files[fileB] && m_page.GetCompareMode() == 3 && !(a == 3) &&
+                    m_engine->CompareFiles(a, b, &list, &code);
+    if (ok)
+        return true;
+    list.Clear();
+    list.AddFields(0, 0, 0, 0, 0);
+    failed = true;
+    if (Stopped() || code == -1) {
+        m_engine->ClearAll();
+        EndEarly(false);
+        return false;
+    }
+    if (code == 88) {
+        EndEarly(false, _("Unable to allocate memory!"), "Message");
+        return false;
+    }
+    // A side without lines: the pair keeps the all-zero hunk.
+    return true;
+}
+
+void tdxCompareRun::FinalStep()
+{
+    const bool quiet = Quiet();
+    m_page.PostToGui([page = &m_page, quiet, old = m_old] {
+        page->RedrawPairAfterCompare();
+        page->m_nBusy.store(0, std::memory_order_release);
+        if (!quiet)
+            page->SetJobCursor(false);
+        page->RepaintAfterCompare();
+        old->m_list12.reset();
+        old->m_list23.reset();
+        if (page->m_nRestorePending) {
+            uint8_t code = 0xFF;
+            int line = -1;
+            page->RestoreViewPosition(true, &code, &line, &page->m_nSavedPane, &page->m_nSavedPair);
+            page->m_nSavedPair = -1;
+            page->m_nSavedLine = -1;
+            page->m_nSavedPane = -1;
+            page->m_nRestorePending = 0;
+        }
+        tdSessionDetails* session = page->GetSessionRecord();
+        page->m_nResultPresent.store(session && (session->IsFilePresent(1) || session->IsFilePresent(2) ||
+                                                 session->IsFilePresent(3)),
+                                     std::memory_order_release);
+    });
+}
+
+} // namespace
+
+void RunCompareJob(stCompareJob* job)
+{
+    if (!job)
+        return;
+    if (!job->m_pPage) {
+        delete job;
+        return;
+    }
+    tdxCompareRun(job).Run();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The compare job of a page: one worker thread per compare (kind 1) that starts a loader
+// thread (kind 5) per present file, compares the pair through the facade, swaps the new
+// hunk lists into the controller and builds the aligned view.
+//
+// Threads: the worker and the loaders never touch a window or a GUI-owned word other than
+// the page's atomics. Everything the page must do on the GUI thread (cursors, Go buttons,
+// messages, the redraw and the end of the job) is posted to it through
+// tdxPageCore::PostToGui, in the order the job reaches it; the busy word stays set until
+// the posted end of the job ran, and the finished notice is posted after it. Every thread
+// is joinable: the worker joins its loaders before their words go, the page joins the
+// worker when the finished notice is handled or when it closes.
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+class tdxPageCore;
+class CMainTextWrapper;
+class CTextFile;
+
+// Flags of a compare job.
+enum : uint32_t {
+    JOB_RELOAD = 1,          // started by an encoding change: a failed load asks for a refresh
+    JOB_QUIET = 2,           // no cursor changes
+    JOB_NO_REPORT_MARK = 4,
+};
+
+// One compare request; owned by the worker that runs it.
+struct stCompareJob {
+    tdxPageCore* m_pPage = nullptr;
+    uint32_t m_nThirdArg = 0;
+    uint32_t m_nFlags = 0;
+    // Taken on the GUI thread when the job starts: the controller's panes exist.
+    bool m_bPanesReady = false;
+};
+
+// The words the loaders share with their job: one writer (the loader) each, and the
+// job waiting until every file settled or one failed.
+struct stLoadWords {
+    std::atomic<int32_t> m_aProgress[3];
+    std::atomic<int32_t> m_aError[3];
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+
+    bool Settled(int file) const
+    {
+        const int32_t p = m_aProgress[file].load(std::memory_order_acquire);
+        return p == 0 || p == 100;
+    }
+    bool AnyError() const;
+    void Notify();
+};
+
+// One loader request; owned by the loader thread.
+struct stFileJob {
+    uint8_t m_nSlot = 0xFF;
+    uint8_t m_nOperation = 0; // 0 load when dirty, 1 count lines, 2 apply edits and count
+    int m_nFile = 0;          // 0..2: the file's words in stLoadWords
+    stLoadWords* m_pWords = nullptr;
+    tdxPageCore* m_pPage = nullptr;
+    CMainTextWrapper* m_pEngine = nullptr;
+    CTextFile* m_pFile = nullptr;
+    uint32_t m_nExtra = 0;
+};
+
+// The job thread. Kind 1 runs a compare job, kind 5 a loader.
+class tdxThread : public wxThread {
+public:
+    enum { KIND_COMPARE = 1, KIND_POST_ONLY = 3, KIND_LOADER = 5 };
+
+    // Takes ownership of the record of its kind.
+    tdxThread(stCompareJob* job, int kind);
+    tdxThread(stFileJob* job, int kind);
+    ~tdxThread() override;
+
+    // Create and Run; false when either failed.
+    bool Start();
+    int GetResult() const { return m_nResult; }
+
+protected:
+    ExitCode Entry() override;
+
+private:
+    stCompareJob* m_pCompare = nullptr;
+    stFileJob* m_pFile = nullptr;
+    int m_nKind;
+    int m_nResult = 0;
+};
+
+// The bodies of the two kinds (worker thread, loader thread).
+void RunCompareJob(stCompareJob* job);
+int RunFileJob(stFileJob* job);

@@ -1,0 +1,40 @@
+#include "document/tdxPageModals.h"
+
+#include "app/tdxFileDialogs.h"
+#include "app/tdxUiHooks.h"
+
+#include <wx/msgdlg.h>
+
+namespace {
+
+class tdxRealModals : public ItdxPageModals {
+public:
+    int Message(wxWindow* parent, const wxString& text, const wxString& caption, long style) override
+    {
+        return wxMessageBox(text, caption, style, parent);
+    }
+    int FileError(wxWindow* parent, int kind, const wxString& path) override
+    {
+        return tdxShowFileError(parent, kind, path);
+    }
+    bool OpenFile(wxWindow* /*parent*/, int pane, const wxString& start, wxString& chosen) override
+    {
+        wxString folder = start;
+        return tdxapp::ShowOpenFileDialog(pane, folder, chosen);
+    }
+};
+
+tdxRealModals g_realModals;
+ItdxPageModals* g_modals = &g_realModals;
+
+} // namespace
+
+ItdxPageModals& tdxPageModals()
+{
+    return *g_modals;
+}
+
+void tdxSetPageModals(ItdxPageModals* modals)
+{
+    g_modals = modals ? modals : &g_realModals;
+}

@@ -1,0 +1,236 @@
+// Compare jobs on real files and real threads, without windows: status text, one-sided
+// compares, failures with their reasons, the busy refusal, the reload request, stopping
+// and closing mid-compare, and opening files with their encodings.
+#include "PageFakes.h"
+#include "support/FrameFixture.h"
+
+#include "engine/file/CTextFile.h"
+#include "engine/model/tdxResult.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using tdxtest::QuietPage;
+using tdxtest::RecordingModals;
+
+std::string Lines(int from, int count, const char* tag = "line")
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(tag) + " " + std::to_string(from + i) + "\n";
+    return text;
+}
+
+class CompareJob : public tdxtest::FrameTest {
+protected:
+    CompareJob() { m_state = std::make_unique<tdxtest::TestAppState>(*m_options); }
+
+    // Ten equal lines, then 3 lines against 5, then ten equal lines.
+    void MakeThreeFive()
+    {
+        m_left = m_dir.write("left.txt", Lines(1, 10) + Lines(1, 3, "left") + Lines(20, 10));
+        m_right = m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right") + Lines(20, 10));
+    }
+
+    RecordingModals m_modals;
+    std::string m_left;
+    std::string m_right;
+};
+
+TEST_F(CompareJob, ThreeAgainstFiveLines)
+{
+    MakeThreeFive();
+    QuietPage page;
+    ASSERT_TRUE(page.Open(1, m_left));
+    ASSERT_TRUE(page.Open(2, m_right));
+    ASSERT_TRUE(page.CompareNow());
+    EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_EQ(page.m_nBusy.load(), 0);
+    EXPECT_FALSE(page.m_bEarlyEnd.load());
+    EXPECT_FALSE(page.IsJobRunning()) << "the worker is joined";
+    EXPECT_EQ(page.m_nResultPresent.load(), 1);
+    const tdSessionDetails& s = *page.GetSessionRecord();
+    EXPECT_EQ(s.m_aStatus[0], 1);
+    EXPECT_EQ(s.m_aStatus[1], 3);
+    EXPECT_EQ(s.m_aStatus[3], 5);
+    CTextModes& view = page.View();
+    EXPECT_GT(view.GetLineCount(1), 0);
+    EXPECT_GT(view.GetLineCount(2), view.GetLineCount(1));
+    EXPECT_EQ(view.m_nIdentical12, 0);
+    tdxResult* list23 = view.GetResult(2);
+    ASSERT_NE(list23, nullptr);
+    ASSERT_EQ(list23->GetCount(), 1) << "two-way: pair 2-3 holds the all-zero hunk";
+    EXPECT_EQ(list23->GetFirstRecord(false)->m_nKind, 0);
+
+    // A second compare replaces the lists and frees the old ones.
+    ASSERT_TRUE(page.CompareNow());
+    EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_TRUE(page.jobMessages.empty());
+}
+
+TEST_F(CompareJob, OneFileAlone)
+{
+    MakeThreeFive();
+    {
+        QuietPage page;
+        ASSERT_TRUE(page.Open(1, m_left));
+        ASSERT_TRUE(page.CompareNow());
+        EXPECT_EQ(page.m_strStatusText, "") << "without file 2 the status text stays empty";
+        tdxResult* list = page.View().GetResult(1);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetCount(), 1);
+        EXPECT_EQ(list->GetFirstRecord(false)->m_nKind, 0) << "one file keeps the all-zero hunk";
+        EXPECT_TRUE(page.jobMessages.empty());
+    }
+    QuietPage page;
+    ASSERT_TRUE(page.Open(2, m_right));
+    ASSERT_TRUE(page.CompareNow());
+    EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff");
+}
+
+TEST_F(CompareJob, FileTruncatedBeforeTheCompareIsNamedWithItsReason)
+{
+    MakeThreeFive();
+    QuietPage page;
+    ASSERT_TRUE(page.Open(1, m_left));
+    ASSERT_TRUE(page.Open(2, m_right));
+    page.m_strStatusText = "old";
+    // The file becomes a folder between open and compare: it can no longer be read.
+    std::remove(m_right.c_str());
+    ASSERT_EQ(::mkdir(m_right.c_str(), 0700), 0);
+    ASSERT_TRUE(page.CompareNow());
+    ASSERT_EQ(page.jobMessages.size(), 1u);
+    EXPECT_TRUE(page.jobMessages[0].StartsWith("Tandemix File Error!: " + wxString::FromUTF8(m_right)))
+        << page.jobMessages[0];
+    EXPECT_GT(page.jobMessages[0].length(), m_right.length() + 25) << "a reason follows the path";
+    EXPECT_EQ(page.m_strStatusText, "") << "no result, no status text";
+    EXPECT_TRUE(page.m_bEarlyEnd.load());
+    EXPECT_EQ(page.m_nBusy.load(), 0);
+
+    // The next compare clears the early end, so its result reaches the status bar.
+    ::rmdir(m_right.c_str());
+    m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right") + Lines(20, 10));
+    ASSERT_TRUE(page.CompareNow());
+    EXPECT_FALSE(page.m_bEarlyEnd.load());
+    EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+}
+
+TEST_F(CompareJob, ReloadFlagOnlyAsksForARefresh)
+{
+    MakeThreeFive();
+    QuietPage page;
+    ASSERT_TRUE(page.Open(1, m_left));
+    ASSERT_TRUE(page.Open(2, m_right));
+    std::remove(m_left.c_str());
+    ASSERT_TRUE(page.CompareNow(1));
+    EXPECT_EQ(page.refreshes, 1);
+    EXPECT_TRUE(page.jobMessages.empty());
+}
+
+TEST_F(CompareJob, BusyPageStartsNothing)
+{
+    MakeThreeFive();
+    QuietPage page;
+    ASSERT_TRUE(page.Open(1, m_left));
+    ASSERT_TRUE(page.Open(2, m_right));
+    page.m_nBusy = 1;
+    EXPECT_FALSE(page.StartCompareJob(2));
+    EXPECT_FALSE(page.IsJobRunning());
+    EXPECT_FALSE(page.View().OpenFile(1, nullptr, wxString(m_left).wc_str(), true, false, false, false, false))
+        << "a busy page opens nothing";
+    EXPECT_FALSE(page.View().CloseFile(1, false, false, false));
+    page.m_nBusy = 0;
+}
+
+TEST_F(CompareJob, ClosingMidCompareStopsAndJoins)
+{
+    std::string big;
+    for (int i = 0; i < 200000; ++i)
+        big += "some text on line " + std::to_string(i) + "\n";
+    const std::string a = m_dir.write("a.txt", big);
+    const std::string b = m_dir.write("b.txt", big + "tail\n");
+    for (int round = 0; round < 5; ++round) {
+        auto page = std::make_unique<QuietPage>();
+        ASSERT_TRUE(page->Open(1, a));
+        ASSERT_TRUE(page->Open(2, b));
+        ASSERT_TRUE(page->StartCompareJob(2));
+        page->DeleteSession(); // stops, serves the job's posts, joins
+        EXPECT_FALSE(page->IsJobRunning());
+        EXPECT_EQ(page->GetSessionRecord(), nullptr);
+    }
+}
+
+TEST_F(CompareJob, OpenFileEncodings)
+{
+    const std::string utf16 = m_dir.write("u16.txt", std::string("\xFF\xFE" "a\0b\0\n\0", 8));
+    const std::string plain = m_dir.write("plain.txt", "abc\n");
+    QuietPage page;
+    tdSessionDetails& s = *page.GetSessionRecord();
+    ASSERT_TRUE(page.Open(1, utf16));
+    EXPECT_EQ(s.m_aPaneEncoding[0], 1) << "detected 16-bit text";
+    EXPECT_EQ(page.View().GetFile(1)->GetFormat(), 1u);
+
+    s.m_aEncodingLock[0] = 2;
+    ASSERT_TRUE(page.Open(1, utf16));
+    EXPECT_EQ(page.View().GetFile(1)->GetFormat(), 2u) << "the lock wins over the byte-order mark";
+
+    s.m_aRequestedEncoding[1] = 5;
+    ASSERT_TRUE(page.Open(2, plain));
+    EXPECT_EQ(s.m_aPaneEncoding[1], 5) << "a requested encoding is used once";
+    EXPECT_EQ(s.m_aRequestedEncoding[1], -1);
+    ASSERT_TRUE(page.Open(2, plain));
+    EXPECT_NE(s.m_aPaneEncoding[1], 5);
+
+    const std::string empty = m_dir.write("empty.txt", "");
+    ASSERT_TRUE(page.Open(2, empty));
+    EXPECT_EQ(s.m_aPaneEncoding[1], 0) << "no data reads as code 0";
+}
+
+TEST_F(CompareJob, OpenFileRefusals)
+{
+    const std::string plain = m_dir.write("plain.txt", "abc\n");
+    QuietPage page;
+    tdSessionDetails& s = *page.GetSessionRecord();
+    ASSERT_TRUE(page.Open(1, plain));
+
+    // A path too long for the record is refused with the file layer's reason; the old
+    // path stays.
+    const std::string longPath = "/" + std::string(800, 'x');
+    page.m_nReopenPending = 1;
+    EXPECT_FALSE(page.Open(1, longPath));
+    ASSERT_EQ(m_modals.messages.size(), 1u);
+    EXPECT_TRUE(m_modals.messages[0].text.Contains("782"));
+    EXPECT_EQ(page.GetSessionPath(1), wxString::FromUTF8(plain));
+    EXPECT_EQ(page.m_nReopenPending, 0);
+
+    // A missing file empties the pane.
+    EXPECT_FALSE(page.Open(1, m_dir.file("missing.txt")));
+    EXPECT_EQ(page.GetSessionPath(1), "");
+    EXPECT_FALSE(s.IsFilePresent(1));
+    EXPECT_EQ(m_modals.fileErrors.size(), 1u);
+
+    // A FIFO or a folder is no file: the same message, and the open never blocks.
+    const std::string fifo = m_dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& odd : {fifo, m_dir.path()}) {
+        ASSERT_TRUE(page.Open(1, plain));
+        EXPECT_FALSE(page.Open(1, odd));
+        EXPECT_EQ(m_modals.fileErrors.back().text, wxString::FromUTF8(odd));
+    }
+
+    // A cancelled open dialog leaves the pane as it was.
+    ASSERT_TRUE(page.Open(2, plain));
+    m_modals.openOk = false;
+    EXPECT_FALSE(page.View().OpenFile(2, nullptr, nullptr, false, true, false, false, false));
+    EXPECT_EQ(page.GetSessionPath(2), wxString::FromUTF8(plain));
+    EXPECT_TRUE(s.IsFilePresent(2));
+    EXPECT_EQ(m_modals.opened.back().text, wxString::FromUTF8(plain)) << "starts at the last-opened path";
+}
+
+} // namespace
