@@ -1,0 +1,56 @@
+#pragma once
+// The program's command line: the switch table, the start-up record that carries what it
+// asked for into the first compare page, and the parse that runs before the GUI library
+// starts, so that the version switch, help and a bad line work without a display.
+#include <wx/cmdline.h>
+#include <wx/string.h>
+
+#include <map>
+#include <vector>
+
+// The switch table handed to the library's parser (help, version, text mode, the four
+// ignore switches, the code-page option, the two layouts, the files to open).
+const wxCmdLineEntryDesc* tdxCommandLineTable();
+
+// "Tandemix Mevo Version 2.2.2.0".
+wxString tdxVersionLine();
+
+// What the early parse decided.
+struct stEarlyParse {
+    bool m_bExit = false; // end before any window
+    int m_nStatus = 0;    // the exit status then
+};
+// Parses argv with the table: the version switch prints the version line to standard
+// output (status 0); help prints the usage (status 0); a bad line prints the error and the
+// usage (status 1). Anything else: go on with the GUI.
+stEarlyParse tdxParseEarly(int argc, char** argv);
+
+// Path classes of the start-up record.
+enum tdxStartupPathClass : int {
+    STARTUP_PATH_FILE = 1,    // an existing file, or an archive of a file kind
+    STARTUP_PATH_FOLDER = 2,  // an archive of a folder kind
+    STARTUP_PATH_DROPPED = 3, // neither: not opened
+};
+
+// The start-up record: the switches and the file parameters by class.
+struct tdxStartupArgs {
+    bool m_bIgnoreCase = false;
+    bool m_bIgnoreSpaces = false;
+    bool m_bIgnoreBlankLines = false;
+    bool m_bIgnoreLineTerminators = false;
+    bool m_bVerticalLayout = false;
+    bool m_bHorizontalLayout = false;
+    wxString m_strCodePageFontData;
+    bool m_bNoArguments = true;
+    std::map<int, std::vector<wxString>> m_mapPaths;
+    int m_nStartMode = 0; // 0 none given, 3 text compare
+
+    // Records the switches and sorts the parameters; relative paths become absolute
+    // against the working folder ("~" and "$" are taken as they stand).
+    void ReadSwitches(const wxCmdLineParser& parser);
+    int ClassifyPath(const wxString& path) const;
+    // The start mode falls back to text compare, with an (empty) class-1 list.
+    void SelectDefaultMode();
+    // The class-1 paths (empty when none).
+    const std::vector<wxString>& FilePaths() const;
+};
