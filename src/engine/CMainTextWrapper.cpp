@@ -145,6 +145,7 @@ int CMainTextWrapper::BuildView(tdxResult* pList12, tdxResult* pList23, CTextFil
         return 0;
     m_nViewBuilt.store(0, std::memory_order_release);
     m_pModel->BuildView(pList12, pList23, pFile1, pFile2, pFile3);
+    m_nViewCount.fetch_add(1, std::memory_order_acq_rel);
     const uint32_t built = m_pModel->IsViewBuilt();
     m_nViewBuilt.store(built, std::memory_order_release);
     return static_cast<int>(built);

@@ -52,6 +52,9 @@ public:
     int BuildView(tdxResult* pList12, tdxResult* pList23, CTextFile* pFile1, CTextFile* pFile2,
                   CTextFile* pFile3);
     uint32_t IsViewBuilt() const { return m_nViewBuilt.load(std::memory_order_acquire); }
+    // Raised by every view build, so that a reader's cache of row states can tell that the
+    // rows it cached are gone.
+    uint32_t GetViewCount() const { return m_nViewCount.load(std::memory_order_acquire); }
 
     // Reading.
     int32_t GetLineCount(uint8_t f) const override;
@@ -102,5 +105,6 @@ private:
     std::atomic<uint32_t> m_nDisabled{0};
     tdxEngineOwner* m_pOwner;
     std::atomic<uint32_t> m_nViewBuilt{0};
+    std::atomic<uint32_t> m_nViewCount{0};
     std::unique_ptr<CText3ModeResultWrapper> m_pModel;
 };

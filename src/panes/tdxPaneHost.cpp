@@ -1,8 +1,12 @@
 #include "panes/tdxPaneHost.h"
 
+#include "app/tdxAppState.h"
 #include "engine/CMainTextWrapper.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/CRelPane.h"
+#include "panes/CTDUniDraw.h"
 
-TDScrollBar* ItdxNavController::GetFilePanelItem(int code)
+TDScrollBar* ItdxPaneController::GetFilePanelItem(int code)
 {
     ItdxComparePage* page = GetOwner();
     if (!page)
@@ -19,20 +23,82 @@ TDScrollBar* ItdxNavController::GetFilePanelItem(int code)
     }
 }
 
-void ItdxNavController::GetPaneState(int file, int32_t& line)
+int32_t ItdxPaneController::GetPaneState(int file)
 {
     if (file < 1 || file > 3)
-        return;
-    line = m_aCurrentState[file - 1] > 1 ? 0 : m_aCurrentLine[file - 1];
+        return 0;
+    return m_aCurrentState[file - 1] > 1 ? 0 : m_aCurrentLine[file - 1];
 }
 
-void ItdxNavController::GetCaretLineKind(int file, int32_t& state)
+int32_t ItdxPaneController::GetCaretLineKind(int file)
 {
-    if (file >= 1 && file <= 3)
-        state = m_aCurrentState[file - 1];
+    return file >= 1 && file <= 3 ? m_aCurrentState[file - 1] : 0;
 }
 
-int32_t ItdxNavController::MapDisplayLine(int slot, int32_t row, int /*file*/, int printing)
+ItdxNavModel* ItdxPaneController::GetNavModel()
+{
+    CMainTextWrapper* facade = GetFacade();
+    if (!facade)
+        return nullptr;
+    if (!m_pNavModel)
+        m_pNavModel = std::make_unique<tdxNavFacadeModel>(facade);
+    m_pNavModel->SetFacade(facade);
+    return m_pNavModel.get();
+}
+
+ItdxNavPane* ItdxPaneController::GetLineDetailPane(int which)
+{
+    return which == 1 || which == 2 ? m_pLineDetail[which - 1] : nullptr;
+}
+
+ItdxNavPane* ItdxPaneController::GetMapList(int pair) { return pair == 1 || pair == 2 ? m_pMapList[pair - 1] : nullptr; }
+
+int ItdxPaneController::GetViewFilter()
+{
+    ItdxComparePage* page = GetOwner();
+    return page ? page->m_nViewFilter : VIEW_ALL;
+}
+
+bool ItdxPaneController::ShowActiveLineWindow()
+{
+    const tdxAppState* state = tdxGetAppState();
+    return state && state->GetShowLineDetail() != 0;
+}
+
+bool ItdxPaneController::IsVerticalScrollSynchronised()
+{
+    const tdxAppState* state = tdxGetAppState();
+    return !state || state->GetSyncScroll() != 0;
+}
+
+void ItdxPaneController::RedrawSelectedLines()
+{
+    for (int i : {0, 1})
+        if (m_pFilePane[i])
+            m_pFilePane[i]->ClearSelection();
+}
+
+void ItdxPaneController::RefreshScrollAndPanes(int erase)
+{
+    if (!m_pRelPane)
+        return;
+    m_pRelPane->Refresh(erase != 0);
+    for (int i : {0, 1})
+        if (CListCtrlText3Ex* pane = m_pFilePane[i])
+            if (pane->GetRowCount() < pane->GetVisibleRowCount())
+                pane->Refresh(true);
+}
+
+int ItdxPaneController::GetPanesFlag()
+{
+    int flag = 0;
+    for (int i : {0, 1})
+        if (m_pFilePane[i])
+            flag |= m_pFilePane[i]->m_bEmpty;
+    return flag;
+}
+
+int32_t ItdxPaneController::MapDisplayLine(int slot, int32_t row, int /*file*/, int printing)
 {
     ItdxComparePage* page = GetOwner();
     if (!page || !page->GetPaneSession() || (printing && page->m_nPrinting))
@@ -53,7 +119,7 @@ int32_t ItdxNavController::MapDisplayLine(int slot, int32_t row, int /*file*/, i
 
 CMainTextWrapper* ItdxComparePage::GetFacade()
 {
-    ItdxNavController* controller = GetController();
+    ItdxPaneController* controller = GetController();
     return controller ? controller->GetFacade() : nullptr;
 }
 
@@ -77,10 +143,30 @@ bool ItdxComparePage::RowsAllowed()
     return facade && facade->IsViewBuilt() && AnyFileLoaded();
 }
 
-int ItdxNavController::GetPanesFlag() { return 0; }
 
-void ItdxNavController::RefreshScrollAndPanes(int /*erase*/) {}
+namespace {
 
-int ItdxComparePage::DrawTextItem(uint8_t, stDrawItemInfo&, wxWindow*) { return 1; }
-int ItdxComparePage::DrawLineDetailItem(uint8_t, stDrawItemInfo&, wxWindow*) { return 1; }
-int ItdxComparePage::DrawMapItem(uint8_t, stDrawItemInfo&, wxWindow*) { return 1; }
+template <class Draw>
+int DrawRow(ItdxComparePage* page, wxWindow* pane, Draw&& draw)
+{
+    CTDUniDraw renderer(page);
+    draw(renderer, dynamic_cast<CListCtrlText3Ex*>(pane));
+    return 1;
+}
+
+} // namespace
+
+int ItdxComparePage::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, wxWindow* pane)
+{
+    return DrawRow(this, pane, [&](CTDUniDraw& r, CListCtrlText3Ex* p) { r.DrawTextItem(printKind, info, p); });
+}
+
+int ItdxComparePage::DrawLineDetailItem(uint8_t, stDrawItemInfo& info, wxWindow* pane)
+{
+    return DrawRow(this, pane, [&](CTDUniDraw& r, CListCtrlText3Ex* p) { r.DrawLineDetailItem(info, p); });
+}
+
+int ItdxComparePage::DrawMapItem(uint8_t, stDrawItemInfo& info, wxWindow* pane)
+{
+    return DrawRow(this, pane, [&](CTDUniDraw& r, CListCtrlText3Ex* p) { r.DrawMapItem(info, p); });
+}

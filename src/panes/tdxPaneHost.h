@@ -1,16 +1,19 @@
 #pragma once
 // How the panes reach their compare page, its session record and its text-compare
 // controller. The compare page implements ItdxComparePage, its session record derives
-// from tdxPaneSessionDetails and its controller from ItdxNavController; pane tests use a
+// from tdxPaneSessionDetails and its controller from ItdxPaneController; pane tests use a
 // stand-in page that does the same. Panes keep geometry, scroll state and a selection and
 // ask these for every decision about files, pairs and current lines. GUI thread only,
 // except the engine words of tdxEngineOwner, which are atomics.
 #include "engine/EngineHost.h"
+#include "engine/navigation/CNavigation.h"
+#include "engine/tdxNavFacadeModel.h"
 #include "panes/tdxPaneRecords.h"
 
 #include <wx/string.h>
 
 #include <cstdint>
+#include <memory>
 
 class wxWindow;
 class CListCtrlText3Ex;
@@ -69,21 +72,34 @@ public:
     uint8_t m_nMarkEmptyLines = 0;
 };
 
-// The text-compare controller as the panes see it. The pane slots are not owned (the
-// controller itself keeps and destroys only the separator strip); a slot stays null
-// until a column panel or the page creates that window.
-class ItdxNavController {
+// The text-compare controller as the panes see it; it is the navigator's controller as
+// well, and answers the navigator from the same slots. The pane slots are not owned (the
+// controller itself keeps and destroys only the separator strip); a slot stays null until
+// a column panel or the page creates that window.
+class ItdxPaneController : public ItdxNavController {
 public:
-    virtual ~ItdxNavController() = default;
-
     virtual ItdxComparePage* GetOwner() = 0;
     virtual CMainTextWrapper* GetFacade() = 0;
+    // The navigation state (start rows of the current difference); may be null.
+    virtual CNavigation* GetNavigation() = 0;
+
+    // What the navigator asks, answered from the slots and words below.
+    ItdxNavModel* GetNavModel() override;
+    bool HasSecondFilePane() override { return m_pFilePane[1] != nullptr; }
+    ItdxNavPane* GetLineDetailPane(int which) override;
+    ItdxNavPane* GetMapList(int pair) override;
+    // Current line of a file: its line number, 0 on a filler row or a state above 1.
+    int32_t GetPaneState(int file) override;
+    int GetViewFilter() override;
+    bool ShowActiveLineWindow() override;
+    bool IsVerticalScrollSynchronised() override;
+    using ItdxNavController::SetCurrentLine;
+    void SetCurrentLine(int pane, int32_t displayRow) override { SetCurrentLine(pane, displayRow, 1, 0, 1); }
 
     // Bars of the left column (0), the right column (1) or the line-detail column (5).
     virtual TDScrollBar* GetFilePanelItem(int code);
-    // Current line of a file: its line number, 0 on a filler row or a state above 1.
-    virtual void GetPaneState(int file, int32_t& line);
-    virtual void GetCaretLineKind(int file, int32_t& state);
+    // The state recorded with a file's current line.
+    virtual int32_t GetCaretLineKind(int file);
     virtual void SetCurrentLine(int pane, int32_t row, int moveView, int flag2, int flag3) = 0;
     virtual void SetCaretLine(int32_t line, int code) = 0;
     virtual int32_t GetCaretLine(int code) = 0;
@@ -91,7 +107,6 @@ public:
     virtual void SetActivePane(int pane, int positioning, int32_t caretLine, int mapList, int flag) = 0;
     // The 0-based model row shown at a display row under the page's view filter.
     virtual int32_t MapDisplayLine(int slot, int32_t row, int file, int printing);
-    virtual void UpdateMapMarker(int pair, int flag) = 0;
     virtual void SyncScroll(int flag) = 0;
     // Horizontal scrolling of the pair: a scroll event type, or the key codes below.
     static constexpr int kColumnBack = 0;
@@ -99,7 +114,9 @@ public:
     static constexpr int kLineStart = 6;
     static constexpr int kLineEnd = 7;
     virtual void ScrollByEvent(int kind, int32_t position, TDScrollBar* bar, int flag) = 0;
-    virtual void RedrawSelectedLines() = 0;
+    // Takes every row of both file panes out of their selections.
+    virtual void RedrawSelectedLines();
+    // Repaints the strip, and each file pane whose rows do not fill it.
     virtual void RefreshScrollAndPanes(int erase);
     virtual void RefreshLayout(int scrollToBlock, int unused, int repeat) = 0;
     virtual void ToggleScaledMap(int relayout) = 0;
@@ -129,6 +146,17 @@ public:
     int32_t m_aCurrentLine[3] = {1, 1, 1};
     uint8_t m_aCurrentState[3] = {};
     int32_t m_nMapShown = 0;
+
+private:
+    std::unique_ptr<tdxNavFacadeModel> m_pNavModel;
+};
+
+// The column panel that holds a pane, as the pane's drops reach it.
+class ItdxColumnPanel {
+public:
+    virtual ~ItdxColumnPanel() = default;
+    // Opens a dropped path in the panel's pane.
+    virtual void OpenDroppedPath(const wxString& path) = 0;
 };
 
 // The compare page as the panes see it (the engine's owner as well).
@@ -138,7 +166,7 @@ public:
     virtual tdxPaneSessionDetails* GetPaneSession() = 0;
     tdxSessionCore* GetSession() final { return GetPaneSession(); }
     // The session's current view; null when there is none.
-    virtual ItdxNavController* GetController() = 0;
+    virtual ItdxPaneController* GetController() = 0;
     CMainTextWrapper* GetFacade() override;
     // The page as a window (parent of the panels, what the main window lays out).
     virtual wxWindow* GetPageWindow() = 0;

@@ -99,7 +99,7 @@ void ApplyRowCount(stScrollInfo& record, bool lineDetail, int32_t count, int32_t
 
 void tdxRowSelection::InsertSelectedItem(int32_t row, uint32_t state, bool anchor, int32_t rowCount)
 {
-    if (row > rowCount)
+    if (row > rowCount - 1)
         return;
     const stEditSelectedItems item{row, state, static_cast<uint8_t>(anchor ? 1 : 0)};
     List::Node* head = m_list.m_pHead;
@@ -120,9 +120,43 @@ void tdxRowSelection::InsertSelectedItem(int32_t row, uint32_t state, bool ancho
     m_list.AddTail(item);
 }
 
+void tdxRowSelection::InsertRange(int32_t from, int32_t to, uint32_t state, int32_t rowCount)
+{
+    to = std::min(to, rowCount);
+    if (from >= to)
+        return;
+    // Each row goes where InsertSelectedItem would put it; rows ascend, so the place only
+    // moves on and one walk serves the whole range.
+    List::Node* place = m_list.m_pHead;
+    bool first = true;
+    for (int32_t row = from; row < to; ++row) {
+        const stEditSelectedItems item{row, state, 0};
+        if (!m_list.m_pHead) {
+            m_list.AddTail(item);
+            place = nullptr;
+            continue;
+        }
+        if (first && m_list.m_pHead->m_data.m_nRow >= row) {
+            m_list.InsertBefore(m_list.m_pHead, item);
+            place = m_list.m_pHead->m_pNext;
+            first = false;
+            continue;
+        }
+        first = false;
+        if (place == m_list.m_pHead)
+            place = place->m_pNext;
+        while (place && place->m_data.m_nRow <= row)
+            place = place->m_pNext;
+        if (place)
+            m_list.InsertBefore(place, item);
+        else
+            m_list.AddTail(item);
+    }
+}
+
 bool tdxRowSelection::SetItemState(int32_t row, uint32_t state, int32_t rowCount, const Redraw& redraw)
 {
-    row = std::clamp(row, 0, std::max(rowCount, 0));
+    row = std::clamp(row, 0, std::max(rowCount - 1, 0));
     List::Node* found = nullptr;
     for (List::Node* p = m_list.m_pHead; p; p = p->m_pNext)
         if (p->m_data.m_nRow == row) {
@@ -198,11 +232,10 @@ void tdxRowSelection::SelectAt(int32_t row, bool ctrl, bool shift, int32_t rowCo
         if (start && start->m_data.m_nRow > 0) {
             const int32_t from = std::min(start->m_data.m_nRow, row);
             const int32_t to = std::max(start->m_data.m_nRow, row);
-            for (int32_t r = from; r < to; ++r) {
-                InsertSelectedItem(r, stEditSelectedItems::kSelected, false, rowCount);
-                if (redraw)
+            InsertRange(from, to, stEditSelectedItems::kSelected, rowCount);
+            if (redraw)
+                for (int32_t r = from; r < to; ++r)
                     redraw(r);
-            }
         }
     }
     InsertSelectedItem(row, stEditSelectedItems::kFocus | stEditSelectedItems::kSelected, anchor, rowCount);

@@ -74,9 +74,11 @@ public:
     int GetCount() const { return m_list.GetCount(); }
     void RemoveAll() { m_list.RemoveAll(); }
 
-    // A row above the row count is ignored; equal rows are not merged.
+    // A row past the last row is ignored; equal rows are not merged.
     void InsertSelectedItem(int32_t row, uint32_t state, bool anchor, int32_t rowCount);
-    // Row limited to 0..rowCount; state 0 removes an entry, another state adds one when the
+    // Rows [from, to) in one pass over the list, as InsertSelectedItem would put them.
+    void InsertRange(int32_t from, int32_t to, uint32_t state, int32_t rowCount);
+    // Row limited to 0..last row; state 0 removes an entry, another state adds one when the
     // row has none. False only when asked to remove a row that is not there.
     bool SetItemState(int32_t row, uint32_t state, int32_t rowCount, const Redraw& redraw = {});
     uint32_t GetItemState(int32_t row) const;

@@ -151,14 +151,13 @@ TEST(RowSelection, ItemStateAndWalk)
     EXPECT_TRUE(selection.SetItemState(3, 3, 10));
     EXPECT_TRUE(selection.SetItemState(3, 2, 10)); // present: unchanged
     EXPECT_EQ(3u, selection.GetItemState(3));
-    // Limited to the row count inclusive.
+    // Limited to the last row (Down on the last row stays there).
     EXPECT_TRUE(selection.SetItemState(99, 2, 10));
     EXPECT_TRUE(selection.SetItemState(-4, 2, 10));
-    EXPECT_EQ("0:2 3:3a 10:2 ", Entries(selection));
+    EXPECT_EQ("0:2 3:3a 9:2 ", Entries(selection));
     EXPECT_EQ(0, selection.GetCurrentRow());
-    // Rows beyond the count (as unsigned) read -1.
-    selection.InsertSelectedItem(11, 2, false, 10);
-    EXPECT_EQ("0:2 3:3a 10:2 ", Entries(selection));
+    selection.InsertSelectedItem(10, 2, false, 10);
+    EXPECT_EQ("0:2 3:3a 9:2 ", Entries(selection));
     auto position = selection.GetFirstSelectedItemPosition();
     std::vector<int32_t> rows;
     while (position)

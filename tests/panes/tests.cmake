@@ -1,1 +1,1 @@
-tdx_tests(panes DEPS tdx_test_support_gui tdx_panes)
+tdx_tests(panes DEPS tdx_test_support_gui tdx_panes tdx_panes_standin)

@@ -1,0 +1,490 @@
+#include "panes/CTDUniDraw.h"
+
+#include "app/tdxAppState.h"
+#include "engine/CMainTextWrapper.h"
+#include "engine/model/tdxTextUtil.h"
+#include "engine/tdxDisplayText.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/TDScrollBar.h"
+#include "panes/tdxPaneColours.h"
+
+#include <wx/dc.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+bool Differs14(int state) { return state >= 1 && state <= 4; }
+
+int HorizontalPosition(ItdxPaneController* controller, int code)
+{
+    const TDScrollBar* bar = controller->GetFilePanelItem(code);
+    return bar && bar->IsCreated() ? std::max(bar->GetThumbPosition(), 0) : 0;
+}
+
+// The visible bytes [S, E) of a line and the character budget, or false when nothing is
+// drawn. `measured` is H for the detail pane and S for the file pane, as each compares.
+struct stVisibleRange {
+    int32_t m_nStart = 0;
+    int32_t m_nEnd = 0;
+    int32_t m_nChars = 0;
+};
+
+bool VisibleRange(const char* bytes, int32_t length, int32_t start, int32_t measured, int32_t visible,
+                  bool printing, stVisibleRange& out)
+{
+    int32_t end = length;
+    int32_t chars = 0;
+    if (printing) {
+        chars = 4096;
+    } else {
+        const int32_t budget = std::min(4 * std::max(visible, 0), length);
+        if (length - measured > budget) {
+            end = std::min(start + budget, length);
+            chars = budget;
+        } else {
+            chars = length - start + 1;
+        }
+    }
+    if (!bytes || length == 0 || end == 0 || end > length || start >= end || chars < 0)
+        return false;
+    // A budget never cuts a character in two.
+    end = tdxDisplayText::CutAtCharBoundary(bytes, length, start, end);
+    if (start >= end)
+        return false;
+    out = {start, end, chars};
+    return true;
+}
+
+wxString ExpandLine(const char* bytes, const stVisibleRange& range, uint32_t tabs, int tabWidth, int32_t columnOffset)
+{
+    const int64_t want = int64_t(range.m_nChars) + int64_t(tabs) * std::max(tabWidth, 1);
+    const int32_t capacity = static_cast<int32_t>(std::clamp<int64_t>(want, 3, INT32_MAX - 16));
+    std::vector<wchar_t> buffer(static_cast<size_t>(capacity) + 8, 0);
+    int32_t count = 0;
+    tdxDisplayText::ConvertToWide(bytes + range.m_nStart, range.m_nEnd - range.m_nStart, buffer.data(), capacity,
+                                  count, false, 0, 0, columnOffset, nullptr, tabWidth);
+    size_t length = 0;
+    while (length < static_cast<size_t>(capacity) && buffer[length] != 0)
+        ++length;
+    return wxString(buffer.data(), length);
+}
+
+} // namespace
+
+const wchar_t* DifferenceMarker(int stateA, int stateB)
+{
+    const bool a1 = stateA == 1;
+    const bool aFill = stateA >= 2 && stateA <= 4;
+    const bool b1 = stateB == 1;
+    const bool bFill = stateB >= 2 && stateB <= 4;
+    if (a1 && b1)
+        return L"*";
+    if (a1 && bFill)
+        return L"<!";
+    if (aFill && b1)
+        return L"!>";
+    if (aFill && bFill)
+        return L"!!";
+    return L"";
+}
+
+CTDUniDraw::CTDUniDraw(ItdxComparePage* owner) : m_pOwner(owner), m_colours(tdxpanes::CurrentColours()) {}
+
+bool CTDUniDraw::Printing() const
+{
+    const tdxAppState* state = tdxGetAppState();
+    return state && state->GetPrinting() != 0;
+}
+
+int CTDUniDraw::TabWidth() const
+{
+    const tdxPaneSessionDetails* session = m_pOwner ? m_pOwner->GetPaneSession() : nullptr;
+    const int width = session ? session->m_nTabStopValue : 0;
+    return width < 1 ? tdxDisplayText::kFallbackTabWidth : width;
+}
+
+void CTDUniDraw::Paint(wxDC& dc, const wxRect& rect, int entry, bool hatched)
+{
+    dc.SetBrush(wxBrush(m_colours[entry], hatched ? wxBRUSHSTYLE_VERTICAL_HATCH : wxBRUSHSTYLE_SOLID));
+    dc.DrawRectangle(rect);
+}
+
+void CTDUniDraw::GuardWideRow(wxRect& rect, bool widen)
+{
+    if (m_bWideRow && rect.x + rect.width - 1 < m_nWideLimit) {
+        m_nWideLimit = 1000;
+        if (widen)
+            rect.width = 1001 - rect.x;
+    }
+}
+
+void CTDUniDraw::DecidePaneRole(CListCtrlText3Ex* pane)
+{
+    if (!m_pOwner || !m_pOwner->GetPaneSession())
+        return;
+    m_nCurrentPair = 1;
+    m_bLeftFilePane = m_bRightFilePane = m_bThirdFilePane = m_bLineDetail1 = m_bLineDetail2 = 0;
+    m_bMapList1 = m_bMapList2 = m_bMapList = m_bSideA = m_bSideB = 0;
+    ItdxPaneController* c = m_pOwner->GetController();
+    if (!c || !pane)
+        return;
+    const bool threeWay = m_pOwner->GetCompareMode() == 4;
+    if (c->m_nCurrentPair == 1 || c->m_nCurrentPair == 2)
+        m_nCurrentPair = c->m_nCurrentPair;
+    m_bLeftFilePane = c->m_pFilePane[0] == pane;
+    m_bRightFilePane = c->m_pFilePane[1] == pane;
+    m_bThirdFilePane = c->m_pFilePane[2] == pane && threeWay;
+    m_bMapList1 = c->m_pMapList[0] == pane;
+    m_bMapList2 = c->m_pMapList[1] == pane && threeWay;
+    m_bMapList = m_bMapList1 || m_bMapList2;
+    m_bLineDetail1 = c->m_pLineDetail[0] == pane;
+    m_bLineDetail2 = c->m_pLineDetail[1] == pane;
+    m_bSideA = m_bLeftFilePane || m_bLineDetail1 || m_bMapList;
+    m_bSideB = m_bRightFilePane || m_bLineDetail2 || m_bMapList;
+}
+
+void CTDUniDraw::FillRowBackground(CListCtrlText3Ex* pane, wxDC& dc, const wxRect& rect, wxColour& text,
+                                   int32_t row, int stateA, int stateB)
+{
+    tdxPaneSessionDetails* session = m_pOwner ? m_pOwner->GetPaneSession() : nullptr;
+    ItdxPaneController* c = session ? m_pOwner->GetController() : nullptr;
+    CMainTextWrapper* facade = c ? c->GetFacade() : nullptr;
+    if (!c || !pane || !facade || !facade->IsViewBuilt())
+        return;
+    DecidePaneRole(pane);
+    CNavigation* nav = c->GetNavigation();
+    const bool printing = Printing();
+    int32_t e1 = -1, f1 = -1, e2 = -1;
+    if (nav && !printing) {
+        e1 = nav->GetDiffStartA(1) - 1;
+        f1 = nav->GetDiffStartB(1) - 1;
+        e2 = nav->GetDiffStartA(2) - 1;
+    }
+    const auto set = [&](int paint, int colour, bool hatched) {
+        Paint(dc, rect, paint, hatched);
+        text = m_colours[colour];
+    };
+    const int32_t filter = m_pOwner->m_nViewFilter;
+    if (filter == VIEW_DIFFERENT) {
+        set(3, 4, false);
+        return;
+    }
+    if (filter == VIEW_MATCHING) {
+        set(2, 1, false);
+        return;
+    }
+    const bool comparable = c->m_aNotComparable[0] == 0;
+    const bool markEmpty = session->m_nMarkEmptyLines != 0;
+    if (m_bLeftFilePane) {
+        if (comparable && Differs14(stateA)) {
+            if (row == e1)
+                set(5, 6, false);
+            else
+                set(3, 4, markEmpty && (stateA == 2 || stateA == 4));
+        } else {
+            set(2, 1, false);
+        }
+    } else if (m_bMapList1) {
+        const bool differs = comparable && (stateA == 1 || stateA == 2 || stateA == 4 || stateB == 1 ||
+                                            stateB == 3 || stateB == 4);
+        if (differs) {
+            const int pair = nav ? nav->GetFilePair() : 1;
+            // The map marks the current difference also while printing.
+            const int32_t a = nav ? nav->GetDiffStartA(pair) - 1 : -1;
+            const int32_t b = nav ? nav->GetDiffStartB(pair) - 1 : -1;
+            if (row == a || row == b)
+                set(5, 6, false);
+            else
+                set(3, 4, markEmpty && (stateA == 2 || stateA == 4));
+        } else {
+            set(2, 1, false);
+        }
+    } else if (m_bRightFilePane) {
+        if (!(comparable && Differs14(stateB))) {
+            set(2, 1, false);
+        } else if (m_nCurrentPair == 1) {
+            const bool hatched = markEmpty && (stateB == 3 || stateB == 4);
+            if (row == f1 || row == e2)
+                set(5, 6, hatched);
+            else
+                set(3, 4, hatched);
+        }
+    }
+}
+
+void CTDUniDraw::FormatNumber(int number, wchar_t* buffer, int size, int /*radix*/)
+{
+    if (buffer && size > 0)
+        std::swprintf(buffer, static_cast<size_t>(size), L"%i", number);
+}
+
+void CTDUniDraw::DrawTextAt(wxDC& dc, const wxPoint& point, const wchar_t* text, int, bool, bool empty)
+{
+    if (!m_pOwner || !m_pOwner->GetPaneSession())
+        return;
+    dc.DrawText(empty || !text ? wxString() : wxString(text), point);
+}
+
+void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrlText3Ex* pane)
+{
+    tdxPaneSessionDetails* session = m_pOwner ? m_pOwner->GetPaneSession() : nullptr;
+    if (!session || m_pOwner->IsBusy() || !m_pOwner->IsTextMode() || !pane || !info.m_pDC)
+        return;
+    ItdxPaneController* c = m_pOwner->GetController();
+    CMainTextWrapper* facade = c ? c->GetFacade() : nullptr;
+    if (!facade || !facade->IsViewBuilt())
+        return;
+    DecidePaneRole(pane);
+    const bool threeWay = m_pOwner->GetCompareMode() == 4;
+    const bool loaded1 = session->IsFilePresent(1);
+    const bool loaded2 = session->IsFilePresent(2);
+    if (m_bLeftFilePane) {
+        if (!loaded1)
+            return;
+    } else if (m_bRightFilePane) {
+        if (!loaded2 || !(m_nCurrentPair == 1 || (m_nCurrentPair == 2 && threeWay)))
+            return;
+    } else {
+        return;
+    }
+    wxDC& dc = *info.m_pDC;
+    const bool printing = printKind != 0;
+    wxRect rect(info.m_nLeft, info.m_nTop, info.m_nRight - info.m_nLeft, info.m_nBottom - info.m_nTop);
+    GuardWideRow(rect, true);
+
+    const int slot = m_bLeftFilePane ? 0 : (m_nCurrentPair == 2 ? 2 : 1);
+    const int file = m_bLeftFilePane ? 1 : 2;
+    const int32_t h = HorizontalPosition(c, m_bLeftFilePane ? 0 : 1);
+    const int32_t visible = c->m_aVisibleChars[m_bLeftFilePane ? 0 : 1];
+    const int32_t row = info.m_nItemID;
+    const int32_t modelRow = c->MapDisplayLine(slot, row, file, printing ? 1 : 0);
+    int32_t lineNumber = 0;
+    const stTextLine* node = facade->GetLineNode(static_cast<uint8_t>(slot), modelRow + 1, false, &lineNumber);
+    int stateA = 0;
+    int stateB = 0;
+    if (loaded1 && loaded2) {
+        stateA = facade->GetLineState(0, modelRow + 1, false);
+        stateB = facade->GetLineState(1, modelRow + 1, false);
+    }
+    const int ownState = facade->GetLineState(static_cast<uint8_t>(slot), modelRow + 1, false);
+    const int32_t* lines = c->m_aLineCount;
+    const bool selected = !printing && (pane->GetItemState(row) & (2 | 8)) != 0;
+    const bool showNumbers = session->m_nShowLineNumbers != 0;
+    const bool indicate = tdxGetAppState() ? tdxGetAppState()->GetIndicateDifferences() != 0 : true;
+
+    // Gutter widths.
+    int w0 = showNumbers ? pane->GetColumnWidth(0) : 0;
+    if (showNumbers && printing) {
+        const int32_t most = std::max({lines[0], lines[1], lines[2]});
+        if (most != 0) {
+            wchar_t digits[16];
+            FormatNumber(most, digits, 16, 10);
+            w0 = dc.GetTextExtent(digits).x;
+        }
+    }
+    int w1 = 0;
+    const bool markerCondition = m_bLeftFilePane ? lines[1] > 0 && loaded2 : lines[0] > 0 || lines[2] > 0;
+    if (indicate && markerCondition)
+        w1 = printing ? dc.GetTextExtent(L" <> ").x : pane->GetColumnWidth(1);
+
+    // Line text.
+    const char* bytes = nullptr;
+    uint32_t length = 0;
+    int edited = 0;
+    int32_t startColumn = 0;
+    int32_t extraBytes = 0;
+    const int tabWidth = TabWidth();
+    if (node) {
+        bytes = tdxText::GetLineBytes(node, false, &length, &edited, false);
+        if (bytes) {
+            int32_t tabExtra = 0;
+            startColumn = tdxDisplayText::ByteToColumn(bytes, static_cast<int32_t>(length), h, tabExtra, extraBytes,
+                                                       tabWidth);
+        }
+    }
+
+    const bool gutterMarker = indicate && lines[1] > 0 && loaded2;
+    wxColour text = m_colours[1];
+    if (selected) {
+        dc.SetTextForeground(m_colours[1]);
+        if (m_nCurrentPair == 1) {
+            CNavigation* nav = c->GetNavigation();
+            const bool start = nav && (row == nav->GetDiffStartA(1) - 1 || row == nav->GetDiffStartB(1) - 1);
+            Paint(dc, rect, start ? 5 : 14);
+        }
+        if (showNumbers && w0 > 0)
+            Paint(dc, wxRect(0, rect.y, w0 + 1, rect.height), 16);
+        if (gutterMarker)
+            Paint(dc, wxRect(showNumbers && w0 > 0 ? w0 : 0, rect.y, w1 + 1, rect.height), 18);
+    } else {
+        FillRowBackground(pane, dc, rect, text, row, stateA, stateB);
+        if ((node && (node->m_nFlags & 0x01)) || edited)
+            Paint(dc, rect, 22);
+        dc.SetTextForeground(m_colours[1]);
+        const int base = printing ? rect.x : 0;
+        const bool numberGutter = showNumbers && w0 > 0;
+        if (numberGutter)
+            Paint(dc, wxRect(base, rect.y, w0 + 1, rect.height), 16);
+        if (gutterMarker) {
+            const int x = numberGutter ? base + w0 : (printing ? rect.x : rect.x - 2);
+            Paint(dc, wxRect(x, rect.y, w1 + 1, rect.height), 16);
+        }
+    }
+
+    // Number and marker.
+    int position = rect.x;
+    const bool numberStep = showNumbers;
+    if (showNumbers) {
+        dc.SetTextForeground(m_colours[1]);
+        wchar_t digits[16] = {};
+        const bool has = node && ownState <= 1 && lineNumber > 0;
+        if (has)
+            FormatNumber(lineNumber, digits, 16, 10);
+        DrawTextAt(dc, wxPoint(rect.x + 2, rect.y), digits, lineNumber, selected, !has);
+        position = rect.x + 2 + w0;
+    }
+    if (indicate) {
+        dc.SetTextForeground(m_colours[1]);
+        const bool pathsGiven = session->GetPath(1)[0] != 0 && session->GetPath(2)[0] != 0;
+        const wchar_t* marker = m_pOwner->m_nViewFilter == VIEW_MATCHING || !pathsGiven ? L"" : DifferenceMarker(stateA, stateB);
+        if (m_bLeftFilePane && marker[0])
+            dc.DrawText(marker, position + 3, rect.y);
+        position += w1;
+    }
+    if (numberStep || indicate)
+        position += 5;
+
+    // Visible text.
+    stVisibleRange range;
+    const int32_t start = h + extraBytes;
+    if (!bytes || !VisibleRange(bytes, static_cast<int32_t>(length), start, start, visible, printing, range))
+        return;
+    const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, startColumn);
+    if (selected) {
+        const bool changed = m_nCurrentPair == 1 && loaded1 && loaded2 && (stateA == 1 || stateB == 1) &&
+                             lines[0] > 0 && lines[1] > 0;
+        dc.SetTextForeground(m_colours[changed ? 4 : 1]);
+    } else {
+        dc.SetTextForeground(text);
+    }
+    dc.DrawText(shown, position, rect.y);
+}
+
+void CTDUniDraw::DrawLineDetailItem(stDrawItemInfo& info, CListCtrlText3Ex* pane)
+{
+    tdxPaneSessionDetails* session = m_pOwner ? m_pOwner->GetPaneSession() : nullptr;
+    if (!session || m_pOwner->IsBusy() || !pane || !info.m_pDC)
+        return;
+    ItdxPaneController* c = m_pOwner->GetController();
+    CMainTextWrapper* facade = c ? c->GetFacade() : nullptr;
+    if (!facade || !facade->IsViewBuilt() || !m_pOwner->IsTextMode() || !c->GetOwner())
+        return;
+    DecidePaneRole(pane);
+    const bool showDetail = tdxGetAppState() && tdxGetAppState()->GetShowLineDetail() != 0;
+    if (!showDetail)
+        return;
+    if (m_bLineDetail1 && !session->IsFilePresent(1))
+        return;
+    if (m_bLineDetail2 && !session->IsFilePresent(2))
+        return;
+    int file = 0;
+    int slot = 0;
+    const bool threeWay = m_pOwner->GetCompareMode() == 4;
+    if (m_bLineDetail1 && m_nCurrentPair == 1) {
+        file = 1;
+        slot = 0;
+    } else if (m_bLineDetail1 && m_nCurrentPair == 2 && threeWay) {
+        file = 3;
+        slot = 3;
+    } else if (m_bLineDetail2 && m_nCurrentPair == 1) {
+        file = 2;
+        slot = 1;
+    } else if (m_bLineDetail2 && m_nCurrentPair == 2 && threeWay) {
+        file = 2;
+        slot = 2;
+    } else {
+        return;
+    }
+    wxDC& dc = *info.m_pDC;
+    wxRect rect(info.m_nLeft, info.m_nTop, info.m_nRight - info.m_nLeft, info.m_nBottom - info.m_nTop);
+    GuardWideRow(rect, false);
+    const int32_t line = c->GetPaneState(file);
+    const int32_t state = c->GetCaretLineKind(file);
+    const bool unloaded = c->GetPanesFlag() != 0;
+    const int32_t h = HorizontalPosition(c, 5);
+    const int32_t visible = c->m_aVisibleChars[2];
+
+    const int right = std::max(c->m_detailRect.m_nRight, rect.GetRight());
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.DrawRectangle(rect.x, rect.y, right - rect.x + 1, rect.height);
+    dc.SetTextForeground(m_colours[1]);
+    Paint(dc, wxRect(rect.x - 2, rect.y, rect.width + 2, rect.height), 16);
+    if (unloaded)
+        return;
+    const bool showNumbers = session->m_nShowLineNumbers != 0;
+    if (showNumbers && state <= 1 && line != 0) {
+        wchar_t digits[16];
+        FormatNumber(line, digits, 16, 10);
+        DrawTextAt(dc, wxPoint(rect.x, rect.y), digits, line, false, false);
+    }
+    const int w0 = showNumbers ? pane->GetColumnWidth(0) : 0;
+    if (state > 1 || line <= 0)
+        return;
+    const stTextLine* node = facade->GetLineNode(static_cast<uint8_t>(slot), line, true);
+    if (!node)
+        return;
+    uint32_t length = 0;
+    int edited = 0;
+    const char* bytes = tdxText::GetLineBytes(node, false, &length, &edited, false);
+    if (!bytes)
+        return;
+    int32_t tabExtra = 0;
+    int32_t extraBytes = 0;
+    const int tabWidth = TabWidth();
+    tdxDisplayText::ByteToColumn(bytes, static_cast<int32_t>(length), h, tabExtra, extraBytes, tabWidth);
+    stVisibleRange range;
+    if (!VisibleRange(bytes, static_cast<int32_t>(length), h + extraBytes, h, visible, false, range))
+        return;
+    const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, 0);
+    dc.SetTextForeground(wxColour(0, 0, 0));
+    dc.DrawText(shown, rect.x + w0 + 3, rect.y);
+}
+
+void CTDUniDraw::DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane)
+{
+    tdxPaneSessionDetails* session = m_pOwner ? m_pOwner->GetPaneSession() : nullptr;
+    if (!session || m_pOwner->IsBusy() || !pane || !info.m_pDC || !m_pOwner->IsTextMode())
+        return;
+    ItdxPaneController* c = m_pOwner->GetController();
+    CMainTextWrapper* facade = c ? c->GetFacade() : nullptr;
+    if (!facade || !facade->IsViewBuilt() || !c->GetOwner())
+        return;
+    DecidePaneRole(pane);
+    const bool loaded = session->IsFilePresent(1) && session->IsFilePresent(2);
+    if (!m_bMapList1 || !c->m_aResultsReady[0] || !loaded)
+        return;
+    wxDC& dc = *info.m_pDC;
+    wxRect rect(info.m_nLeft, info.m_nTop, info.m_nRight - info.m_nLeft, info.m_nBottom - info.m_nTop);
+    GuardWideRow(rect, true);
+    const int32_t r = info.m_nItemID;
+    int32_t m = -1;
+    switch (m_pOwner->m_nViewFilter) {
+    case VIEW_ALL: m = r; break;
+    case VIEW_DIFFERENT: m = facade->GetDiffRow(0, r + 1) - 1; break;
+    case VIEW_MATCHING: m = facade->GetEqualRow(0, r + 1) - 1; break;
+    default: break;
+    }
+    int a = 0;
+    int b = 0;
+    tdxText::GetLineKindSides(facade->GetLineKind(0, m + 1, false), a, b, nullptr, nullptr);
+    wxColour text = m_colours[1];
+    FillRowBackground(pane, dc, rect, text, r, a, b);
+    if (pane->GetItemState(r) & 1) {
+        dc.SetBrush(wxBrush(wxColour(198, 198, 198)));
+        dc.DrawRectangle(rect);
+    }
+}

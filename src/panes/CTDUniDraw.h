@@ -1,0 +1,61 @@
+#pragma once
+// The row renderer: draws one row of a file pane, a line-detail pane or a difference-map
+// list into the context of the row's owner-draw record. Built on the stack for one row by
+// the page's drawing callbacks and destroyed after it; it reads the model through the
+// facade, the current difference through the navigator and the colours of the display
+// table as they stand during the paint. GUI thread only.
+#include "panes/tdxPaneHost.h"
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
+class wxDC;
+class CListCtrlText3Ex;
+class tdxColourTable;
+
+// Marker of a file-pane row from the row states of file 1 (a) and file 2 (b).
+const wchar_t* DifferenceMarker(int stateA, int stateB);
+
+class CTDUniDraw {
+public:
+    explicit CTDUniDraw(ItdxComparePage* owner);
+    virtual ~CTDUniDraw() = default;
+    CTDUniDraw(const CTDUniDraw&) = delete;
+    CTDUniDraw& operator=(const CTDUniDraw&) = delete;
+
+    void DecidePaneRole(CListCtrlText3Ex* pane);
+    // Paints the row's background and chooses its text colour (left as it came when no
+    // branch sets one).
+    void FillRowBackground(CListCtrlText3Ex* pane, wxDC& dc, const wxRect& rect, wxColour& text, int32_t row,
+                           int stateA, int stateB);
+    void DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrlText3Ex* pane);
+    void DrawLineDetailItem(stDrawItemInfo& info, CListCtrlText3Ex* pane);
+    void DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane);
+
+    static void FormatNumber(int number, wchar_t* buffer, int size, int radix);
+    void DrawTextAt(wxDC& dc, const wxPoint& point, const wchar_t* text, int number, bool selected, bool empty);
+
+    int m_nCurrentPair = 1;
+    int m_bLeftFilePane = 0;
+    int m_bRightFilePane = 0;
+    int m_bThirdFilePane = 0;
+    int m_bLineDetail1 = 0;
+    int m_bLineDetail2 = 0;
+    int m_bMapList1 = 0;
+    int m_bMapList2 = 0;
+    int m_bMapList = 0;
+    int m_bSideA = 0;
+    int m_bSideB = 0;
+
+private:
+    // Row rectangles that end left of 0 are widened to end at 1000.
+    void GuardWideRow(wxRect& rect, bool widen);
+    bool Printing() const;
+    int TabWidth() const;
+    void Paint(wxDC& dc, const wxRect& rect, int entry, bool hatched = false);
+
+    ItdxComparePage* m_pOwner;
+    tdxColourTable& m_colours;
+    int m_bWideRow = 1;
+    int m_nWideLimit = 0;
+};

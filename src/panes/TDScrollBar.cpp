@@ -1,0 +1,72 @@
+#include "panes/TDScrollBar.h"
+
+#include "app/tdxMainWindowLink.h"
+#include "panes/tdxPaneHost.h"
+
+TDScrollBar::TDScrollBar()
+{
+    for (const wxEventTypeTag<wxScrollEvent>& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+                                   wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+                                   wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+        Bind(type, &TDScrollBar::OnScroll, this);
+}
+
+TDScrollBar::~TDScrollBar() = default;
+
+bool TDScrollBar::CreateBar(wxWindow* parent, wxWindowID id)
+{
+    if (!Create(parent, id, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL))
+        return false;
+    m_hCreated = GetHandle();
+    return true;
+}
+
+void TDScrollBar::SetOwner(ItdxComparePage* owner, int pane)
+{
+    m_pOwner = owner;
+    m_nPane = static_cast<uint8_t>(pane);
+}
+
+ItdxComparePage* TDScrollBar::FindOwner()
+{
+    if (!m_pOwner)
+        if (tdxMainWindowLink* link = tdxGetMainWindowLink())
+            m_pOwner = dynamic_cast<ItdxComparePage*>(link->GetActivePage());
+    return m_pOwner;
+}
+
+bool TDScrollBar::SetScrollInfo(const stScrollInfo& record, bool redraw)
+{
+    SetScrollbar(record.m_nPos, record.m_nPage, record.m_nMax, record.m_nPage, redraw);
+    wxScrollBar::SetThumbPosition(record.m_nPos);
+    return true;
+}
+
+bool TDScrollBar::GetScrollInfo(stScrollInfo& record) const
+{
+    record.m_nPos = GetThumbPosition();
+    record.m_nMax = GetRange();
+    record.m_nPage = GetThumbSize();
+    return true;
+}
+
+bool TDScrollBar::SetThumbPosition(int position, int refuse)
+{
+    ItdxComparePage* owner = FindOwner();
+    if (!owner || !owner->GetPaneSession() || refuse)
+        return false;
+    ItdxPaneController* controller = owner->GetController();
+    if (!controller || !controller->GetFacade())
+        return false;
+    wxScrollBar::SetThumbPosition(position);
+    return true;
+}
+
+void TDScrollBar::OnScroll(wxScrollEvent& event)
+{
+    ItdxComparePage* owner = FindOwner();
+    if (owner && owner->GetPaneSession())
+        if (ItdxPaneController* controller = owner->GetController())
+            controller->ScrollByEvent(event.GetEventType(), event.GetPosition(), this, 0);
+    event.Skip();
+}
