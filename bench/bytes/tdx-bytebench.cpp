@@ -7,6 +7,7 @@
 //   files     : the binary comparer's CompareFiles on the differing pair;
 //   buffers   : CompareBuffers on the same bytes already in memory.
 // and prints MB/s (1 MB = 10^6 bytes) of one side's input for each.
+#include "engine/EngineHostFake.h"
 #include "engine/EngineHost.h"
 #include "engine/bytes/tdxCompareLorn.h"
 #include "engine/bytes/tdxFileCompareHelpers.h"
@@ -27,12 +28,9 @@
 
 namespace {
 
-struct Owner : tdxEngineOwner {
-    tdxSessionCore session;
-    Owner() { session.m_nCompareMode = 5; }
-    tdxSessionCore* GetSession() override { return &session; }
-    int ConvertCharToUtf8(const uint8_t*&, const uint8_t*, uint8_t*&, uint32_t, int) override { return -1; }
-    int ConvertCharToUtf8Ex(const uint8_t*&, const uint8_t*, uint8_t*&, uint32_t, int, int) override { return -1; }
+// Compare mode 5, the fast binary mode.
+struct Owner : tdxtest::HostPage {
+    Owner() : HostPage(5) {}
 };
 
 template <class F> double BestSeconds(int runs, F&& f)

@@ -20,31 +20,18 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "engine/EngineHostFake.h"
 #include "engine/diff/CDiff.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/CTextFormatDetector.h"
 #include "engine/EngineHost.h"
-#include "engine/file/tdxCharConv.h"
 #include "engine/file/tdxFileIo.h"
 #include "engine/model/tdxResult.h"
 
 namespace {
 
-class CompareOwner : public tdxEngineOwner {
-public:
-    tdxSessionCore* GetSession() override { return &m_session; }
-    int ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t code, int step) override
-    {
-        return tdxCharConv::ConvertCharToUtf8(src, end, out, code, static_cast<unsigned>(step));
-    }
-    int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t code, int step,
-                            int codePage) override
-    {
-        return tdxCharConv::ConvertCharToUtf8Ex(src, end, out, code, static_cast<unsigned>(step), codePage);
-    }
-    tdxSessionCore m_session;
-};
+using CompareOwner = tdxtest::HostPage;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 

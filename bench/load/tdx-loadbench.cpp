@@ -9,6 +9,7 @@
 //   per-char   : the conversion one character per call (ASCII bytes copied), for comparison.
 // and prints MB/s (1 MB = 10^6 bytes) of input for each.
 #include "../tdxBenchFiles.h"
+#include "engine/EngineHostFake.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/CTextFormatDetector.h"
 #include "engine/file/TextFormatCode.h"
@@ -29,18 +30,9 @@
 
 namespace {
 
-struct Owner : tdxEngineOwner {
-    tdxSessionCore session;
-    Owner() { session.m_nCompareMode = 4; } // no size limit
-    tdxSessionCore* GetSession() override { return &session; }
-    int ConvertCharToUtf8(const uint8_t*& s, const uint8_t* e, uint8_t*& o, uint32_t c, int n) override
-    {
-        return tdxCharConv::ConvertCharToUtf8(s, e, o, c, static_cast<unsigned>(n));
-    }
-    int ConvertCharToUtf8Ex(const uint8_t*& s, const uint8_t* e, uint8_t*& o, uint32_t c, int n, int cp) override
-    {
-        return tdxCharConv::ConvertCharToUtf8Ex(s, e, o, c, static_cast<unsigned>(n), cp);
-    }
+// Compare mode 4: no size limit.
+struct Owner : tdxtest::HostPage {
+    Owner() : HostPage(4) {}
 };
 
 double Now()

@@ -10,6 +10,7 @@
 // and prints MB/s of input (1 MB = 10^6 bytes), nanoseconds per line and the memory the model
 // holds per line after a load.
 #include "../tdxBenchFiles.h"
+#include "engine/EngineHostFake.h"
 #include "engine/file/CTextFile.h"
 #include "engine/EngineHost.h"
 #include "engine/model/TextModel.h"
@@ -29,15 +30,7 @@
 
 namespace {
 
-struct Page : tdxEngineOwner {
-    tdxSessionCore session;
-    bool perChar = false; // the converters one character at a time instead of the line decoder
-    tdxSessionCore* GetSession() override { return &session; }
-    std::unique_ptr<tdxUtf8Decoder> NewLineDecoder(uint32_t code, int codePage) override
-    {
-        return perChar ? nullptr : tdxEngineOwner::NewLineDecoder(code, codePage);
-    }
-};
+using Page = tdxtest::HostPage;
 
 double Now()
 {
@@ -137,7 +130,7 @@ int main(int argc, char** argv)
                 "ns/line", "B/line");
     Page page;
     for (Case& c : cases) {
-        page.perChar = c.perChar;
+        page.m_bPerChar = c.perChar; // the converters one character at a time
         std::string a = dir + "/tdx-modelload-a.txt", b = dir + "/tdx-modelload-b.txt";
         if (!tdxbench::WriteFile(a, c.bytes) || !tdxbench::WriteFile(b, c.bytes)) {
             std::fprintf(stderr, "cannot write in %s\n", dir.c_str());

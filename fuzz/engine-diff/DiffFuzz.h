@@ -18,6 +18,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "engine/EngineHostFake.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/CTextFormatDetector.h"
@@ -34,11 +35,9 @@ namespace fuzzdiff {
             ::tdxfuzz::Fail(#cond);                                                                    \
     } while (0)
 
-class Owner : public tdxEngineOwner {
+class Owner : public tdxtest::HostPage {
 public:
-    Owner() { m_session.m_nCompareMode = 3; m_session.m_nJobId = 1; }
-    tdxSessionCore* GetSession() override { return &m_session; }
-    tdxSessionCore m_session;
+    Owner() : HostPage(3, 1) {}
 };
 
 inline void Start()

@@ -3,6 +3,7 @@
 // twice, and the one the detection rules give (a plain reading of them below).
 #include "LoadFuzzSupport.h"
 
+#include "engine/EngineHostFake.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/CTextFormatDetector.h"
 
@@ -12,10 +13,7 @@
 
 namespace {
 
-struct Owner : tdxEngineOwner {
-    tdxSessionCore session;
-    tdxSessionCore* GetSession() override { return &session; }
-};
+using Owner = tdxtest::HostPage;
 
 // The first line end and the bytes beside it: 1 for CR LF or none, 0 for LF or CR alone.
 int RefLineEnds(const uint8_t* d, size_t size, size_t n, bool& nul, bool& lf)

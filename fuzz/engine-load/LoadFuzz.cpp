@@ -6,6 +6,7 @@
 // a 16-bit file of odd size fails.
 #include "LoadFuzzSupport.h"
 
+#include "engine/EngineHostFake.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/CTextFormatDetector.h"
 #include "engine/model/TextModel.h"
@@ -17,16 +18,7 @@
 
 namespace {
 
-struct Owner : tdxEngineOwner {
-    tdxSessionCore session;
-    bool bDecoder = true;
-    tdxSessionCore* GetSession() override { return &session; }
-    // Without the buffer decoder the loader calls the converters once per character.
-    std::unique_ptr<tdxUtf8Decoder> NewLineDecoder(uint32_t nCode, int nCodePage) override
-    {
-        return bDecoder ? tdxEngineOwner::NewLineDecoder(nCode, nCodePage) : nullptr;
-    }
-};
+using Owner = tdxtest::HostPage;
 
 struct Line {
     std::string text;
@@ -177,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize)
     const std::wstring wpath(path.begin(), path.end());
 
     Owner decoder, perChar;
-    perChar.bDecoder = false;
+    perChar.m_bPerChar = true; // the loader calls the converters once per character
     CTextFile file(&decoder, 1, wpath.c_str());
     if (file.MapWholeFile(nullptr) != 1)
         tdxfuzz::Fail("file cannot be mapped", -1);

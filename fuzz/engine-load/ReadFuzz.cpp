@@ -3,6 +3,7 @@
 // is the number of LF bytes plus one for a last line without LF.
 #include "LoadFuzzSupport.h"
 
+#include "engine/EngineHostFake.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/tdxMapFile.h"
 #include "engine/file/tdxMapFileNew.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-struct Owner : tdxEngineOwner {
-    tdxSessionCore session;
-    tdxSessionCore* GetSession() override { return &session; }
-};
+using Owner = tdxtest::HostPage;
 
 bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) { return n == 0 || std::equal(a, a + n, b); }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Small stand-ins for the compare page and the application.
-#include "engine/EngineHost.h"
-#include "engine/file/tdxCharConv.h"
+#include "EngineHostFake.h"
 #include "engine/support/tdxProgress.h"
 
 #include <cstring>
@@ -13,10 +12,9 @@ namespace tdxtest {
 
 // A compare page with a session; converters decode Latin-1 (one byte to one
 // character) and reject the byte 0xFF, enough to drive the loader.
-class FakeOwner : public tdxEngineOwner {
+class FakeOwner : public HostPage {
 public:
-    FakeOwner() { m_session.m_nJobId = 7; }
-    tdxSessionCore* GetSession() override { return m_bSession ? &m_session : nullptr; }
+    FakeOwner() : HostPage(3, 7) { m_bPerChar = true; }
 
     int ConvertCharToUtf8(const uint8_t*& src, const uint8_t* end, uint8_t*& out, uint32_t nCode, int nStep) override
     {
@@ -27,8 +25,7 @@ public:
         }
         return n;
     }
-    // These converters are the page's own: the loader must call them.
-    std::unique_ptr<tdxUtf8Decoder> NewLineDecoder(uint32_t, int) override { return nullptr; }
+    // These converters are the page's own: the loader must call them (no buffer decoder).
     int ConvertCharToUtf8Ex(const uint8_t*& src, const uint8_t*, uint8_t*& out, uint32_t nCode, int nStep, int) override
     {
         ++m_nConvertCalls;
@@ -40,8 +37,6 @@ public:
         return Encode(c, out);
     }
 
-    tdxSessionCore m_session;
-    bool m_bSession = true;
     int m_nConvertCalls = 0;
 
 private:

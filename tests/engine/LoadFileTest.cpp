@@ -431,18 +431,13 @@ namespace {
 
 // A page with the converter layer's converters. The reference calls them one
 // character at a time; the other lets the loader use its buffer decoder.
-class ConverterPage : public tdxEngineOwner {
+class ConverterPage : public tdxtest::HostPage {
 public:
-    explicit ConverterPage(bool bPerChar) : m_bPerChar(bPerChar) { m_session.m_nJobId = 7; }
-    tdxSessionCore* GetSession() override { return &m_session; }
-    std::unique_ptr<tdxUtf8Decoder> NewLineDecoder(uint32_t nCode, int nCodePage) override
+    explicit ConverterPage(bool bPerChar) : HostPage(3, 7)
     {
-        return m_bPerChar ? nullptr : tdxEngineOwner::NewLineDecoder(nCode, nCodePage);
+        m_bPerChar = bPerChar;
+        m_bAsciiCopy = !bPerChar;
     }
-    bool IsAsciiIdentity(uint32_t nCode) override { return !m_bPerChar && tdxEngineOwner::IsAsciiIdentity(nCode); }
-
-    tdxSessionCore m_session;
-    bool m_bPerChar;
 };
 
 // Hostile 8-bit or 16-bit text: valid and invalid sequences, U+FEFF inside
