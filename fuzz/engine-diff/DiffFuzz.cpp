@@ -6,6 +6,7 @@
 // counters agree with the hunks.
 #include "engine-diff/DiffFuzz.h"
 
+#include "engine/IgnoreRules.h"
 #include "engine/diff/CDiffNew.h"
 
 #include <algorithm>
@@ -15,67 +16,9 @@ namespace {
 
 using fuzzdiff::Compare;
 
-struct Options {
-    bool blank = false, space = false, tabs = false, kase = false, ends = false;
-    std::string starts, contains, endsWith;
-    int32_t first = 0, last = 0;
-    bool Marks() const { return blank || !starts.empty() || !contains.empty() || !endsWith.empty(); }
-    bool Any() const { return Marks() || space || tabs || kase || ends || first || last; }
-};
-
-// The bytes of a line that take part in the comparison.
-std::string Normal(const std::string& line, const Options& o, size_t* counted = nullptr)
-{
-    std::string s;
-    for (char c : line) {
-        if (c == '\n')
-            break;
-        if ((o.space && c == ' ') || ((o.space || o.tabs) && c == '\t') || (o.ends && c == '\r'))
-            continue;
-        s += o.kase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    if (counted)
-        *counted = s.size();
-    return s;
-}
-
-bool NoTerminator(const std::string& line) { return line.find('\n') == std::string::npos; }
-
-bool Equal(const std::string& a, const std::string& b, const Options& o)
-{
-    if (Normal(a, o) != Normal(b, o))
-        return false;
-    // A last line without terminator only matches another one, unless terminators are ignored.
-    return o.ends || NoTerminator(a) == NoTerminator(b);
-}
-
-bool Marked(const std::string& line, const Options& o)
-{
-    if (o.blank) {
-        const std::string n = Normal(line, o);
-        if (n.empty() || n == "\r")
-            return true;
-    }
-    if (!o.starts.empty() && line.compare(0, o.starts.size(), o.starts) == 0)
-        return true;
-    const std::string body = line.substr(0, line.find('\n'));
-    if (!o.contains.empty() && body.find(o.contains) != std::string::npos)
-        return true;
-    if (!o.endsWith.empty()) {
-        size_t i = line.size(), k = o.endsWith.size();
-        while (k > 0) {
-            while (i > 0 && (line[i - 1] == '\r' || line[i - 1] == '\n'))
-                --i;
-            if (i == 0 || line[i - 1] != o.endsWith[k - 1])
-                break;
-            --i;
-            --k;
-        }
-        if (k == 0)
-            return true;
-    }
-    return false;
-}
+using Options = tdxtest::stRefIgnore;
+using tdxtest::RefEqual;
+using tdxtest::RefMarked;
 
 struct Counts {
     int32_t hunks = 0, blocks = 0, lines1 = 0, lines2 = 0, ignored1 = 0, ignored2 = 0;
@@ -121,7 +64,7 @@ Counts CheckHunks(tdxResult& list, const std::vector<std::string>& one, const st
                 continue;
             const std::string& a = one[size_t(next1 - 1)];
             const std::string& b = two[size_t(next2 - 1)];
-            FUZZ_CHECK(Equal(a, b, o) || (o.Marks() && Marked(a, o) && Marked(b, o)));
+            FUZZ_CHECK(RefEqual(a, b, o) || (o.Marks() && RefMarked(a, o) && RefMarked(b, o)));
         }
     };
     const stDiffHunk* prev = nullptr;
@@ -143,9 +86,9 @@ Counts CheckHunks(tdxResult& list, const std::vector<std::string>& one, const st
             FUZZ_CHECK(r.e1 >= r.b1 && r.e2 >= r.b2);
         unchanged(r.b1, r.b2);
         for (int32_t i = r.b1; k == 'f' && i <= r.e1; ++i)
-            FUZZ_CHECK(Marked(one[size_t(i - 1)], o));
+            FUZZ_CHECK(RefMarked(one[size_t(i - 1)], o));
         for (int32_t j = r.b2; k == 'g' && j <= r.e2; ++j)
-            FUZZ_CHECK(Marked(two[size_t(j - 1)], o));
+            FUZZ_CHECK(RefMarked(two[size_t(j - 1)], o));
         if (IsIgnoredHunkKind(h->m_nKind)) {
             c.ignored1 += r.e1 - r.b1 + 1;
             c.ignored2 += r.e2 - r.b2 + 1;

@@ -17,6 +17,7 @@
 #include "engine/model/tdxResult.h"
 #include "engine/DiffTestSupport.h"
 #include "engine/EngineFakes.h"
+#include "engine/IgnoreRules.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -242,33 +243,28 @@ std::string Mutate(std::mt19937& rng, const std::string& text, const std::vector
     return s;
 }
 
-// The normalised form of a line under the options, for checking matched lines.
-std::string Normal(const std::string& line, const Ignore& o)
+tdxtest::stRefIgnore Reference(const Ignore& o)
 {
-    std::string s;
-    for (char c : line) {
-        if (c == '\n')
-            break;
-        if (o.space && (c == ' ' || c == '\t'))
-            continue;
-        if (o.ends && c == '\r')
-            continue;
-        s += o.kase ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : c;
-    }
-    return s;
+    tdxtest::stRefIgnore r;
+    r.blank = o.blank;
+    r.space = r.tabs = o.space;
+    r.kase = o.kase;
+    r.ends = o.ends;
+    r.starts = o.starts;
+    r.contains = o.contains;
+    r.endsWith = o.endsWith;
+    r.first = o.first;
+    r.last = o.last;
+    return r;
 }
 
-// A blank line under the blank option, or a line that starts with the starts-with text.
-bool IgnoredLine(const std::string& s, const Ignore& o)
-{
-    const std::string n = Normal(s, o);
-    return (o.blank && (n.empty() || n == "\r")) || (*o.starts && s.compare(0, std::strlen(o.starts), o.starts) == 0);
-}
+// A line that the options mark (a blank line, a line starting with the text, ...).
+bool IgnoredLine(const std::string& s, const Ignore& o) { return tdxtest::RefMarked(s, Reference(o)); }
 
 // Lines the differ may pass side by side: equal under the options, or both ignored.
 bool Matches(const std::string& a, const std::string& b, const Ignore& o)
 {
-    return Normal(a, o) == Normal(b, o) || (IgnoredLine(a, o) && IgnoredLine(b, o));
+    return tdxtest::RefEqual(a, b, Reference(o)) || (IgnoredLine(a, o) && IgnoredLine(b, o));
 }
 
 // Walks file 1 and the hunks: lines outside the hunks must pair with file 2's lines one
