@@ -3,8 +3,6 @@
 #include "engine/model/tdxTextUtil.h"
 #include "panes/tdxPanesText.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
@@ -13,10 +11,6 @@
 
 namespace {
 
-// The text the average character width is measured on.
-const wchar_t kWidthSample[] = L"AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz0123456789~!@#$%^&*()_+|/<>{}[] ";
-constexpr int kWidthSampleLength = 84;
-constexpr double kFallbackCharWidth = 7.0;
 constexpr int kDefaultPointSize = 9;
 // Room for the displayed form of one character: a TAB expands to at most a tab stop.
 constexpr int kExpandRoom = 64;
@@ -162,17 +156,12 @@ void CTDXEditCtrlEx::SetEditFont(const wxFont& font)
     int height = 0;
     GetTextExtent(tdxTr(wxS("A")), &width, &height, nullptr, nullptr, &m_font);
     m_nLineHeight = std::abs(height);
-    GetTextExtent(wxString(kWidthSample), &width, &height, nullptr, nullptr, &m_font);
-    m_dAverageCharWidth = static_cast<double>(width) / kWidthSampleLength;
+    m_dAverageCharWidth = tdxAverageCharWidth(*this, m_font);
 }
 
 double CTDXEditCtrlEx::GetAverageCharWidth() const
 {
-    int width = 0;
-    int height = 0;
-    GetTextExtent(wxString(kWidthSample), &width, &height, nullptr, nullptr, &m_font);
-    const double average = static_cast<double>(width) / kWidthSampleLength;
-    return average > 0.0 ? average : kFallbackCharWidth;
+    return tdxAverageCharWidth(*this, m_font);
 }
 
 int CTDXEditCtrlEx::GetTextWidth(const wchar_t* pChars, int n) const
@@ -405,15 +394,7 @@ void CTDXEditCtrlEx::Cut()
 
 void CTDXEditCtrlEx::Paste()
 {
-    wxString pasted;
-    if (wxTheClipboard->Open()) {
-        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
-            wxTextDataObject data;
-            if (wxTheClipboard->GetData(data))
-                pasted = data.GetText();
-        }
-        wxTheClipboard->Close();
-    }
+    wxString pasted = tdxClipboardText();
     // One line only: the text up to its first line end.
     const size_t end = pasted.find_first_of(wxS("\r\n"));
     if (end != wxString::npos)

@@ -1,0 +1,14 @@
+#pragma once
+// Window-free rules of a column panel: the width of its path box and the labels and icons
+// of its encoding tool.
+#include <wx/string.h>
+
+// Width of the path box of pane 1 to 3 on a page W pixels wide with n panes (2 in the
+// two-way text compare, else 3), under the vertical layout or not, with the panes'
+// maximised words; -1 keeps the box's width.
+int PathBoxWidth(int pane, int pageWidth, int paneCount, bool vertical, const int maximised[3]);
+
+// Icon name of a pane encoding code (0 to 7); any other code shows "UTF__png".
+wxString EncodingIconName(int code);
+// Tooltip label of an icon name (case-sensitive); "ANSI" for a name outside the table.
+wxString EncodingLabelOfIcon(const wxString& iconName);

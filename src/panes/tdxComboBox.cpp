@@ -1,0 +1,270 @@
+#include "panes/tdxComboBox.h"
+
+#include "app/tdxPathUtils.h"
+#include "app/tdxUiHooks.h"
+#include "options/tdxOptions.h"
+#include "panes/tdxColumnHost.h"
+#include "panes/tdxDropPaths.h"
+#include "panes/tdxDropTarget.h"
+#include "panes/tdxPanesText.h"
+#include "panes/tdxTextCompareFrm.h"
+
+#include <wx/filename.h>
+#include <wx/tooltip.h>
+
+namespace {
+
+// The drop button and the entry's inner padding take this much of the box's width.
+constexpr int kButtonRoom = 40;
+constexpr int kNumpadEnter = WXK_NUMPAD_ENTER;
+
+} // namespace
+
+tdxComboBox::tdxComboBox(wxWindow* pParent, wxWindowID nId, int nKind, int nPane)
+    : wxComboBox(pParent, nId, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
+                 wxS("comboBox")),
+      m_nKind(nKind), m_nPane(nPane)
+{
+    SetDropTarget(new tdxTextDropTarget(this, nKind));
+    Bind(wxEVT_KILL_FOCUS, &tdxComboBox::OnKillFocus, this);
+    Bind(wxEVT_KEY_DOWN, &tdxComboBox::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &tdxComboBox::OnKeyUp, this);
+    Bind(wxEVT_SET_FOCUS, &tdxComboBox::OnSetFocus, this);
+    Bind(wxEVT_LEFT_DOWN, &tdxComboBox::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &tdxComboBox::OnRightDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &tdxComboBox::OnLeftDClick, this);
+    Bind(wxEVT_MOTION, &tdxComboBox::OnMouseMove, this);
+    Bind(wxEVT_TEXT, &tdxComboBox::OnTextUpdated, this, ID_PATH_BOX);
+    Bind(wxEVT_COMBOBOX, &tdxComboBox::OnItemChosen, this);
+}
+
+int tdxComboBox::GetPath(wxString& out) const
+{
+    out = m_strFullPath.empty() ? GetValue() : m_strFullPath;
+    return 0;
+}
+
+wxString tdxComboBox::GetPath() const
+{
+    wxString path;
+    GetPath(path);
+    return path;
+}
+
+int tdxComboBox::GetTextRoom() const
+{
+    return GetSize().x - kButtonRoom;
+}
+
+std::optional<wxString> tdxComboBox::GetDisplayText(wxString* pText) const
+{
+    if (!pText)
+        return std::nullopt;
+    const wxFont font = GetFont();
+    return tdxapp::AbbreviatePath(*pText, GetTextRoom(), [this, &font](const wxString& text) {
+        int width = 0;
+        int height = 0;
+        GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+        return width;
+    });
+}
+
+void tdxComboBox::SetPathValue(const wxString& fullPath, const wxString& shown, bool bShorten)
+{
+    m_strFullPath = fullPath;
+    m_strShown = shown;
+    if (shown.empty()) {
+        SetValue(fullPath);
+    } else if (bShorten) {
+        GetDisplayText(&m_strShown);
+        SetValue(m_strShown);
+    } else {
+        SetValue(shown);
+    }
+    SetToolTipText(GetPath());
+}
+
+int tdxComboBox::InsertPath(int nPosition, const wchar_t* pPath)
+{
+    if (!pPath)
+        return -1;
+    wxString shown(pPath);
+    GetDisplayText(&shown);
+    if (nPosition < 0 || static_cast<unsigned>(nPosition) > GetCount())
+        return -1;
+    // The list owns the copy and frees it with the item.
+    return Insert(shown, static_cast<unsigned>(nPosition), new wxStringClientData(wxString(pPath)));
+}
+
+wxString tdxComboBox::GetItemPath(unsigned nItem) const
+{
+    if (nItem >= GetCount() || !HasClientObjectData())
+        return wxString();
+    auto* data = dynamic_cast<wxStringClientData*>(GetClientObject(nItem));
+    return data ? data->GetData() : wxString();
+}
+
+bool tdxComboBox::OpenPathInPanel(const wxString& path)
+{
+    if (m_nKind != DROP_KIND_PATH_BOX || !GetParent())
+        return false;
+    auto* panel = dynamic_cast<tdxTextCompareFrm*>(GetParent()->GetParent());
+    if (!panel)
+        return false;
+    panel->OpenDroppedPath(path);
+    return true;
+}
+
+void tdxComboBox::SetToolTipText(const wxString& text)
+{
+    const wxToolTip* tip = GetToolTip();
+    if (!tip || tip->GetTip() != text)
+        SetToolTip(text);
+}
+
+void tdxComboBox::UpdateToolTip()
+{
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (page && !page->IsFolderMode() && page->IsBusy())
+        return;
+    SetToolTipText(GetPath());
+}
+
+double tdxComboBox::GetAverageCharWidth() const
+{
+    return tdxAverageCharWidth(*this, GetFont());
+}
+
+int tdxComboBox::MeasureTextWithoutTabs(const wchar_t* pText, int nLength) const
+{
+    if (!pText || nLength < 0)
+        return 0;
+    wxString text;
+    for (int i = 0; i < nLength && pText[i]; ++i)
+        if (pText[i] != L'\t')
+            text += pText[i];
+    int width = 0;
+    int height = 0;
+    GetTextExtent(text, &width, &height);
+    return width;
+}
+
+void tdxComboBox::OnLeftDown(wxMouseEvent& event)
+{
+    const wxString full = GetPath();
+    if (full != GetValue() && !m_bEditing) {
+        m_bEditing = true;
+        SetValue(full);
+    }
+    event.Skip();
+}
+
+void tdxComboBox::OnKillFocus(wxFocusEvent& event)
+{
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    tdxSessionCore* session = page ? page->GetSession() : nullptr;
+    if (!session)
+        return;
+    m_bEditing = false;
+    wxString shown = GetValue();
+    if (!GetDisplayText(&shown)) {
+        event.Skip(); // it fits: nothing to commit
+        return;
+    }
+    page->m_nActiveAddressBar = 0;
+    const wxString path = GetValue();
+    if (path.empty()) {
+        event.Skip();
+        return;
+    }
+    if (!m_bRightDown)
+        SetPathValue(path, path, true);
+    m_bRightDown = false;
+    if ((m_nPane == 1 || m_nPane == 2) && !session->IsFilePresent(m_nPane) && !session->GetPath(m_nPane)[0]) {
+        page->m_nActiveAddressBar = static_cast<uint8_t>(m_nPane);
+        page->CommitAddressBar();
+    }
+    event.Skip();
+}
+
+void tdxComboBox::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const wxString text = GetValue();
+    if ((key != WXK_RETURN && key != kNumpadEnter && key != WXK_TAB) || text.empty()) {
+        SetFocus();
+        event.Skip();
+        return;
+    }
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (!page)
+        return;
+    if (wxFileName::FileExists(text) || wxFileName::DirExists(text) || tdxapp::IsUrl(text)) {
+        SetFocus();
+        event.Skip();
+        return;
+    }
+    if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist) {
+        // The dialog's kinds: 1 a file, 2 a folder.
+        const int kind = page->IsFolderMode() ? 2 : 1;
+        tdxShowFileError(page->GetPageWindow(), kind, text);
+    }
+    page->EnableGoButton(false);
+    SetFocus();
+    event.Skip();
+}
+
+void tdxComboBox::OnKeyUp(wxKeyEvent& event)
+{
+    // The entry itself copies, cuts and pastes; a paste is also opened as a path.
+    if (!event.ControlDown() || event.GetKeyCode() != 'V')
+        return;
+    const wxString pasted = tdxClipboardText();
+    if (!pasted.empty())
+        OpenPathInPanel(DroppedTextToPath(pasted));
+}
+
+void tdxComboBox::OnTextUpdated(wxCommandEvent&)
+{
+    stPendingDrop& pending = tdxPendingDrop();
+    if (pending.IsPending())
+        OpenPathInPanel(pending.m_strPath);
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (page)
+        page->EnableGoButton(true);
+    pending.Clear();
+    if (page)
+        page->GetTitleText();
+}
+
+void tdxComboBox::OnItemChosen(wxCommandEvent& event)
+{
+    // A chosen item is the box's path from now on (its text may be shortened).
+    const int item = GetSelection();
+    if (item != wxNOT_FOUND) {
+        const wxString path = GetItemPath(static_cast<unsigned>(item));
+        if (!path.empty()) {
+            m_strFullPath = path;
+            m_strShown = GetString(static_cast<unsigned>(item));
+            SetToolTipText(path);
+        }
+    }
+    event.Skip(); // the column panel opens it
+}
+
+void tdxComboBox::OnRightDown(wxMouseEvent& event)
+{
+    m_bRightDown = true;
+    event.Skip();
+}
+
+void tdxComboBox::OnLeftDClick(wxMouseEvent&)
+{
+    SelectAll();
+}
+
+void tdxComboBox::OnMouseMove(wxMouseEvent& event)
+{
+    SetCursor(wxCursor(wxCURSOR_IBEAM));
+    event.Skip();
+}

@@ -1,0 +1,471 @@
+#include "panes/tdxTextCompareFrm.h"
+
+#include "app/tdxAppState.h"
+#include "app/tdxUiHooks.h"
+#include "panes/tdxColumnHost.h"
+#include "panes/tdxColumnLayout.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxPanesText.h"
+
+#include <wx/bitmap.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/icon.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+wxIMPLEMENT_ABSTRACT_CLASS(tdxTextCompareFrm, wxPanel);
+
+namespace {
+
+constexpr int kToolBitmapSize = 16;
+constexpr int kToolbarBorder = 2;
+constexpr int kTwoWayText = 3;
+constexpr int kThreeWayText = 4;
+
+} // namespace
+
+bool PathStartsWithNoCase(const wxString& text, const wxString& beginning)
+{
+    return text.Upper().StartsWith(beginning.Upper());
+}
+
+tdxTextCompareFrm::tdxTextCompareFrm(wxWindow* parent, int pane, wxWindowID id, const wxString& name,
+                                     const wxPoint& pos, const wxSize& size, long style)
+{
+    Init();
+    m_nPane = pane;
+    Create(parent, id, name, pos, size, style);
+}
+
+tdxTextCompareFrm::tdxTextCompareFrm(wxWindow* parent, bool secondFile, wxWindowID id, const wxString& name,
+                                     const wxPoint& pos, const wxSize& size, long style)
+{
+    Init();
+    wxPanel::Create(parent, id, pos, size, style, name);
+    BindEvents();
+    CreateLinePanel(secondFile);
+    Centre(wxBOTH);
+}
+
+tdxTextCompareFrm::tdxTextCompareFrm(wxWindow* parent, int kind, bool pairFlag, wxWindowID id,
+                                     const wxString& name, const wxPoint& pos, const wxSize& size, long style)
+{
+    Init();
+    wxPanel::Create(parent, id, pos, size, style, name);
+    BindEvents();
+    CreateMapPanel(kind, pairFlag);
+    Centre(wxBOTH);
+}
+
+void tdxTextCompareFrm::Init()
+{
+    m_pToolBar = nullptr;
+    m_pComboBox = nullptr;
+    m_strPath.clear();
+    m_aTypedLength[0] = m_aTypedLength[1] = m_aTypedLength[2] = 0;
+    m_strEncodingIcon = tdxTr(wxS("Ascii_png"));
+}
+
+bool tdxTextCompareFrm::Create(wxWindow* parent, wxWindowID id, const wxString& name, const wxPoint& pos,
+                               const wxSize& size, long style)
+{
+    wxPanel::Create(parent, id, pos, size, style, name);
+    BindEvents();
+    CreateFilePanel();
+    Centre(wxBOTH);
+    return true;
+}
+
+void tdxTextCompareFrm::BindEvents()
+{
+    Bind(wxEVT_BUTTON, &tdxTextCompareFrm::OnOpenTyped, this, ID_OPEN_TOOL);
+    Bind(wxEVT_BUTTON, &tdxTextCompareFrm::OnOpenFromFtp, this, ID_FTP_TOOL);
+    Bind(wxEVT_COMBOBOX, &tdxTextCompareFrm::OnPathSelected, this, ID_PATH_BOX);
+    Bind(wxEVT_TEXT, &tdxTextCompareFrm::OnPathTextChanged, this, ID_PATH_BOX);
+    Bind(wxEVT_MENU, &tdxTextCompareFrm::OnOpenTyped, this, ID_OPEN_TOOL);
+    Bind(wxEVT_MENU, &tdxTextCompareFrm::OnOpenFromFtp, this, ID_FTP_TOOL);
+    Bind(wxEVT_MENU, &tdxTextCompareFrm::OnCloseTool, this, ID_CLOSE_TOOL);
+    Bind(wxEVT_MENU, &tdxTextCompareFrm::OnEncodingButton, this, ID_ENCODING_TOOL_BASE + 1,
+         ID_ENCODING_TOOL_BASE + 3);
+}
+
+ItdxColumnPage* tdxTextCompareFrm::ParentPage() const
+{
+    return tdxAsColumnPage(GetParent());
+}
+
+int tdxTextCompareFrm::EncodingToolId() const
+{
+    return m_nPane >= 1 && m_nPane <= 3 ? ID_ENCODING_TOOL_BASE + m_nPane : 0;
+}
+
+wxString tdxTextCompareFrm::GetToolIconName(int toolId) const
+{
+    const auto found = m_toolIcons.find(toolId);
+    return found == m_toolIcons.end() ? wxString() : found->second;
+}
+
+void tdxTextCompareFrm::AddTool(int id, const wxString& iconName)
+{
+    const wxString name = tdxTr(iconName);
+    m_pToolBar->AddTool(id, wxString(), GetCommandBitmap(name), wxNullBitmap, wxITEM_NORMAL, wxString(),
+                        wxString());
+    m_toolIcons[id] = name;
+}
+
+void tdxTextCompareFrm::AddTools()
+{
+    AddTool(ID_OPEN_TOOL, wxS("AddressBarOpen"));
+    AddTool(ID_CLOSE_TOOL, wxS("AddressBarClose"));
+    AddTool(ID_FTP_TOOL, wxS("FTP_BTN"));
+}
+
+void tdxTextCompareFrm::SetToolHelps()
+{
+    m_pToolBar->SetToolShortHelp(ID_OPEN_TOOL, tdxTr(wxS("Open")));
+    m_pToolBar->SetToolShortHelp(ID_CLOSE_TOOL, tdxTr(wxS("Close")));
+    m_pToolBar->SetToolShortHelp(ID_FTP_TOOL, tdxTr(wxS("Open from FTP")));
+}
+
+void tdxTextCompareFrm::CreateFilePanel()
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    m_pToolBar = new wxToolBar(this, ID_COLUMN_TOOLBAR, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL,
+                               wxS("toolbar"));
+    m_pToolBar->SetToolBitmapSize(wxSize(kToolBitmapSize, kToolBitmapSize));
+    ItdxColumnPage* page = ParentPage();
+    if (!page || !page->GetSession()) {
+        sizer->Add(m_pToolBar, 0, wxEXPAND | wxALL, kToolbarBorder);
+        return; // a bare toolbar
+    }
+    m_pComboBox = new tdxComboBox(m_pToolBar, ID_PATH_BOX, 4, m_nPane);
+    m_pComboBox->SetWindowStyle(wxCB_DROPDOWN);
+    m_pToolBar->AddControl(m_pComboBox);
+    AddTools();
+    if (EncodingToolId()) {
+        AddTool(EncodingToolId(), wxS("Ascii_png"));
+        m_pToolBar->SetToolShortHelp(EncodingToolId(), tdxTr(wxS("ANSI")));
+    }
+    m_pToolBar->Realize();
+    sizer->Add(m_pToolBar, 0, wxEXPAND | wxALL, kToolbarBorder);
+    // Panels keep the default background style: they paint nothing themselves.
+    SetToolHelps();
+    CreateFilePane(sizer);
+    m_pToolBar->Bind(wxEVT_SIZE, &tdxTextCompareFrm::OnToolbarSize, this, ID_COLUMN_TOOLBAR);
+}
+
+void tdxTextCompareFrm::OnToolbarSize(wxSizeEvent& event)
+{
+    ItdxColumnPage* page = ParentPage();
+    if (!m_pToolBar || !page || !m_pComboBox) {
+        event.Skip();
+        return;
+    }
+    const int width = event.GetSize().x;
+    if (width == m_nToolbarWidth) {
+        event.Skip();
+        return;
+    }
+    m_nToolbarWidth = width;
+    const int paneCount = page->GetCompareMode() == kTwoWayText ? 2 : 3;
+    const int pageWidth = page->GetPageWindow() ? page->GetPageWindow()->GetSize().x : 0;
+    const tdxAppState* state = tdxGetAppState();
+    const bool vertical = state && (state->GetVerticalLayout(false) == 1 || state->GetVerticalLayout(true) == 1);
+    const int boxWidth = PathBoxWidth(m_nPane, pageWidth, paneCount, vertical, page->m_aPaneMaximised);
+    m_pComboBox->SetSize(boxWidth, -1);
+
+    m_pToolBar->DeleteTool(ID_OPEN_TOOL);
+    m_pToolBar->DeleteTool(ID_CLOSE_TOOL);
+    if (EncodingToolId())
+        m_pToolBar->DeleteTool(EncodingToolId());
+    m_pToolBar->DeleteTool(ID_FTP_TOOL);
+    AddTools();
+    if (EncodingToolId()) {
+        AddTool(EncodingToolId(), m_strEncodingIcon);
+        wxString name;
+        m_pToolBar->SetToolShortHelp(EncodingToolId(), GetEncodingLabel(name));
+    }
+    m_pToolBar->Realize();
+    SetToolHelps();
+    // Consumed: the toolbar is laid out here.
+}
+
+wxString tdxTextCompareFrm::GetPath() const
+{
+    return m_pComboBox ? m_pComboBox->GetPath() : wxString();
+}
+
+void tdxTextCompareFrm::SetCurrentPath(const wxString& path)
+{
+    m_strPath = path;
+    if (!path.empty() && m_pComboBox)
+        m_pComboBox->SetPathValue(path, path, true);
+}
+
+wxBitmap tdxTextCompareFrm::GetBitmapResource(const wxString&)
+{
+    return wxNullBitmap;
+}
+
+wxIcon tdxTextCompareFrm::GetIconResource(const wxString&)
+{
+    return wxNullIcon;
+}
+
+// ---- encoding tool ----
+
+int tdxTextCompareFrm::SetEncodingIcon(int code)
+{
+    const int id = EncodingToolId();
+    if (code != -1 && m_pToolBar) {
+        const wxString name = tdxTr(EncodingIconName(code));
+        if (id)
+            m_pToolBar->SetToolNormalBitmap(id, GetCommandBitmap(name));
+        m_strEncodingIcon = name;
+        if (id)
+            m_toolIcons[id] = name;
+    }
+    if (id && m_pToolBar) {
+        wxString name;
+        m_pToolBar->SetToolShortHelp(id, GetEncodingLabel(name));
+    }
+    return 0;
+}
+
+wxString tdxTextCompareFrm::GetEncodingLabel(wxString& iconName) const
+{
+    if (iconName.empty())
+        iconName = m_strEncodingIcon;
+    return EncodingLabelOfIcon(iconName);
+}
+
+void tdxTextCompareFrm::EnableEncodingButton(bool enable)
+{
+    if (m_pToolBar && EncodingToolId())
+        m_pToolBar->EnableTool(EncodingToolId(), enable);
+}
+
+void tdxTextCompareFrm::OnEncodingButton(wxCommandEvent& event)
+{
+    if (GetPath().empty())
+        return; // no menu for a pane without a path
+    ItdxColumnPage* page = ParentPage();
+    if (!page)
+        return;
+    // The menu opens at the pointer: the toolkit's default position for a popup.
+    switch (event.GetId()) {
+    case ID_ENCODING_TOOL_BASE + 1: page->OnEncodingButton1(wxDefaultPosition); break;
+    case ID_ENCODING_TOOL_BASE + 2: page->OnEncodingButton2(wxDefaultPosition); break;
+    case ID_ENCODING_TOOL_BASE + 3: page->OnEncodingButton3(wxDefaultPosition); break;
+    default: break;
+    }
+}
+
+// ---- opening and closing ----
+
+void tdxTextCompareFrm::AfterOpen(ItdxColumnPage* page)
+{
+    page->GetTitleText();
+    const int mode = page->GetCompareMode();
+    if (mode == kTwoWayText || mode == kThreeWayText)
+        page->EnableGoButton(true);
+    if (mode == kThreeWayText)
+        page->EnableGoButton2(true);
+}
+
+bool tdxTextCompareFrm::RefuseLongPath(const wxString& path) const
+{
+    if (path.length() <= kPathMaxChars)
+        return false;
+    // A cut path may name another file, so it is refused whole.
+    tdxShowPanesMessage(
+        wxString::Format(tdxTr(wxS("The path is longer than %u characters and cannot be opened.")),
+                         static_cast<unsigned>(kPathMaxChars)),
+        tdxTr(wxS("TDx")), wxOK | wxICON_ERROR);
+    return true;
+}
+
+void tdxTextCompareFrm::OpenTypedPath()
+{
+    m_strPath.clear();
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (!page)
+        return;
+    ItdxColumnController* controller = page->GetColumnController();
+    if (!page->GetSession() || !controller || m_nPane < 1 || m_nPane > 3)
+        return;
+    const wxString typed = GetPath();
+    page->SetOpenStartPath(m_nPane, typed.empty() ? wxGetCwd() + wxS("/") : typed);
+    if (!controller->OpenFile(static_cast<uint8_t>(m_nPane), page, nullptr, 0, 1, 0, 0, 0, 0))
+        return;
+    page->GetTitleText();
+    m_strPath = GetPath();
+    AfterOpen(page);
+}
+
+void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
+{
+    ItdxColumnPage* page = ParentPage();
+    if (!page)
+        return;
+    if (!wxFile::Exists(path)) {
+        tdxShowPanesMessage(tdxTr(wxS("Its not a valid file.")), tdxTr(wxS("TDx")), wxOK | wxICON_ERROR);
+        return;
+    }
+    if (RefuseLongPath(path))
+        return;
+    ItdxColumnController* controller = page->GetColumnController();
+    if (!controller)
+        return;
+    const std::wstring copy = path.ToStdWstring();
+    if (controller->OpenFile(static_cast<uint8_t>(m_nPane), page, copy.c_str(), 1, 1, 0, 0, 0, 0))
+        AfterOpen(page);
+}
+
+void tdxTextCompareFrm::OpenPath(const wxString& path, int)
+{
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (path.empty() || !page || RefuseLongPath(path))
+        return;
+    ItdxColumnController* controller = page->GetColumnController();
+    if (!controller)
+        return;
+    m_strPath = path;
+    const std::wstring buffer = path.ToStdWstring();
+    if (!controller->OpenFile(static_cast<uint8_t>(m_nPane), page, buffer.c_str(), 1, 1, 0, 0, 0, 0))
+        return;
+    page->GetTitleText();
+    m_strPath = GetPath();
+    AfterOpen(page);
+}
+
+void tdxTextCompareFrm::CloseFile()
+{
+    ItdxColumnPage* page = ParentPage();
+    if (!page)
+        return;
+    if (ItdxColumnController* controller = page->GetColumnController())
+        controller->CloseFile(static_cast<uint8_t>(m_nPane), 1, 1, 0, 0); // refused while a job runs
+    m_strPath.clear();
+    if (m_pComboBox)
+        m_pComboBox->SetPathValue(wxString(), wxString(), true);
+    page->GetTitleText();
+}
+
+void tdxTextCompareFrm::OnCloseTool(wxCommandEvent&)
+{
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (!page)
+        return;
+    CloseFile();
+    // A new layout of the page, without the size nudge that would flicker.
+    if (wxWindow* window = page->GetPageWindow())
+        window->SendSizeEvent();
+}
+
+void tdxTextCompareFrm::OnOpenTyped(wxCommandEvent&)
+{
+    OpenTypedPath();
+}
+
+void tdxTextCompareFrm::ClearPath()
+{
+    if (m_pComboBox)
+        m_pComboBox->SetValue(wxString());
+    m_strPath.clear();
+    CloseFile();
+}
+
+wxString tdxTextCompareFrm::ResetPath()
+{
+    m_strPath.clear();
+    return m_strPath;
+}
+
+void tdxTextCompareFrm::OnPathSelected(wxCommandEvent&)
+{
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (!page)
+        return;
+    m_strPath = GetPath();
+    if (m_nPane == 1)
+        page->OnPathSelected1();
+    else if (m_nPane == 2)
+        page->OnPathSelected2();
+    page->GetTitleText();
+}
+
+void tdxTextCompareFrm::OnPathTextChanged(wxCommandEvent& event)
+{
+    m_strPath = GetPath();
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (!page)
+        return;
+    page->EnableGoButton(true);
+    if (page->GetCompareMode() == kThreeWayText)
+        page->EnableGoButton2(true);
+    page->GetTitleText();
+    event.Skip();
+}
+
+void tdxTextCompareFrm::OnPathEntered(wxCommandEvent& event)
+{
+    ItdxColumnPage* page = tdxActiveColumnPage();
+    if (!page)
+        return;
+    page->m_nActiveAddressBar = 0;
+    const wxString typed = GetPath();
+    tdxSessionCore* session = page->GetSession();
+    if (!typed.empty() && m_pComboBox && session) {
+        m_pComboBox->SetValue(typed);
+        if (m_nPane >= 1 && m_nPane <= 3 && !session->IsFilePresent(m_nPane) && !session->GetPath(m_nPane)[0]) {
+            page->m_nActiveAddressBar = static_cast<uint8_t>(m_nPane);
+            page->CommitAddressBar();
+        }
+    }
+    event.Skip();
+}
+
+void tdxTextCompareFrm::CompletePathFromHistory(ItdxColumnPage* page)
+{
+    if (!page || !m_pComboBox || (m_nPane != 1 && m_nPane != 2))
+        return;
+    tdxComboBox* box = m_pComboBox;
+    const wxString typed = box->GetPath();
+    long from = 0;
+    long to = 0;
+    box->GetSelection(&from, &to);
+    tdxList<wxString>& history = page->m_aPathHistory[m_nPane - 1];
+    uint16_t& stored = m_aTypedLength[m_nPane - 1];
+
+    const bool walk = typed.empty() || typed.length() <= stored || box->GetCount() == 0;
+    if (walk)
+        for (auto* node = history.m_pHead; node; node = node->m_pNext) {
+            const wxString& entry = node->m_data;
+            if (PathStartsWithNoCase(entry, typed) && box->FindString(entry, false) == wxNOT_FOUND)
+                box->Insert(entry, 0);
+        }
+    stored = static_cast<uint16_t>(std::min<size_t>(typed.length(), UINT16_MAX));
+
+    for (unsigned item = 0; item < box->GetCount();) {
+        if (PathStartsWithNoCase(box->GetString(item), typed))
+            ++item;
+        else
+            box->Delete(item);
+    }
+    if (typed.empty())
+        return;
+    if (box->GetCount() > 0 && !walk) {
+        box->ChangeValue(typed);
+        box->SetSelection(0);
+        box->SetSelection(static_cast<long>(typed.length()), -1);
+        return;
+    }
+    box->ChangeValue(typed);
+    if (from == 0 && to == 0)
+        box->SetSelection(0, 0);
+    else
+        box->SetInsertionPointEnd();
+}

@@ -1,0 +1,310 @@
+#include "ColumnFakes.h"
+#include "app/tdxUiHooks.h"
+#include "options/tdxOptions.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxDropPaths.h"
+#include "panes/tdxDropTarget.h"
+#include "panes/tdxTextCompareFrm.h"
+#include "support/GuiTest.h"
+#include "support/TempDir.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/tooltip.h>
+
+#include <gtest/gtest.h>
+
+using tdxtest::FakeColumnPage;
+using tdxtest::FakeMainWindow;
+using tdxtest::MessageRecorder;
+
+TEST(DroppedText, PathsFromWhatFileManagersSend)
+{
+    struct Case {
+        const char* name;
+        wxString text;
+        wxString path;
+    };
+    const Case cases[] = {
+        {"one URI with its line end", wxS("file:///tmp/a%20b.txt\r\n"), wxS("/tmp/a b.txt")},
+        {"two URIs: the first", wxS("file:///tmp/one.txt\r\nfile:///tmp/two.txt\r\n"), wxS("/tmp/one.txt")},
+        {"localhost", wxS("file://localhost/tmp/x"), wxS("/tmp/x")},
+        {"short form", wxS("file:/tmp/x"), wxS("/tmp/x")},
+        {"escaped UTF-8", wxS("file:///tmp/%C3%A9.txt"), wxString::FromUTF8("/tmp/\xC3\xA9.txt")},
+        {"comment lines", wxS("# made by a file manager\nfile:///tmp/x\n"), wxS("/tmp/x")},
+        {"plain path as it stands", wxS("/tmp/a%20b.txt\n"), wxS("/tmp/a%20b.txt")},
+        {"http is no file", wxS("http://example.com/a.txt"), wxS("http://example.com/a.txt")},
+        {"another host", wxS("file://server/tmp/x"), wxS("")},
+        {"broken escape", wxS("file:///tmp/a%2"), wxS("")},
+        {"escape of no digits", wxS("file:///tmp/a%zz"), wxS("")},
+        {"escaped NUL", wxS("file:///tmp/a%00b"), wxS("")},
+        {"nothing", wxS("\r\n"), wxS("")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DroppedTextToPath(c.text), c.path) << c.name;
+}
+
+TEST(DroppedText, LargeTextsStayLinear)
+{
+    wxString text(static_cast<size_t>(100 * 1024), wxS('a'));
+    EXPECT_EQ(DroppedTextToPath(text).length(), text.length());
+    wxString lines;
+    for (int n = 0; n < 20000; ++n)
+        lines += wxS("#x\n");
+    lines += wxS("file:///z");
+    EXPECT_EQ(DroppedTextToPath(lines), wxS("/z"));
+}
+
+namespace {
+
+wxArrayString Names(std::initializer_list<std::string> names)
+{
+    wxArrayString out;
+    for (const std::string& name : names)
+        out.push_back(wxString::FromUTF8(name));
+    return out;
+}
+
+struct BoxFixture : ::testing::Test {
+    void SetUp() override
+    {
+        TDX_NEED_DISPLAY();
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("box"), wxDefaultPosition, wxSize(700, 300));
+        page = new FakeColumnPage(frame);
+        link = std::make_unique<FakeMainWindow>(page);
+        messages = std::make_unique<MessageRecorder>();
+        panel = new tdxTextCompareFrm(page, 1, wxID_ANY, wxS("TextFrame"), wxDefaultPosition, wxSize(400, 300));
+        box = panel->GetPathBox();
+        box->SetSize(300, -1);
+        target = dynamic_cast<tdxTextDropTarget*>(box->GetDropTarget());
+        tdxapp::SetFileErrorHandler([this](wxWindow*, int kind, const wxString& path) {
+            fileErrors.emplace_back(kind, path);
+            return wxID_OK;
+        });
+    }
+    void TearDown() override
+    {
+        tdxapp::SetFileErrorHandler({});
+        link.reset();
+        messages.reset();
+        delete frame; // now, before the fixture's fakes go
+    }
+    static wxString Uri(const std::string& path)
+    {
+        wxString uri = wxS("file://") + wxString::FromUTF8(path);
+        uri.Replace(wxS(" "), wxS("%20"));
+        return uri;
+    }
+    void Key(wxEventType type, int code, bool ctrl = false)
+    {
+        wxKeyEvent key(type);
+        key.SetEventObject(box);
+        key.m_keyCode = code;
+        key.SetControlDown(ctrl);
+        box->GetEventHandler()->ProcessEvent(key);
+    }
+    static void SetClipboard(const wxString& text)
+    {
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(text));
+            wxTheClipboard->Close();
+        }
+    }
+
+    wxFrame* frame = nullptr;
+    FakeColumnPage* page = nullptr;
+    tdxTextCompareFrm* panel = nullptr;
+    tdxComboBox* box = nullptr;
+    tdxTextDropTarget* target = nullptr;
+    std::unique_ptr<FakeMainWindow> link;
+    std::unique_ptr<MessageRecorder> messages;
+    std::vector<std::pair<int, wxString>> fileErrors;
+    tdxtest::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(BoxFixture, DropsOpenTheirFileOrSayItIsNone)
+{
+    ASSERT_TRUE(target);
+    const std::string spaced = dir.write("a b.txt", "x\n");
+    const std::string plain = dir.write("c.txt", "x\n");
+    struct Case {
+        const char* name;
+        wxString payload;
+        std::string opened; // empty: the message instead
+    };
+    const Case cases[] = {
+        {"URI with a space", Uri(spaced) + wxS("\r\n"), spaced},
+        {"two URIs", Uri(plain) + wxS("\r\n") + Uri(spaced) + wxS("\r\n"), plain},
+        {"localhost", wxS("file://localhost") + wxString::FromUTF8(plain), plain},
+        {"plain path", wxString::FromUTF8(plain), plain},
+        {"folder", Uri(dir.path()), ""},
+        {"http", wxS("http://example.com/c.txt"), ""},
+        {"missing", Uri(dir.file("none.txt")), ""},
+        {"broken escape", Uri(plain) + wxS("%4"), ""},
+    };
+    for (const Case& c : cases) {
+        page->controller.opened.clear();
+        messages->shown.clear();
+        EXPECT_TRUE(target->OnDropText(0, 0, c.payload)) << c.name;
+        if (c.opened.empty()) {
+            EXPECT_TRUE(page->controller.opened.empty()) << c.name;
+            ASSERT_EQ(messages->shown.size(), 1u) << c.name;
+            EXPECT_EQ(messages->shown[0].text, wxS("Its not a valid file.")) << c.name;
+        } else {
+            EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + c.opened + " 1"}) << c.name;
+            EXPECT_TRUE(messages->shown.empty()) << c.name;
+        }
+        EXPECT_FALSE(tdxPendingDrop().IsPending()) << c.name;
+    }
+
+    page->controller.opened.clear();
+    EXPECT_TRUE(target->OnDropFileList(Names({plain, spaced})));
+    EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + plain + " 1"});
+}
+
+TEST_F(BoxFixture, NoActivePageNoDrop)
+{
+    link->active = nullptr;
+    const std::string file = dir.write("d.txt", "x\n");
+    EXPECT_FALSE(target->OnDropText(0, 0, Uri(file)));
+    EXPECT_FALSE(tdxPendingDrop().IsPending());
+    EXPECT_TRUE(page->controller.opened.empty());
+}
+
+TEST_F(BoxFixture, OtherTargetsRouteByKind)
+{
+    const std::string file = dir.write("e.txt", "x\n");
+    tdxTextDropTarget onPanel(panel, DROP_KIND_PANEL);
+    EXPECT_TRUE(onPanel.OnDropText(0, 0, Uri(file)));
+    tdxDropTarget files(panel, DROP_KIND_PANEL);
+    EXPECT_TRUE(files.OnDropFiles(0, 0, Names({file, file})));
+    EXPECT_EQ(page->controller.opened.size(), 3u);
+    tdxDropTarget none(nullptr, DROP_KIND_PANEL);
+    EXPECT_FALSE(none.OnDropFiles(0, 0, Names({"/x"})));
+    // A row list not inside a panel leads nowhere.
+    EXPECT_FALSE(tdxRouteDroppedPath(page, DROP_KIND_ROW_LIST, wxString::FromUTF8(file)));
+    EXPECT_EQ(page->controller.opened.size(), 3u);
+}
+
+TEST_F(BoxFixture, PasteOpensThePastedPath)
+{
+    const std::string file = dir.write("f.txt", "x\n");
+    SetClipboard(wxString::FromUTF8(file));
+    Key(wxEVT_KEY_UP, 'V', true);
+    EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + file + " 1"});
+
+    Key(wxEVT_KEY_UP, 'V', false); // a plain V is no paste
+    EXPECT_EQ(page->controller.opened.size(), 1u);
+
+    const struct {
+        const char* name;
+        wxString text;
+    } refused[] = {
+        {"folder", wxString::FromUTF8(dir.path())},
+        {"100 KB", wxString(static_cast<size_t>(100 * 1024), wxS('p'))},
+    };
+    for (const auto& c : refused) {
+        messages->shown.clear();
+        SetClipboard(c.text);
+        Key(wxEVT_KEY_UP, 'V', true);
+        ASSERT_EQ(messages->shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages->shown[0].text, wxS("Its not a valid file.")) << c.name;
+    }
+    EXPECT_EQ(page->controller.opened.size(), 1u);
+}
+
+TEST_F(BoxFixture, LongPathShowsShortenedAndFullOnAClick)
+{
+    const wxString full = wxS("/a/very/long/folder/name/that/goes/on/and/on/and/on/further/still/file.txt");
+    box->SetPathValue(full, full, true);
+    EXPECT_TRUE(box->GetValue().Contains(wxS("(...)/"))) << box->GetValue();
+    EXPECT_TRUE(box->GetValue().EndsWith(wxS("file.txt")));
+    EXPECT_EQ(box->GetPath(), full);
+    ASSERT_TRUE(box->GetToolTip());
+    EXPECT_EQ(box->GetToolTip()->GetTip(), full);
+
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(box->GetValue(), full);
+    EXPECT_TRUE(box->IsEditingFullPath());
+    box->ChangeValue(wxS("edited"));
+    box->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(box->GetValue(), wxS("edited")); // a second click leaves the text alone
+
+    const wxString fits = wxS("/a.txt");
+    box->SetPathValue(fits, fits, true);
+    EXPECT_EQ(box->GetValue(), fits);
+}
+
+TEST_F(BoxFixture, LeavingTheBoxCommitsOnlyALongPathOfAnEmptyPane)
+{
+    wxFocusEvent leave(wxEVT_KILL_FOCUS);
+    leave.SetEventObject(box);
+    box->ChangeValue(wxS("/short.txt"));
+    box->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_TRUE(page->commits.empty());
+
+    const wxString longPath =
+        wxS("/a/very/long/folder/name/that/goes/on/and/on/and/on/further/still/and/more/file.txt");
+    box->ChangeValue(longPath);
+    box->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_EQ(page->commits, std::vector<int>{1});
+    EXPECT_EQ(box->GetPath(), longPath);
+    EXPECT_TRUE(box->GetValue().Contains(wxS("(...)/")));
+
+    page->session.m_aFilePresent[0] = 1; // the pane has its file: no commit
+    box->ChangeValue(longPath);
+    box->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_EQ(page->commits.size(), 1u);
+}
+
+TEST_F(BoxFixture, EnterOnAMissingPathReportsItAndDisablesCompare)
+{
+    tdxtest::ScopedEnv home("HOME", dir.path().c_str());
+    tdxOptions* options = tdxOptions::Get();
+    const bool saved = options->m_bShowMessageIfFileDoesNotExist;
+    options->m_bShowMessageIfFileDoesNotExist = true;
+    const wxString missing = wxString::FromUTF8(dir.file("missing.txt"));
+    box->ChangeValue(missing);
+    Key(wxEVT_KEY_DOWN, WXK_RETURN);
+    ASSERT_EQ(fileErrors.size(), 1u);
+    EXPECT_EQ(fileErrors[0], std::make_pair(1, missing));
+    ASSERT_FALSE(page->goButton.empty());
+    EXPECT_FALSE(page->goButton.back());
+
+    options->m_bShowMessageIfFileDoesNotExist = false;
+    page->goButton.clear();
+    Key(wxEVT_KEY_DOWN, WXK_TAB);
+    EXPECT_EQ(fileErrors.size(), 1u);
+    EXPECT_EQ(page->goButton, std::vector<bool>{false});
+
+    options->m_bShowMessageIfFileDoesNotExist = true;
+    page->goButton.clear();
+    for (const wxString& fine : {wxString::FromUTF8(dir.path()), wxString(wxS("http://example.com"))}) {
+        box->ChangeValue(fine);
+        Key(wxEVT_KEY_DOWN, WXK_RETURN);
+    }
+    EXPECT_EQ(fileErrors.size(), 1u);
+    EXPECT_TRUE(page->goButton.empty());
+    options->m_bShowMessageIfFileDoesNotExist = saved;
+}
+
+TEST_F(BoxFixture, ListItemsKeepTheirFullPaths)
+{
+    const wxString full = wxS("/a/very/long/folder/name/that/goes/on/and/on/and/on/further/still/file.txt");
+    EXPECT_EQ(box->InsertPath(0, full.wc_str()), 0);
+    EXPECT_EQ(box->InsertPath(0, nullptr), -1);
+    EXPECT_EQ(box->InsertPath(5, L"/x"), -1);
+    EXPECT_TRUE(box->GetString(0).Contains(wxS("(...)/")));
+    EXPECT_EQ(box->GetItemPath(0), full);
+
+    box->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, 10000);
+    chosen.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(box->GetPath(), full);
+    EXPECT_EQ(page->selected, std::vector<int>{1}); // reached the panel too
+}
