@@ -1,0 +1,245 @@
+// libcurl's callbacks into the protocol object, all on the worker thread inside
+// curl_easy_perform: the protocol log (secrets masked), the folder named by "PWD" replies,
+// checksum replies, throttled progress and the abort request, the transfer file's bytes,
+// and the SSH host-key decision.
+#include "remote/engine/net/orvNetProtocol.h"
+
+#include "remote/engine/net/orvKnownHosts.h"
+#include "remote/engine/net/orvNetConfig.h"
+#include "remote/engine/net/orvPrompt.h"
+
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+constexpr const char* kMask = "XXXXXXXX";
+
+bool Contains(const char* data, size_t size, const char* word)
+{
+    const size_t n = std::strlen(word);
+    for (size_t i = 0; i + n <= size; ++i)
+        if (std::memcmp(data + i, word, n) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+wxString NetProtocolCurl::MaskLogText(const wxString& text) const
+{
+    if (text.Contains("PASS"))
+        return wxString("PASS ") + kMask;
+    if (text.Contains("ACCT"))
+        return wxString("ACCT ") + kMask;
+    if (text.Lower().Contains("proxy-authorization:"))
+        return wxString("Proxy-Authorization: ") + kMask;
+    wxString out = text;
+    // Whatever else might echo a secret of this connection (a server's reply, a text of
+    // libcurl) loses it here.
+    for (const wxString* secret : {&m_strPasswordInUse, &m_strPassphraseInUse})
+        if (!secret->empty())
+            out.Replace(*secret, kMask);
+    const wxString proxy = const_cast<NetProtocolCurl*>(this)->GetAccount()->GetProxyPassword();
+    if (!proxy.empty())
+        out.Replace(proxy, kMask);
+    return out;
+}
+
+// A reply line: the checksum reply, or the folder of a "PWD" reply.
+static void ReplyBookkeeping(NetProtocolCurl& p, const wxString& text)
+{
+    if (p.m_bChecksumSent) {
+        p.m_strChecksumReply = text;
+        return;
+    }
+    if (!p.m_bPwdSent || text.length() <= 3)
+        return;
+    wxString folder = text.Mid(3);
+    folder.Trim(true).Trim(false);
+    if (folder.StartsWith("\""))
+        folder.Remove(0, 1);
+    const int quote = folder.Find('"', true);
+    if (quote != wxNOT_FOUND)
+        folder.Truncate(static_cast<size_t>(quote));
+    p.m_strCurrentFolder = folder;
+}
+
+size_t NetProtocolCurl::HeaderCallback(char* data, size_t size, size_t count, void* self)
+{
+    return static_cast<NetProtocolCurl*>(self)->OnHeader(data, size, count);
+}
+
+size_t NetProtocolCurl::OnHeader(const char* data, size_t size, size_t count)
+{
+    const size_t n = size * count;
+    wxString text = wxString::FromUTF8(data, n);
+    if (text.empty() && n)
+        text = wxString(data, wxConvISO8859_1, n);
+    ReplyBookkeeping(*this, text);
+    if (m_pOwner)
+        PostNetEvent(m_pOwner, G_LOGEVT, IdLogText,
+                     new LoggingEventData(MaskLogText(text), IdLogText, m_strOwnerKey),
+                     m_strOwnerKey);
+    return n;
+}
+
+int NetProtocolCurl::DebugCallback(CURL* handle, curl_infotype kind, char* data, size_t size,
+                                   void* self)
+{
+    return static_cast<NetProtocolCurl*>(self)->OnDebug(handle, kind, data, size);
+}
+
+int NetProtocolCurl::OnDebug(CURL*, int kind, const char* data, size_t size)
+{
+    int id = IdLogText;
+    switch (kind) {
+    case CURLINFO_HEADER_IN:
+        id = IdLogHeaderIn;
+        ReplyBookkeeping(*this, wxString::FromUTF8(data, size));
+        break;
+    case CURLINFO_HEADER_OUT:
+        id = IdLogHeaderOut;
+        m_bPwdSent = Contains(data, size, "PWD");
+        m_bChecksumSent = Contains(data, size, "XCRC") || Contains(data, size, "XMD5") ||
+                          Contains(data, size, "XSHA1") || Contains(data, size, "XSHA256");
+        break;
+    case CURLINFO_DATA_IN:
+        id = IdLogDataIn;
+        break;
+    case CURLINFO_DATA_OUT:
+        id = IdLogDataOut;
+        break;
+    default:
+        break;
+    }
+    const bool sftp = IsSftp();
+    const bool bytes = id == IdLogDataIn || id == IdLogDataOut;
+    // Commands always; FTP replies come through the header callback; the bytes of files
+    // never reach the log, only those of listings.
+    bool logged = id == IdLogHeaderOut || (bytes && m_nCommandType == CmdList) ||
+                  (sftp && !bytes);
+    if (kind == CURLINFO_SSL_DATA_IN || kind == CURLINFO_SSL_DATA_OUT)
+        logged = false;
+    if (!logged)
+        return 0;
+    wxString text = wxString::FromUTF8(data, size);
+    if (!m_strPendingLog.empty())
+        text = m_strPendingLog + text;
+    const int last = text.Find('\n', true);
+    if (last != wxNOT_FOUND && static_cast<size_t>(last) + 1 < text.length()) {
+        m_strPendingLog = text.Mid(static_cast<size_t>(last) + 1);
+        text.Truncate(static_cast<size_t>(last) + 1);
+    } else {
+        m_strPendingLog.clear();
+    }
+    text = MaskLogText(text) + m_strUrlNote;
+    m_strUrlNote.clear();
+    if (m_pOwner)
+        PostNetEvent(m_pOwner, G_LOGEVT, id, new LoggingEventData(text, id, m_strOwnerKey),
+                     m_strOwnerKey);
+    return 0;
+}
+
+void NetProtocolCurl::AppendLogSuffix(const wxString& text)
+{
+    m_strUrlNote += text + "\n";
+}
+
+int NetProtocolCurl::ProgressCallback(void* self, curl_off_t dlTotal, curl_off_t dlNow,
+                                      curl_off_t ulTotal, curl_off_t ulNow)
+{
+    return static_cast<NetProtocolCurl*>(self)->OnProgress(
+        static_cast<double>(dlTotal), static_cast<double>(dlNow), static_cast<double>(ulTotal),
+        static_cast<double>(ulNow));
+}
+
+int NetProtocolCurl::OnProgress(double dlTotal, double dlNow, double ulTotal, double ulNow)
+{
+    int result = 0;
+    if (m_bAbort.load()) {
+        m_bCancelled = true;
+        result = 1;
+    }
+    double total = 0.0;
+    double now = 0.0;
+    if (m_nCommandType == CmdDownload || m_nCommandType == CmdChecksum) {
+        total = dlTotal;
+        now = dlNow;
+    } else if (m_nCommandType == CmdUpload) {
+        total = ulTotal;
+        now = ulNow;
+    } else {
+        return result;
+    }
+    if (total <= 0.0)
+        return result;
+    if (m_bProgressStarted) {
+        if (now == total)
+            return result;
+        if (now == m_dProgressCount && total == m_dProgressTotal)
+            return result;
+        if (now < m_dProgressCount + total / 1000.0)
+            return result;
+    }
+    m_dProgressCount = now;
+    m_bProgressStarted = true;
+    m_dProgressTotal = total;
+    if (m_pOwner) {
+        NetEventData* data = MakeTransferEvent();
+        data->m_dTotal = total;
+        data->m_dDone = now;
+        data->m_bSuccess = result == 0;
+        PostNetEvent(m_pOwner, G_NETEVT, IdProgress, data);
+    }
+    return result;
+}
+
+size_t NetProtocolCurl::ReadCallback(char* buffer, size_t size, size_t count, void* self)
+{
+    return static_cast<NetProtocolCurl*>(self)->OnRead(buffer, size, count);
+}
+
+size_t NetProtocolCurl::OnRead(char* buffer, size_t size, size_t count)
+{
+    const ssize_t n = m_transferFile.Read(buffer, size * count);
+    return n == wxInvalidOffset ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
+}
+
+size_t NetProtocolCurl::WriteTransferData(const char* data, size_t length)
+{
+    return m_transferFile.Write(data, length);
+}
+
+int NetProtocolCurl::HostKeyCallback(CURL*, const curl_khkey*, const curl_khkey* found,
+                                     curl_khmatch match, void* self)
+{
+    auto* p = static_cast<NetProtocolCurl*>(self);
+    AccountFTP* account = p->GetAccount();
+    const wxString host = account->GetServerAddress();
+    const int port = account->GetPort();
+    const wxString peer = host + wxString::Format(":%d", port);
+    if (match == CURLKHMATCH_OK)
+        return CURLKHSTAT_FINE;
+    const std::string raw = found && found->len ? std::string(found->key, found->len)
+                                                : std::string();
+    const wxString print = HostKeyFingerprint(raw);
+    if (match == CURLKHMATCH_MISMATCH || raw.empty()) {
+        p->m_strHostKeyError = "The host key of " + peer +
+                               " does not match the one in the known-hosts file: " + print;
+        return CURLKHSTAT_REJECT;
+    }
+    wxString unused;
+    const wxString detail = print + "\n" + wxString::FromUTF8(HostKeyType(raw));
+    if (!p->AskSecret(PromptHostKey, unused, peer, detail)) {
+        p->m_strHostKeyError = "The host key of " + peer + " was not accepted: " + print;
+        return CURLKHSTAT_REJECT;
+    }
+    // Our own appended line instead of libcurl's rewrite of the whole file, which drops
+    // the lines it cannot read.
+    AppendKnownHost(GetKnownHostsPath(), std::string(host.utf8_str()), port, raw);
+    return CURLKHSTAT_FINE;
+}
+
+} // namespace orv

@@ -1,0 +1,351 @@
+// Single remote items: download, upload, create, delete, rename, make and remove a
+// folder, and opening a typed path. Transfers are one request each; the other commands
+// are quote commands run against the current folder's URL with no data transferred.
+//
+// A download never touches its target until it is complete: the bytes go to an
+// exclusive temporary file beside it, which gets the remote time and is renamed over the
+// target on success and removed on failure.
+#include "remote/engine/net/orvNetProtocol.h"
+
+#include "remote/engine/net/orvNetConfig.h"
+#include "remote/engine/orvRemotePath.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orv {
+
+namespace {
+
+constexpr const char* kOpenFailed = "Unable to open local file: ";
+constexpr const char* kLineBreakRefused = "The command holds a line break and was not sent.";
+constexpr int kUniqueTries = 100;
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+std::string RandomSuffix()
+{
+    static thread_local std::mt19937 engine{std::random_device{}()};
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string out;
+    for (int i = 0; i < 6; ++i)
+        out += kChars[engine() % (sizeof kChars - 1)];
+    return out;
+}
+
+// Creates prefix + six characters + suffix exclusively; returns its descriptor (-1 on
+// failure) and the path.
+int CreateUnique(const std::string& prefix, const std::string& suffix, mode_t mode,
+                 std::string& path)
+{
+    for (int i = 0; i < kUniqueTries; ++i) {
+        path = prefix + RandomSuffix() + suffix;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+    }
+    path.clear();
+    return -1;
+}
+
+// SFTP quote arguments in double quotes, so that a blank inside a name does not end it.
+wxString QuoteSftp(const wxString& path)
+{
+    wxString out = "\"";
+    for (wxUniChar c : path) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+bool NetProtocolCurl::Download(const wxString& folder, const wxString& name, wxString localTarget,
+                               const wxDateTime* modified)
+{
+    AccountFTP* account = GetAccount();
+    const wxString remote = JoinRemotePath(account->GetServerType(), folder, name, false);
+    std::string created;
+    if (localTarget.empty()) {
+        const wxString root = GetNetTempPath(true);
+        if (!IsSafeLocalName(name) || root.empty()) {
+            m_strResultMessage = kOpenFailed + name;
+            return false;
+        }
+        // The remote extension stays at the end of the unique name.
+        wxString ext;
+        const int dot = name.Find('.', true);
+        if (dot != wxNOT_FOUND && dot > 0)
+            ext = name.Mid(static_cast<size_t>(dot));
+        const int fd = CreateUnique(std::string((root + name).utf8_str()),
+                                    std::string(ext.utf8_str()), 0666, created);
+        if (fd < 0) {
+            m_strResultMessage = kOpenFailed + root + name;
+            return false;
+        }
+        ::close(fd);
+        localTarget = wxString::FromUTF8(created);
+    }
+    m_strTargetPath = localTarget;
+    const bool ok = DownloadFile(remote, localTarget, modified);
+    if (!ok && !created.empty())
+        ::unlink(created.c_str());
+    return ok;
+}
+
+bool NetProtocolCurl::ReceiveInto(const wxString& localPath, const wxDateTime* modified)
+{
+    const std::string target(localPath.utf8_str());
+    std::string temp;
+    const int fd = CreateUnique(target + ".tdx-", "", 0600, temp);
+    if (fd < 0) {
+        m_strResultMessage = kOpenFailed + localPath;
+        return false;
+    }
+    // The finished file gets the bits a plain create would give it.
+    ::fchmod(fd, 0666 & ~CurrentUmask());
+    m_transferFile.Attach(fd);
+    PostStartEvent();
+    m_errorBuffer[0] = 0;
+    m_nLastCode = curl_easy_perform(m_pCurl);
+    const bool closed = m_transferFile.Close();
+    bool ok = m_nLastCode == CURLE_OK && closed;
+    if (ok && modified && modified->IsValid())
+        wxFileName(wxString::FromUTF8(temp)).SetTimes(modified, modified, nullptr);
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        m_strResultMessage = kOpenFailed + localPath;
+    } else if (ok) {
+        m_strResultMessage = wxGetTranslation("File downloaded sucessfully.");
+    } else {
+        m_strResultMessage = closed ? CurlErrorText(m_nLastCode)
+                                    : wxString(kOpenFailed) + localPath;
+    }
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+bool NetProtocolCurl::DownloadFile(const wxString& remotePath, const wxString& localPath,
+                                   const wxDateTime* modified)
+{
+    CommandScope scope(*this, CmdDownload);
+    if (!Execute(false))
+        return false;
+    m_dProgressCount = m_dProgressTotal = 0.0;
+    m_bProgressStarted = false;
+    m_strRemotePath = remotePath;
+    m_strLocalPath = localPath;
+    AccountFTP* account = GetAccount();
+    const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
+    m_strCurrentUrl = url;
+    SetRequestUrl(url);
+    SetPwdPostQuote();
+    const bool ok = ReceiveInto(localPath, modified);
+    ClearQuotes();
+    PostEndEvent(ok);
+    return ok;
+}
+
+bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& localPath)
+{
+    CommandScope scope(*this, CmdUpload);
+    if (!Execute(false))
+        return false;
+    m_dProgressCount = m_dProgressTotal = 0.0;
+    m_bProgressStarted = false;
+    AccountFTP* account = GetAccount();
+    wxString folder, name;
+    bool noFolder = false;
+    ParseRemotePath(remotePath, account->GetServerType(), folder, name, noFolder);
+    m_strTargetPath = name;
+    m_strRemotePath = remotePath;
+    m_strLocalPath = localPath;
+    if (!wxFileName::FileExists(localPath) || !m_transferFile.Open(localPath, wxFile::read)) {
+        m_strResultMessage = kOpenFailed + localPath;
+        return false;
+    }
+    const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
+    m_strCurrentUrl = url;
+    SetRequestUrl(url);
+    curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE,
+                     static_cast<curl_off_t>(m_transferFile.Length()));
+    SetPwdPostQuote();
+    PostStartEvent();
+    m_errorBuffer[0] = 0;
+    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_transferFile.Close();
+    ClearQuotes();
+    curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
+    const bool ok = m_nLastCode == CURLE_OK;
+    m_strResultMessage =
+        ok ? wxGetTranslation("File uploaded sucessfully.") : CurlErrorText(m_nLastCode);
+    PostEndEvent(ok);
+    return ok;
+}
+
+bool NetProtocolCurl::CreateFile(const wxString& name)
+{
+    CommandScope scope(*this, CmdCreateFile);
+    if (!Execute(false))
+        return false;
+    m_dProgressCount = m_dProgressTotal = 0.0;
+    m_bProgressStarted = false;
+    m_strTargetPath = name;
+    AccountFTP* account = GetAccount();
+    const wxString remote =
+        JoinRemotePath(account->GetServerType(), m_strCurrentFolder, name, false);
+    // The empty file that feeds the upload; its name owes nothing to the remote name,
+    // which may hold anything.
+    const wxString local = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/tdx-new");
+    if (local.empty() || !m_transferFile.Open(local, wxFile::read)) {
+        m_strResultMessage = kOpenFailed + local;
+        if (!local.empty())
+            wxRemoveFile(local);
+        return false;
+    }
+    const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remote, false);
+    m_strCurrentUrl = url;
+    SetRequestUrl(url);
+    curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
+    SetPwdPostQuote();
+    m_errorBuffer[0] = 0;
+    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_transferFile.Close();
+    wxRemoveFile(local);
+    ClearQuotes();
+    curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
+    const bool ok = m_nLastCode == CURLE_OK;
+    m_strResultMessage =
+        ok ? wxGetTranslation("File created successfully.") : CurlErrorText(m_nLastCode);
+    return ok;
+}
+
+bool NetProtocolCurl::MakeDirectory(const wxString& path)
+{
+    CommandScope scope(*this, CmdMakeDirectory);
+    if (!Execute(false))
+        return false;
+    m_strTargetPath = path;
+    wxArrayString commands;
+    if (IsSftp())
+        commands.push_back(
+            "mkdir " + QuoteSftp(path.StartsWith("/")
+                                     ? path
+                                     : m_strCurrentFolder +
+                                           GetAccount()->GetSeparatorCharacter() + path));
+    else
+        commands.push_back("MKD " + path);
+    return RunQuoteCommands(commands, "Folder created successfully.", false);
+}
+
+bool NetProtocolCurl::Rename(const wxString& oldName, const wxString& newName)
+{
+    CommandScope scope(*this, CmdRename);
+    if (!Execute(false))
+        return false;
+    m_strTargetPath = newName;
+    m_strRenameSource = oldName;
+    wxArrayString commands;
+    if (IsSftp()) {
+        const wxString base = m_strCurrentFolder + GetAccount()->GetSeparatorCharacter();
+        commands.push_back("rename " + QuoteSftp(base + oldName) + " " + QuoteSftp(base + newName));
+    } else {
+        commands.push_back("RNFR " + oldName);
+        commands.push_back("RNTO " + newName);
+    }
+    return RunQuoteCommands(commands, "Rename successful.", false);
+}
+
+bool NetProtocolCurl::RemoveDirectory(const wxString& name)
+{
+    CommandScope scope(*this, CmdRemoveDirectory);
+    if (!Execute(false))
+        return false;
+    m_strTargetPath = name;
+    const wxString path = m_strCurrentFolder + GetAccount()->GetSeparatorCharacter() + name;
+    wxArrayString commands;
+    commands.push_back(IsSftp() ? "rmdir " + QuoteSftp(path) : "RMD " + path);
+    return RunQuoteCommands(commands, "Folder deleted successfully.", true);
+}
+
+bool NetProtocolCurl::DeleteFile(const wxString& name)
+{
+    CommandScope scope(*this, CmdDeleteFile);
+    if (!Execute(false))
+        return false;
+    m_strTargetPath = name;
+    const wxString path = m_strCurrentFolder + GetAccount()->GetSeparatorCharacter() + name;
+    wxArrayString commands;
+    commands.push_back(IsSftp() ? "rm " + QuoteSftp(path) : "DELE " + path);
+    return RunQuoteCommands(commands, "File deleted successfully.", true);
+}
+
+bool NetProtocolCurl::RunQuoteCommands(const wxArrayString& commands, const char* success,
+                                       bool bEvents)
+{
+    for (const wxString& command : commands) {
+        if (command.find_first_of("\r\n") != wxString::npos) {
+            m_strResultMessage = kLineBreakRefused;
+            return false;
+        }
+    }
+    ClearQuotes();
+    for (const wxString& command : commands)
+        m_pQuote = curl_slist_append(m_pQuote, command.utf8_str());
+    // Run against the current folder, not the last file: a request for a file that the
+    // commands just removed would fail after they succeeded.
+    AccountFTP* account = GetAccount();
+    SetRequestUrl(GetUrl(account->GetServerAddress(), account->GetPort(), m_strCurrentFolder,
+                         true));
+    curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
+    if (bEvents)
+        PostStartEvent();
+    m_errorBuffer[0] = 0;
+    m_nLastCode = curl_easy_perform(m_pCurl);
+    const bool ok = m_nLastCode == CURLE_OK;
+    m_strResultMessage = ok ? wxGetTranslation(success) : CurlErrorText(m_nLastCode);
+    ClearQuotes();
+    curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
+    if (bEvents)
+        PostEndEvent(ok);
+    return ok;
+}
+
+bool NetProtocolCurl::OpenPath(const wxString& folder, const wxString& name, wxString localTarget,
+                               bool bNoDownload)
+{
+    {
+        CommandScope scope(*this, CmdOpenPath);
+        if (!Execute(false))
+            return false;
+    }
+    m_nCommandType = CmdOpenPath;
+    m_nProbeAnswer = ProbePath(folder, name);
+    if (m_nProbeAnswer == KindProbeFile && !bNoDownload)
+        Download(folder, name, localTarget, nullptr);
+    m_nCommandType = 0;
+    return true;
+}
+
+} // namespace orv

@@ -1,0 +1,405 @@
+// Connection set-up: the account's settings become options of one libcurl easy handle,
+// the first request proves the connection, and secrets and trust questions go to the user
+// through the worker's prompt.
+//
+// Peers are checked before any credential leaves: FTPS verifies the server certificate
+// and its name (a failing one is shown to the user, and one accepted certificate is
+// trusted for exactly its host and port), SFTP checks the host key against the user's
+// known-hosts file (a new key is shown with its SHA256 fingerprint and appended when
+// accepted; a changed key fails).
+#include "remote/engine/net/orvNetProtocol.h"
+
+#include "remote/engine/net/orvCredentialCache.h"
+#include "remote/engine/net/orvKnownHosts.h"
+#include "remote/engine/net/orvNetConfig.h"
+#include "remote/engine/net/orvPrompt.h"
+#include "remote/engine/net/orvTlsTrust.h"
+
+#include <wx/filefn.h>
+#include <wx/thread.h>
+
+namespace orv {
+
+namespace {
+
+constexpr long kBufferSize = 512 * 1024;        // receive buffer per request
+constexpr long kUploadBufferSize = 2 * 1024 * 1024; // SFTP keeps more writes in flight with it
+
+std::string Utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+struct stAuthPlan {
+    bool bPasswordNeeded = true;
+    bool bPassphraseAllowed = false;
+    long nSshMask = 0;
+};
+
+stAuthPlan PlanFor(AccountFTP* account, bool bSftp, bool bFtps)
+{
+    stAuthPlan plan;
+    if (bSftp) {
+        switch (account->GetSSHAuthenticationType()) {
+        case AuthenticationTypePublicKey:
+            plan = {false, true, CURLSSH_AUTH_PUBLICKEY};
+            break;
+        case AuthenticationTypePasswordPublicKey:
+            plan = {true, true, CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_PASSWORD |
+                                     CURLSSH_AUTH_KEYBOARD};
+            break;
+        default:
+            plan = {true, false, CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD};
+            break;
+        }
+    } else if (bFtps) {
+        switch (account->GetSSLAuthenticationType()) {
+        case AuthenticationTypePublicKey:
+            plan = {false, true, 0};
+            break;
+        case AuthenticationTypePasswordPublicKey:
+            plan = {true, true, 0};
+            break;
+        default:
+            plan = {true, false, 0};
+            break;
+        }
+    }
+    return plan;
+}
+
+} // namespace
+
+bool NetProtocolCurl::IsSftp()
+{
+    return GetAccount()->GetProtocol() == ProtocolSFTP;
+}
+
+bool NetProtocolCurl::IsFtps()
+{
+    const ProtocolType p = GetAccount()->GetProtocol();
+    return p == ProtocolFTPSControl || p == ProtocolFTPSControlData || p == ProtocolFTPSImplicit;
+}
+
+wxString NetProtocolCurl::CurlErrorText(int code)
+{
+    wxString text = GetLastError();
+    if (text.empty())
+        text = wxString::FromUTF8(curl_easy_strerror(static_cast<CURLcode>(code)));
+    return text;
+}
+
+bool NetProtocolCurl::AskSecret(int kind, wxString& answer, const wxString& peer,
+                                const wxString& detail)
+{
+    auto* host = dynamic_cast<PromptHost*>(wxThread::This());
+    if (!host || !m_pOwner)
+        return false;
+    NET_PASSWORD_REQUEST request;
+    request.m_strThreadId = m_strThreadId;
+    request.m_strCommandId = m_strCommandId;
+    request.m_strAccountId = m_account->GetId();
+    request.m_strOwnerKey = m_strOwnerKey;
+    request.m_nKind = kind;
+    request.m_strPeer = peer;
+    request.m_strDetail = detail;
+    if (!AskOwner(m_pOwner, host->GetPromptChannel(), m_bAbort, request))
+        return false;
+    answer = request.m_strAnswer;
+    return kind == PromptHostKey || kind == PromptCertificate ? request.m_bAccepted
+                                                               : !answer.empty();
+}
+
+bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
+{
+    AccountFTP* account = GetAccount();
+    const bool sftp = IsSftp();
+    const bool ftps = IsFtps();
+    const stNetEngineConfig config = GetNetEngineConfig();
+    CURL* c = m_pCurl;
+
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer.get());
+    if (!sftp)
+        curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD,
+                         static_cast<long>(account->GetCWDMethod() == 1 ? CURLFTPMETHOD_SINGLECWD
+                                                                       : CURLFTPMETHOD_MULTICWD));
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &NetProtocolCurl::HeaderCallback);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &NetProtocolCurl::ProgressCallback);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &NetProtocolCurl::ReadCallback);
+    curl_easy_setopt(c, CURLOPT_READDATA, this);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &NetProtocolCurl::WriteCallback);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &NetProtocolCurl::DebugCallback);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
+    // Credentials go as UTF-8: the C locale's multibyte form would drop every non-ASCII
+    // character.
+    curl_easy_setopt(c, CURLOPT_USERNAME, Utf8(account->GetUserName()).c_str());
+
+    m_strCurrentFolder = startFolder;
+    const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), startFolder, true);
+    m_strCurrentUrl = url;
+    SetRequestUrl(url);
+
+    if (!sftp && account->GetTransferMode() == TransferTypeASCII)
+        curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 1L);
+    if (!sftp && !account->GetPassiveMode())
+        curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+    if (!sftp)
+        curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, account->GetOverridePassive() ? 1L : 0L);
+    if (!account->GetUserAccount().empty())
+        curl_easy_setopt(c, CURLOPT_FTP_ACCOUNT, Utf8(account->GetUserAccount()).c_str());
+    if (account->GetUseProxy()) {
+        curl_easy_setopt(c, CURLOPT_PROXY, Utf8(account->GetProxyServerAddress()).c_str());
+        curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(account->GetProxyPort()));
+        curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, Utf8(account->GetProxyUser()).c_str());
+        curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, Utf8(account->GetProxyPassword()).c_str());
+        long type = -1;
+        switch (account->GetProxyType()) {
+        case ProxySOCKS4:
+            type = CURLPROXY_SOCKS4;
+            break;
+        case ProxySOCKS4A:
+            type = CURLPROXY_SOCKS4A;
+            break;
+        case ProxySOCKS5:
+            type = CURLPROXY_SOCKS5;
+            break;
+        case ProxyHTTP:
+            type = CURLPROXY_HTTP;
+            break;
+        }
+        if (type >= 0)
+            curl_easy_setopt(c, CURLOPT_PROXYTYPE, type);
+    }
+    const stAuthPlan plan = PlanFor(account, sftp, ftps);
+    if (sftp) {
+        curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, Utf8(GetKnownHostsPath()).c_str());
+        curl_easy_setopt(c, CURLOPT_SSH_KEYFUNCTION, &NetProtocolCurl::HostKeyCallback);
+        curl_easy_setopt(c, CURLOPT_SSH_KEYDATA, this);
+        const wxString pin = account->GetSFTPServerFingerprint();
+        if (!pin.empty()) {
+            // "SHA256:<base64>" pins the SHA-256 of the key; 32 hex digits are its MD5.
+            if (pin.StartsWith("SHA256:"))
+                curl_easy_setopt(c, CURLOPT_SSH_HOST_PUBLIC_KEY_SHA256,
+                                 Utf8(pin.Mid(7)).c_str());
+            else {
+                wxString md5 = pin;
+                md5.Replace(":", "");
+                curl_easy_setopt(c, CURLOPT_SSH_HOST_PUBLIC_KEY_MD5, Utf8(md5).c_str());
+            }
+        }
+        curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, plan.nSshMask);
+        if ((plan.nSshMask & CURLSSH_AUTH_PUBLICKEY) && !account->GetSSHPrivateKeyPath().empty()) {
+            curl_easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE,
+                             Utf8(account->GetSSHPrivateKeyPath()).c_str());
+            if (!account->GetSSHPublicKeyPath().empty())
+                curl_easy_setopt(c, CURLOPT_SSH_PUBLIC_KEYFILE,
+                                 Utf8(account->GetSSHPublicKeyPath()).c_str());
+        }
+    }
+    if (ftps) {
+        curl_easy_setopt(c, CURLOPT_USE_SSL,
+                         static_cast<long>(account->GetProtocol() == ProtocolFTPSControl
+                                               ? CURLUSESSL_CONTROL
+                                               : CURLUSESSL_ALL));
+        const wxString cert = account->GetSSLCertificatePath();
+        if (account->GetSSLAuthenticationType() != AuthenticationTypePassword && !cert.empty() &&
+            wxFileExists(cert)) {
+            curl_easy_setopt(c, CURLOPT_SSLCERT, Utf8(cert).c_str());
+            curl_easy_setopt(c, CURLOPT_SSLKEY, Utf8(cert).c_str());
+        }
+        curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_DEFAULT));
+        if (!config.m_strCaFile.empty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, Utf8(config.m_strCaFile).c_str());
+        InstallTlsTrust(this);
+    }
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, config.m_nConnectTimeout);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, config.m_nReplyTimeout);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, config.m_nStallTimeout);
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kBufferSize);
+    curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
+    return true;
+}
+
+bool NetProtocolCurl::RunFirstRequest()
+{
+    if (IsSftp())
+        m_pQuote = curl_slist_append(nullptr, "pwd");
+    curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
+    m_errorBuffer[0] = 0;
+    m_nLastCode = curl_easy_perform(m_pCurl);
+    ClearQuotes();
+    curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(m_pCurl, CURLOPT_QUOTE, nullptr);
+    if (m_nLastCode == CURLE_QUOTE_ERROR) {
+        long response = 0;
+        if (curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &response) == CURLE_OK &&
+            response == 500)
+            m_nLastCode = CURLE_OK;
+    }
+    return m_nLastCode == CURLE_OK;
+}
+
+bool NetProtocolCurl::Execute(bool bForce)
+{
+    auto* connected = new NetEventData;
+    connected->m_strAccountId = m_account->GetId();
+    connected->m_strOwnerKey = m_strOwnerKey;
+    connected->m_strCommandId = m_strCommandId;
+    connected->m_strThreadId = m_strThreadId;
+    std::unique_ptr<NetEventData> pending(connected);
+    auto post = [&](bool bSuccess) {
+        pending->m_bSuccess = bSuccess;
+        PostNetEvent(m_pOwner, G_NETEVT, IdConnected, pending.release());
+    };
+
+    if (!m_pCurl) {
+        m_pCurl = curl_easy_init();
+        if (!m_pCurl) {
+            m_strResultMessage = "Unable to set up the connection.";
+            post(false);
+            return false;
+        }
+    } else if (!bForce) {
+        return true;
+    }
+
+    AccountFTP* account = GetAccount();
+    const bool sftp = IsSftp();
+    wxString startFolder = account->GetInitialDirectory();
+    if (startFolder.empty())
+        startFolder = account->GetRemoteLastDirectory();
+    if (startFolder.empty() && sftp)
+        startFolder = "/~/";
+    ApplyOptions(startFolder);
+
+    const stAuthPlan plan = PlanFor(account, sftp, IsFtps());
+    bool askedAndCached = false;
+    m_strPasswordInUse.clear();
+    m_strPassphraseInUse.clear();
+    auto denied = [&]() {
+        m_strResultMessage = "Login denied";
+        Disconnect();
+        return false;
+    };
+    if (!account->GetNoPassword() && plan.bPasswordNeeded) {
+        wxString password = account->GetPassword();
+        const bool useCache = !account->GetSavePassword() && account->GetCachePassword();
+        if (password.empty() && useCache)
+            password = net::GetCachedPassword(m_account->GetId());
+        if (password.empty()) {
+            if (!AskSecret(PromptPassword, password))
+                return denied();
+            if (useCache) {
+                net::SetCachedPassword(m_account->GetId(), password);
+                askedAndCached = true;
+            }
+        }
+        m_strPasswordInUse = password;
+        curl_easy_setopt(m_pCurl, CURLOPT_PASSWORD, Utf8(password).c_str());
+    }
+    if ((sftp && account->GetSSHKeyRequiresPassphrase()) ||
+        (IsFtps() && account->GetSSLCertificateRequiresPassphrase())) {
+        wxString passphrase = net::GetCachedPassphrase(m_account->GetId());
+        if (passphrase.empty() && plan.bPassphraseAllowed) {
+            if (!AskSecret(PromptPassphrase, passphrase))
+                return denied();
+            net::SetCachedPassphrase(m_account->GetId(), passphrase);
+            askedAndCached = true;
+        }
+        if (!passphrase.empty()) {
+            m_strPassphraseInUse = passphrase;
+            curl_easy_setopt(m_pCurl, CURLOPT_KEYPASSWD, Utf8(passphrase).c_str());
+        }
+    }
+
+    m_peerCert = stPeerCertificate();
+    m_strHostKeyError.clear();
+    const wxString hostPort =
+        account->GetServerAddress() + wxString::Format(":%d", account->GetPort());
+    m_strTrustedFingerprint = IsFtps() ? GetAcceptedCertificate(hostPort) : wxString();
+    SetTlsHostCheck(this, m_strTrustedFingerprint.empty());
+    bool ok = RunFirstRequest();
+    if (!ok && m_nLastCode == CURLE_PEER_FAILED_VERIFICATION && m_peerCert.m_bSeen &&
+        m_strTrustedFingerprint != m_peerCert.m_strFingerprint) {
+        // Shown to the user as it stands; accepted, exactly this certificate is trusted for
+        // this peer, and the request is tried once more.
+        const wxString detail = "SHA-256: " + m_peerCert.m_strFingerprint +
+                                "\nSubject: " + m_peerCert.m_strSubject +
+                                "\nIssuer: " + m_peerCert.m_strIssuer +
+                                "\nValid from: " + m_peerCert.m_strNotBefore +
+                                "\nValid until: " + m_peerCert.m_strNotAfter +
+                                "\nReason: " + m_peerCert.m_strReason;
+        wxString unused;
+        if (AskSecret(PromptCertificate, unused, hostPort, detail)) {
+            m_strTrustedFingerprint = m_peerCert.m_strFingerprint;
+            RememberAcceptedCertificate(hostPort, m_strTrustedFingerprint);
+            SetTlsHostCheck(this, false);
+            m_peerCert = stPeerCertificate();
+            ok = RunFirstRequest();
+        }
+    }
+    if (ok) {
+        post(true);
+        if (!startFolder.empty())
+            m_strCurrentFolder = startFolder;
+        return true;
+    }
+
+    m_strResultMessage =
+        m_strHostKeyError.empty() ? CurlErrorText(m_nLastCode) : m_strHostKeyError;
+    if (askedAndCached) {
+        net::RemoveCachedPassphrase(m_account->GetId());
+        net::RemoveCachedPassword(m_account->GetId());
+    }
+    post(false);
+    Disconnect();
+    if (!startFolder.empty())
+        m_strCurrentFolder = startFolder;
+    return false;
+}
+
+bool NetProtocolCurl::Disconnect()
+{
+    if (m_pCurl)
+        curl_easy_cleanup(m_pCurl);
+    m_pCurl = nullptr;
+    return true;
+}
+
+bool NetProtocolCurl::CheckConnection()
+{
+    return Execute(false);
+}
+
+bool NetProtocolCurl::CheckConnection6(const wxString&, const wxString&)
+{
+    CommandScope scope(*this, CmdCheck6);
+    return Execute(false);
+}
+
+bool NetProtocolCurl::CheckConnection7(const wxString&, const wxString&)
+{
+    CommandScope scope(*this, CmdCheck7);
+    return Execute(false);
+}
+
+bool NetProtocolCurl::CheckConnection15(const wxString&, int&)
+{
+    CommandScope scope(*this, CmdCheck15);
+    return Execute(false);
+}
+
+wxString NetProtocolCurl::GetLastError()
+{
+    return wxString::FromUTF8(m_errorBuffer.get());
+}
+
+} // namespace orv

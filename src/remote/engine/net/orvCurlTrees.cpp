@@ -1,0 +1,294 @@
+// Several entries at once (tree upload, download and delete), built from the single-item
+// operations, and the server-side checksum commands.
+//
+// Walks go depth first, one level at a time, and stop kMaxDepth levels down. A download
+// makes no local file or folder for a name that could leave the chosen folder, and with
+// no local folder it writes under the temporary root; an upload enters no linked folder.
+#include "remote/engine/net/orvNetProtocol.h"
+
+#include "remote/engine/net/orvNetConfig.h"
+#include "remote/engine/orvRemotePath.h"
+#include "remote/engine/net/orvSingleDirTraverser.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+
+#include <sys/stat.h>
+
+namespace orv {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+const char* const kChecksumWords[] = {"XCRC", "XMD5", "XSHA1", "XSHA256"};
+
+wxString LocalPathOf(const wxString& localFolder, const wxString& name)
+{
+    return EnsureTrailingSeparator("/", localFolder) + name;
+}
+
+bool IsLinkOnDisk(const wxString& path)
+{
+    struct stat st {};
+    return ::lstat(path.utf8_str(), &st) != 0 || S_ISLNK(st.st_mode);
+}
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    bool TooDeep() const { return m_depth > kMaxDepth; }
+
+private:
+    int& m_depth;
+};
+
+} // namespace
+
+bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString& localFolder,
+                                    const std::list<NET_FILE_INFO>* entries)
+{
+    {
+        CommandScope scope(*this, CmdUploadEntries);
+        if (!Execute(false))
+            return false;
+    }
+    DepthGuard depth(m_nDepth);
+    if (!entries || depth.TooDeep())
+        return true;
+    AccountFTP* account = GetAccount();
+    const wxString folder = remoteFolder.empty() ? m_strCurrentFolder : remoteFolder;
+    std::list<NET_FILE_INFO> copies = *entries;
+    for (NET_FILE_INFO& entry : copies) {
+        entry.m_bProcessed = false;
+        if (entry.m_strName.find_first_of("\r\n") != wxString::npos ||
+            !IsSafeLocalName(entry.m_strName))
+            continue;
+        const wxString local = LocalPathOf(localFolder, entry.m_strName);
+        if (IsFolderKind(entry.m_nKind)) {
+            if (IsLinkOnDisk(local))
+                continue;
+            wxDir dir(local);
+            if (!dir.IsOpened())
+                continue;
+            std::list<NET_FILE_INFO> inner;
+            SingleDirTraverser traverser(&inner);
+            dir.Traverse(traverser, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+            const wxString sub = JoinRemotePath(account->GetServerType(), folder,
+                                                entry.m_strName, true);
+            if (!MakeDirectory(sub))
+                continue;
+            if (UploadEntries(sub, local, &inner)) {
+                entry.m_bProcessed = true;
+                entry.m_strRemoteFolder = folder;
+                entry.m_nKind = KindFolder;
+            }
+        } else if (entry.m_nKind == KindFile || entry.m_nKind == KindProbeFile) {
+            const wxString remote = JoinRemotePath(account->GetServerType(), folder,
+                                                   entry.m_strName, false);
+            if (UploadFile(remote, local)) {
+                entry.m_bProcessed = true;
+                entry.m_strRemoteFolder = folder;
+                entry.m_strRemotePath = remote;
+            }
+        }
+    }
+    m_nCommandType = 0;
+    return true;
+}
+
+bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxString& localFolder,
+                                      const std::list<NET_FILE_INFO>* entries)
+{
+    {
+        CommandScope scope(*this, CmdDownloadEntries);
+        if (!Execute(false))
+            return false;
+    }
+    DepthGuard depth(m_nDepth);
+    AccountFTP* account = GetAccount();
+    const wxString remembered = m_strCurrentFolder;
+    const wxString folder = remoteFolder.empty() ? m_strCurrentFolder : remoteFolder;
+    // Folders without a chosen local folder go under the temporary root, never to "/".
+    const wxString folderRoot = localFolder.empty() ? GetNetTempPath(false) : localFolder;
+    std::list<NET_FILE_INFO> copies = entries ? *entries : std::list<NET_FILE_INFO>();
+    for (NET_FILE_INFO& entry : copies) {
+        entry.m_bProcessed = false;
+        m_strCurrentFolder = folder;
+        if (m_bAbort.load()) {
+            m_bCancelled = true;
+            break;
+        }
+        if (depth.TooDeep() || !IsSafeLocalName(entry.m_strName))
+            continue;
+        if (IsFolderKind(entry.m_nKind)) {
+            if (folderRoot.empty())
+                continue;
+            const wxString local = LocalPathOf(folderRoot, entry.m_strName);
+            const wxString sub = JoinRemotePath(account->GetServerType(), folder,
+                                                entry.m_strName, true);
+            if (!wxMkdir(local, 0777))
+                continue;
+            if (!ListDirectory(sub, wxString(), false))
+                continue;
+            const std::list<NET_FILE_INFO> inner = m_listing;
+            if (DownloadEntries(sub, local, &inner)) {
+                entry.m_bProcessed = true;
+                entry.m_strLocalFolder = folderRoot;
+                entry.m_strLocalPath = local;
+                entry.m_strRemoteFolder = folder;
+                entry.m_strRemotePath = sub;
+                entry.m_nKind = KindFolder;
+            }
+        } else if (entry.m_nKind == KindFile || entry.m_nKind == KindProbeFile) {
+            const wxString local =
+                localFolder.empty() ? wxString() : LocalPathOf(localFolder, entry.m_strName);
+            const wxDateTime* time = entry.m_dtTime.IsValid() ? &entry.m_dtTime : nullptr;
+            if (Download(folder, entry.m_strName, local, time)) {
+                entry.m_bProcessed = true;
+                entry.m_strLocalFolder = localFolder.empty() ? GetNetTempPath(false) : localFolder;
+                entry.m_strLocalPath = local.empty() ? m_strTargetPath : local;
+                entry.m_strRemoteFolder = folder;
+                entry.m_strRemotePath = JoinRemotePath(account->GetServerType(), folder,
+                                                       entry.m_strName, false);
+                entry.m_nKind = KindFile;
+            }
+        }
+    }
+    m_listing = copies;
+    m_strCurrentFolder = remembered;
+    m_nCommandType = 0;
+    return true;
+}
+
+bool NetProtocolCurl::DeleteFolderTree(const wxString& folderArg,
+                                       const std::list<NET_FILE_INFO>* entries)
+{
+    {
+        CommandScope scope(*this, CmdDeleteTree);
+        if (!Execute(false))
+            return false;
+    }
+    const wxString remembered = m_strCurrentFolder;
+    const wxString folder = folderArg.empty() ? m_strCurrentFolder : folderArg;
+    std::list<NET_FILE_INFO> copies = entries ? *entries : std::list<NET_FILE_INFO>();
+    for (NET_FILE_INFO& entry : copies) {
+        entry.m_bProcessed = false;
+        m_strCurrentFolder = folder;
+        if (m_bAbort.load()) {
+            m_bCancelled = true;
+            break;
+        }
+        if (entry.m_nKind == KindLink) {
+            entry.m_nKind = ProbePath(folder, entry.m_strName);
+            // The probe's listing moved the folder; the command names the walk's folder.
+            m_strCurrentFolder = folder;
+        }
+        bool done = false;
+        if (IsFolderKind(entry.m_nKind))
+            done = RemoveDirectory(entry.m_strName);
+        else if (entry.m_nKind == KindFile || entry.m_nKind == KindProbeFile)
+            done = DeleteFile(entry.m_strName);
+        entry.m_bProcessed = done;
+    }
+    m_listing = copies;
+    m_strCurrentFolder = remembered;
+    m_nCommandType = 0;
+    return true;
+}
+
+int NetProtocolCurl::Checksum(const wxString& remotePath, int, int kind, const wxString& name)
+{
+    CommandScope scope(*this, CmdChecksum);
+    if (!Execute(false))
+        return 0;
+    m_dProgressCount = m_dProgressTotal = 0.0;
+    m_bProgressStarted = false;
+    m_strRemotePath = remotePath;
+    AccountFTP* account = GetAccount();
+    const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
+    m_strCurrentUrl = url;
+    SetRequestUrl(url);
+    // One kind names one word; a set of kinds takes its lowest.
+    wxString word;
+    for (int bit = 0; bit < 4; ++bit)
+        if (kind & (1 << bit)) {
+            word = kChecksumWords[bit];
+            break;
+        }
+    const wxString command = word + " " + name;
+    if (command.find_first_of("\r\n") != wxString::npos) {
+        m_strResultMessage = "The command holds a line break and was not sent.";
+        return 0;
+    }
+    ClearQuotes();
+    m_pQuote = curl_slist_append(nullptr, command.utf8_str());
+    curl_easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, m_pQuote);
+    PostStartEvent();
+    m_bChecksumSent = false;
+    m_strChecksumReply.clear();
+    m_errorBuffer[0] = 0;
+    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_bChecksumSent = false;
+    ClearQuotes();
+    const bool ok = m_nLastCode == CURLE_OK;
+    if (ok) {
+        const int space = m_strChecksumReply.Find(' ');
+        if (space > 0) {
+            m_strChecksumReply = m_strChecksumReply.Mid(static_cast<size_t>(space) + 1);
+            m_strChecksumReply.Trim(true).Trim(false);
+        }
+        m_strResultMessage = wxGetTranslation("CRC calculated sucessfully.");
+    } else {
+        m_strResultMessage = CurlErrorText(m_nLastCode);
+    }
+    PostEndEvent(ok);
+    return ok ? kind : 0;
+}
+
+int NetProtocolCurl::ChecksumFile(const wxString& folder, const wxString& name, int mode, int kind)
+{
+    const wxString remote = JoinRemotePath(GetAccount()->GetServerType(), folder, name, false);
+    m_strTargetPath = name;
+    return Checksum(remote, mode, kind, name);
+}
+
+bool NetProtocolCurl::ChecksumListing(const wxString& folder, int mode, int* kinds)
+{
+    if (folder.empty() || m_listing.empty() || !kinds)
+        return false;
+    auto eligible = [](const NET_FILE_INFO& e) {
+        return e.m_nKind == KindFile && e.m_nSize > 0 && !e.m_bNoChecksum;
+    };
+    if (mode == 2) {
+        for (const NET_FILE_INFO& entry : m_listing) {
+            if (!eligible(entry))
+                continue;
+            const wxString name = entry.m_strName;
+            *kinds = 0;
+            for (int k : {1, 2, 4, 8})
+                *kinds |= ChecksumFile(folder, name, 2, k);
+            return true;
+        }
+        return false;
+    }
+    if (mode != 3 || *kinds <= 0)
+        return false;
+    bool any = false;
+    for (NET_FILE_INFO& entry : m_listing) {
+        if (!eligible(entry))
+            continue;
+        m_strChecksumReply.clear();
+        if (ChecksumFile(folder, entry.m_strName, 3, *kinds) != 0) {
+            entry.m_strChecksum = m_strChecksumReply;
+            any = true;
+        }
+    }
+    return any;
+}
+
+} // namespace orv

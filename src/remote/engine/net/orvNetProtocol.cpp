@@ -1,0 +1,204 @@
+#include "remote/engine/net/orvNetProtocol.h"
+
+#include "remote/engine/orvAccountList.h"
+#include "remote/engine/orvRemotePath.h"
+
+namespace orv {
+
+NetProtocol::NetProtocol(const std::map<wxString, wxString>& settings, wxEvtHandler* owner)
+    : m_pOwner(owner)
+{
+    m_account = AccountStore::CreateAccount(settings);
+    if (!m_account)
+        throw "Account could not be created";
+}
+
+NetProtocol::~NetProtocol() = default;
+
+Account* NetProtocol::GetAccount()
+{
+    return m_account.get();
+}
+
+void NetProtocol::UpdateAccount(const std::map<wxString, wxString>& settings)
+{
+    Disconnect();
+    m_account->SetProperties(settings);
+}
+
+void NetProtocol::UpdateAccountProperty(const wxString& key, const wxString& value)
+{
+    Disconnect();
+    m_account->SetProperty(key, value);
+}
+
+NetProtocolFileBased::NetProtocolFileBased(const std::map<wxString, wxString>& settings,
+                                           wxEvtHandler* owner)
+    : NetProtocol(settings, owner)
+{
+}
+
+NetProtocolFileBased::~NetProtocolFileBased() = default;
+
+AccountFTP* NetProtocolFileBased::GetAccount()
+{
+    return dynamic_cast<AccountFTP*>(m_account.get());
+}
+
+NetEventData* NetProtocolFileBased::MakeTransferEvent() const
+{
+    auto* data = new NetEventData;
+    data->m_strAccountId = m_account->GetId();
+    data->m_strOwnerKey = m_strOwnerKey;
+    data->m_strCommandId = m_strCommandId;
+    data->m_strThreadId = m_strThreadId;
+    data->m_nCommandType = m_nCommandType;
+    data->m_strCurrentFolder = m_strRemotePath;
+    data->m_strSparePath = m_strLocalPath;
+    data->m_strTarget = m_strTargetPath;
+    data->m_strUrl = m_strCurrentUrl;
+    data->m_bCancelled = m_bCancelled;
+    return data;
+}
+
+void NetProtocolFileBased::PostStartEvent()
+{
+    if (!m_pOwner)
+        return;
+    PostNetEvent(m_pOwner, G_NETEVT, IdTransferStarted, MakeTransferEvent());
+}
+
+void NetProtocolFileBased::PostEndEvent(bool bSuccess)
+{
+    if (!m_pOwner)
+        return;
+    NetEventData* data = MakeTransferEvent();
+    data->m_bSuccess = bSuccess;
+    data->m_strMessage = m_strResultMessage;
+    PostNetEvent(m_pOwner, G_NETEVT, IdTransferEnded, data);
+}
+
+NetProtocolCurl::NetProtocolCurl(const std::map<wxString, wxString>& settings,
+                                 wxEvtHandler* owner)
+    : NetProtocolFileBased(settings, owner), m_errorBuffer(new char[CURL_ERROR_SIZE + 1]())
+{
+}
+
+NetProtocolCurl::~NetProtocolCurl()
+{
+    if (m_pCurl)
+        curl_easy_cleanup(m_pCurl);
+    m_pCurl = nullptr;
+    ClearQuotes();
+}
+
+namespace {
+
+wxString PortText(int port)
+{
+    return wxString::Format(":%d", port);
+}
+
+} // namespace
+
+namespace {
+
+// FTP and FTPS share one form; an implicit-TLS server speaks TLS before its banner, so
+// ftp:// would never reach it.
+wxString FtpUrl(AccountFTP* account, const wxString& host, int port, const wxString& path,
+                bool bTrailing)
+{
+    const bool implicit = account->GetProtocol() == ProtocolFTPSImplicit;
+    wxString url = (implicit ? "ftps://" : "ftp://") + host + PortText(port);
+    if (!path.empty()) {
+        const wxString lead = account->GetLeadingCharacter();
+        url += lead + EnsureLeadingSeparator(lead, path);
+    }
+    if (bTrailing)
+        url = EnsureTrailingSeparator(account->GetSeparatorCharacter(), url);
+    return url;
+}
+
+} // namespace
+
+wxString NetProtocolFTP::GetUrl(const wxString& host, int port, const wxString& path,
+                                bool bTrailing)
+{
+    return FtpUrl(GetAccount(), host, port, path, bTrailing);
+}
+
+wxString NetProtocolFTPS::GetUrl(const wxString& host, int port, const wxString& path,
+                                 bool bTrailing)
+{
+    return FtpUrl(GetAccount(), host, port, path, bTrailing);
+}
+
+wxString NetProtocolSFTP::GetUrl(const wxString& host, int port, const wxString& path,
+                                 bool bTrailing)
+{
+    AccountFTP* account = GetAccount();
+    wxString url = "sftp://" + host + PortText(port);
+    if (!path.empty()) {
+        url += EnsureLeadingSeparator(account->GetLeadingCharacter(), path);
+        if (bTrailing)
+            url = EnsureTrailingSeparator(account->GetSeparatorCharacter(), url);
+    }
+    return url;
+}
+
+std::string NetProtocolCurl::EscapeUrl(const wxString& url)
+{
+    const std::string text(url.utf8_str());
+    const size_t scheme = text.find("://");
+    if (scheme == std::string::npos)
+        return text;
+    const size_t pathStart = text.find('/', scheme + 3);
+    if (pathStart == std::string::npos)
+        return text;
+    std::string out = text.substr(0, pathStart);
+    static const char kHex[] = "0123456789ABCDEF";
+    for (size_t i = pathStart; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // Unreserved bytes and the segment separator stand as they are; everything else,
+        // "#", "?", "%" and ";" included, is a byte of a name.
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool IsSafeLocalName(const wxString& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (wxUniChar c : name) {
+        const wxUint32 v = c.GetValue();
+        if (v == '/' || v < 0x20 || v == 0x7F || (v >= 0x80 && v < 0xA0))
+            return false;
+    }
+    return true;
+}
+
+NetProtocol* CreateNetProtocol(const std::map<wxString, wxString>& settings, wxEvtHandler* owner)
+{
+    const std::map<wxString, wxString> copy = settings;
+    auto it = copy.find("Account Type");
+    switch (AccountTypeFromString(it == copy.end() ? wxString() : it->second)) {
+    case AccountTypeFTP:
+        return new NetProtocolFTP(settings, owner);
+    case AccountTypeFTPS:
+        return new NetProtocolFTPS(settings, owner);
+    case AccountTypeSFTP:
+        return new NetProtocolSFTP(settings, owner);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,303 @@
+#pragma once
+// Protocol objects: the remote operations of one account, run by one worker thread.
+// NetProtocol is the interface, NetProtocolFileBased adds the file operations (do-nothing
+// defaults) and the texts they fill, NetProtocolCurl implements them on libcurl's easy
+// interface for FTP, FTPS and SFTP, and the three leaf classes differ in their URLs.
+//
+// Threads: every operation runs on the owning worker's thread. The abort flag is the one
+// member other threads write. Events leave through PostNetEvent to the owner handler;
+// with no owner nothing is posted.
+//
+// Files: connection set-up (orvCurlSetup.cpp), callbacks and log (orvCurlCallbacks.cpp),
+// listing (orvCurlListing.cpp), single items (orvCurlFiles.cpp), trees and checksums
+// (orvCurlTrees.cpp).
+#include "remote/engine/orvAccountFTP.h"
+#include "remote/engine/orvEntry.h"
+#include "remote/engine/orvListParser.h"
+#include "remote/engine/net/orvNetEvents.h"
+
+#include <wx/datetime.h>
+#include <wx/event.h>
+#include <wx/file.h>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <curl/curl.h>
+
+namespace orv {
+
+class NetProtocol {
+public:
+    NetProtocol(const std::map<wxString, wxString>& settings, wxEvtHandler* owner);
+    virtual ~NetProtocol() = 0;
+    NetProtocol(const NetProtocol&) = delete;
+    NetProtocol& operator=(const NetProtocol&) = delete;
+
+    virtual bool Connect(const wxString& listText) = 0;
+    virtual bool Disconnect() = 0;
+    virtual bool CheckConnection() = 0;
+    virtual wxString GetUrl(const wxString& host, int port, const wxString& path,
+                            bool bTrailing) = 0;
+    virtual Account* GetAccount();
+    virtual bool Execute(bool bForce) = 0;
+
+    // Both end the connection first, so the next operation connects with the new settings.
+    void UpdateAccount(const std::map<wxString, wxString>& settings);
+    void UpdateAccountProperty(const wxString& key, const wxString& value);
+
+    void SetAbort(bool bAbort) { m_bAbort.store(bAbort); }
+    bool IsAborting() const { return m_bAbort.load(); }
+    const std::atomic<bool>& AbortFlag() const { return m_bAbort; }
+
+    bool m_bCancelled = false;
+    std::unique_ptr<Account> m_account;
+    wxEvtHandler* m_pOwner; // not owned
+    wxString m_strOwnerKey;
+    wxString m_strCommandId;
+    wxString m_strThreadId;
+
+protected:
+    std::atomic<bool> m_bAbort{false};
+};
+
+class NetProtocolFileBased : public NetProtocol {
+public:
+    NetProtocolFileBased(const std::map<wxString, wxString>& settings, wxEvtHandler* owner);
+    ~NetProtocolFileBased() override;
+
+    bool Connect(const wxString&) override { return false; }
+    bool Disconnect() override { return false; }
+    bool CheckConnection() override { return false; }
+    AccountFTP* GetAccount() override;
+    virtual bool CheckConnection6(const wxString&, const wxString&) { return false; }
+    virtual bool CheckConnection7(const wxString&, const wxString&) { return false; }
+    virtual bool Download(const wxString&, const wxString&, wxString, const wxDateTime*)
+    {
+        return false;
+    }
+    virtual bool PlaceholderA() { return false; }
+    virtual int ChecksumFile(const wxString&, const wxString&, int, int) { return 0; }
+    virtual bool PlaceholderB() { return false; }
+    virtual bool UploadFile(const wxString&, const wxString&) { return false; }
+    virtual bool DeleteFile(const wxString&) { return false; }
+    virtual bool CreateFile(const wxString&) { return false; }
+    virtual bool RemoveDirectory(const wxString&) { return false; }
+    virtual bool MakeDirectory(const wxString&) { return false; }
+    virtual bool Rename(const wxString&, const wxString&) { return false; }
+    virtual bool CheckConnection15(const wxString&, int&) { return false; }
+    virtual bool ListFolder(const wxString&, const wxString&, const wxString&, bool)
+    {
+        return false;
+    }
+    virtual bool ListDirectory(const wxString&, const wxString&, bool) { return false; }
+    virtual bool ChecksumListing(const wxString&, int, int*) { return false; }
+    virtual bool OpenPath(const wxString&, const wxString&, wxString, bool) { return false; }
+    virtual bool UploadEntries(const wxString&, const wxString&, const std::list<NET_FILE_INFO>*)
+    {
+        return false;
+    }
+    virtual bool DownloadEntries(const wxString&, const wxString&,
+                                 const std::list<NET_FILE_INFO>*)
+    {
+        return false;
+    }
+    virtual bool DeleteFolderTree(const wxString&, const std::list<NET_FILE_INFO>*)
+    {
+        return false;
+    }
+    virtual wxString GetLastError() = 0;
+
+    void PostStartEvent();
+    void PostEndEvent(bool bSuccess);
+
+    std::list<NET_FILE_INFO> m_listing;
+    wxString m_strCurrentFolder;
+    wxString m_strRemotePath;
+    wxString m_strSparePath;
+    wxString m_strLocalPath;
+    wxString m_strResultMessage;
+    wxString m_strCurrentUrl;
+    wxString m_strTargetPath;
+    wxString m_strRenameSource;
+    int32_t m_nCommandType = 0;
+    int32_t m_nProbeAnswer = 7;
+    wxString m_strChecksumReply;
+
+protected:
+    // A NetEventData with the fields that the start, end and progress events share.
+    NetEventData* MakeTransferEvent() const;
+};
+
+class NetProtocolCurl : public NetProtocolFileBased {
+public:
+    NetProtocolCurl(const std::map<wxString, wxString>& settings, wxEvtHandler* owner);
+    ~NetProtocolCurl() override;
+
+    bool Connect(const wxString& listText) override;
+    bool Disconnect() override;
+    bool CheckConnection() override;
+    bool Execute(bool bForce) override;
+    bool CheckConnection6(const wxString& path, const wxString& second) override;
+    bool CheckConnection7(const wxString& path, const wxString& second) override;
+    bool Download(const wxString& folder, const wxString& name, wxString localTarget,
+                  const wxDateTime* modified) override;
+    int ChecksumFile(const wxString& folder, const wxString& name, int mode, int kind) override;
+    bool UploadFile(const wxString& remotePath, const wxString& localPath) override;
+    bool DeleteFile(const wxString& name) override;
+    bool CreateFile(const wxString& name) override;
+    bool RemoveDirectory(const wxString& name) override;
+    bool MakeDirectory(const wxString& path) override;
+    bool Rename(const wxString& oldName, const wxString& newName) override;
+    bool CheckConnection15(const wxString& path, int& result) override;
+    bool ListFolder(const wxString& folder, const wxString& name, const wxString& filter,
+                    bool bInitial) override;
+    bool ListDirectory(const wxString& folder, const wxString& filter, bool bInitial) override;
+    bool ChecksumListing(const wxString& folder, int mode, int* kinds) override;
+    bool OpenPath(const wxString& folder, const wxString& name, wxString localTarget,
+                  bool bNoDownload) override;
+    bool UploadEntries(const wxString& remoteFolder, const wxString& localFolder,
+                       const std::list<NET_FILE_INFO>* entries) override;
+    bool DownloadEntries(const wxString& remoteFolder, const wxString& localFolder,
+                         const std::list<NET_FILE_INFO>* entries) override;
+    bool DeleteFolderTree(const wxString& folder, const std::list<NET_FILE_INFO>* entries) override;
+    wxString GetLastError() override;
+    virtual bool DownloadFile(const wxString& remotePath, const wxString& localPath,
+                              const wxDateTime* modified);
+    virtual int Checksum(const wxString& remotePath, int mode, int kind, const wxString& name);
+
+    int ProbePath(const wxString& folder, const wxString& name);
+    void AppendLogSuffix(const wxString& text);
+
+    // libcurl callbacks; the last argument is this object.
+    static size_t HeaderCallback(char* data, size_t size, size_t count, void* self);
+    static int ProgressCallback(void* self, curl_off_t dlTotal, curl_off_t dlNow,
+                                curl_off_t ulTotal, curl_off_t ulNow);
+    static size_t ReadCallback(char* buffer, size_t size, size_t count, void* self);
+    static size_t WriteCallback(const char* data, size_t size, size_t count, void* self);
+    static int DebugCallback(CURL* handle, curl_infotype kind, char* data, size_t size,
+                             void* self);
+    static int HostKeyCallback(CURL* handle, const curl_khkey* known, const curl_khkey* found,
+                               curl_khmatch match, void* self);
+
+    size_t OnHeader(const char* data, size_t size, size_t count);
+    int OnProgress(double dlTotal, double dlNow, double ulTotal, double ulNow);
+    size_t OnRead(char* buffer, size_t size, size_t count);
+    int OnDebug(CURL* handle, int kind, const char* data, size_t size);
+    size_t OnWrite(const char* data, size_t size, size_t count);
+    size_t WriteTransferData(const char* data, size_t length);
+
+    // The protocol log text of a logged block: the secrets of this connection and the
+    // credential commands are masked.
+    wxString MaskLogText(const wxString& text) const;
+    // The URL that libcurl gets: each path segment of the readable URL escaped.
+    static std::string EscapeUrl(const wxString& url);
+
+    CURL* m_pCurl = nullptr;
+    int32_t m_nLastCode = 0;
+    bool m_bFirstBlock = true;
+    bool m_bPwdSent = false;
+    bool m_bChecksumSent = false;
+    curl_slist* m_pQuote = nullptr;
+    std::string m_strListingRemainder; // bytes of an unfinished listing line
+    bool m_bDroppingLine = false;      // the line being received is over the limit
+    ListParserState m_listState;       // what the parser carries from line to line
+    wxString m_strPendingLog;
+    wxString m_strUrlNote;
+    wxFile m_transferFile;
+    double m_dProgressCount = 0.0;
+    double m_dProgressTotal = 0.0;
+    std::unique_ptr<char[]> m_errorBuffer;
+    bool m_bProgressStarted = false;
+
+protected:
+    bool IsSftp();
+    bool IsFtps();
+    // Sets the command type and puts 0 back on every way out.
+    class CommandScope {
+    public:
+        CommandScope(NetProtocolCurl& protocol, int type) : m_protocol(protocol)
+        {
+            m_protocol.m_nCommandType = type;
+        }
+        ~CommandScope() { m_protocol.m_nCommandType = 0; }
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+
+    private:
+        NetProtocolCurl& m_protocol;
+    };
+    // Sets a quote list of one command for CURLOPT_POSTQUOTE ("pwd" or "PWD").
+    void SetPwdPostQuote();
+    void ClearQuotes();
+    bool SetRequestUrl(const wxString& url);
+    // The quote-only frame: the commands in order (none sent when one holds a line break).
+    bool RunQuoteCommands(const wxArrayString& commands, const char* success, bool bEvents);
+    wxString CurlErrorText(int code);
+    // Listing receiver.
+    void AppendListingData(const char* data, size_t length);
+    void FinishListing();
+    void ParseListingLine(const std::string& line);
+    NET_FILE_INFO EntryFromRecord(const ListLineRecord& record);
+    // Downloads into an exclusive temporary beside the target, renamed on success.
+    bool ReceiveInto(const wxString& localPath, const wxDateTime* modified);
+    // Connection set-up stages.
+    bool AskSecret(int kind, wxString& answer, const wxString& peer = wxString(),
+                   const wxString& detail = wxString());
+    bool RunFirstRequest();
+    bool ApplyOptions(const wxString& startFolder);
+    bool m_bWalkDepthExceeded = false;
+
+    // Secrets of the current connection, for masking; never logged or stored elsewhere.
+    wxString m_strPasswordInUse;
+    wxString m_strPassphraseInUse;
+    // TLS: the certificate shown when verification failed, and the one accepted for a retry.
+    struct stPeerCertificate {
+        wxString m_strFingerprint;
+        wxString m_strSubject, m_strIssuer, m_strNotBefore, m_strNotAfter, m_strReason;
+        bool m_bSeen = false;
+    } m_peerCert;
+    wxString m_strTrustedFingerprint;
+    wxString m_strHostKeyError;
+    wxString m_strTlsHost;
+    bool m_bTlsHostCheck = true;
+    int m_nDepth = 0; // tree recursion depth
+
+    friend void InstallTlsTrust(NetProtocolCurl* protocol);
+    friend void SetTlsHostCheck(NetProtocolCurl* protocol, bool bCheckHost);
+    friend int TlsVerify(NetProtocolCurl* protocol, int preverifyOk, void* storeCtx);
+};
+
+class NetProtocolFTP : public NetProtocolCurl {
+public:
+    using NetProtocolCurl::NetProtocolCurl;
+    wxString GetUrl(const wxString& host, int port, const wxString& path, bool bTrailing) override;
+};
+
+// Explicit TLS on ftp://, or implicit TLS on ftps:// for "FTPS - Implicit".
+class NetProtocolFTPS : public NetProtocolCurl {
+public:
+    using NetProtocolCurl::NetProtocolCurl;
+    wxString GetUrl(const wxString& host, int port, const wxString& path, bool bTrailing) override;
+};
+
+class NetProtocolSFTP : public NetProtocolCurl {
+public:
+    using NetProtocolCurl::NetProtocolCurl;
+    wxString GetUrl(const wxString& host, int port, const wxString& path, bool bTrailing) override;
+};
+
+// Owned by the caller; null for the account types without a protocol (S3, Google Docs,
+// WebDAV). Throws "Account could not be created" (const char*) like the constructors.
+NetProtocol* CreateNetProtocol(const std::map<wxString, wxString>& settings, wxEvtHandler* owner);
+
+// Names that may become a local file or folder: not empty, ".", "..", no "/" and no
+// control character.
+bool IsSafeLocalName(const wxString& name);
+
+} // namespace orv

@@ -1,0 +1,135 @@
+#include "remote/engine/net/orvTlsTrust.h"
+
+#include "remote/engine/net/orvNetProtocol.h"
+
+#include <openssl/asn1.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+namespace orv {
+
+namespace {
+
+int ProtocolIndex()
+{
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+wxString NameText(const X509_NAME* name)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (!bio)
+        return wxString();
+    X509_NAME_print_ex(bio, name, 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
+    char* data = nullptr;
+    long len = BIO_get_mem_data(bio, &data);
+    wxString text = wxString::FromUTF8(data, static_cast<size_t>(len));
+    BIO_free(bio);
+    return text;
+}
+
+wxString TimeText(const ASN1_TIME* time)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (!bio)
+        return wxString();
+    ASN1_TIME_print(bio, time);
+    char* data = nullptr;
+    long len = BIO_get_mem_data(bio, &data);
+    wxString text = wxString::FromUTF8(data, static_cast<size_t>(len));
+    BIO_free(bio);
+    return text;
+}
+
+wxString Fingerprint(X509* cert)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!X509_digest(cert, EVP_sha256(), md, &len))
+        return wxString();
+    wxString text;
+    for (unsigned int i = 0; i < len; ++i)
+        text += wxString::Format(i ? ":%02X" : "%02X", md[i]);
+    return text;
+}
+
+bool NamesHost(X509* cert, const std::string& host)
+{
+    if (X509_check_ip_asc(cert, host.c_str(), 0) == 1)
+        return true;
+    return X509_check_host(cert, host.c_str(), host.size(), 0, nullptr) == 1;
+}
+
+int VerifyCallback(int preverifyOk, X509_STORE_CTX* store)
+{
+    auto* ssl = static_cast<SSL*>(
+        X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    SSL_CTX* ctx = ssl ? SSL_get_SSL_CTX(ssl) : nullptr;
+    auto* protocol =
+        ctx ? static_cast<NetProtocolCurl*>(SSL_CTX_get_ex_data(ctx, ProtocolIndex())) : nullptr;
+    if (!protocol)
+        return preverifyOk;
+    return TlsVerify(protocol, preverifyOk, store);
+}
+
+CURLcode ContextHook(CURL*, void* sslCtx, void* self)
+{
+    auto* ctx = static_cast<SSL_CTX*>(sslCtx);
+    SSL_CTX_set_ex_data(ctx, ProtocolIndex(), self);
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, &VerifyCallback);
+    return CURLE_OK;
+}
+
+} // namespace
+
+int TlsVerify(NetProtocolCurl* protocol, int preverifyOk, void* storeCtx)
+{
+    auto* store = static_cast<X509_STORE_CTX*>(storeCtx);
+    X509* leaf = X509_STORE_CTX_get0_cert(store);
+    if (!leaf)
+        return preverifyOk;
+    const wxString print = Fingerprint(leaf);
+    // Exactly the certificate the user accepted for this peer passes, whatever its chain.
+    if (!protocol->m_strTrustedFingerprint.empty() &&
+        print.CmpNoCase(protocol->m_strTrustedFingerprint) == 0)
+        return 1;
+    auto& seen = protocol->m_peerCert;
+    wxString reason;
+    if (!preverifyOk)
+        reason = wxString::FromUTF8(
+            X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
+    const int depth = X509_STORE_CTX_get_error_depth(store);
+    if (depth == 0 && preverifyOk && !NamesHost(leaf, std::string(protocol->m_strTlsHost.utf8_str())))
+        reason = "the certificate does not name " + protocol->m_strTlsHost;
+    if (!reason.empty() && !seen.m_bSeen) {
+        seen.m_bSeen = true;
+        seen.m_strFingerprint = print;
+        seen.m_strSubject = NameText(X509_get_subject_name(leaf));
+        seen.m_strIssuer = NameText(X509_get_issuer_name(leaf));
+        seen.m_strNotBefore = TimeText(X509_get0_notBefore(leaf));
+        seen.m_strNotAfter = TimeText(X509_get0_notAfter(leaf));
+        seen.m_strReason = reason;
+    }
+    return reason.empty() ? 1 : 0;
+}
+
+void SetTlsHostCheck(NetProtocolCurl* protocol, bool bCheckHost)
+{
+    protocol->m_bTlsHostCheck = bCheckHost;
+    curl_easy_setopt(protocol->m_pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(protocol->m_pCurl, CURLOPT_SSL_VERIFYHOST, bCheckHost ? 2L : 0L);
+}
+
+void InstallTlsTrust(NetProtocolCurl* protocol)
+{
+    protocol->m_strTlsHost = protocol->GetAccount()->GetServerAddress();
+    curl_easy_setopt(protocol->m_pCurl, CURLOPT_SSL_CTX_FUNCTION, &ContextHook);
+    curl_easy_setopt(protocol->m_pCurl, CURLOPT_SSL_CTX_DATA, protocol);
+    SetTlsHostCheck(protocol, true);
+}
+
+} // namespace orv

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""A small FTP server with scripted faults for the remote engine's tests.
+
+Usage: scripted_ftp.py MODE FOLDER [LISTING_FILE]
+It binds 127.0.0.1 on a port of the system's choosing and prints "PORT n" once it listens.
+Modes:
+  listing   serve LISTING_FILE's bytes for LIST, MLSD and NLST; RETR of any name sends
+            FOLDER/content if it exists, else "data\n"
+  garbage   a banner of random bytes without a reply code
+  nobanner  accept and say nothing
+  reply500  answer every command with 500
+  stall     RETR sends half its data, then stalls with the connection open
+  drop      RETR sends half its data, then closes both connections
+  longreply a reply line of 1 MB after the banner
+Each connection is served by its own thread; the process ends when its parent kills it.
+"""
+import os
+import random
+import socket
+import sys
+import threading
+import time
+
+MODE = sys.argv[1]
+FOLDER = sys.argv[2]
+LISTING = open(sys.argv[3], 'rb').read() if len(sys.argv) > 3 else b''
+BIG = 4 * 1024 * 1024
+
+
+def content():
+    path = os.path.join(FOLDER, 'content')
+    if os.path.exists(path):
+        return open(path, 'rb').read()
+    return b'data\n'
+
+
+class Session:
+    def __init__(self, conn):
+        self.conn = conn
+        self.file = conn.makefile('rb')
+        self.pasv = None
+
+    def send(self, text):
+        self.conn.sendall(text.encode('latin-1') + b'\r\n')
+
+    def data_conn(self):
+        if self.pasv is None:
+            return None
+        self.pasv.settimeout(10)
+        try:
+            c, _ = self.pasv.accept()
+        except OSError:
+            return None
+        self.pasv.close()
+        self.pasv = None
+        return c
+
+    def run(self):
+        if MODE == 'nobanner':
+            time.sleep(120)
+            return
+        if MODE == 'garbage':
+            self.conn.sendall(bytes(random.getrandbits(8) for _ in range(2000)) + b'\r\n')
+            time.sleep(120)
+            return
+        self.send('220 scripted')
+        if MODE == 'longreply':
+            self.conn.sendall(b'220-' + b'x' * (1024 * 1024) + b'\r\n220 ok\r\n')
+        while True:
+            line = self.file.readline(1 << 20)
+            if not line:
+                return
+            line = line.rstrip(b'\r\n').decode('latin-1')
+            verb, _, arg = line.partition(' ')
+            verb = verb.upper()
+            if MODE == 'reply500':
+                self.send('500 no')
+                continue
+            if verb == 'USER':
+                self.send('331 password please')
+            elif verb == 'PASS':
+                self.send('230 in')
+            elif verb == 'PWD':
+                self.send('257 "/" is the current directory')
+            elif verb in ('CWD', 'TYPE', 'MODE', 'STRU'):
+                self.send('250 ok' if verb == 'CWD' else '200 ok')
+            elif verb == 'SIZE':
+                self.send('213 %d' % (BIG if MODE in ('stall', 'drop') else len(content())))
+            elif verb == 'MDTM':
+                self.send('213 20240102030405')
+            elif verb in ('EPSV', 'PASV'):
+                self.pasv = socket.socket()
+                self.pasv.bind(('127.0.0.1', 0))
+                self.pasv.listen(1)
+                port = self.pasv.getsockname()[1]
+                if verb == 'EPSV':
+                    self.send('229 Entering Extended Passive Mode (|||%d|)' % port)
+                else:
+                    self.send('227 Entering Passive Mode (127,0,0,1,%d,%d)' % (port >> 8, port & 255))
+            elif verb in ('LIST', 'MLSD', 'NLST'):
+                self.send('150 here it comes')
+                c = self.data_conn()
+                if c:
+                    c.sendall(LISTING)
+                    c.close()
+                self.send('226 done')
+            elif verb == 'RETR':
+                if MODE in ('stall', 'drop'):
+                    self.send('150 Opening BINARY mode data connection (%d bytes)' % BIG)
+                    c = self.data_conn()
+                    if c:
+                        c.sendall(b'z' * (BIG // 2))
+                        if MODE == 'stall':
+                            time.sleep(120)
+                        c.close()
+                    self.conn.close()
+                    return
+                body = content()
+                self.send('150 Opening BINARY mode data connection (%d bytes)' % len(body))
+                c = self.data_conn()
+                if c:
+                    c.sendall(body)
+                    c.close()
+                self.send('226 done')
+            elif verb == 'QUIT':
+                self.send('221 bye')
+                return
+            else:
+                self.send('502 not here')
+
+
+def serve(conn):
+    try:
+        Session(conn).run()
+    except OSError:
+        pass
+    finally:
+        conn.close()
+
+
+def main():
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(('127.0.0.1', 0))
+    listener.listen(16)
+    print('PORT %d' % listener.getsockname()[1], flush=True)
+    while True:
+        conn, _ = listener.accept()
+        threading.Thread(target=serve, args=(conn,), daemon=True).start()
+
+
+main()
