@@ -63,7 +63,8 @@ static void ReplyBookkeeping(NetProtocolCurl& p, const wxString& text)
     const int quote = folder.Find('"', true);
     if (quote != wxNOT_FOUND)
         folder.Truncate(static_cast<size_t>(quote));
-    p.m_strCurrentFolder = folder;
+    if (folder != "(nil)")
+        p.m_strCurrentFolder = folder;
 }
 
 size_t NetProtocolCurl::HeaderCallback(char* data, size_t size, size_t count, void* self)

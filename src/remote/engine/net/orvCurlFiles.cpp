@@ -157,7 +157,7 @@ bool NetProtocolCurl::DownloadFile(const wxString& remotePath, const wxString& l
     const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
     m_strCurrentUrl = url;
     SetRequestUrl(url);
-    SetPwdPostQuote();
+    SetPwdPostQuote(false);
     const bool ok = ReceiveInto(localPath, modified);
     ClearQuotes();
     PostEndEvent(ok);
@@ -188,7 +188,7 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE,
                      static_cast<curl_off_t>(m_transferFile.Length()));
-    SetPwdPostQuote();
+    SetPwdPostQuote(false);
     PostStartEvent();
     m_errorBuffer[0] = 0;
     m_nLastCode = curl_easy_perform(m_pCurl);
@@ -227,7 +227,7 @@ bool NetProtocolCurl::CreateFile(const wxString& name)
     SetRequestUrl(url);
     curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
-    SetPwdPostQuote();
+    SetPwdPostQuote(false);
     m_errorBuffer[0] = 0;
     m_nLastCode = curl_easy_perform(m_pCurl);
     m_transferFile.Close();

@@ -47,11 +47,17 @@ bool NetProtocolCurl::SetRequestUrl(const wxString& url)
     return curl_easy_setopt(m_pCurl, CURLOPT_URL, EscapeUrl(url).c_str()) == CURLE_OK;
 }
 
-void NetProtocolCurl::SetPwdPostQuote()
+void NetProtocolCurl::SetPwdPostQuote(bool bFolderRequest)
 {
     ClearQuotes();
-    m_pQuote = curl_slist_append(nullptr, IsSftp() ? "pwd" : "PWD");
-    curl_easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, m_pQuote);
+    // libcurl answers an SFTP "pwd" with the request's own path, which it has already
+    // freed once the transfer is over ("(nil)"): over SFTP it goes before the transfer,
+    // and only for folders, since for a file it would name the file.
+    const bool sftp = IsSftp();
+    if (sftp && !bFolderRequest)
+        return;
+    m_pQuote = curl_slist_append(nullptr, sftp ? "pwd" : "PWD");
+    curl_easy_setopt(m_pCurl, sftp ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, m_pQuote);
 }
 
 void NetProtocolCurl::ClearQuotes()
@@ -97,7 +103,7 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
         m_strResultMessage = "The listing filter holds a line break and was not sent.";
         return false;
     }
-    SetPwdPostQuote();
+    SetPwdPostQuote(true);
     std::string request;
     if (!sftp && account->GetServerType() == ServerMLSD)
         request = "MLSD";

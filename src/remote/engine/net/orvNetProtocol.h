@@ -232,8 +232,8 @@ protected:
     private:
         NetProtocolCurl& m_protocol;
     };
-    // Sets a quote list of one command for CURLOPT_POSTQUOTE ("pwd" or "PWD").
-    void SetPwdPostQuote();
+    // Asks the server for its folder with the request ("PWD" after it over FTP).
+    void SetPwdPostQuote(bool bFolderRequest);
     void ClearQuotes();
     bool SetRequestUrl(const wxString& url);
     // The quote-only frame: the commands in order (none sent when one holds a line break).

@@ -1,0 +1,178 @@
+#pragma once
+// What the protocol and worker tests share: an owner handler on the test's event loop
+// that records every event and answers questions, account settings for the fixtures'
+// servers, and a bounded wait that pumps the loop.
+#include "remote/engine/net/orvNetConfig.h"
+#include "remote/engine/net/orvNetEvents.h"
+#include "remote/engine/net/orvPrompt.h"
+#include "servers/ServerFixtures.h"
+
+#include <wx/app.h>
+#include <wx/event.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace tdxtest::remote {
+
+using Settings = std::map<wxString, wxString>;
+
+struct stSeenEvent {
+    wxEventType type;
+    int id;
+    orv::NetEventData net; // G_NETEVT
+    wxString log;          // G_LOGEVT
+    wxString threadId;     // G_THREADEVT
+};
+
+class EventSink : public wxEvtHandler {
+public:
+    EventSink()
+    {
+        Bind(G_NETEVT, &EventSink::OnNet, this);
+        Bind(G_LOGEVT, &EventSink::OnLog, this);
+        Bind(G_THREADEVT, &EventSink::OnThread, this);
+        Bind(G_PASSWORDEVT, &EventSink::OnPrompt, this);
+    }
+
+    // How questions are answered; by default the password and passphrase below, and host
+    // keys and certificates refused.
+    std::function<void(orv::NET_PASSWORD_WAIT*)> m_answer;
+    wxString m_strPassword, m_strPassphrase;
+    bool m_bTrust = false;
+
+    std::vector<stSeenEvent> m_events;
+    std::vector<orv::NET_PASSWORD_REQUEST> m_prompts;
+
+    // Events of a type and id, in arrival order.
+    std::vector<orv::NetEventData> Net(int id) const
+    {
+        std::vector<orv::NetEventData> out;
+        for (const stSeenEvent& e : m_events)
+            if (e.type == G_NETEVT && e.id == id)
+                out.push_back(e.net);
+        return out;
+    }
+    wxString AllLog() const
+    {
+        wxString out;
+        for (const stSeenEvent& e : m_events)
+            if (e.type == G_LOGEVT)
+                out += e.log;
+        return out;
+    }
+    size_t Count(wxEventType type, int id) const
+    {
+        size_t n = 0;
+        for (const stSeenEvent& e : m_events)
+            n += e.type == type && e.id == id;
+        return n;
+    }
+
+private:
+    void OnNet(orv::NetEvent& event)
+    {
+        stSeenEvent seen{event.GetEventType(), event.GetId(), {}, {}, {}};
+        if (orv::NetEventData* data = event.GetNetData())
+            seen.net = *data;
+        m_events.push_back(seen);
+    }
+    void OnLog(orv::NetEvent& event)
+    {
+        stSeenEvent seen{event.GetEventType(), event.GetId(), {}, {}, {}};
+        if (orv::LoggingEventData* data = event.GetLogData())
+            seen.log = data->m_strText;
+        m_events.push_back(seen);
+    }
+    void OnThread(orv::NetEvent& event)
+    {
+        stSeenEvent seen{event.GetEventType(), event.GetId(), {}, {}, {}};
+        if (orv::THREAD_EVENT* data = event.GetThreadData())
+            seen.threadId = data->m_strThreadId;
+        m_events.push_back(seen);
+    }
+    void OnPrompt(orv::NetEvent& event)
+    {
+        auto* wait = static_cast<orv::NET_PASSWORD_WAIT*>(event.GetClientData());
+        m_events.push_back({event.GetEventType(), event.GetId(), {}, {}, {}});
+        if (!wait)
+            return;
+        m_prompts.push_back(*wait->m_pRequest);
+        if (m_answer) {
+            m_answer(wait);
+            return;
+        }
+        switch (wait->m_pRequest->m_nKind) {
+        case orv::PromptPassword:
+            orv::AnswerPrompt(wait, m_strPassword);
+            break;
+        case orv::PromptPassphrase:
+            orv::AnswerPrompt(wait, m_strPassphrase);
+            break;
+        default:
+            orv::AnswerPrompt(wait, wxString(), m_bTrust);
+            break;
+        }
+    }
+};
+
+// Pumps the test's event loop until the condition holds or the time-out passes.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(timeoutMs))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+inline wxString W(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// Settings of an account on 127.0.0.1 with the fixtures' defaults: "/" paths, default
+// listing columns, the password in the settings.
+inline Settings BaseSettings(const char* accountType, const char* protocol, int port,
+                             const std::string& user, const std::string& password)
+{
+    return {{"Account Id", "ACCT-" + wxString(protocol)},
+            {"Account Type", accountType},
+            {"Protocol", protocol},
+            {"Server Address", "127.0.0.1"},
+            {"Port", wxString::Format("%d", port)},
+            {"User Name", W(user)},
+            {"Password", W(password)},
+            {"No Password", "false"},
+            {"Leading Character", "/"},
+            {"Separator Character", "/"},
+            {"Name Index", "-1"},
+            {"Size Index", "-1"},
+            {"Date Index", "-1"},
+            {"FTP LIST Filter", "-al"}};
+}
+
+// The engine configuration for a test: its own temporary root, known-hosts file and
+// accepted-certificates file, and short time-outs so that hostile servers end quickly.
+inline orv::stNetEngineConfig TestConfig(const ScratchDir& dir, const std::string& caFile = "")
+{
+    orv::stNetEngineConfig config;
+    config.m_strTempRoot = W(dir.File("tmproot"));
+    config.m_strKnownHosts = W(dir.File("known_hosts"));
+    config.m_strCaFile = W(caFile);
+    config.m_strAcceptedCerts = W(dir.File("accepted"));
+    config.m_nConnectTimeout = 10;
+    config.m_nReplyTimeout = 5;
+    config.m_nStallTimeout = 3;
+    return config;
+}
+
+} // namespace tdxtest::remote
