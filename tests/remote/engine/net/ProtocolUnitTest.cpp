@@ -1,0 +1,225 @@
+// The protocol object without a server: factory, URLs and their escaping, the callbacks'
+// log masking, folder tracking, progress throttle and listing receiver.
+#include "NetTestSupport.h"
+
+#include "remote/engine/net/orvNetProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using namespace tdxtest::remote;
+
+std::unique_ptr<orv::NetProtocolCurl> Make(const char* type, const char* protocol,
+                                           wxEvtHandler* owner = nullptr, int port = 21)
+{
+    Settings s = BaseSettings(type, protocol, port, "u", "secret-Pw1");
+    s["Server Address"] = "h";
+    return std::unique_ptr<orv::NetProtocolCurl>(
+        dynamic_cast<orv::NetProtocolCurl*>(orv::CreateNetProtocol(s, owner)));
+}
+
+TEST(NetProtocol, FactoryByAccountType)
+{
+    Settings s = BaseSettings("AccountTypeFTP", "FTP", 21, "u", "p");
+    s.erase("Account Type");
+    std::unique_ptr<orv::NetProtocol> p(orv::CreateNetProtocol(s, nullptr));
+    EXPECT_TRUE(dynamic_cast<orv::NetProtocolFTP*>(p.get()));
+    for (const char* type : {"AccountTypeWebDAV", "AccountTypeS3", "AccountTypeGoogleDocs"}) {
+        s["Account Type"] = type;
+        EXPECT_EQ(orv::CreateNetProtocol(s, nullptr), nullptr) << type;
+    }
+    s["Account Type"] = "AccountTypeSFTP";
+    p.reset(orv::CreateNetProtocol(s, nullptr));
+    EXPECT_TRUE(dynamic_cast<orv::NetProtocolSFTP*>(p.get()));
+    EXPECT_EQ(p->GetAccount()->GetId(), "ACCT-FTP");
+}
+
+TEST(NetProtocol, UrlsByClass)
+{
+    struct stRow {
+        const char* type;
+        const char* protocol;
+        int port;
+        const char* path;
+        bool trailing;
+        const char* url;
+    };
+    const stRow rows[] = {
+        {"AccountTypeFTP", "FTP", 21, "/pub/data", true, "ftp://h:21//pub/data/"},
+        {"AccountTypeFTP", "FTP", 21, "pub", false, "ftp://h:21//pub"},
+        {"AccountTypeFTP", "FTP", 21, "", true, "ftp://h:21/"},
+        {"AccountTypeFTP", "FTP", 21, "///a", false, "ftp://h:21//a"},
+        {"AccountTypeFTP", "FTP", 21, "/a/", true, "ftp://h:21//a/"},
+        {"AccountTypeFTPS", "FTPS - Control Only", 21, "/a", false, "ftp://h:21//a"},
+        {"AccountTypeFTPS", "FTPS - Implicit", 990, "/a", false, "ftps://h:990//a"},
+        {"AccountTypeSFTP", "SFTP", 22, "/~/", true, "sftp://h:22/~/"},
+        {"AccountTypeSFTP", "SFTP", 22, "/home/u", false, "sftp://h:22/home/u"},
+        {"AccountTypeSFTP", "SFTP", 22, "", true, "sftp://h:22"},
+        {"AccountTypeSFTP", "SFTP", 22, "///a", false, "sftp://h:22/a"},
+    };
+    for (const stRow& row : rows) {
+        auto p = Make(row.type, row.protocol, nullptr, row.port);
+        EXPECT_EQ(p->GetUrl("h", row.port, row.path, row.trailing), row.url) << row.path;
+    }
+}
+
+TEST(NetProtocol, EscapedUrlKeepsEveryByteOfANameInItsSegment)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ftp://h:21//a#b/c?d", "ftp://h:21//a%23b/c%3Fd"},
+        {"ftp://h:21//100%;x y", "ftp://h:21//100%25%3Bx%20y"},
+        {"sftp://h:22/~/f\xC3\xA9.txt", "sftp://h:22/~/f%C3%A9.txt"},
+        {"ftp://h:21/", "ftp://h:21/"},
+    };
+    for (const auto& [in, out] : rows)
+        EXPECT_EQ(orv::NetProtocolCurl::EscapeUrl(wxString::FromUTF8(in)), out) << in;
+}
+
+TEST(NetProtocol, AnUnconnectedObjectPostsStartAndEndEvents)
+{
+    EventSink sink;
+    auto p = Make("AccountTypeFTP", "FTP", &sink);
+    p->m_nCommandType = orv::CmdDownload;
+    p->m_bCancelled = true;
+    p->m_strResultMessage = "done";
+    p->PostStartEvent();
+    p->PostEndEvent(true);
+    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 2; }));
+    const orv::NetEventData start = sink.Net(orv::IdTransferStarted).at(0);
+    const orv::NetEventData end = sink.Net(orv::IdTransferEnded).at(0);
+    EXPECT_EQ(start.m_nCommandType, orv::CmdDownload);
+    EXPECT_TRUE(start.m_bCancelled);
+    EXPECT_EQ(start.m_dTotal, 0.0);
+    EXPECT_TRUE(end.m_bSuccess);
+    EXPECT_EQ(end.m_strMessage, "done");
+    EXPECT_TRUE(start.m_strMessage.empty());
+}
+
+// Debug blocks as libcurl hands them: (kind, bytes).
+TEST(NetProtocolLog, CommandsAreMaskedAndSplitIntoLines)
+{
+    EventSink sink;
+    auto p = Make("AccountTypeFTP", "FTP", &sink);
+    auto out = [&](const char* text) {
+        p->OnDebug(nullptr, CURLINFO_HEADER_OUT, text, std::strlen(text));
+    };
+    out("PASS secret-Pw1\r\n");
+    out("ACCT acct-secret\r\n");
+    out("CWD /a\r\nLI");
+    out("ST\r\n");
+    out("NOOP");
+    out("\r\n");
+    p->OnDebug(nullptr, CURLINFO_HEADER_IN, "230 in\r\n", 8); // FTP replies: header callback
+    const char* proxy = "Proxy-Authorization: Basic dTpw\r\n";
+    out(proxy);
+    p->OnHeader("331 PASS secret-Pw1 needed\r\n", 1, 27);
+    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 8; }, 5000));
+    std::vector<wxString> lines;
+    for (const stSeenEvent& e : sink.m_events)
+        lines.push_back(wxString::Format("%d:", e.id) + e.log);
+    const std::vector<wxString> expected = {
+        "12002:PASS XXXXXXXX", "12002:ACCT XXXXXXXX", "12002:CWD /a\r\n", "12002:LIST\r\n",
+        // A block without a line break goes out whole.
+        "12002:NOOP", "12002:\r\n", "12002:Proxy-Authorization: XXXXXXXX", "12000:PASS XXXXXXXX"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_FALSE(sink.AllLog().Contains("secret-Pw1"));
+}
+
+TEST(NetProtocolLog, UrlNoteFollowsTheNextLoggedBlockOnce)
+{
+    EventSink sink;
+    auto p = Make("AccountTypeFTP", "FTP", &sink);
+    p->AppendLogSuffix("ftp://h:21//pub/");
+    p->OnDebug(nullptr, CURLINFO_HEADER_IN, "150 x\r\n", 7); // filtered out: keeps the note
+    p->OnDebug(nullptr, CURLINFO_HEADER_OUT, "LIST -al\r\n", 10);
+    p->OnDebug(nullptr, CURLINFO_HEADER_OUT, "PWD\r\n", 5);
+    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 2; }));
+    EXPECT_EQ(sink.m_events[0].log, "LIST -al\r\nftp://h:21//pub/\n");
+    EXPECT_EQ(sink.m_events[1].log, "PWD\r\n");
+}
+
+TEST(NetProtocolLog, PwdRepliesMoveTheCurrentFolder)
+{
+    auto p = Make("AccountTypeFTP", "FTP");
+    const char* reply = "257 \"/a/b\" is current directory\r\n";
+    p->m_strCurrentFolder = "/start";
+    p->OnHeader(reply, 1, std::strlen(reply));
+    EXPECT_EQ(p->m_strCurrentFolder, "/start"); // no "PWD" sent before it
+    p->OnDebug(nullptr, CURLINFO_HEADER_OUT, "PWD\r\n", 5);
+    p->OnHeader("257", 1, 3);
+    EXPECT_EQ(p->m_strCurrentFolder, "/start");
+    p->OnHeader(reply, 1, std::strlen(reply));
+    EXPECT_EQ(p->m_strCurrentFolder, "/a/b");
+    p->OnDebug(nullptr, CURLINFO_HEADER_OUT, "XMD5 f\r\n", 8);
+    p->OnHeader("250 1A2B\r\n", 1, 10);
+    EXPECT_EQ(p->m_strChecksumReply, "250 1A2B\r\n");
+    EXPECT_EQ(p->m_strCurrentFolder, "/a/b");
+}
+
+TEST(NetProtocolProgress, ThrottledToAThousandthAndStoppedOnAbort)
+{
+    EventSink sink;
+    auto p = Make("AccountTypeFTP", "FTP", &sink);
+    p->m_nCommandType = orv::CmdDownload;
+    EXPECT_EQ(p->OnProgress(0, 0, 0, 0), 0); // no size known: no event
+    EXPECT_EQ(p->OnProgress(10000, 0, 0, 0), 0);
+    EXPECT_EQ(p->OnProgress(10000, 5, 0, 0), 0);
+    EXPECT_EQ(p->OnProgress(10000, 10, 0, 0), 0);
+    EXPECT_EQ(p->OnProgress(10000, 10000, 0, 0), 0);
+    p->m_nCommandType = orv::CmdList;
+    EXPECT_EQ(p->OnProgress(10000, 5000, 0, 0), 0);
+    p->m_nCommandType = orv::CmdUpload;
+    p->m_bProgressStarted = false;
+    p->SetAbort(true);
+    EXPECT_EQ(p->OnProgress(0, 0, 500, 100), 1);
+    EXPECT_TRUE(p->m_bCancelled);
+    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 3; }));
+    const auto events = sink.Net(orv::IdProgress);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].m_dDone, 0.0);
+    EXPECT_EQ(events[1].m_dDone, 10.0);
+    EXPECT_TRUE(events[1].m_bSuccess);
+    EXPECT_EQ(events[2].m_dTotal, 500.0);
+    EXPECT_FALSE(events[2].m_bSuccess);
+}
+
+std::vector<wxString> Names(const std::list<orv::NET_FILE_INFO>& entries)
+{
+    std::vector<wxString> out;
+    for (const auto& e : entries)
+        out.push_back(wxString::Format("%s:%d", e.m_strName, e.m_nKind));
+    return out;
+}
+
+TEST(NetProtocolListing, BlocksBecomeEntries)
+{
+    auto p = Make("AccountTypeFTP", "FTP");
+    p->m_nCommandType = orv::CmdList;
+    auto feed = [&](const std::string& bytes) { p->OnWrite(bytes.data(), 1, bytes.size()); };
+    feed("drwxr-xr-x 2 u g 4096 Jan 01 2020 .\r\n"
+         "drwxr-xr-x 2 u g 4096 Jan 01 2020 ..\r\n"
+         "-rw-r--r-- 1 u g 12 Jan 01 2020 a.txt\r\n-rw-r--r-- 1 u g 7 Feb 02 2021 sp");
+    feed("lit.txt\r\n");
+    feed(std::string("-rw-r--r-- 1 u g 1 Jan 01 2020 n\0ul\r\n", 38));
+    feed("-rw-r--r-- 1 u g 1 Jan 01 2020 " + std::string(70000, 'x') + "\r\n");
+    feed("lrwxrwxrwx 1 u g 4 Jan 01 2020 ln -> dir\r\n");
+    feed("-rw-r--r-- 1 u g 3 Jan 01 2020 caf\xC3\xA9\r\n");
+    feed("-rw-r--r-- 1 u g 3 Jan 01 2020 caf\xE9\r\n");
+    const std::vector<wxString> expected = {"a.txt:7", "split.txt:7", "ln:4",
+                                            wxString::FromUTF8("caf\xC3\xA9:7"),
+                                            wxString::FromUTF8("caf\xC3\xA9:7")};
+    EXPECT_EQ(Names(p->m_listing), expected);
+    EXPECT_EQ(p->m_listing.front().m_nSize, 12);
+    EXPECT_EQ(p->m_listing.front().m_dtTime.GetYear(), 2020);
+
+    // Bytes of other requests are taken and dropped.
+    p->m_nCommandType = orv::CmdDeleteFile;
+    EXPECT_EQ(p->OnWrite("-rw-r--r-- 1 u g 3 Jan 01 2020 z\r\n", 1, 34), 34u);
+    EXPECT_EQ(p->m_listing.size(), expected.size());
+}
+
+} // namespace
