@@ -13,6 +13,7 @@ struct stColourCache {
     wxString m_strParsed;
     tdxColourTable* m_pTable = nullptr;
     tdxColourTable m_own;
+    tdxColourTable m_loaded; // what the last fill left in the table
     tdxColourTable m_defaults;
     bool m_bHaveDefaults = false;
 };
@@ -34,6 +35,14 @@ const tdxColourTable& Defaults()
     return cache.m_defaults;
 }
 
+bool SameColours(const tdxColourTable& a, const tdxColourTable& b)
+{
+    for (std::size_t i = 0; i < tdxColourTable::kCount; ++i)
+        if (i != 15 && a[i] != b[i]) // the strip writes entry 15 itself
+            return false;
+    return true;
+}
+
 } // namespace
 
 tdxColourTable& CurrentColours()
@@ -42,7 +51,9 @@ tdxColourTable& CurrentColours()
     tdxAppState* state = tdxGetAppState();
     tdxColourTable* table = state ? &state->GetColourTable() : &cache.m_own;
     const wxString& option = tdxOptions::Get()->m_strTextCustomColorsMevo;
-    if (cache.m_bValid && table == cache.m_pTable && option == cache.m_strParsed)
+    // The same table, option text and contents as after the last fill: nothing to do. The
+    // contents are compared because a table may be refilled or replaced from outside.
+    if (cache.m_bValid && table == cache.m_pTable && option == cache.m_strParsed && SameColours(*table, cache.m_loaded))
         return *table;
     if (state)
         state->LoadColourSettings();
@@ -52,6 +63,7 @@ tdxColourTable& CurrentColours()
     for (std::size_t i = 0; i < tdxColourTable::kCount; ++i)
         if (!(*table)[i].IsOk())
             (*table)[i] = defaults[i].IsOk() ? defaults[i] : wxColour(255, 255, 255);
+    cache.m_loaded = *table;
     cache.m_strParsed = option;
     cache.m_pTable = table;
     cache.m_bValid = true;

@@ -31,6 +31,7 @@ enum { PANEL_MAP, PANEL_LEFT, PANEL_RIGHT, PANEL_DETAIL1, PANEL_DETAIL2 };
 tdxStandInAppState::tdxStandInAppState()
 {
     tdxapp::InitDefaultColours(m_colours);
+    LoadColourSettings();
     m_font = wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE));
     m_nSync = tdxOptions::Get()->m_bVerticalScrollSynch ? 1 : 0;
 }
@@ -352,8 +353,11 @@ void tdxStandInPage::FillPanes()
 {
     tdxStandInController& c = *m_pController;
     const int32_t rows = m_pFacade->GetRowCount(0);
+    // An empty file has no lines, whatever rows the model keeps for it.
     for (int k = 0; k < 2; ++k)
-        c.m_aLineCount[k] = m_pFacade->GetLineCount(static_cast<uint8_t>(k));
+        c.m_aLineCount[k] = m_pFacade->GetFileSize(static_cast<uint8_t>(k)) == 0
+                                ? 0
+                                : m_pFacade->GetLineCount(static_cast<uint8_t>(k));
     c.m_aNotComparable[0] = c.m_aLineCount[0] > 0 && c.m_aLineCount[1] > 0 ? 0 : 1;
     c.m_aMarkerSet[0] = 1;
     c.m_aResultsReady[0] = 1;
