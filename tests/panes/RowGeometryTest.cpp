@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,31 @@ TEST(RowSelection, ItemStateAndWalk)
     EXPECT_EQ(0u, selection.GetItemState(3));
     selection.ClearFocusFlags();
     EXPECT_EQ(-1, selection.GetSelectionMark());
+}
+
+} // namespace
+
+namespace {
+
+// A Shift range goes in in one pass and lands where row-by-row insertion would put it.
+TEST(RowSelection, RangeInOnePassMatchesRowByRow)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 200; ++round) {
+        tdxpanes::tdxRowSelection one, each;
+        const int32_t count = 1 + static_cast<int32_t>(random() % 40);
+        for (int i = static_cast<int>(random() % 6); i > 0; --i) {
+            const int32_t row = static_cast<int32_t>(random() % 45);
+            one.InsertSelectedItem(row, 3, i == 1, count);
+            each.InsertSelectedItem(row, 3, i == 1, count);
+        }
+        const int32_t from = static_cast<int32_t>(random() % 45);
+        const int32_t to = from + static_cast<int32_t>(random() % 12);
+        one.InsertRange(from, to, 2, count);
+        for (int32_t r = from; r < to; ++r)
+            each.InsertSelectedItem(r, 2, false, count);
+        EXPECT_EQ(Entries(each), Entries(one)) << round;
+    }
 }
 
 } // namespace
