@@ -1,0 +1,16 @@
+#pragma once
+// The account store's secrets in the desktop's secret service (the default collection,
+// schema "org.tandemix.RemoteAccount" with the attributes "store", "account" and "key").
+// Without a session bus address the service is unavailable: the bus is never started on
+// demand. Calls block until the service answers; any thread.
+#include "remote/engine/orvSecretService.h"
+
+#include <memory>
+
+namespace orv {
+
+std::shared_ptr<ISecretService> MakeDesktopSecretService();
+// Installs the desktop service process-wide when a session bus is there; true when it was.
+bool InstallDesktopSecretService();
+
+} // namespace orv

@@ -1,0 +1,1 @@
+tdx_tests(remote/manager DEPS tdx_test_support_gui tdx_remote_manager)
