@@ -1,0 +1,1 @@
+tdx_tests(remote/dialogs DEPS tdx_test_support_gui tdx_remote_dialogs)
