@@ -15,7 +15,7 @@ namespace orv {
 
 using Settings = std::map<wxString, wxString>;
 
-enum AccountType {
+enum AccountType : int {
     AccountTypeFTP = 0,
     AccountTypeFTPS,
     AccountTypeSFTP,
@@ -24,7 +24,7 @@ enum AccountType {
     AccountTypeWebDAV,
 };
 
-enum ProtocolType {
+enum ProtocolType : int {
     ProtocolFTP = 0,
     ProtocolFTPSControl,
     ProtocolFTPSControlData,
@@ -36,7 +36,7 @@ enum ProtocolType {
 };
 
 // The listing format and path rules of a server.
-enum ServerType {
+enum ServerType : int {
     ServerAuto = 0,
     ServerAIX,
     ServerAS400,
@@ -56,14 +56,14 @@ enum ServerType {
     ServerTypeCount
 };
 
-enum TransferType { TransferTypeBinary = 0, TransferTypeASCII };
-enum FilterType { FilterTypeRemote = 0, FilterTypeLocal };
-enum AuthenticationType {
+enum TransferType : int { TransferTypeBinary = 0, TransferTypeASCII };
+enum FilterType : int { FilterTypeRemote = 0, FilterTypeLocal };
+enum AuthenticationType : int {
     AuthenticationTypePassword = 0,
     AuthenticationTypePublicKey,
     AuthenticationTypePasswordPublicKey,
 };
-enum ProxyType { ProxySOCKS4 = 0, ProxySOCKS4A, ProxySOCKS5, ProxyHTTP };
+enum ProxyType : int { ProxySOCKS4 = 0, ProxySOCKS4A, ProxySOCKS5, ProxyHTTP };
 
 // Value to text: a value outside the table leaves the text as it was.
 void AccountTypeToString(const AccountType& value, wxString& text);

@@ -35,7 +35,7 @@ TEST(PasswordPrompt, TextsNameTheAccountAndServer)
 wxPasswordEntryDialog* OpenPasswordDialog()
 {
     for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* dialog = wxDynamicCast(window, wxPasswordEntryDialog); dialog && dialog->IsShown())
+        if (auto* dialog = dynamic_cast<wxPasswordEntryDialog*>(window); dialog && dialog->IsShown())
             return dialog;
     }
     return nullptr;
@@ -45,7 +45,7 @@ wxString LabelsOf(wxWindow* window)
 {
     wxString labels;
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* label = wxDynamicCast(child, wxStaticText))
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
             labels += label->GetLabel() + "|";
         labels += LabelsOf(child);
     }
@@ -88,9 +88,9 @@ TEST(PasswordPrompt, RealDialogGivesWhatWasTypedOrNothing)
     frame.Show();
     wxString labels;
     const wxString typed = AnswerPrompt(&frame, false, [](wxPasswordEntryDialog* dialog) {
-        auto* entry = wxDynamicCast(dialog->FindWindow(wxID_ANY), wxTextCtrl);
+        wxTextCtrl* entry = nullptr;
         for (wxWindow* child : dialog->GetChildren()) {
-            if (auto* text = wxDynamicCast(child, wxTextCtrl))
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
                 entry = text;
         }
         ASSERT_NE(entry, nullptr);
@@ -105,7 +105,7 @@ TEST(PasswordPrompt, RealDialogGivesWhatWasTypedOrNothing)
 
     const wxString cancelled = AnswerPrompt(&frame, true, [](wxPasswordEntryDialog* dialog) {
         for (wxWindow* child : dialog->GetChildren()) {
-            if (auto* text = wxDynamicCast(child, wxTextCtrl)) {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child)) {
                 text->SetFocus();
                 wxUIActionSimulator().Text("typed");
             }

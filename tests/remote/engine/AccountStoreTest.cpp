@@ -15,6 +15,13 @@ namespace {
 
 using orv::AccountMap;
 
+// A literal with the NULs inside it.
+template <size_t N>
+std::string Literal(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -181,14 +188,14 @@ TEST_F(StoreTest, MissingAndUnreadableFiles)
 
 TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
 {
-    const std::string nul("[A]\nPort=1\0\nName=x\n", 20);
+    const std::string nul = Literal("[A]\nPort=1\0\nName=x\n");
     const std::string cases[] = {
         nul,
         "=nameless\n[A]\n=also\nPort=1\n[B]\nX=1\n[A]\nName=x\n", // a group twice
         "Top=level\n[A]\nPort=1\n[A/Sub]\nDeep=1\n",
         "[A]\nName=\xFF\xFE\xC3\n",                       // not UTF-8
         "[A]\nName=" + std::string(10 << 20, 'x') + "\n", // a 10 MB line
-        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[\xFF]\n=\n\\", 27),
+        Literal("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[\xFF]\n=\n\\"),
     };
     for (const std::string& bytes : cases) {
         const std::string path = m_dir.write("h.ini", bytes);
