@@ -25,6 +25,8 @@ public:
         return *this;
     }
     void Swap(AccountList& other);
+    // A list holding the accounts with both id lists empty, as after loading the store.
+    static AccountList CopyAccounts(const AccountMap& accounts) { return AccountList(accounts); }
 
     // Removes every account; the id lists stay.
     void Clear() { m_accounts.clear(); }

@@ -234,7 +234,7 @@ TEST(AccountList, IdListsDropAdjacentDuplicatesOnly)
     const orv::AccountList copy = list;
     EXPECT_EQ(Ids(copy.GetChangedIds()), Ids(list.GetChangedIds()));
     EXPECT_EQ(Ids(copy.GetRemovedIds()), Ids(list.GetRemovedIds()));
-    const orv::AccountList loaded(copy.GetAccounts());
+    const orv::AccountList loaded = orv::AccountList::CopyAccounts(copy.GetAccounts());
     EXPECT_FALSE(loaded.IsModified());
     EXPECT_TRUE(loaded.HasAccount("B"));
     list.Clear();
