@@ -1,0 +1,17 @@
+# cmake -DTOOL=... -DARGS=a;b -DINPUT=file -DEXPECTED=file -P run-tool.cmake
+# Runs a tool with the input on standard input and compares its output with the expected text.
+separate_arguments(_args NATIVE_COMMAND "${ARGS}")
+if(INPUT)
+  execute_process(COMMAND ${TOOL} ${_args} INPUT_FILE ${INPUT} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+else()
+  execute_process(COMMAND ${TOOL} ${_args} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+endif()
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "${TOOL} exited with ${_rc}")
+endif()
+if(EXPECTED)
+  file(READ ${EXPECTED} _want)
+  if(NOT _out STREQUAL _want)
+    message(FATAL_ERROR "output:\n${_out}\nexpected:\n${_want}")
+  endif()
+endif()
