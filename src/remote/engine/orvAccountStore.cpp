@@ -142,6 +142,8 @@ void AccountStoreConfig::SaveSecrets(const AccountMap& accounts)
     if (!secrets->IsAvailable())
         return;
     for (const auto& [id, settings] : accounts) {
+        if (id.empty())
+            continue; // no group in the file, so nothing to find its secrets by
         const AccountFTP account(id, settings);
         const wxString label = "Tandemix: " + account.GetAccountName();
         const wxString password = account.GetPassword();
@@ -158,7 +160,7 @@ void AccountStoreConfig::SaveSecrets(const AccountMap& accounts)
     std::vector<stSecretKey> kept;
     if (secrets->List(m_strPath, kept)) {
         for (const stSecretKey& key : kept) {
-            if (accounts.count(key.m_strAccount) == 0)
+            if (key.m_strAccount.empty() || accounts.count(key.m_strAccount) == 0)
                 secrets->Remove(key);
         }
     }

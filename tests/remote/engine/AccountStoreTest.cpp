@@ -128,6 +128,11 @@ TEST_F(StoreTest, PasswordsLiveOnlyInTheSecretService)
     EXPECT_TRUE(m_secrets->Snapshot().empty());
     EXPECT_EQ(ReadFile(path), "");
 
+    // An account filed under the empty id has no group, so its password is not kept.
+    ASSERT_TRUE(Save(path, {{"", {{"Password", "lost"}, {"Port", "1"}}}}));
+    EXPECT_TRUE(m_secrets->Snapshot().empty());
+    EXPECT_EQ(ReadFile(path), "");
+
     // Another store's secrets are not touched.
     m_secrets->Store({"/other", "X", "Password"}, "o", "l");
     ASSERT_TRUE(Save(path, {}));
