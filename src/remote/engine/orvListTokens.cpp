@@ -12,9 +12,14 @@ namespace orv {
 
 namespace {
 
+// Delimiter sets are a byte or two: a plain loop beats a library call per byte.
 bool IsDelim(char c, const char* pszDelims)
 {
-    return c != '\0' && std::strchr(pszDelims, c) != nullptr;
+    for (const char* d = pszDelims; *d; ++d) {
+        if (*d == c)
+            return true;
+    }
+    return false;
 }
 
 char LowerAscii(char c)
@@ -85,7 +90,8 @@ int GetListToken(const char* pszText, const char* pszDelims, int n, char* pOut, 
         const size_t nLen = static_cast<size_t>(p - pStart);
         // The token must be shorter than the text (a delimiter around it) and leave room
         // for the terminator.
-        if (nLen >= std::strlen(pszText) || nLen >= static_cast<size_t>(nOutSize))
+        const bool bWholeText = pStart == pszText && *p == '\0';
+        if (bWholeText || nLen >= static_cast<size_t>(nOutSize))
             return -1;
         std::memcpy(pOut, pStart, nLen);
         pOut[nLen] = '\0';
