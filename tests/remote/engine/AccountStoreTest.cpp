@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -179,16 +183,35 @@ TEST_F(StoreTest, MissingAndUnreadableFiles)
     EXPECT_FALSE(orv::AccountStoreConfig(folder).Load(accounts));
     EXPECT_EQ(accounts.size(), 1u);
 
-    // A failed write keeps the old file and touches no secret.
+    // A store whose folder is a file cannot be written.
+    const std::string inFile = m_dir.write("blocked-file", "x") + "/s.ini";
+    EXPECT_FALSE(Save(inFile, {{"B", {{"Password", "y"}}}}));
+    EXPECT_TRUE(m_secrets->Snapshot().empty());
+}
+
+TEST_F(StoreTest, FailedWriteKeepsTheOldFileAndEverySecret)
+{
     const std::string path = m_dir.file("s.ini");
     ASSERT_TRUE(Save(path, {{"A", {{"Port", "1"}, {"Password", "x"}}}}));
     const std::string before = ReadFile(path);
-    const std::string blocked = m_dir.file("blocked");
-    ASSERT_EQ(::mkdir(blocked.c_str(), 0700), 0);
-    const std::string inBlocked = m_dir.write("blocked-file", "x") + "/s.ini"; // parent is a file
-    EXPECT_FALSE(Save(inBlocked, {{"B", {{"Password", "y"}}}}));
+    // The new file outgrows the file size limit part way (root is not stopped by modes).
+    struct rlimit old = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = Save(path, {{"B", {{"Password", "y"}, {"Note", std::string(4096, 'n')}}}});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(m_secrets->Snapshot().size(), 1u);
+    EXPECT_EQ(Secret(path, "A", "Password"), "x");
+    EXPECT_EQ(Secret(path, "B", "Password"), "");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u); // no temporary left beside it
 }
 
 TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
