@@ -11,7 +11,6 @@
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
-#include <wx/uiaction.h>
 
 #include <chrono>
 #include <functional>
@@ -81,6 +80,28 @@ wxString AnswerPrompt(wxWindow* parent, bool passphrase, const std::function<voi
     return answer;
 }
 
+// The dialog's entry and one of its buttons. Keys are not simulated: other test programs
+// share the X server and may hold its keyboard focus.
+wxTextCtrl* EntryOf(wxWindow* dialog)
+{
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+            return text;
+        if (wxTextCtrl* inner = EntryOf(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+void Click(wxWindow* dialog, int id)
+{
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
 TEST(PasswordPrompt, RealDialogGivesWhatWasTypedOrNothing)
 {
     TDX_NEED_DISPLAY();
@@ -88,29 +109,20 @@ TEST(PasswordPrompt, RealDialogGivesWhatWasTypedOrNothing)
     frame.Show();
     wxString labels;
     const wxString typed = AnswerPrompt(&frame, false, [](wxPasswordEntryDialog* dialog) {
-        wxTextCtrl* entry = nullptr;
-        for (wxWindow* child : dialog->GetChildren()) {
-            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
-                entry = text;
-        }
+        wxTextCtrl* entry = EntryOf(dialog);
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(entry->GetValue().empty());
-        entry->SetFocus();
-        wxUIActionSimulator sim;
-        sim.Text("s3cret");
-        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(entry->HasFlag(wxTE_PASSWORD));
+        entry->WriteText("s3cret");
+        Click(dialog, wxID_OK);
     }, &labels);
     EXPECT_EQ(typed, "s3cret");
     EXPECT_EQ(labels, "Work|ftp.example.org|Password:|");
 
     const wxString cancelled = AnswerPrompt(&frame, true, [](wxPasswordEntryDialog* dialog) {
-        for (wxWindow* child : dialog->GetChildren()) {
-            if (auto* text = dynamic_cast<wxTextCtrl*>(child)) {
-                text->SetFocus();
-                wxUIActionSimulator().Text("typed");
-            }
-        }
-        wxUIActionSimulator().Char(WXK_ESCAPE);
+        if (wxTextCtrl* entry = EntryOf(dialog))
+            entry->WriteText("typed");
+        Click(dialog, wxID_CANCEL);
     }, &labels);
     EXPECT_EQ(cancelled, "");
     EXPECT_NE(labels.Find("Passphrase:"), wxNOT_FOUND) << labels;
