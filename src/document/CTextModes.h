@@ -45,6 +45,17 @@ public:
     void SetPairPositioned(int value);
     int GetPairPositioned(int pair) const { return pair == 2 ? m_nPositioned23 : m_nPositioned12; }
 
+    // Current line of a pane (4.110): the row made current, mapped through the view
+    // filter; its file line, line kind and the navigation flags follow.
+    void SetCurrentLine(int pane, int32_t row, bool mapThroughFilter, int mark, bool updateNavigation);
+    bool GoToLine(int line);
+    int GetSelectedRow(int pane);
+    // Whether a next and a previous difference exist from a file line of a pane; sets the
+    // page's two flags.
+    void UpdateDiffNavFlags(int pair, int pane, int32_t line, bool includeInserts);
+    void UpdateNavFlagsForSelection(bool force);
+    int GetCaretLineKind(int pane, int32_t& kind) const;
+
     bool IsReady(bool full) const;
     bool IsPair12Ready() const;
     void ResetNavigation(int mode, int pair);
@@ -107,6 +118,11 @@ public:
     void FocusActivePane();
     void ResetPaneViews(bool keepFilePanes, bool keepLineHidden);
     void RedrawSelectedLines();
+    void SyncScroll();
+    void RepaintLineDetails();
+    // Drops both file panes' selections, centres row - 1 and selects and focuses the row
+    // in a file pane.
+    void SelectAndCenter(int pane, int32_t row);
     // Starts a compare of the controller's files on a worker (see tdxCompareJob.h).
     void StartCompare(bool reload);
 

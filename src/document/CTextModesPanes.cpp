@@ -40,12 +40,7 @@ ItdxNavPane* CTextModes::GetMapList(int /*pair*/)
     return nullptr;
 }
 
-int32_t CTextModes::GetPaneState(int file)
-{
-    return file >= 1 && file <= 3 ? m_aCurrentFileLine[file - 1] : 0;
-}
 
-void CTextModes::SetCurrentLine(int /*pane*/, int32_t /*displayRow*/) {}
 
 void CTextModes::UpdateMapMarker(int /*pair*/, bool /*repaint*/) {}
 
@@ -65,3 +60,10 @@ void CTextModes::RefreshStrip() {}
 void CTextModes::FocusActivePane() {}
 void CTextModes::ResetPaneViews(bool /*keepFilePanes*/, bool /*keepLineHidden*/) {}
 void CTextModes::RedrawSelectedLines() {}
+void CTextModes::SyncScroll() {}
+void CTextModes::RepaintLineDetails() {}
+void CTextModes::SelectAndCenter(int /*pane*/, int32_t /*row*/) {}
+int CTextModes::GetSelectedRow(int /*pane*/)
+{
+    return -1;
+}

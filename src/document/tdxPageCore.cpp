@@ -12,6 +12,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <string>
+#include <vector>
 
 tdxPageCore::tdxPageCore(int mode)
 {
@@ -536,4 +540,64 @@ bool tdxPageCore::CheckFilePairState(bool mapped1, bool mapped2, bool given1, bo
     identical = 1;
     notComparable = 1;
     return true;
+}
+
+bool tdxPageCore::CompareLinesNormalized(const char* a, const char* b, int countA, int countB, int sizeA,
+                                         int sizeB) const
+{
+    if (!m_pSession)
+        return false;
+    const stIgnoreOptions& o = m_pSession->m_ignore;
+    auto normalise = [&o](const char* line, int count, int size) {
+        std::string kept;
+        for (int i = 0; line && i < size && int(kept.size()) < count; ++i) {
+            const auto c = uint8_t(line[i]);
+            if ((o.m_nWhiteSpace && (c == ' ' || c == '\t')) || (o.m_nTabs && c == '\t') ||
+                (o.m_nLineEnds && c == '\r'))
+                continue;
+            kept += char(o.m_nCase && c < 0x80 && std::isupper(c) ? std::tolower(c) : c);
+        }
+        return kept;
+    };
+    return normalise(a, countA, sizeA) == normalise(b, countB, sizeB);
+}
+
+bool tdxPageCore::ParseGoToText(const wxString& text, int& line, int& column)
+{
+    line = column = -1;
+    std::vector<long> numbers;
+    wxString digits;
+    for (const wxUniChar c : text + " ") {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (!digits.empty()) {
+            long value = 0;
+            numbers.push_back(digits.ToLong(&value) && value <= INT32_MAX ? value : INT32_MAX);
+            digits.clear();
+        }
+    }
+    if (numbers.empty())
+        return false;
+    line = int(numbers[0]);
+    if (numbers.size() > 1)
+        column = int(numbers[1]);
+    return true;
+}
+
+int tdxPageCore::GoToLineText(wxString& text)
+{
+    int line = -1, column = -1;
+    const bool any = ParseGoToText(text, line, column);
+    text.clear();
+    if (any && line >= 0)
+        GoToLine(line, column);
+    return 1;
+}
+
+bool tdxPageCore::GoToLine(int line, int /*column*/)
+{
+    CTextModes* view = GetMainView();
+    if (!IsTextMode() || !view)
+        return true;
+    return view->GoToLine(line);
 }

@@ -121,6 +121,17 @@ public:
     // The page title from the shown texts of the address boxes.
     static wxString MakeTitle(int mode, const wxString& name1, const wxString& name2);
     void TrimWildcardPathEnds(uint8_t mask);
+    // Whether two lines are equal once the session's ignore options have dropped blanks,
+    // TABs and CRs and folded ASCII case; the counts are the bytes to keep, the sizes the
+    // bytes that may be read (a NUL byte is compared like any other).
+    bool CompareLinesNormalized(const char* a, const char* b, int countA, int countB, int sizeA, int sizeB) const;
+    // The "Go to" text: the first number is the line, the second the column (-1 without);
+    // any other character separates. False when the text holds no number.
+    static bool ParseGoToText(const wxString& text, int& line, int& column);
+    // Parses, empties the caller's text and goes to the line; always 1.
+    int GoToLineText(wxString& text);
+    // In the text modes: the controller's go-to-line (true in other modes).
+    bool GoToLine(int line, int column);
     // The pair state after a redraw: identical, not-comparable and missing-file words of the
     // pair; true when the pair is not to be examined further.
     static bool CheckFilePairState(bool mapped1, bool mapped2, bool given1, bool given2,

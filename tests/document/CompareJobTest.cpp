@@ -11,10 +11,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <climits>
 #include <fstream>
 #include <string>
 
 namespace {
+
+bool NoSessionCompare()
+{
+    tdxPageCore page(3);
+    page.DeleteSession();
+    return page.CompareLinesNormalized("a", "a", 1, 1, 1, 1);
+}
 
 using tdxtest::QuietPage;
 using tdxtest::RecordingModals;
@@ -231,6 +239,90 @@ TEST_F(CompareJob, OpenFileRefusals)
     EXPECT_EQ(page.GetSessionPath(2), wxString::FromUTF8(plain));
     EXPECT_TRUE(s.IsFilePresent(2));
     EXPECT_EQ(m_modals.opened.back().text, wxString::FromUTF8(plain)) << "starts at the last-opened path";
+}
+
+TEST_F(CompareJob, NavigationFlagsAndGoToLine)
+{
+    // Two changed blocks: lines 3 and 8 of 10.
+    std::string a, b;
+    for (int i = 1; i <= 10; ++i) {
+        a += "line " + std::to_string(i) + "\n";
+        b += (i == 3 || i == 8 ? "other " : "line ") + std::to_string(i) + "\n";
+    }
+    QuietPage page;
+    ASSERT_TRUE(page.Open(1, m_dir.write("a.txt", a)));
+    ASSERT_TRUE(page.Open(2, m_dir.write("b.txt", b)));
+    ASSERT_TRUE(page.CompareNow());
+    CTextModes& view = page.View();
+    struct Case {
+        int line;
+        int next;
+        int previous;
+    };
+    for (const Case c : {Case{8, 0, 1}, {3, 1, 0}, {5, 1, 1}, {1, 1, 0}, {10, 0, 1}}) {
+        view.UpdateDiffNavFlags(1, 1, c.line, false);
+        EXPECT_EQ(page.m_nNextDiffAvail.load(), c.next) << "line " << c.line;
+        EXPECT_EQ(page.m_nPrevDiffAvail.load(), c.previous) << "line " << c.line;
+    }
+    view.UpdateDiffNavFlags(1, 3, 1, false);
+    EXPECT_EQ(page.m_nNextDiffAvail.load(), 0) << "a pane outside the pair clears both";
+    EXPECT_EQ(page.m_nPrevDiffAvail.load(), 0);
+
+    // Going to a line is clamped to the file.
+    const int last = view.GetFacade()->GetLineCount(0);
+    for (const auto& [text, current] : {std::pair{"99:5", last}, {" 4 ", 4}, {"0", 1}, {"abc", 1}}) {
+        wxString goTo = text;
+        EXPECT_EQ(page.GoToLineText(goTo), 1);
+        EXPECT_TRUE(goTo.empty());
+        EXPECT_EQ(view.GetPaneState(1), current) << text;
+    }
+}
+
+TEST_F(CompareJob, GoToLineOnAnEmptyPaneDoesNothing)
+{
+    QuietPage page;
+    EXPECT_FALSE(page.View().GoToLine(5));
+    wxString text = "5";
+    EXPECT_EQ(page.GoToLineText(text), 1);
+    EXPECT_EQ(page.View().GetPaneState(1), 1);
+}
+
+TEST(PageQueries, GoToText)
+{
+    struct Case {
+        const char* text;
+        bool any;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"12:5", true, 12, 5}, {"12,5", true, 12, 5}, {"12 5 7", true, 12, 5}, {" 12 ", true, 12, -1},
+        {"-3", true, 3, -1},   {"", false, -1, -1},   {"x", false, -1, -1},  {"99999999999", true, INT32_MAX, -1},
+    };
+    for (const Case& c : cases) {
+        int line = 0, column = 0;
+        EXPECT_EQ(tdxPageCore::ParseGoToText(c.text, line, column), c.any) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_EQ(column, c.column) << c.text;
+    }
+}
+
+TEST(PageQueries, NormalizedLines)
+{
+    tdxPageCore page(3);
+    stIgnoreOptions& o = page.GetSessionRecord()->m_ignore;
+    EXPECT_TRUE(page.CompareLinesNormalized("abc", "abc", 3, 3, 3, 3));
+    EXPECT_FALSE(page.CompareLinesNormalized("abc", "A B C", 3, 5, 3, 5));
+    o.m_nWhiteSpace = o.m_nTabs = 1;
+    o.m_nCase = 1;
+    EXPECT_TRUE(page.CompareLinesNormalized("abc", "A B C", 3, 5, 3, 5));
+    EXPECT_TRUE(page.CompareLinesNormalized("a\tb", "ab", 3, 2, 3, 2));
+    EXPECT_FALSE(page.CompareLinesNormalized("\xC3\xA9", "\xC3\x89", 2, 2, 2, 2)) << "no folding above 0x7F";
+    EXPECT_FALSE(page.CompareLinesNormalized(std::string("a\0b", 3).c_str(), "a", 3, 1, 3, 1))
+        << "a NUL byte is a byte of the line";
+    o.m_nLineEnds = 1;
+    EXPECT_TRUE(page.CompareLinesNormalized("x\r", "x", 2, 1, 2, 1));
+    EXPECT_FALSE(NoSessionCompare());
 }
 
 } // namespace

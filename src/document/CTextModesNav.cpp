@@ -1,0 +1,171 @@
+// The controller's current line of each pane, going to a line, and whether a next or a
+// previous difference exists.
+#include "document/CTextModes.h"
+
+#include "document/tdxPageCore.h"
+
+#include <algorithm>
+
+namespace {
+
+// Model slot of a pane in the current pair.
+uint8_t SlotOf(int pane, int pair)
+{
+    return pane == 1 ? 0 : pane == 2 ? (pair == 2 ? 2 : 1) : 3;
+}
+
+} // namespace
+
+void CTextModes::SetCurrentLine(int pane, int32_t row, bool mapThroughFilter, int mark, bool updateNavigation)
+{
+    if (!m_pPage || !m_pPage->GetSessionRecord() || row < 0 || pane < 1 || pane > 3)
+        return;
+    const uint8_t slot = SlotOf(pane, m_nCurrentPair);
+    const int filter = m_pPage->m_nViewFilter;
+    if (mapThroughFilter && (filter == VIEW_DIFFERING_LINES || filter == VIEW_MATCHING_LINES)) {
+        const int32_t mapped = (filter == VIEW_DIFFERING_LINES ? m_pFacade->GetDiffRow(slot, row + 1)
+                                                               : m_pFacade->GetEqualRow(slot, row + 1)) - 1;
+        if (mapped >= 0)
+            row = mapped;
+    }
+    int32_t line = m_pFacade->GetLineOfRow(slot, row + 1);
+    int kind = 0;
+    if (line < 0) {
+        line = row;
+    } else {
+        kind = m_pFacade->GetLineState(slot, row + 1, false);
+        if (kind > 1)
+            line = 0;
+    }
+    if (updateNavigation)
+        UpdateDiffNavFlags(m_nCurrentPair, pane, line, false);
+    m_nCurrentLineMark = mark;
+    if (line != 0)
+        m_aCurrentFileLine[pane - 1] = line;
+    m_aLineKind[pane - 1] = kind;
+    m_aCurrentRow[pane - 1] = row;
+    RepaintLineDetails();
+}
+
+void CTextModes::SetCurrentLine(int pane, int32_t displayRow)
+{
+    SetCurrentLine(pane, displayRow, true, 0, true);
+}
+
+bool CTextModes::GoToLine(int line)
+{
+    if (!m_pPage || !m_pPage->GetSessionRecord())
+        return false;
+    int pane = m_nActivePane;
+    if (pane != 1 && pane != 2)
+        return false;
+    const uint8_t slot = SlotOf(pane, m_nCurrentPair);
+    const int32_t count = m_pFacade->GetLineCount(slot);
+    // An empty or unloaded pane has no line to go to (row 0 would be row -1).
+    if (count < 1 || !IsFileLoaded(pane == 1 ? 1 : 2))
+        return false;
+    line = std::clamp(line, 1, int(count));
+    const int32_t row = int32_t(m_pFacade->GetRowOfLine(slot, line)) - 1;
+    if (row < 0)
+        return false;
+    SelectAndCenter(pane, row);
+    SetCaretLine(row, -1);
+    const int other = pane == 1 ? 2 : 1;
+    SetCurrentLine(pane, row, true, 0, true);
+    SetCurrentLine(other, row, true, 0, true);
+    SyncScroll();
+    RefreshScrollAndPanes(false);
+    RepaintLineDetails();
+    return true;
+}
+
+void CTextModes::UpdateDiffNavFlags(int pair, int pane, int32_t line, bool includeInserts)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || pair < 1 || pane < 0)
+        return;
+    auto given = [&](int file) { return IsFileLoaded(file) && !m_pPage->GetSessionPath(file).empty(); };
+    bool sideA = false;
+    bool inUse = false;
+    if (pair == 1 && pane == 1) {
+        sideA = true;
+        inUse = given(1);
+    } else if (pair == 1 && pane == 2) {
+        inUse = given(2);
+    } else if (pair == 2 && pane == 2) {
+        sideA = true;
+        inUse = given(2);
+    } else if (pair == 2 && pane == 3) {
+        inUse = given(3);
+    }
+    if (!inUse) {
+        m_pPage->SetDiffNavFlag1(0);
+        m_pPage->SetDiffNavFlag2(0);
+        return;
+    }
+    int& atLast = pair == 1 ? m_nAtLast12 : m_nAtLast23;
+    int& atFirst = pair == 1 ? m_nAtFirst12 : m_nAtFirst23;
+    const int lastBefore = atLast;
+    const int firstBefore = atFirst;
+    atLast = atFirst = 0;
+    tdxResult* list = GetResult(pair);
+    const stDiffHunk* first = list ? list->GetFirstRecord(true) : nullptr;
+    const stDiffHunk* last = list ? list->GetLastRecord(true) : nullptr;
+    if (!list || line < 0 || !first || !first->m_nKind || !last) {
+        atLast = atFirst = 1;
+    } else {
+        auto end = [sideA](const stDiffHunk* h) { return sideA ? h->m_nLast1 : h->m_nLast2; };
+        auto inside = [&](const stDiffHunk* h) {
+            if (sideA ? (line >= h->m_nFirst1 && line <= h->m_nLast1) : (line >= h->m_nFirst2 && line <= h->m_nLast2))
+                return true;
+            if (!includeInserts)
+                return false;
+            if (sideA)
+                return h->m_nKind == 'a' && line >= h->m_nFirst2 && line <= h->m_nLast2;
+            return h->m_nKind == 'd' && line >= h->m_nFirst1 && line <= h->m_nLast1;
+        };
+        const uint8_t emptySide = sideA ? 'a' : 'd';
+        if (line > 0) {
+            atLast = end(last) <= line;
+            atFirst = end(first) >= line;
+            if (!atLast && inside(last))
+                atLast = 1;
+            if (!atFirst && inside(first))
+                atFirst = 1;
+        } else {
+            if (last->m_nKind == emptySide)
+                atLast = lastBefore;
+            if (first->m_nKind == emptySide)
+                atFirst = firstBefore;
+        }
+    }
+    UpdateMapMarker(pair, true);
+    m_pPage->SetDiffNavFlag1(!atLast);
+    m_pPage->SetDiffNavFlag2(!atFirst);
+}
+
+void CTextModes::UpdateNavFlagsForSelection(bool force)
+{
+    if (!IsReady(true))
+        return;
+    int32_t row = GetSelectedRow(0);
+    if (row < 0) {
+        if (!force)
+            return;
+        row = 1;
+    }
+    UpdateDiffNavFlags(m_nCurrentPair, m_nCurrentPair == 2 ? 3 : 1, row, force);
+    UpdateDiffNavFlags(m_nCurrentPair, 2, row, force);
+}
+
+int CTextModes::GetCaretLineKind(int pane, int32_t& kind) const
+{
+    if (pane >= 1 && pane <= 3)
+        kind = m_aLineKind[pane - 1];
+    return m_nCurrentLineMark;
+}
+
+int32_t CTextModes::GetPaneState(int file)
+{
+    return file >= 1 && file <= 3 ? m_aCurrentFileLine[file - 1] : 0;
+}
