@@ -1,5 +1,6 @@
 #include "document/tdxPageCore.h"
 
+#include "app/tdxAppState.h"
 #include "app/tdxPathUtils.h"
 #include "document/CTextModes.h"
 #include "document/tdxCompareJob.h"
@@ -7,6 +8,7 @@
 #include "options/tdxSystem.h"
 
 #include <wx/filename.h>
+#include <wx/fontenc.h>
 #include <wx/intl.h>
 
 #include <sys/stat.h>
@@ -600,4 +602,72 @@ bool tdxPageCore::GoToLine(int line, int /*column*/)
     if (!IsTextMode() || !view)
         return true;
     return view->GoToLine(line);
+}
+
+void tdxPageCore::SetPaneEncoding(int pane, int code)
+{
+    CTextModes* view = GetMainView();
+    if (IsTextMode() && view && (pane == 1 || pane == 2))
+        view->ChangeCodePage(pane, code, true);
+}
+
+void tdxPageCore::ChooseEncoding(int code)
+{
+    CTextModes* view = GetMainView();
+    if (!m_pSession || !view)
+        return;
+    const int pane = view->m_nEncodingMenuPane;
+    if (pane < 1 || pane > 3 || m_pSession->m_aEncodingLock[pane - 1] >= 0)
+        return;
+    SetPaneEncoding(pane, code);
+}
+
+void tdxPageCore::ToggleEncodingLock()
+{
+    CTextModes* view = GetMainView();
+    if (!m_pSession || !view)
+        return;
+    const int pane = view->m_nEncodingMenuPane;
+    if (pane < 1 || pane > 3)
+        return;
+    int& lock = m_pSession->m_aEncodingLock[pane - 1];
+    CMainTextWrapper* facade = view->GetFacade();
+    if (lock >= 0) {
+        lock = kNoEncoding;
+        if (pane == 1)
+            facade->MarkFileDirty(0);
+        else if (pane == 3)
+            facade->MarkFileDirty(3);
+        return;
+    }
+    lock = m_pSession->m_aPaneEncoding[pane - 1];
+    if (pane == 2) {
+        facade->MarkFileDirty(1);
+        facade->MarkFileDirty(2);
+    }
+}
+
+int tdxPageCore::DbcsCodePageOf(int fontEncoding, int nDefault)
+{
+    switch (fontEncoding) {
+    case wxFONTENCODING_CP932: return 932;
+    case wxFONTENCODING_CP936: return 936;
+    case wxFONTENCODING_CP949: return 949;
+    case wxFONTENCODING_CP950: return 950;
+    default: return nDefault;
+    }
+}
+
+int tdxPageCore::GetDbcsCodePage(int nDefault)
+{
+    // Asked on the loader threads: the font's encoding is read on the GUI thread when the
+    // compare starts.
+    return DbcsCodePageOf(m_nFontEncoding.load(std::memory_order_acquire), nDefault);
+}
+
+void tdxPageCore::TakeFontEncoding()
+{
+    tdxAppState* state = tdxGetAppState();
+    m_nFontEncoding.store(state ? int(state->GetTextFont().GetEncoding()) : int(wxFONTENCODING_DEFAULT),
+                          std::memory_order_release);
 }

@@ -103,6 +103,18 @@ public:
     wxString FormatIgnoreFlags() const;
     wxString FormatViewFlags() const;
 
+    // Pane encodings: a menu choice (code 0..7) for the controller's encoding-menu pane,
+    // ignored while that pane is locked; the lock toggle; the setters of panes 1-3.
+    void ChooseEncoding(int code);
+    void ToggleEncodingLock();
+    void SetPane1Encoding(int code) { SetPaneEncoding(1, code); }
+    void SetPane2Encoding(int code) { SetPaneEncoding(2, code); }
+    // 932, 936, 949 or 950 for an East Asian text font, else nDefault.
+    int GetDbcsCodePage(int nDefault) override;
+    static int DbcsCodePageOf(int fontEncoding, int nDefault);
+    // Takes the text font's encoding for the converters (GUI thread, before a compare).
+    void TakeFontEncoding();
+
     int RestoreViewPosition(bool flag, uint8_t* code, int* line, int* pane, int* pair);
 
     // Flags and small queries.
@@ -222,12 +234,14 @@ protected:
     virtual wxString GetStartupFolder() const { return wxString(); }
 
 private:
+    void SetPaneEncoding(int pane, int code);
     static uint32_t NextJobId();
     void RememberModificationTimes();
 
     std::unique_ptr<tdSessionDetails> m_pSession;
     std::unique_ptr<tdxThread> m_pWorker;
     std::atomic<bool> m_bJobEnded{false};
+    std::atomic<int> m_nFontEncoding{0};
     std::mutex m_postMutex;
     std::deque<std::function<void()>> m_posted;
 };

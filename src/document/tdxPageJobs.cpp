@@ -25,6 +25,7 @@ bool tdxPageCore::StartCompareJob(uint32_t flags)
     job->m_nFlags = flags & (JOB_RELOAD | JOB_QUIET);
     job->m_bPanesReady = view->IsReady(false);
     session->m_nPairIncomplete = 1;
+    TakeFontEncoding();
     // An early end of an earlier job must not keep this one's result off the status bar.
     m_bEarlyEnd.store(false, std::memory_order_release);
     tdxGetEngineApp().SetStopFlag(session->m_nJobId, false);

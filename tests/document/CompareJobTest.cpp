@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <wx/fontenc.h>
+
 #include <climits>
 #include <fstream>
 #include <string>
@@ -323,6 +325,29 @@ TEST(PageQueries, NormalizedLines)
     o.m_nLineEnds = 1;
     EXPECT_TRUE(page.CompareLinesNormalized("x\r", "x", 2, 1, 2, 1));
     EXPECT_FALSE(NoSessionCompare());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompareJob, EncodingMenuAndLock)
+{
+    QuietPage page;
+    tdSessionDetails& s = *page.GetSessionRecord();
+    CTextModes& view = page.View();
+    view.m_nEncodingMenuPane = 2;
+    s.m_aPaneEncoding[1] = 5;
+    page.ToggleEncodingLock();
+    EXPECT_EQ(s.m_aEncodingLock[1], 5) << "locks to the shown encoding";
+    page.ChooseEncoding(1);
+    EXPECT_EQ(s.m_aPaneEncoding[1], 5) << "a locked pane ignores choices";
+    page.ToggleEncodingLock();
+    EXPECT_EQ(s.m_aEncodingLock[1], -1);
+
+    EXPECT_EQ(tdxPageCore::DbcsCodePageOf(wxFONTENCODING_CP932, 7), 932);
+    EXPECT_EQ(tdxPageCore::DbcsCodePageOf(wxFONTENCODING_CP950, 7), 950);
+    EXPECT_EQ(tdxPageCore::DbcsCodePageOf(wxFONTENCODING_UTF8, 7), 7);
 }
 
 } // namespace
