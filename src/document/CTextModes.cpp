@@ -6,7 +6,7 @@
 
 CTextModes::CTextModes(tdxPageCore* page, int threeWay)
     : m_pPage(page), m_pFacade(std::make_unique<CMainTextWrapper>(page)),
-      m_pNavigation(std::make_unique<CNavigation>(page)), m_navModel(m_pFacade.get()),
+      m_pNavigation(std::make_unique<CNavigation>(page)),
       m_nThreeWay(threeWay)
 {
     m_pFacade->DeleteModel();
@@ -54,7 +54,7 @@ void CTextModes::SetCaretLine(int32_t line, int pane)
         m_nCaretLine1 = line;
 }
 
-int32_t CTextModes::GetCaretLine(int pane) const
+int32_t CTextModes::CaretLine(int pane) const
 {
     if (pane == 1 || (pane != 2 && m_nCurrentPair == 1))
         return m_nCaretLine1;
@@ -148,7 +148,7 @@ void CTextModes::UpdateIdenticalState()
     const bool mapped1 = GetFile(1) && GetFile(1)->IsMapped();
     const bool mapped2 = GetFile(2) && GetFile(2)->IsMapped();
     if (tdxPageCore::CheckFilePairState(mapped1, mapped2, given1, given2, m_aLineCount[0], m_aLineCount[1],
-                                        m_nIdentical12, m_nNotComparable12, m_nMissing12))
+                                        m_nIdentical12, m_aNotComparable[0], m_nMissing12))
         return;
     if (m_pFacade->GetRowCount(0) == 0 || m_pFacade->GetRowCount(1) == 0) {
         m_nIdentical12 = 0;
@@ -211,8 +211,8 @@ void CTextModes::SetMergeCount(int value, int pair)
 
 int CTextModes::GetStateFlags() const
 {
-    return (m_nMissing12 ? 1 : 0) | (m_nIdentical12 && !m_nNotComparable12 ? 4 : 0) |
-           (m_nNotComparable12 ? 16 : 0);
+    return (m_nMissing12 ? 1 : 0) | (m_nIdentical12 && !m_aNotComparable[0] ? 4 : 0) |
+           (m_aNotComparable[0] ? 16 : 0);
 }
 
 bool CTextModes::IsPair12Ready() const
@@ -224,12 +224,7 @@ bool CTextModes::IsPair12Ready() const
     return IsFileLoaded(1) && IsFileLoaded(2) && m_aLineCount[0] >= 1 && m_aLineCount[1] >= 1;
 }
 
-ItdxNavModel* CTextModes::GetNavModel()
+ItdxComparePage* CTextModes::GetOwner()
 {
-    return m_pFacade->HasModel() ? &m_navModel : nullptr;
-}
-
-int CTextModes::GetViewFilter()
-{
-    return m_pPage ? m_pPage->m_nViewFilter : VIEW_ALL_LINES;
+    return m_pPage;
 }

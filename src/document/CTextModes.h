@@ -10,6 +10,7 @@
 #include "engine/navigation/CNavigation.h"
 #include "engine/file/CTextFile.h"
 #include "engine/tdxNavFacadeModel.h"
+#include "panes/tdxPaneHost.h"
 #include "engine/model/tdxResult.h"
 
 #include <atomic>
@@ -21,7 +22,7 @@ class tdSessionDetails;
 class ItdxPaneHeader;
 class wxWindow;
 
-class CTextModes : public ItdxNavController {
+class CTextModes : public ItdxPaneController {
 public:
     CTextModes(tdxPageCore* page, int threeWay);
     ~CTextModes() override;
@@ -29,8 +30,10 @@ public:
     CTextModes& operator=(const CTextModes&) = delete;
 
     tdxPageCore* GetOwnerPage() const { return m_pPage; }
+    ItdxComparePage* GetOwner() override;
+    CMainTextWrapper* GetFacade() override { return m_pFacade.get(); }
     CMainTextWrapper* GetFacade() const { return m_pFacade.get(); }
-    CNavigation* GetNavigation() const { return m_pNavigation.get(); }
+    CNavigation* GetNavigation() override { return m_pNavigation.get(); }
 
     // Which pane is active (1..3) and which pair is current (1 = files 1-2, 2 = 2-3).
     int GetActivePane() const { return m_nActivePane; }
@@ -38,23 +41,29 @@ public:
     int GetCurrentPair() const { return m_nCurrentPair; }
     void SetCurrentPair(int pair) { m_nCurrentPair = pair; }
     void SetActivePane(int pane, bool markPositioned, bool noScroll, bool fromUser);
+    // The panes' form: (pane, positioned, caret line, no scroll, from the user).
+    void SetActivePane(int pane, int positioning, int32_t /*caretLine*/, int mapList, int flag) override
+    {
+        SetActivePane(pane, positioning != 0, mapList != 0, flag != 0);
+    }
 
     // Caret lines (display rows of the current view; -1 none).
-    void SetCaretLine(int32_t line, int pane);
-    int32_t GetCaretLine(int pane) const;
-    void SetPairPositioned(int value);
+    void SetCaretLine(int32_t line, int pane) override;
+    int32_t GetCaretLine(int pane) override { return CaretLine(pane); }
+    int32_t CaretLine(int pane) const;
+    void SetPairPositioned(int value) override;
     int GetPairPositioned(int pair) const { return pair == 2 ? m_nPositioned23 : m_nPositioned12; }
 
     // Current line of a pane (4.110): the row made current, mapped through the view
     // filter; its file line, line kind and the navigation flags follow.
-    void SetCurrentLine(int pane, int32_t row, bool mapThroughFilter, int mark, bool updateNavigation);
+    void SetCurrentLine(int pane, int32_t row, int mapThroughFilter, int mark, int updateNavigation) override;
+    using ItdxPaneController::SetCurrentLine;
     bool GoToLine(int line);
     int GetSelectedRow(int pane);
     // Whether a next and a previous difference exist from a file line of a pane; sets the
     // page's two flags.
     void UpdateDiffNavFlags(int pair, int pane, int32_t line, bool includeInserts);
     void UpdateNavFlagsForSelection(bool force);
-    int GetCaretLineKind(int pane, int32_t& kind) const;
 
     bool IsReady(bool full) const;
     bool IsPair12Ready() const;
@@ -64,11 +73,6 @@ public:
     CTextFile* GetFile(int file) const;
     bool IsFileLoaded(int file) const;
     int GetLineCount(int file) const { return file >= 1 && file <= 3 ? m_aLineCount[file - 1] : 0; }
-    void SetLineCount(int file, int count)
-    {
-        if (file >= 1 && file <= 3)
-            m_aLineCount[file - 1] = count;
-    }
     // Pane headers (address boxes, encoding tools) of panes 1-3; null: none.
     void SetPaneHeader(int pane, ItdxPaneHeader* header);
     ItdxPaneHeader* GetPaneHeader(int pane) const { return pane >= 1 && pane <= 3 ? m_aHeader[pane - 1] : nullptr; }
@@ -113,12 +117,9 @@ public:
     void RedrawPanes();
     // Pane operations; each does nothing without panes.
     void ClearPaneRows(int pane);
-    void RefreshScrollAndPanes(bool erase);
     void RefreshStrip();
     void FocusActivePane();
     void ResetPaneViews(bool keepFilePanes, bool keepLineHidden);
-    void RedrawSelectedLines();
-    void SyncScroll();
     void RepaintLineDetails();
     // Drops both file panes' selections, centres row - 1 and selects and focuses the row
     // in a file pane.
@@ -133,23 +134,35 @@ public:
     void SetMergeCount(int value, int pair);
     int GetStateFlags() const;
 
-    // Navigation controller.
-    ItdxNavModel* GetNavModel() override;
-    bool HasSecondFilePane() override;
-    ItdxNavPane* GetLineDetailPane(int which) override;
-    ItdxNavPane* GetMapList(int pair) override;
-    int32_t GetPaneState(int file) override;
-    void SetCurrentLine(int pane, int32_t displayRow) override;
+    // Panes: scrolling, layout and the map.
     void UpdateMapMarker(int pair, bool repaint) override;
-    int GetViewFilter() override;
-    bool ShowActiveLineWindow() override;
-    bool IsVerticalScrollSynchronised() override;
+    void SyncScroll(int flag) override;
+    void ScrollByEvent(int kind, int32_t position, TDScrollBar* bar, int flag) override;
+    void RefreshLayout(int recount, int unused, int twice) override;
+    void ToggleScaledMap(int relayout) override;
+    void ReopenPaneFile(int pane, ItdxComparePage* owner) override;
+    void RefreshScrollAndPanes(int erase) override;
+    void RefreshDiffMap(bool erase);
+    // Average character width of the file panes' font (7.0 without a measure).
+    double AverageCharWidth();
+    void RefreshAllPanes();
+    void RefreshListPanes(bool noErase);
+    // Attaching the page's panes (the page has built them).
+    void AttachFilePanel(bool reload);
+    int InitPanes();
+    void LayoutColumns();
+    bool GetViewRowCounts(int32_t& count1, int32_t& count2, int32_t& count3);
+    void SetPaneRowCounts(int32_t count1, int32_t count2);
+    void ShowAllLines() { SetViewFilter(VIEW_ALL); }
+    void ShowDifferencesOnly() { SetViewFilter(VIEW_DIFFERENT); }
+    void ShowMatchingOnly() { SetViewFilter(VIEW_MATCHING); }
+    void SetViewFilter(int filter);
+    void KeepLineInView(int oldFilter);
+    int32_t FileLineToViewRow(uint8_t slot, int pane, int32_t line, int oldFilter);
 
     // Per-pair words the status pass and the redraw keep (Part of the view code).
     int m_nIdentical12 = 0;
     int m_nIdentical23 = 0;
-    int m_nNotComparable12 = 0;
-    int m_nNotComparable23 = 0;
     int m_nMissing12 = 0;
     int m_nMissing23 = 0;
     int m_nResultShown12 = 0;
@@ -157,8 +170,6 @@ public:
     int m_aFileGiven[3] = {1, 1, 1};
     int m_aFileGivenModel[3] = {1, 1, 1};
     int m_aCurrentRow[3] = {-1, -1, -1};
-    int m_aCurrentFileLine[3] = {1, 1, 1};
-    int m_aLineKind[3] = {0, 0, 0};
     int m_nAtFirst12 = 0;
     int m_nAtFirst23 = 0;
     int m_nAtLast12 = 0;
@@ -168,7 +179,6 @@ public:
     int m_nEncodingMenuPane = 1;
     int m_nLastHorizontalPos = 0;
     int m_nLastCompareStart = 0;
-    int m_aMapMarker[4] = {0, 0, 0, 0};
 
 private:
     void ResetPerCompare();
@@ -176,16 +186,12 @@ private:
     tdxPageCore* m_pPage;
     std::unique_ptr<CMainTextWrapper> m_pFacade;
     std::unique_ptr<CNavigation> m_pNavigation;
-    tdxNavFacadeModel m_navModel;
     int m_nThreeWay;
-    int m_nActivePane = 1;
-    int m_nCurrentPair = 1;
     int32_t m_nCaretLine1 = 0;
     int32_t m_nCaretLine2 = 0;
     int m_nPositioned12 = 0;
     int m_nPositioned23 = 0;
     int m_aChangeCount[2][2] = {{0, 0}, {0, 0}}; // [pair 1-2, pair 2-3][change, merge]
-    int m_aLineCount[3] = {0, 0, 0};
     std::unique_ptr<CTextFile> m_aFile[3];
     ItdxPaneHeader* m_aHeader[3] = {nullptr, nullptr, nullptr};
     std::atomic<tdxResult*> m_pResult12{nullptr};

@@ -16,14 +16,14 @@ uint8_t SlotOf(int pane, int pair)
 
 } // namespace
 
-void CTextModes::SetCurrentLine(int pane, int32_t row, bool mapThroughFilter, int mark, bool updateNavigation)
+void CTextModes::SetCurrentLine(int pane, int32_t row, int mapThroughFilter, int mark, int updateNavigation)
 {
     if (!m_pPage || !m_pPage->GetSessionRecord() || row < 0 || pane < 1 || pane > 3)
         return;
     const uint8_t slot = SlotOf(pane, m_nCurrentPair);
     const int filter = m_pPage->m_nViewFilter;
-    if (mapThroughFilter && (filter == VIEW_DIFFERING_LINES || filter == VIEW_MATCHING_LINES)) {
-        const int32_t mapped = (filter == VIEW_DIFFERING_LINES ? m_pFacade->GetDiffRow(slot, row + 1)
+    if (mapThroughFilter && (filter == VIEW_DIFFERENT || filter == VIEW_MATCHING)) {
+        const int32_t mapped = (filter == VIEW_DIFFERENT ? m_pFacade->GetDiffRow(slot, row + 1)
                                                                : m_pFacade->GetEqualRow(slot, row + 1)) - 1;
         if (mapped >= 0)
             row = mapped;
@@ -41,16 +41,12 @@ void CTextModes::SetCurrentLine(int pane, int32_t row, bool mapThroughFilter, in
         UpdateDiffNavFlags(m_nCurrentPair, pane, line, false);
     m_nCurrentLineMark = mark;
     if (line != 0)
-        m_aCurrentFileLine[pane - 1] = line;
-    m_aLineKind[pane - 1] = kind;
+        m_aCurrentLine[pane - 1] = line;
+    m_aCurrentState[pane - 1] = uint8_t(kind);
     m_aCurrentRow[pane - 1] = row;
     RepaintLineDetails();
 }
 
-void CTextModes::SetCurrentLine(int pane, int32_t displayRow)
-{
-    SetCurrentLine(pane, displayRow, true, 0, true);
-}
 
 bool CTextModes::GoToLine(int line)
 {
@@ -73,7 +69,7 @@ bool CTextModes::GoToLine(int line)
     const int other = pane == 1 ? 2 : 1;
     SetCurrentLine(pane, row, true, 0, true);
     SetCurrentLine(other, row, true, 0, true);
-    SyncScroll();
+    SyncScroll(0);
     RefreshScrollAndPanes(false);
     RepaintLineDetails();
     return true;
@@ -158,14 +154,3 @@ void CTextModes::UpdateNavFlagsForSelection(bool force)
     UpdateDiffNavFlags(m_nCurrentPair, 2, row, force);
 }
 
-int CTextModes::GetCaretLineKind(int pane, int32_t& kind) const
-{
-    if (pane >= 1 && pane <= 3)
-        kind = m_aLineKind[pane - 1];
-    return m_nCurrentLineMark;
-}
-
-int32_t CTextModes::GetPaneState(int file)
-{
-    return file >= 1 && file <= 3 ? m_aCurrentFileLine[file - 1] : 0;
-}

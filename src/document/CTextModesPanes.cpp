@@ -1,69 +1,688 @@
+// The controller's panes: attaching them, which pane is active, vertical and horizontal
+// synchronisation, the map marker, row counts and columns of the view, and the panes'
+// share of the redraw after a compare. Every operation does nothing without its panes.
 #include "document/CTextModes.h"
 
+#include "app/tdxAppState.h"
 #include "document/tdxPageCore.h"
+#include "document/tdxPaneHeader.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/CRelPane.h"
+#include "panes/CScaleDiffMap.h"
+#include "panes/TDScrollBar.h"
 
-void CTextModes::SetActivePane(int pane, bool markPositioned, bool /*noScroll*/, bool /*fromUser*/)
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace {
+
+using tdxpanes::stEditSelectedItems;
+constexpr uint32_t kSelectedAndFocused = stEditSelectedItems::kFocus | stEditSelectedItems::kSelected;
+constexpr int kGutterPad = 6;
+constexpr int kDetailPad = 10;
+// The sample whose width over its length is the pane font's average character width.
+const wchar_t kWidthSample[] = L"AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz0123456789~!@#$%^&*()_+|/<>{}[] ";
+constexpr int kWidthSampleLength = 84;
+
+// Set while ScrollByEvent moves the partner bars: their nested moves must not move the
+// bars back. GUI thread only.
+bool g_bSyncingBars = false;
+
+bool AppFlag(int (tdxAppState::*get)() const, bool fallback)
+{
+    const tdxAppState* state = tdxGetAppState();
+    return state ? (state->*get)() != 0 : fallback;
+}
+
+} // namespace
+
+void CTextModes::AttachFilePanel(bool reload)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session)
+        return;
+    m_nSettingUp = 1;
+    InitPanes();
+    m_nCurrentPair = 1;
+    SetActivePane(1, false, false, true);
+    std::fill(std::begin(m_aCurrentLine), std::end(m_aCurrentLine), 1);
+    std::fill(std::begin(m_aCurrentState), std::end(m_aCurrentState), uint8_t(0));
+    m_pPage->TrimWildcardPathEnds(m_nThreeWay ? 7 : 3);
+    if (reload) {
+        for (int pane = 1; pane <= 3; ++pane)
+            RecreateFileObject(pane);
+        for (int pane = 1; pane <= 3; ++pane)
+            if (IsPaneEncoding(session->m_aRequestedEncoding[pane - 1]))
+                session->m_aPaneEncoding[pane - 1] = int16_t(session->m_aRequestedEncoding[pane - 1]);
+    }
+    for (int pane = 1; pane <= 2; ++pane) {
+        const wxString& path = m_pPage->GetSessionPath(pane);
+        SetPanePath(pane, path);
+        if (!path.empty())
+            RefreshPathList(pane, 0, path);
+    }
+    for (int pane = 1; pane <= 3; ++pane)
+        UpdateEncodingIcon(pane);
+    for (int pane = 1; pane <= 2; ++pane)
+        if (ItdxPaneHeader* header = GetPaneHeader(pane))
+            header->EnableEncodingButton(false);
+    SetViewFilter(m_pPage->m_nViewFilter);
+    m_nSettingUp = 0;
+    for (int pane = 1; pane <= 2; ++pane) {
+        if (ItdxPaneHeader* header = GetPaneHeader(pane))
+            header->ClearPaths();
+        m_pPage->m_aHistory[pane - 1].RemoveAll();
+    }
+    m_pPage->FillAddressLists();
+    m_pNavigation->SetPaneObjects(m_pFilePane[0], m_pFilePane[1], m_pFilePane[2]);
+    m_nCaretLine1 = m_nCaretLine2 = -1;
+}
+
+int CTextModes::InitPanes()
+{
+    for (int i : {0, 1})
+        if (m_pFilePane[i])
+            m_pFilePane[i]->SetItemCount(1, 0);
+    if (m_pLineDetail[0])
+        m_pLineDetail[0]->GetClientRect(m_detailRect);
+    for (CListCtrlText3Ex* detail : m_pLineDetail)
+        if (detail)
+            detail->SetBkColor(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    return 1;
+}
+
+bool CTextModes::IsReady(bool full) const
+{
+    const bool panes = m_pFilePane[0] && m_pFilePane[1] && m_pLineDetail[0] && m_pLineDetail[1] && m_pMapList[0] &&
+                       m_pScaledMap[0];
+    if (!panes || !full)
+        return panes;
+    return m_pPage && m_pFacade->IsViewBuilt() && m_aFile[0] && m_aFile[1] && GetResult(1);
+}
+
+void CTextModes::SetActivePane(int pane, bool markPositioned, bool noScroll, bool fromUser)
 {
     if (!m_pPage || !m_pPage->GetSessionRecord())
         return;
+    const int pairBefore = m_nCurrentPair;
     if (pane == 2) {
         if (markPositioned)
             SetPairPositioned(1);
         m_nActivePane = 2;
     } else if (pane == 1) {
-        if (markPositioned)
-            m_nPositioned12 = 1;
-        m_nCurrentPair = 1;
-        m_nActivePane = 1;
+        if (IsFileLoaded(1)) {
+            if (markPositioned) {
+                m_nPositioned12 = 1;
+            } else if (!m_nPositioned12 && !noScroll && !m_pPage->m_nRestorePending) {
+                m_pPage->SetDiffNavFlag1(!m_nAtLast12);
+                m_pPage->SetDiffNavFlag2(!m_nAtFirst12);
+            }
+            m_nCurrentPair = 1;
+            m_nActivePane = 1;
+        } else if (IsFileLoaded(3)) {
+            m_nCurrentPair = 2;
+        }
+    } else if (pane == 3) {
+        if (IsFileLoaded(3)) {
+            if (markPositioned)
+                m_nPositioned23 = 1;
+            m_nCurrentPair = 2;
+            m_nActivePane = 3;
+        } else if (IsFileLoaded(1)) {
+            m_nCurrentPair = 1;
+        }
+    }
+    m_pPage->SetActiveFile(uint8_t(m_nActivePane));
+    if (!AppFlag(&tdxAppState::GetSyncScroll, true) || !fromUser) {
+        if (m_nCurrentPair == 1)
+            RefreshStrip();
+    } else if (m_nCurrentPair == 1) {
+        int32_t caret = m_nCaretLine1;
+        if ((IsFileLoaded(1) && m_nActivePane == 1) || (IsFileLoaded(2) && m_nActivePane == 2))
+            caret = std::max(0, m_nCaretLine1);
+        if (!noScroll) {
+            for (CListCtrlText3Ex* filePane : {m_pFilePane[0], m_pFilePane[1]}) {
+                if (!filePane)
+                    continue;
+                if (m_nPositioned12)
+                    filePane->EnsureLineVisible(caret, false);
+                else if (caret >= 0)
+                    filePane->CenterLine(caret);
+            }
+        }
+        RefreshStrip();
     }
     m_pNavigation->SetFilePair(m_nCurrentPair);
+    if (m_nCurrentPair == 1 && pairBefore != 1)
+        SetCurrentLine(m_nActivePane, m_nCaretLine1, 1, 0, 1);
     m_pPage->m_nPendingActivation = 0;
 }
 
-bool CTextModes::IsReady(bool /*full*/) const
+void CTextModes::SyncScroll(int /*flag*/)
 {
-    return false;
+    if (m_nCurrentPair != 1 || !m_pFilePane[0] || !m_pFilePane[1])
+        return;
+    CListCtrlText3Ex* active = m_pFilePane[m_nActivePane == 2 ? 1 : 0];
+    CListCtrlText3Ex* other = m_pFilePane[m_nActivePane == 2 ? 0 : 1];
+    other->m_nSyncWord = 0;
+    other->SetScrollPosition(wxVERTICAL, 0, active->GetTopIndex());
+    other->m_nSyncWord = 1;
 }
 
-bool CTextModes::HasSecondFilePane()
+void CTextModes::ScrollByEvent(int kind, int32_t position, TDScrollBar* bar, int force)
 {
-    return false;
+    if (!m_pPage || !m_pPage->GetSessionRecord() || !bar || !bar->IsCreated())
+        return;
+    stScrollInfo record;
+    bar->GetScrollInfo(record);
+    const int32_t old = record.m_nPos;
+    int32_t pos = 0;
+    bool setsPosition = true;
+    if (kind == kColumnBack || kind == wxEVT_SCROLL_LINEUP)
+        pos = old - 1;
+    else if (kind == kColumnForward || kind == wxEVT_SCROLL_LINEDOWN)
+        pos = old + 1;
+    else if (kind == kLineStart || kind == wxEVT_SCROLL_TOP)
+        pos = record.m_nMin;
+    else if (kind == kLineEnd || kind == wxEVT_SCROLL_BOTTOM)
+        pos = record.m_nMax;
+    else if (kind == wxEVT_SCROLL_PAGEUP)
+        pos = old - record.m_nPage;
+    else if (kind == wxEVT_SCROLL_PAGEDOWN)
+        pos = old + record.m_nPage;
+    else if (kind == wxEVT_SCROLL_THUMBTRACK)
+        pos = position;
+    else
+        setsPosition = false;
+    if (force) {
+        pos = position;
+        setsPosition = true;
+    }
+    if (setsPosition) {
+        pos = std::clamp(pos, record.m_nMin, std::max(record.m_nMin, record.m_nMax - std::max(record.m_nPage, 0)));
+        bar->SetThumbPosition(pos, 0);
+    } else {
+        pos = bar->GetThumbPosition();
+    }
+    if (pos == old && pos == m_nLastHorizontalPos && !force)
+        return;
+    m_nLastHorizontalPos = pos;
+
+    const int index = bar->GetPane();
+    const bool horizontal = AppFlag(&tdxAppState::GetHorizontalSync, true);
+    const bool bottom = AppFlag(&tdxAppState::GetBottomSync, true);
+    if ((index == 1 || index == 2 || index == 3) && m_nActivePane != index && !(g_bSyncingBars && horizontal))
+        SetActivePane(index, false, true, true);
+
+    if ((horizontal || bottom) && !g_bSyncingBars) {
+        g_bSyncingBars = true;
+        auto follow = [&](TDScrollBar* target) {
+            if (!target || target == bar || !target->IsCreated())
+                return;
+            stScrollInfo theirs;
+            target->GetScrollInfo(theirs);
+            const int64_t range1 = record.m_nMax;
+            const int32_t scaled = range1 > 0 ? int32_t(int64_t(pos) * theirs.m_nMax / range1) : 0;
+            ScrollByEvent(wxEVT_SCROLL_THUMBTRACK, scaled, target, 1);
+        };
+        TDScrollBar* bar1 = m_pPage->m_aPaneBar[0];
+        TDScrollBar* bar2 = m_pPage->m_aPaneBar[1];
+        if (index == 1 && horizontal)
+            follow(bar2);
+        else if (index == 2 && horizontal)
+            follow(bar1);
+        else if (index == 4 && bottom) {
+            if (horizontal || m_nActivePane == 1)
+                follow(bar1);
+            if (horizontal || m_nActivePane == 2)
+                follow(bar2);
+        }
+        g_bSyncingBars = false;
+    }
+
+    if (index == 1 && m_pFilePane[0])
+        m_pFilePane[0]->Refresh(false);
+    else if (index == 2 && m_pFilePane[1])
+        m_pFilePane[1]->Refresh(false);
+    else if (index == 4) {
+        if (ShowActiveLineWindow())
+            for (CListCtrlText3Ex* detail : m_pLineDetail)
+                if (detail)
+                    detail->Refresh(false);
+        if (m_nResultShown12 && m_pMapList[0])
+            m_pMapList[0]->Refresh(false);
+    }
 }
 
-ItdxNavPane* CTextModes::GetLineDetailPane(int /*which*/)
+void CTextModes::UpdateMapMarker(int pair, bool repaint)
 {
-    return nullptr;
+    if (!m_pPage || !m_pPage->GetSessionRecord() || pair != 1)
+        return;
+    CListCtrlText3Ex* map = m_pMapList[0];
+    CListCtrlText3Ex* active = m_pFilePane[m_nActivePane == 2 ? 1 : 0];
+    stEdgeRect& marker = m_aMapMarker[0];
+    const stEdgeRect previous = marker;
+    if (map && active && IsFileLoaded(1) && IsFileLoaded(2) && !m_aNotComparable[0]) {
+        const int32_t height = m_pPage->m_nMapRowHeight;
+        const int32_t top = active->GetTopIndex() - map->GetTopIndex();
+        marker.m_nLeft = 1;
+        marker.m_nTop = top * height;
+        marker.m_nRight = map->GetColumnWidth(0) - 1;
+        marker.m_nBottom = (top + active->GetVisibleRowCount()) * height;
+    }
+    tdSessionDetails* session = m_pPage->GetSessionRecord();
+    if (session->m_nScaledMap && m_pScaledMap[0]) {
+        m_pScaledMap[0]->DrawMap();
+    } else if (repaint && map) {
+        const int32_t height = m_pPage->m_nMapRowHeight;
+        const int32_t top = std::min(previous.m_nTop, marker.m_nTop) - height;
+        const int32_t bottom = std::max(previous.m_nBottom, marker.m_nBottom);
+        map->RefreshRect(wxRect(0, std::max(0, top), map->GetClientSize().x, std::max(1, bottom - top + 1)), false);
+    }
 }
 
-ItdxNavPane* CTextModes::GetMapList(int /*pair*/)
+void CTextModes::RefreshDiffMap(bool erase)
 {
-    return nullptr;
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || !m_nResultShown12)
+        return;
+    if (session->m_nScaledMap) {
+        if (m_pScaledMap[0])
+            m_pScaledMap[0]->Refresh(erase);
+    } else if (m_pMapList[0]) {
+        m_pMapList[0]->Refresh(erase);
+    }
 }
 
-
-
-void CTextModes::UpdateMapMarker(int /*pair*/, bool /*repaint*/) {}
-
-bool CTextModes::ShowActiveLineWindow()
+void CTextModes::RefreshScrollAndPanes(int erase)
 {
-    return false;
+    ItdxPaneController::RefreshScrollAndPanes(erase);
 }
 
-bool CTextModes::IsVerticalScrollSynchronised()
+void CTextModes::RefreshListPanes(bool noErase)
 {
+    for (CListCtrlText3Ex* pane : {m_pFilePane[0], m_pFilePane[1]})
+        if (pane)
+            pane->Refresh(!noErase);
+}
+
+void CTextModes::RefreshAllPanes()
+{
+    if (m_pRelPane)
+        m_pRelPane->Refresh();
+    RefreshListPanes(false);
+    RefreshDiffMap(true);
+    if (ShowActiveLineWindow())
+        RepaintLineDetails();
+    if (m_pPage)
+        for (TDScrollBar* bar : m_pPage->m_aPaneBar)
+            if (bar && bar->IsCreated())
+                bar->Refresh();
+}
+
+void CTextModes::ResetPaneViews(bool keepFilePanes, bool keepLineHidden)
+{
+    if (!keepFilePanes) {
+        for (CListCtrlText3Ex* pane : {m_pFilePane[0], m_pFilePane[1]}) {
+            if (!pane)
+                continue;
+            pane->SetScrollPosition(wxVERTICAL, 0, 0);
+            pane->Refresh();
+        }
+    }
+    for (CListCtrlText3Ex* detail : m_pLineDetail) {
+        if (!detail)
+            continue;
+        detail->SetItemCount(0, 0);
+        detail->SetScrollPosition(wxVERTICAL, 0, 0);
+        if (wxWindow* container = detail->GetParent()) {
+            if (ShowActiveLineWindow() && !keepLineHidden && m_pPage && container != m_pPage->GetPageWindow()) {
+                container->Hide();
+                container->Show();
+            }
+        }
+        detail->Refresh();
+    }
+}
+
+void CTextModes::ClearPaneRows(int pane)
+{
+    if ((pane == 1 || pane == 2) && m_pFilePane[pane - 1]) {
+        m_pFilePane[pane - 1]->SetItemCount(1, 0);
+        m_pFilePane[pane - 1]->Refresh();
+    }
+}
+
+void CTextModes::RefreshStrip()
+{
+    if (m_pRelPane) {
+        m_pRelPane->SetRedrawFlag(1);
+        m_pRelPane->Refresh(false);
+    }
+}
+
+void CTextModes::FocusActivePane()
+{
+    CListCtrlText3Ex* pane = m_pFilePane[m_nActivePane == 2 ? 1 : 0];
+    if (!pane)
+        return;
+    pane->SetFocus();
+    pane->ClearFocusFlags();
+}
+
+void CTextModes::RepaintLineDetails()
+{
+    for (CListCtrlText3Ex* detail : m_pLineDetail)
+        if (detail)
+            detail->Refresh(false);
+}
+
+void CTextModes::SelectAndCenter(int pane, int32_t row)
+{
+    CListCtrlText3Ex* target = (pane == 1 || pane == 2) ? m_pFilePane[pane - 1] : nullptr;
+    if (!target)
+        return;
+    RedrawSelectedLines();
+    target->CenterLine(std::max(0, row - 1));
+    target->SetItemState(row, kSelectedAndFocused, kSelectedAndFocused, true);
+    target->Refresh(false);
+}
+
+int CTextModes::GetSelectedRow(int pane)
+{
+    if (!IsReady(true))
+        return -1;
+    if (pane == 0)
+        pane = m_nActivePane;
+    CListCtrlText3Ex* own = nullptr;
+    CListCtrlText3Ex* partner = nullptr;
+    if (pane == 1) {
+        own = m_pFilePane[0];
+        partner = m_pFilePane[1];
+    } else if (pane == 2 && m_nCurrentPair == 1) {
+        own = m_pFilePane[1];
+        partner = m_pFilePane[0];
+    }
+    if (!own || !partner)
+        return 0;
+    CListCtrlText3Ex* source = own->GetFirstSelectedItemPosition() ? own : partner;
+    int32_t found = -1;
+    for (intptr_t pos = source->GetFirstSelectedItemPosition(); pos;) {
+        const int32_t row = source->GetNextSelectedItem(pos);
+        if (source->GetItemState(row) & stEditSelectedItems::kFocus)
+            found = row;
+    }
+    if (found >= 0) {
+        if (pane == 1 || m_nCurrentPair == 1)
+            m_nCaretLine1 = found;
+        else
+            m_nCaretLine2 = found;
+    }
+    return found;
+}
+
+bool CTextModes::GetViewRowCounts(int32_t& count1, int32_t& count2, int32_t& count3)
+{
+    count1 = count2 = count3 = 0;
+    if (!m_pPage || !m_pPage->GetSessionRecord())
+        return false;
+    const uint8_t second = m_nCurrentPair == 2 ? 2 : 1;
+    switch (m_pPage->m_nViewFilter) {
+    case VIEW_DIFFERENT:
+        count1 = m_pFacade->GetDiffRowCount(0);
+        count2 = m_pFacade->GetDiffRowCount(second);
+        count3 = m_pFacade->GetDiffRowCount(3);
+        break;
+    case VIEW_MATCHING:
+        count1 = m_pFacade->GetEqualLineCount(0);
+        count2 = m_pFacade->GetEqualLineCount(second);
+        count3 = m_pFacade->GetEqualLineCount(3);
+        break;
+    default:
+        count1 = m_pFacade->GetRowCount(0);
+        count2 = m_nCurrentPair == 1 ? m_pFacade->GetRowCount(1) : 0;
+        break;
+    }
+    int32_t both = std::max(count1, count2);
+    if (m_nThreeWay)
+        both = std::max(both, count3);
+    count1 = IsFileLoaded(1) ? both : 0;
+    count2 = IsFileLoaded(2) ? both : 0;
     return true;
 }
-void CTextModes::RedrawPanes() {}
-void CTextModes::ClearPaneRows(int /*pane*/) {}
-void CTextModes::RefreshScrollAndPanes(bool /*erase*/) {}
-void CTextModes::RefreshStrip() {}
-void CTextModes::FocusActivePane() {}
-void CTextModes::ResetPaneViews(bool /*keepFilePanes*/, bool /*keepLineHidden*/) {}
-void CTextModes::RedrawSelectedLines() {}
-void CTextModes::SyncScroll() {}
-void CTextModes::RepaintLineDetails() {}
-void CTextModes::SelectAndCenter(int /*pane*/, int32_t /*row*/) {}
-int CTextModes::GetSelectedRow(int /*pane*/)
+
+void CTextModes::SetPaneRowCounts(int32_t count1, int32_t count2)
 {
-    return -1;
+    if (m_pFilePane[0])
+        m_pFilePane[0]->SetItemCount(0, count1);
+    if (m_pFilePane[1])
+        m_pFilePane[1]->SetItemCount(0, count2);
+    const bool detail = ShowActiveLineWindow();
+    if (m_pLineDetail[1])
+        m_pLineDetail[1]->SetItemCount(0, count2 && detail ? 1 : 0);
+    if (m_pLineDetail[0] && m_nCurrentPair == 1)
+        m_pLineDetail[0]->SetItemCount(0, count1 && detail ? 1 : 0);
+    if (m_pMapList[0]) {
+        if (IsFileLoaded(1) && IsFileLoaded(2)) {
+            m_pMapList[0]->SetItemCount(0, m_nResultShown12 ? std::max(count1, count2) : 0);
+            UpdateMapMarker(1, false);
+        } else {
+            m_pMapList[0]->SetItemCount(0, 0);
+        }
+    }
+}
+
+void CTextModes::LayoutColumns()
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session)
+        return;
+    const bool numbers = session->m_nShowLineNumbers != 0;
+    const bool indicate = AppFlag(&tdxAppState::GetIndicateDifferences, true);
+    int32_t widths[2] = {0, 0};
+    for (int i : {1, 0}) {
+        CListCtrlText3Ex* pane = m_pFilePane[i];
+        if (!pane)
+            continue;
+        widths[i] = pane->GetStringWidth(wxString::Format("%d", m_aLineCount[i])) + kGutterPad;
+        const int32_t gutter = numbers ? widths[i] : 0;
+        const bool marker = indicate && (i == 0 || IsFileLoaded(1) || IsFileLoaded(3));
+        const int32_t markerWidth = marker ? pane->GetStringWidth("<<<<") : 0;
+        stEdgeRect client;
+        pane->GetClientRect(client);
+        pane->SetColumnWidth(0, gutter);
+        pane->SetColumnWidth(1, markerWidth);
+        pane->SetColumnWidth(2, std::max(0, client.Width() - gutter - markerWidth));
+    }
+    const int32_t detailGutter = numbers ? std::max(widths[0], widths[1]) : 0;
+    for (CListCtrlText3Ex* detail : m_pLineDetail) {
+        if (!detail)
+            continue;
+        stEdgeRect client;
+        detail->GetClientRect(client);
+        detail->SetColumnWidth(0, detailGutter);
+        detail->SetColumnWidth(1, std::max(0, client.Width() - detailGutter - kDetailPad));
+    }
+    if (m_pMapList[0] && m_nResultShown12) {
+        stEdgeRect client;
+        m_pMapList[0]->GetClientRect(client);
+        m_pMapList[0]->SetColumnWidth(0, client.Width() - 1);
+    }
+}
+
+void CTextModes::RefreshLayout(int recount, int /*unused*/, int twice)
+{
+    if (!m_pPage || !m_pPage->GetSessionRecord())
+        return;
+    if (recount) {
+        int32_t c1 = 0, c2 = 0, c3 = 0;
+        if (GetViewRowCounts(c1, c2, c3))
+            SetPaneRowCounts(c1, c2);
+    }
+    LayoutColumns();
+    if (twice)
+        LayoutColumns();
+    if (m_pRelPane)
+        m_pRelPane->Refresh(true);
+    RefreshListPanes(false);
+    RefreshListPanes(true);
+    RefreshDiffMap(false);
+}
+
+void CTextModes::ToggleScaledMap(int relayout)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session)
+        return;
+    session->m_nScaledMap = !session->m_nScaledMap;
+    for (CListCtrlText3Ex* map : m_pMapList)
+        if (map)
+            map->ShowWindow(session->m_nScaledMap ? 0 : 5);
+    for (CScaleDiffMap* map : m_pScaledMap)
+        if (map)
+            map->ShowWindow(session->m_nScaledMap ? 5 : 0);
+    if (relayout) {
+        RefreshLayout(0, 0, 1);
+        if (wxWindow* page = m_pPage->GetPageWindow())
+            page->Refresh();
+    }
+}
+
+void CTextModes::ReopenPaneFile(int pane, ItdxComparePage* owner)
+{
+    ReopenPaneFile(pane, owner ? owner->GetPageWindow() : nullptr);
+}
+
+void CTextModes::SetViewFilter(int filter)
+{
+    if (!m_pPage || !m_pPage->GetSessionRecord())
+        return;
+    const int old = m_pPage->m_nViewFilter;
+    m_pPage->m_nViewFilter = filter;
+    m_nCurrentLineMark = 0;
+    if (m_pFacade->IsViewBuilt()) {
+        int32_t c1 = 0, c2 = 0, c3 = 0;
+        GetViewRowCounts(c1, c2, c3);
+        SetPaneRowCounts(c1, c2);
+        LayoutColumns();
+        KeepLineInView(old);
+    } else if (!m_nSettingUp) {
+        RefreshAll();
+    }
+}
+
+int32_t CTextModes::FileLineToViewRow(uint8_t slot, int pane, int32_t line, int oldFilter)
+{
+    int32_t row = 0;
+    if (line >= 1) {
+        row = int32_t(m_pFacade->GetRowOfLine(slot, line));
+    } else if (CListCtrlText3Ex* filePane = (pane == 1 || pane == 2) ? m_pFilePane[pane - 1] : nullptr) {
+        intptr_t pos = filePane->GetFirstSelectedItemPosition();
+        if (pos) {
+            const int32_t display = filePane->GetNextSelectedItem(pos) + 1;
+            row = oldFilter == VIEW_DIFFERENT   ? m_pFacade->GetDiffRow(slot, display)
+                  : oldFilter == VIEW_MATCHING ? m_pFacade->GetEqualRow(slot, display)
+                                               : display;
+        }
+    }
+    switch (m_pPage->m_nViewFilter) {
+    case VIEW_DIFFERENT:
+        return m_pFacade->GetDiffRowIndex(slot, row);
+    case VIEW_MATCHING:
+        return m_pFacade->GetEqualRowIndex(slot, row);
+    default:
+        return row;
+    }
+}
+
+void CTextModes::KeepLineInView(int oldFilter)
+{
+    if (m_nCurrentPair != 1)
+        return;
+    const uint8_t slots[2] = {0, 1};
+    for (int pane = 1; pane <= 2; ++pane) {
+        CListCtrlText3Ex* filePane = m_pFilePane[pane - 1];
+        if (!filePane || !IsFileLoaded(pane))
+            continue;
+        const int32_t row = FileLineToViewRow(slots[pane - 1], pane, m_aCurrentLine[pane - 1], oldFilter);
+        filePane->ClearSelection();
+        const int32_t target = row < 1 ? 0 : row - 1;
+        if (pane == 1)
+            m_nCaretLine1 = row < 1 ? 1 : row;
+        filePane->SetItemState(target, kSelectedAndFocused, kSelectedAndFocused, false);
+        filePane->CenterLine(target);
+        if (pane == 1 && m_pMapList[0]) {
+            m_pMapList[0]->CenterLine(target);
+            UpdateMapMarker(1, true);
+        }
+    }
+}
+
+double CTextModes::AverageCharWidth()
+{
+    double best = 0;
+    for (CListCtrlText3Ex* pane : {m_pFilePane[0], m_pFilePane[1]}) {
+        if (!pane)
+            continue;
+        const double width = double(pane->CalcTextWidth(kWidthSample, kWidthSampleLength)) / kWidthSampleLength;
+        best = std::max(best, width);
+    }
+    return best > 0 ? best : 7.0;
+}
+
+void CTextModes::RedrawPanes()
+{
+    ResetPaneViews(false, false);
+    const int32_t longest = std::max(m_pFacade->GetMaxLineLength(0, true), m_pFacade->GetMaxLineLength(1, true));
+    const double charWidth = AverageCharWidth();
+    const int32_t gutter = m_pFilePane[0] ? m_pFilePane[0]->GetColumnWidth(0) + m_pFilePane[0]->GetColumnWidth(1) : 0;
+    const tdxAppState* state = tdxGetAppState();
+    const int32_t arrow = state ? std::max(0, state->GetHScrollArrowWidth()) : 0;
+    stScrollInfo records[2];
+    for (int i : {0, 1}) {
+        stScrollInfo& r = records[i];
+        if (CListCtrlText3Ex* pane = m_pFilePane[i]; pane && charWidth > 0) {
+            stEdgeRect client;
+            pane->GetClientRect(client);
+            r.m_nPage = std::max(0, int32_t((client.Width() - gutter - arrow) / charWidth));
+            r.m_nMax = longest + r.m_nPage;
+        } else {
+            r.m_nPage = longest > 200 ? 2 : longest * 5 / 100;
+            r.m_nMax = longest;
+        }
+    }
+    for (int i : {0, 1}) {
+        TDScrollBar* bar = m_pPage->m_aPaneBar[i];
+        if (m_pFilePane[i])
+            m_pFilePane[i]->SetHScrollInfo(records[i]);
+        if (!bar || !bar->IsCreated())
+            continue;
+        bar->SetScrollInfo(records[i]);
+        if (!IsFileLoaded(i + 1)) {
+            bar->OnNoFile(0, 0, 0);
+            bar->SetThumbPosition(0, 0);
+        }
+    }
+    if (TDScrollBar* detailBar = m_pPage->m_aPaneBar[3]; detailBar && detailBar->IsCreated()) {
+        // Both line-detail panes follow the line-detail bar's own record.
+        stScrollInfo detail;
+        detail.m_nMax = longest;
+        detail.m_nPage = std::max(records[0].m_nPage, records[1].m_nPage);
+        detailBar->SetScrollInfo(detail);
+        for (CListCtrlText3Ex* pane : m_pLineDetail)
+            if (pane)
+                pane->SetHScrollInfo(detail);
+        if (!IsFileLoaded(1) && !IsFileLoaded(2)) {
+            detailBar->OnNoFile(0, 0, 0);
+            detailBar->SetThumbPosition(0, 0);
+        }
+    }
+    m_aResultsReady[0] = m_nResultShown12;
+    m_aResultsReady[1] = m_nResultShown23;
+    RefreshLayout(1, 0, 1);
+    SyncScroll(0);
+    m_nCurrentLineMark = 0;
+    UpdateNavFlagsForSelection(true);
+    m_pPage->SetActiveFile(uint8_t(m_nActivePane));
 }

@@ -35,9 +35,9 @@ void tdSessionDetails::SetDefaults()
     m_nReportWord = 0;
     m_nPairIncomplete = 1;
     m_nJobId = 0;
-    m_nShowTabs = 0;
+    m_nWhitespaceMarks = 0;
     std::fill(std::begin(m_aRequestedEncoding), std::end(m_aRequestedEncoding), kNoEncoding);
-    m_nLineNumbers = 1;
+    m_nShowLineNumbers = 1;
     for (wxString& path : m_strPath)
         path.clear();
     m_nPaneCount = 0;
@@ -136,7 +136,7 @@ void tdSessionDetails::ReadSessionText(const wxString& text)
 
     const int compare = fields.Number();
     m_nRelationLines = (compare & 1) != 0;
-    m_nWrap = (compare & 2) != 0;
+    m_nWordWrap = (compare & 2) != 0;
     m_nLineModeMerge = (compare & 4) != 0;
     m_nCharCompare = (compare & 8) != 0;
 
@@ -156,10 +156,10 @@ void tdSessionDetails::ReadSessionText(const wxString& text)
     const int view = fields.Number();
     m_nMarkEmptyLines = (view & 1) != 0;
     m_nScaledMap = (view & 2) != 0;
-    m_nShowTabs = (view & 4) != 0;
+    m_nWhitespaceMarks = (view & 4) != 0;
     m_nHighlightOff = (view & 8) != 0;
     m_nTabStopValue = fields.Number();
-    m_nLineNumbers = fields.Text().CmpNoCase(_("false")) != 0;
+    m_nShowLineNumbers = fields.Text().CmpNoCase(_("false")) != 0;
     const int filter = fields.Number();
     if (m_pPage)
         m_pPage->m_nViewFilter = filter;

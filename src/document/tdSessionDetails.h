@@ -1,13 +1,15 @@
 #pragma once
-// The record of one compare session, owned by its page. It extends the engine's part of
-// the record (mode, paths, file-present words, ignore block, job id, tab width), so the
-// engine reads those fields without a call, and adds the view snapshot, the status
+// The record of one compare session, owned by its page. It extends the engine's and the
+// panes' parts of the record (mode, paths, file-present words, ignore block, job id, tab
+// width; map, wrap, line-number and click flags), so they read those fields without a
+// call, and adds the rest of the view snapshot, the status
 // counters, the modification times, the pane encodings and the owned controller.
 //
 // GUI thread only, except that a running compare job reads the ignore block and the paths
 // (they do not change while the page is busy). The record never holds a cut path: a path
 // longer than the field is refused and the old one kept.
 #include "engine/EngineHost.h"
+#include "panes/tdxPaneHost.h"
 
 #include <wx/string.h>
 
@@ -21,7 +23,7 @@ class tdxPageCore;
 constexpr int kNoEncoding = -1;
 inline bool IsPaneEncoding(int code) { return code >= 0 && code <= 7; }
 
-class tdSessionDetails : public tdxSessionCore {
+class tdSessionDetails : public tdxPaneSessionDetails {
 public:
     // Longest path a field holds.
     static constexpr size_t kPathMax = TDX_PATH_CHARS - 1;
@@ -62,18 +64,10 @@ public:
     int32_t m_nNavWord = 0;
     // Modification times (ms) of files 1-3 as last seen: 0 nothing remembered, -1 unreadable.
     int64_t m_aModTime[3] = {-1, -1, -1};
-    int32_t m_nLineNumbers = 1;
-    int32_t m_nScaledMap = 0;
     int32_t m_nHighlightOff = 0;
-    int32_t m_nDblClickWord = 0;
-    int32_t m_nTripleClickLine = 0;
-    int32_t m_nShowTabs = 0;
     int32_t m_aRequestedEncoding[3] = {kNoEncoding, kNoEncoding, kNoEncoding};
     wxString m_strRestore[2];
-    uint8_t m_nMarkEmptyLines = 0;
     int32_t m_nCharCompare = 0;
-    int32_t m_nRelationLines = 0;
-    int32_t m_nWrap = 0;
     int32_t m_nLineModeMerge = 0;
     int32_t m_nPairIncomplete = 1;
     int32_t m_nReportWord = 0;

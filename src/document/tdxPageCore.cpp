@@ -1,6 +1,8 @@
 #include "document/tdxPageCore.h"
 
 #include "app/tdxAppState.h"
+#include "app/tdxHistories.h"
+#include "document/tdxPaneHeader.h"
 #include "app/tdxPathUtils.h"
 #include "document/CTextModes.h"
 #include "document/tdxCompareJob.h"
@@ -58,10 +60,9 @@ CTextModes* tdxPageCore::GetMainView() const
     return m_pSession ? m_pSession->m_pCurrentView : nullptr;
 }
 
-CMainTextWrapper* tdxPageCore::GetFacade()
+ItdxPaneController* tdxPageCore::GetController()
 {
-    CTextModes* view = GetMainView();
-    return view ? view->GetFacade() : nullptr;
+    return GetMainView();
 }
 
 int tdxPageCore::GetCompareMode()
@@ -148,8 +149,10 @@ void tdxPageCore::ResetState()
         return;
     std::fill(std::begin(m_aPaneEnlarged), std::end(m_aPaneEnlarged), 0);
     m_bCompareEnded = false;
-    m_nViewFilter = VIEW_ALL_LINES;
+    m_nViewFilter = VIEW_ALL;
     m_nActiveFile = 1;
+    m_nPrinting = 0;
+    m_nMapRowHeight = 2;
     m_nActiveIsStep = 0;
     m_strStepText.clear();
     m_nStepWord = 0;
@@ -161,11 +164,9 @@ void tdxPageCore::ResetState()
     m_nModelSwap.store(0, std::memory_order_release);
     m_nClosing.store(0, std::memory_order_release);
     m_nReopenPending = 0;
-    m_nMapLineHeight = 2;
     m_nPairRedraw = 0;
     m_strStatusText = _("");
     m_strReportText = _("");
-    m_nPrintWord = 0;
     m_nBusy.store(0, std::memory_order_release);
     m_nResultsValid.store(1, std::memory_order_release);
     m_nResultPresent.store(0, std::memory_order_release);
@@ -199,14 +200,14 @@ void tdxPageCore::LoadSessionOptions(const tdxOptions& options)
 
     tdSessionDetails& s = *m_pSession;
     s.m_nRelationLines = options.m_bRelationLinesMode;
-    s.m_nWrap = options.m_bWrapLongLines;
+    s.m_nWordWrap = options.m_bWrapLongLines;
     s.m_nLineModeMerge = options.m_bLineModeMerge;
-    s.m_nLineNumbers = options.m_bShowLineNumbers;
+    s.m_nShowLineNumbers = options.m_bShowLineNumbers;
     s.m_nScaledMap = !options.m_bScaledMapOrScrollableMap;
     s.m_nCharCompare = options.m_bUseCharacterToCharacterLineComparison;
     s.m_nHighlightOff = options.m_bDisableCharacterHighlighting;
     s.m_nDblClickWord = options.m_bTMSDblclkWord;
-    s.m_nTripleClickLine = options.m_bTMSTripleLine;
+    s.m_nTripleLine = options.m_bTMSTripleLine;
     s.m_ignore.m_nBlankLines = options.m_bIgnoreBlankLinesWhileComparing;
     s.m_ignore.m_nWhiteSpace = s.m_ignore.m_nTabs = options.m_bIgnoreWhiteSpacesWhileComparing;
     s.m_ignore.m_nCase = options.m_bIgnoreCaseWhileComparingText;
@@ -216,7 +217,7 @@ void tdxPageCore::LoadSessionOptions(const tdxOptions& options)
     s.m_ignore.m_strEndsWith = options.m_strIgnoreLinesWhichEndWith;
     s.m_ignore.m_nFirstLines = options.UsableIgnoreFirstLines();
     s.m_ignore.m_nLastLines = options.UsableIgnoreLastLines();
-    s.m_nShowTabs = options.m_bShowTabs ? 1 : 0;
+    s.m_nWhitespaceMarks = options.m_bShowTabs ? 1 : 0;
     s.m_nMarkEmptyLines = options.m_bMarkEmptyLines ? 1 : 0;
     s.m_nTabStopValue = options.UsableTabStopValue();
     s.m_nRestoreMarker = 0;
@@ -324,7 +325,7 @@ wxString tdxPageCore::FormatCompareFlags() const
     if (!m_pSession)
         return wxString();
     const tdSessionDetails& s = *m_pSession;
-    const int flags = (s.m_nRelationLines == 1 ? 1 : 0) | (s.m_nWrap == 1 ? 2 : 0) |
+    const int flags = (s.m_nRelationLines == 1 ? 1 : 0) | (s.m_nWordWrap == 1 ? 2 : 0) |
                       (s.m_nLineModeMerge == 1 ? 4 : 0) | (s.m_nCharCompare == 1 ? 8 : 0);
     return wxString::Format("%d", flags);
 }
@@ -345,7 +346,7 @@ wxString tdxPageCore::FormatViewFlags() const
         return wxString();
     const tdSessionDetails& s = *m_pSession;
     const int flags = int(s.m_nMarkEmptyLines) + (s.m_nScaledMap == 1 ? 2 : 0) +
-                      (s.m_nShowTabs == 1 ? 4 : 0) + (s.m_nHighlightOff == 1 ? 8 : 0);
+                      (s.m_nWhitespaceMarks == 1 ? 4 : 0) + (s.m_nHighlightOff == 1 ? 8 : 0);
     return wxString::Format("%d", flags);
 }
 
@@ -374,7 +375,7 @@ wxString tdxPageCore::FormatSessionEntry()
     text << sep << number(s.m_nRestoreMarker);
     text << sep << FormatViewFlags();
     text << sep << number(s.m_nTabStopValue);
-    text << sep << (s.m_nLineNumbers ? _("true") : _("false"));
+    text << sep << (s.m_nShowLineNumbers ? _("true") : _("false"));
     text << sep << number(m_nViewFilter);
     for (int lock : s.m_aEncodingLock)
         text << sep << number(lock);
@@ -430,7 +431,7 @@ int tdxPageCore::RestoreViewPosition(bool flag, uint8_t* code, int* line, int* p
 
 void tdxPageCore::SetActiveFile(uint8_t pane)
 {
-    m_nActiveFile = pane;
+    ItdxComparePage::SetActiveFile(pane);
     if (m_bStepByte)
         m_nActiveIsStep = pane == uint8_t(m_bStepByte);
 }
@@ -670,4 +671,20 @@ void tdxPageCore::TakeFontEncoding()
     tdxAppState* state = tdxGetAppState();
     m_nFontEncoding.store(state ? int(state->GetTextFont().GetEncoding()) : int(wxFONTENCODING_DEFAULT),
                           std::memory_order_release);
+}
+
+void tdxPageCore::FillAddressLists()
+{
+    tdxAppState* state = tdxGetAppState();
+    CTextModes* view = GetMainView();
+    if (!state || !view)
+        return;
+    for (int pane = 1; pane <= 2; ++pane) {
+        tdxPagePathList& history = m_aHistory[pane - 1];
+        state->GetHistories().FillHistoryCombo(pane, false, &history, false, nullptr, nullptr);
+        ItdxPaneHeader* header = view->GetPaneHeader(pane);
+        int position = 0;
+        for (auto* node = history.m_pHead; header && node; node = node->m_pNext)
+            header->InsertPath(position++, node->m_data);
+    }
 }

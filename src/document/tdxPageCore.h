@@ -9,6 +9,7 @@
 // compare workers read and write.
 #include "document/tdSessionDetails.h"
 #include "engine/EngineHost.h"
+#include "panes/tdxPaneHost.h"
 #include "options/tdxList.h"
 
 #include <wx/string.h>
@@ -28,13 +29,6 @@ class wxWindow;
 
 using tdxPagePathList = tdxList<wxString, const wxString&>;
 
-// View filter of the page (also the report type).
-enum tdxViewFilter : int {
-    VIEW_ALL_LINES = 0,
-    VIEW_DIFFERING_LINES = 1,
-    VIEW_MATCHING_LINES = 2,
-};
-
 // Session set-up steps.
 enum : uint8_t {
     STEP_REQUESTED_ENCODINGS = 0,
@@ -48,24 +42,25 @@ enum : uint8_t {
     kStepCount = 8,
 };
 
-class tdxPageCore : public tdxEngineOwner {
+class tdxPageCore : public ItdxComparePage {
 public:
     explicit tdxPageCore(int mode);
     ~tdxPageCore() override;
     tdxPageCore(const tdxPageCore&) = delete;
     tdxPageCore& operator=(const tdxPageCore&) = delete;
 
-    // Engine owner.
-    tdxSessionCore* GetSession() override { return m_pSession.get(); }
-    CMainTextWrapper* GetFacade() override;
+    // Engine owner and the panes' page.
+    tdxPaneSessionDetails* GetPaneSession() override { return m_pSession.get(); }
+    ItdxPaneController* GetController() override;
     bool HasCurrentView() override { return GetMainView() != nullptr; }
+    wxWindow* GetPageWindow() override { return nullptr; }
+    void EditInQuillon() override {}
     int GetCompareMode() override;
     uint32_t GetProgressJobId() override;
 
     tdSessionDetails* GetSessionRecord() const { return m_pSession.get(); }
     // The session's current view (controller); null without a session.
     CTextModes* GetMainView() const;
-    bool IsTextMode() { const int mode = GetCompareMode(); return mode == 3 || mode == 4; }
 
     // Mode queries and the record's set-up; each does nothing without a record.
     uint8_t GetActivePaneOfPair();
@@ -79,8 +74,6 @@ public:
     const wxString& GetSessionPath(int file) const;
     // Stores one pane's session path (page and record); false for a path too long.
     bool SetPanePathField(int pane, const wxString& path);
-    // The page as a window: null for the window-free half.
-    virtual wxWindow* GetPageWindow() { return nullptr; }
 
     // The two reset steps of construction.
     void ResetState();
@@ -120,8 +113,6 @@ public:
     // Flags and small queries.
     int GetCurrentItem() const { return m_nCurrentItem; }
     void SetCurrentItem(int item) { m_nCurrentItem = item; }
-    void SetDiffNavFlag1(int flag) { m_nNextDiffAvail.store(flag, std::memory_order_release); }
-    void SetDiffNavFlag2(int flag) { m_nPrevDiffAvail.store(flag, std::memory_order_release); }
     void SetActiveFile(uint8_t pane);
     int GetLoaderOptionStub() const { return 0; }
     static uint16_t SwapBytes16(uint16_t value) { return uint16_t((value >> 8) | (value << 8)); }
@@ -149,6 +140,10 @@ public:
     static bool CheckFilePairState(bool mapped1, bool mapped2, bool given1, bool given2,
                                    int64_t lines1, int64_t lines2, int& identical,
                                    int& notComparable, int& missingFile);
+
+    // Refills the page's histories of panes 1 and 2 and their address boxes from the
+    // application's histories.
+    void FillAddressLists();
 
     // Deletes the session record (and the controller with it) after removing its job
     // record; safe to call twice. A running compare is stopped and waited for first.
@@ -191,8 +186,6 @@ public:
     wxString m_strTitle;
     wxString m_strSessionText;
     bool m_bCompareEnded = false;
-    int m_nViewFilter = VIEW_ALL_LINES;
-    uint8_t m_nActiveFile = 1;
     int m_nActiveIsStep = 0;
     wxString m_strStepText;
     int m_nStepWord = 0;
@@ -202,11 +195,9 @@ public:
     tdxPagePathList m_aHistory[3] = {tdxPagePathList(10), tdxPagePathList(10), tdxPagePathList(10)};
     std::atomic<int32_t> m_nClosing{0};
     int m_nReopenPending = 0;
-    int m_nMapLineHeight = 2;
     int m_nPairRedraw = 0;
     wxString m_strStatusText;
     wxString m_strReportText;
-    int m_nPrintWord = 0;
     std::atomic<int32_t> m_nResultsValid{1};
     std::atomic<int32_t> m_nResultPresent{0};
     std::atomic<int32_t> m_nFilesPresent{0};

@@ -29,7 +29,7 @@ TEST(SessionRecord, DefaultsAndOwnership)
     tdSessionDetails record(3, nullptr);
     EXPECT_EQ(record.GetCompareMode(), 3);
     EXPECT_EQ(record.m_nTabStopValue, 2);
-    EXPECT_EQ(record.m_nLineNumbers, 1);
+    EXPECT_EQ(record.m_nShowLineNumbers, 1);
     EXPECT_EQ(record.m_nPairIncomplete, 1);
     EXPECT_EQ(record.m_nMapFollowsDiff, 1);
     for (int i = 0; i < 3; ++i) {
@@ -310,7 +310,7 @@ TEST(SessionText, FlagFields)
     tdSessionDetails& s = *page.GetSessionRecord();
     s.m_nRelationLines = 1;
     s.m_nCharCompare = 1;
-    s.m_nWrap = 2; // counts only when exactly 1
+    s.m_nWordWrap = 2; // counts only when exactly 1
     s.m_ignore.m_nBlankLines = 1;
     s.m_ignore.m_nLineEnds = 7; // counts when non-zero
     s.m_nScaledMap = 1;
@@ -341,16 +341,16 @@ TEST(SessionText, WrittenTextReadsBack)
     writer.box[1] = "/b/y.txt";
     writer.m_nViewFilter = 2;
     tdSessionDetails& w = *writer.GetSessionRecord();
-    w.m_nWrap = 1;
+    w.m_nWordWrap = 1;
     w.m_ignore.m_nWhiteSpace = 1;
     w.m_ignore.m_strStartsWith = "#";
     w.m_ignore.m_strContains = "TODO";
     w.m_ignore.m_strEndsWith = "\\";
     w.m_ignore.m_nFirstLines = 3;
     w.m_ignore.m_nLastLines = 4;
-    w.m_nShowTabs = 1;
+    w.m_nWhitespaceMarks = 1;
     w.m_nTabStopValue = 8;
-    w.m_nLineNumbers = 0;
+    w.m_nShowLineNumbers = 0;
     w.m_aEncodingLock[0] = 5;
     w.m_aEncodingLock[2] = 7;
     const wxString text = writer.FormatSessionEntry();
@@ -362,7 +362,7 @@ TEST(SessionText, WrittenTextReadsBack)
     EXPECT_EQ(r.m_strTitle, "x.txt|y.txt");
     EXPECT_STREQ(r.GetPath(1), L"/a/x.txt");
     EXPECT_STREQ(r.GetPath(2), L"/b/y.txt");
-    EXPECT_EQ(r.m_nWrap, 1);
+    EXPECT_EQ(r.m_nWordWrap, 1);
     EXPECT_EQ(r.m_ignore.m_nWhiteSpace, 1u);
     EXPECT_EQ(r.m_ignore.m_nTabs, 1u);
     EXPECT_EQ(r.m_ignore.m_strStartsWith, "#");
@@ -370,9 +370,9 @@ TEST(SessionText, WrittenTextReadsBack)
     EXPECT_EQ(r.m_ignore.m_strEndsWith, "\\");
     EXPECT_EQ(r.m_ignore.m_nFirstLines, 3);
     EXPECT_EQ(r.m_ignore.m_nLastLines, 4);
-    EXPECT_EQ(r.m_nShowTabs, 1);
+    EXPECT_EQ(r.m_nWhitespaceMarks, 1);
     EXPECT_EQ(r.m_nTabStopValue, 8);
-    EXPECT_EQ(r.m_nLineNumbers, 0);
+    EXPECT_EQ(r.m_nShowLineNumbers, 0);
     EXPECT_EQ(reader.m_nViewFilter, 2);
     EXPECT_EQ(r.m_aEncodingLock[0], 5);
     EXPECT_EQ(r.m_aPaneEncoding[0], 5);
@@ -411,7 +411,7 @@ TEST(SessionText, ReaderEdges)
         r.m_aPaneEncoding[0] = 3;
         r.m_ignore.m_strContains = "old";
         r.ReadSessionText(c.text);
-        EXPECT_EQ(r.m_nLineNumbers, c.lineNumbers);
+        EXPECT_EQ(r.m_nShowLineNumbers, c.lineNumbers);
         EXPECT_EQ(r.m_aEncodingLock[0], c.lock1);
         EXPECT_EQ(r.m_aPaneEncoding[0], c.encoding1);
     }
@@ -547,7 +547,7 @@ TEST_F(SessionOptions, SnapshotOfTheOptions)
     EXPECT_EQ(page.m_nBusy.load(), 0);
     EXPECT_EQ(page.m_aPaneEnlarged[1], 0);
     EXPECT_EQ(s.m_nRelationLines, 1);
-    EXPECT_EQ(s.m_nWrap, 1);
+    EXPECT_EQ(s.m_nWordWrap, 1);
     EXPECT_EQ(s.m_nScaledMap, 0) << "the negation of the option";
     EXPECT_EQ(s.m_ignore.m_nWhiteSpace, 1u);
     EXPECT_EQ(s.m_ignore.m_nTabs, 1u) << "both copies";
@@ -557,7 +557,7 @@ TEST_F(SessionOptions, SnapshotOfTheOptions)
     EXPECT_EQ(s.m_ignore.m_nFirstLines, 0) << "a negative count ignores nothing";
     EXPECT_EQ(s.m_ignore.m_nLastLines, 2);
     EXPECT_EQ(s.m_nTabStopValue, 2) << "an unusable tab width takes the default";
-    EXPECT_EQ(s.m_nShowTabs, 1);
+    EXPECT_EQ(s.m_nWhitespaceMarks, 1);
     EXPECT_EQ(s.m_nMarkEmptyLines, 1);
     EXPECT_EQ(s.m_nRestoreMarker, 0);
 }
