@@ -21,6 +21,8 @@ using tdxpanes::stEditSelectedItems;
 constexpr uint32_t kSelectedAndFocused = stEditSelectedItems::kFocus | stEditSelectedItems::kSelected;
 constexpr int kGutterPad = 6;
 constexpr int kDetailPad = 10;
+// Characters drawn beyond the text column's width, so a partly visible last one is drawn.
+constexpr int kVisibleSlack = 5;
 // The sample whose width over its length is the pane font's average character width.
 const wchar_t kWidthSample[] = L"AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz0123456789~!@#$%^&*()_+|/<>{}[] ";
 constexpr int kWidthSampleLength = 84;
@@ -494,6 +496,8 @@ void CTextModes::LayoutColumns()
         pane->SetColumnWidth(0, gutter);
         pane->SetColumnWidth(1, markerWidth);
         pane->SetColumnWidth(2, std::max(0, client.Width() - gutter - markerWidth));
+        // The renderer draws as many characters of a line as the text column can show.
+        m_aVisibleChars[i] = pane->GetColumnWidth(2) / std::max(1, int(pane->GetCharWidth())) + kVisibleSlack;
     }
     const int32_t detailGutter = numbers ? std::max(widths[0], widths[1]) : 0;
     for (CListCtrlText3Ex* detail : m_pLineDetail) {
@@ -503,6 +507,7 @@ void CTextModes::LayoutColumns()
         detail->GetClientRect(client);
         detail->SetColumnWidth(0, detailGutter);
         detail->SetColumnWidth(1, std::max(0, client.Width() - detailGutter - kDetailPad));
+        m_aVisibleChars[2] = detail->GetColumnWidth(1) / std::max(1, int(detail->GetCharWidth())) + kVisibleSlack;
     }
     if (m_pMapList[0] && m_nResultShown12) {
         stEdgeRect client;

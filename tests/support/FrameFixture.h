@@ -22,6 +22,7 @@ protected:
     ~FrameTest() override
     {
         if (m_frame) {
+            m_frame->ClosePages();
             m_frame->Destroy();
             RunPendingEvents();
         }

@@ -87,9 +87,22 @@ TestFrame::TestFrame()
 
 TestFrame::~TestFrame()
 {
+    // A child frame must go while the notebook is whole: the parent's own teardown
+    // destroys the notebook first.
+    if (wxAuiNotebook* notebook = GetNotebook())
+        while (notebook->GetPageCount() > 0)
+            delete notebook->GetPage(0);
     if (tdxGetMainWindowLink() == this)
         tdxSetMainWindowLink(nullptr);
     m_manager.UnInit();
+}
+
+void TestFrame::ClosePages()
+{
+    if (wxAuiNotebook* notebook = GetNotebook())
+        for (size_t i = notebook->GetPageCount(); i-- > 0;)
+            notebook->GetPage(i)->Close();
+    RunPendingEvents();
 }
 
 std::vector<wxString> TestFrame::OutputLines() const

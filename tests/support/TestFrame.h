@@ -34,6 +34,8 @@ public:
 
     wxListBox* GetOutputPane() const { return m_pOutput; }
     std::vector<wxString> OutputLines() const;
+    // Closes every page as the user would, then serves the events that follow.
+    void ClosePages();
 
     // tdxMainWindowLink.
     void AddOutputMessage(const wxString& text, int flag1 = 0, int flag2 = 0) override;

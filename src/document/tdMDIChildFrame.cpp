@@ -1,0 +1,486 @@
+#include "document/tdMDIChildFrame.h"
+
+#include "app/tdxAppState.h"
+#include "app/tdxMainWindowLink.h"
+#include "app/tdxPathUtils.h"
+#include "app/tdxUiHooks.h"
+#include "document/CTextModes.h"
+#include "document/tdxPageModals.h"
+#include "document/tdxPagePanels.h"
+#include "engine/bytes/tdxCompareThread.h"
+#include "options/tdxOptions.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/CRelPane.h"
+#include "panes/CScaleDiffMap.h"
+#include "panes/TDScrollBar.h"
+
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/thread.h>
+
+wxDEFINE_EVENT(tdEVT_CLOSE_FILES, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_COMPARE_ADDRESS_BAR, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_REPORT_SUMMARY, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_CHILD_IDLE, wxCommandEvent);
+
+namespace {
+
+// Serialises the two summary handlers of all pages.
+wxMutex& SummaryMutex()
+{
+    static wxMutex mutex;
+    return mutex;
+}
+
+// Menu texts and icon names of the pane encoding codes 0..7.
+struct stEncodingItem {
+    const wchar_t* m_pszText;
+    const wchar_t* m_pszIcon;
+};
+const stEncodingItem kEncodingItems[8] = {
+    {L"Ansi", L"Ascii_png"},          {L"Unicode", L"Unicode_png"},         {L"UTF-8", L"UTF__png"},
+    {L"Mac", L"MACAscii_png"},        {L"Unicode Mac", L"MACUnicode_png"}, {L"UTF-8 Mac", L"MACUTF__png"},
+    {L"OEM", L"OEM_png"},             {L"EBCDIC", L"EBCDIC_png"},
+};
+
+constexpr int kStatusWidths[5] = {-3, 150, 110, -2, 120};
+constexpr int kStatusStyles[5] = {-1, 0, 0, 0, 0};
+
+} // namespace
+
+tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/, const wxString& title, int mode)
+    : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+      tdxPageCore(mode)
+{
+    m_strTitle = title;
+    for (TDScrollBar*& bar : m_aPaneBar)
+        bar = new TDScrollBar;
+    ResetState();
+    LoadSessionOptions(*tdxOptions::Get());
+
+    Bind(wxEVT_CLOSE_WINDOW, &tdMDIChildFrame::OnClose, this);
+    Bind(wxEVT_BUTTON, &tdMDIChildFrame::OnGoButton, this, ID_GO_BUTTON);
+    Bind(wxEVT_BUTTON, &tdMDIChildFrame::Consume, this, ID_GO_BUTTON2);
+    Bind(wxEVT_COMBOBOX, &tdMDIChildFrame::Consume, this, ID_FILE_OPEN_FIRST);
+    Bind(wxEVT_BUTTON, &tdMDIChildFrame::Consume, this, ID_FILE_OPEN_SECOND);
+    Bind(wxEVT_BUTTON, &tdMDIChildFrame::Consume, this, ID_FILE_CLOSE_ALL_FILES);
+    Bind(wxEVT_BUTTON, &tdMDIChildFrame::Consume, this, ID_FILE_FAVORITES);
+    Bind(tdEVT_COMPARE_FINISHED, &tdMDIChildFrame::OnCompareFinished, this);
+    Bind(tdEVT_CLOSE_FILES, &tdMDIChildFrame::Consume, this);
+    Bind(tdEVT_COMPARE_ADDRESS_BAR, &tdMDIChildFrame::Consume, this);
+    Bind(tdEVT_REPORT_SUMMARY, &tdMDIChildFrame::OnReportSummaryEvent, this);
+    Bind(tdEVT_CHILD_IDLE, &tdMDIChildFrame::Consume, this);
+    Bind(wxEVT_MENU, &tdMDIChildFrame::OnEncodingMenu, this, ID_ENCODING_FIRST, ID_ENCODING_LAST);
+    Bind(wxEVT_MENU, &tdMDIChildFrame::OnLockEncoding, this, ID_LOCK_ENCODING);
+    Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [](wxSplitterEvent& event) { event.Skip(); }, ID_SASH1);
+    Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [](wxSplitterEvent& event) { event.Skip(); }, ID_SASH2);
+
+    InitLayout();
+}
+
+tdMDIChildFrame::~tdMDIChildFrame()
+{
+    DeleteViews();
+    // Bar 3 is never created, so no window owns it.
+    delete m_aPaneBar[2];
+    m_aPaneBar[2] = nullptr;
+}
+
+void tdMDIChildFrame::SetTitle(const wxString& title)
+{
+    wxAuiMDIChildFrame::SetTitle(title);
+    m_strTitle = title;
+}
+
+void tdMDIChildFrame::DeleteViews()
+{
+    // A running compare reads the panes' controller: it ends first.
+    if (IsJobRunning()) {
+        RequestStop();
+        WaitForJobEnd();
+    }
+    if (CTextModes* view = GetMainView()) {
+        for (auto& pane : view->m_pFilePane)
+            pane = nullptr;
+        for (auto& pane : view->m_pLineDetail)
+            pane = nullptr;
+        for (auto& pane : view->m_pMapList)
+            pane = nullptr;
+        for (auto& map : view->m_pScaledMap)
+            map = nullptr;
+        for (int pane = 1; pane <= 3; ++pane)
+            view->SetPaneHeader(pane, nullptr);
+    }
+    // The bars live in the panes but belong to the page: they move to the page before
+    // their panes go, so they are hidden and kept, never deleted twice.
+    for (int i : {0, 1, 3}) {
+        TDScrollBar* bar = m_aPaneBar[i];
+        if (bar && bar->IsCreated()) {
+            bar->Hide();
+            if (bar->GetParent() != this)
+                bar->Reparent(this);
+        }
+    }
+    auto drop = [](auto*& window) {
+        delete window;
+        window = nullptr;
+    };
+    drop(m_pGoButton);
+    drop(m_pGoButton2);
+    drop(m_pDetail[1]);
+    drop(m_pDetail[0]);
+    drop(m_pMap[0]);
+    drop(m_pMap[2]);
+    drop(m_pMap[1]);
+    drop(m_pMap[3]);
+    for (tdxFilePanel*& header : m_pHeader)
+        drop(header);
+    if (CTextModes* view = GetMainView(); view && view->m_pRelPane) {
+        // The controller's strip is a child of the page: it goes with the controller.
+        delete view->m_pRelPane;
+        view->m_pRelPane = nullptr;
+    }
+    DeleteSession();
+    m_pPaneBox = m_pStrip = nullptr;
+}
+
+void tdMDIChildFrame::OnClose(wxCloseEvent& /*event*/)
+{
+    if (!GetSessionRecord())
+        return;
+    if (tdxAppState* state = tdxGetAppState())
+        state->GetHistories().SaveHistory(*tdxOptions::Get());
+    // Closing mid-compare stops the job and waits for it, serving what it posts.
+    if (IsJobRunning()) {
+        RequestStop();
+        WaitForJobEnd();
+    }
+    if (!UnloadTextFiles())
+        return;
+    m_nClosing.store(1, std::memory_order_release);
+    tdxMainWindowLink* link = tdxGetMainWindowLink();
+    if (link && link->GetPageCount() == 1)
+        link->ClearOutputWindow();
+    DeleteViews();
+    Destroy();
+}
+
+void tdMDIChildFrame::EnableGoButton(bool enable)
+{
+    if (GetSessionRecord() && m_pGoButton)
+        m_pGoButton->Enable(enable);
+}
+
+void tdMDIChildFrame::EnableGoButton2(bool enable)
+{
+    if (m_pGoButton2)
+        m_pGoButton2->Enable(enable);
+}
+
+void tdMDIChildFrame::SetPanesCursor(int mode, const wxCursor& cursor)
+{
+    if (!GetSessionRecord() || mode != 3)
+        return;
+    if (CTextModes* view = GetMainView()) {
+        for (CListCtrlText3Ex* pane : {view->m_pFilePane[0], view->m_pFilePane[1]})
+            if (pane)
+                pane->SetCursor(cursor);
+        if (view->m_pRelPane)
+            view->m_pRelPane->SetCursor(cursor);
+    }
+    if (m_pGoButton)
+        m_pGoButton->SetCursor(cursor);
+}
+
+int tdMDIChildFrame::GetTitleText()
+{
+    const wxString shown1 = m_pHeader[0] ? m_pHeader[0]->GetShownText() : wxString();
+    const wxString shown2 = m_pHeader[1] ? m_pHeader[1]->GetShownText() : wxString();
+    SetTitle(MakeTitle(tdxPageCore::GetCompareMode(), shown1, shown2));
+    return 0;
+}
+
+wxString tdMDIChildFrame::GetTextPath(int pane) const
+{
+    tdxFilePanel* header = GetPaneHeader(pane);
+    return header ? header->GetPath() : wxString();
+}
+
+wxString tdMDIChildFrame::GetStartupFolder() const
+{
+    const tdxAppState* state = tdxGetAppState();
+    return state ? state->GetStartupFolder() : wxString();
+}
+
+double tdMDIChildFrame::GetAverageCharWidth()
+{
+    CTextModes* view = GetMainView();
+    if (!IsTextMode() || !view)
+        return 7.0;
+    return view->AverageCharWidth();
+}
+
+void tdMDIChildFrame::OnAddressChanged()
+{
+    if (!GetSessionRecord())
+        return;
+    GetTitleText();
+    EnableGoButton(!GetTextPath(1).empty() && !GetTextPath(2).empty());
+}
+
+void tdMDIChildFrame::OnGoButton(wxCommandEvent& /*event*/)
+{
+    CTextModes* view = GetMainView();
+    if (tdxPageCore::GetCompareMode() != 3 || !view || IsBusy())
+        return;
+    const wxString paths[2] = {GetTextPath(1), GetTextPath(2)};
+    for (const wxString& path : paths) {
+        if (path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path))
+            continue;
+        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+            tdxPageModals().FileError(this, tdxapp::FILE_ERROR_NOT_FOUND, path);
+        return;
+    }
+    if (!SetSessionPaths(paths[0], paths[1], wxString())) {
+        const wxString& tooLong = tdSessionDetails::FitsPathField(paths[0]) ? paths[1] : paths[0];
+        CTextFile probe(nullptr, 1, tooLong.wc_str());
+        tdxPageModals().Message(this, tooLong + "\n" + probe.GetLastError(), _("Tandemix File Error!"),
+                                wxOK | wxICON_ERROR);
+        return;
+    }
+    for (int pane = 1; pane <= 2; ++pane) {
+        GetSessionRecord()->m_aFilePresent[pane - 1] = !paths[pane - 1].empty();
+        if (m_pHeader[pane - 1])
+            m_pHeader[pane - 1]->EnableToolbar(false);
+    }
+    RefreshAllPanes();
+}
+
+void tdMDIChildFrame::PostToGui(std::function<void()> work)
+{
+    CallAfter(std::move(work));
+}
+
+void tdMDIChildFrame::PostCompareFinished()
+{
+    wxQueueEvent(this, new wxThreadEvent(tdEVT_COMPARE_FINISHED, -1));
+}
+
+bool tdMDIChildFrame::ServeGuiOnce()
+{
+    if (wxTheApp)
+        wxTheApp->ProcessPendingEvents();
+    return false;
+}
+
+void tdMDIChildFrame::SetJobCursor(bool wait)
+{
+    SetPanesCursor(tdxPageCore::GetCompareMode(), wait ? *wxHOURGLASS_CURSOR : *wxSTANDARD_CURSOR);
+}
+
+void tdMDIChildFrame::EnableGoButtonsAfterJob()
+{
+    EnableGoButton(true);
+    EnableGoButton2(true);
+}
+
+void tdMDIChildFrame::RepaintAfterCompare()
+{
+    CTextModes* view = GetMainView();
+    if (!view || !IsTextMode())
+        return;
+    const bool details = view->ShowActiveLineWindow();
+    if (view->m_pFilePane[0])
+        view->m_pFilePane[0]->Refresh();
+    if (details && view->m_pLineDetail[1])
+        view->m_pLineDetail[1]->Refresh();
+    if (view->m_pFilePane[1])
+        view->m_pFilePane[1]->Refresh();
+    if (details && view->m_pLineDetail[0])
+        view->m_pLineDetail[0]->Refresh();
+    view->RefreshScrollAndPanes(0);
+    if (view->m_nResultShown12 && view->m_pMapList[0])
+        view->m_pMapList[0]->Refresh();
+    if (view->m_pScaledMap[0])
+        view->m_pScaledMap[0]->Refresh();
+}
+
+void tdMDIChildFrame::ShowJobMessage(const wxString& message, const wxString& caption)
+{
+    tdxPageModals().Message(this, message, caption, wxOK | wxCENTRE);
+}
+
+void tdMDIChildFrame::PostRefreshCommand()
+{
+    if (tdxMainWindowLink* link = tdxGetMainWindowLink())
+        link->PostCommand(tdxMainWindowLink::kCommandRefresh);
+}
+
+void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
+{
+    OnCompareJobFinished();
+    if (!GetSessionRecord())
+        return;
+    wxMutexLocker lock(SummaryMutex());
+    if (!IsTextMode())
+        return;
+    // The layout may have changed while the panes were busy.
+    Layout();
+    SetPanesCursor(tdxPageCore::GetCompareMode(), *wxSTANDARD_CURSOR);
+    m_bCompareEnded = true;
+    m_nReopenPending = 0;
+    for (int pane = 1; pane <= 2; ++pane)
+        if (m_pHeader[pane - 1])
+            m_pHeader[pane - 1]->EnableToolbar(true);
+    CTextModes* view = GetMainView();
+    if (m_bEarlyEnd.load(std::memory_order_acquire)) {
+        for (int pane = 1; pane <= 2; ++pane)
+            if (m_pHeader[pane - 1] && m_pHeader[pane - 1]->GetBox()->GetCount() > 0)
+                m_pHeader[pane - 1]->GetBox()->SetSelection(0);
+        return;
+    }
+    const bool wrap = GetSessionRecord()->m_nWordWrap != 0;
+    for (int i : {0, 1})
+        if (m_aPaneBar[i] && m_aPaneBar[i]->IsCreated())
+            m_aPaneBar[i]->Show(!wrap && view && view->IsFileLoaded(i + 1));
+    if (view)
+        for (CListCtrlText3Ex* pane : {view->m_pFilePane[0], view->m_pFilePane[1]})
+            if (pane && RowsAllowed())
+                pane->PlaceHScrollBar();
+    if (tdxMainWindowLink* link = tdxGetMainWindowLink()) {
+        const int fields = link->GetStatusFieldCount();
+        if (fields == 5) {
+            link->SetStatusWidths(fields, kStatusWidths);
+            link->SetStatusStyles(fields, kStatusStyles);
+        }
+        link->UpdateStatusBar();
+    }
+}
+
+void tdMDIChildFrame::OnReportSummaryEvent(wxCommandEvent& /*event*/)
+{
+    if (!GetSessionRecord())
+        return;
+    wxMutexLocker lock(SummaryMutex());
+}
+
+void tdMDIChildFrame::OnEncodingButton(int pane, const wxPoint& screenPoint)
+{
+    CTextModes* view = GetMainView();
+    tdSessionDetails* session = GetSessionRecord();
+    if (!view || !session || pane < 1 || pane > 3)
+        return;
+    view->m_nEncodingMenuPane = pane;
+    PopupEncodingMenu(screenPoint, session->m_aEncodingLock[pane - 1]);
+}
+
+void tdMDIChildFrame::PopupEncodingMenu(const wxPoint& screenPoint, int lockWord)
+{
+    if (!m_nResultsValid.load(std::memory_order_acquire))
+        return;
+    wxMenu menu;
+    for (int code = 0; code < 8; ++code) {
+        auto* item = new wxMenuItem(&menu, ID_ENCODING_FIRST + code, wxGetTranslation(kEncodingItems[code].m_pszText));
+        item->SetBitmap(GetCommandBitmap(wxGetTranslation(kEncodingItems[code].m_pszIcon)));
+        menu.Append(item);
+    }
+    menu.AppendCheckItem(ID_LOCK_ENCODING, _("LOCK ENCODING"))->Check(lockWord >= 0);
+    const wxPoint at = ScreenToClient(screenPoint);
+    PopupMenu(&menu, at.x + 2, at.y + 5);
+}
+
+void tdMDIChildFrame::OnEncodingMenu(wxCommandEvent& event)
+{
+    ChooseEncoding(event.GetId() - ID_ENCODING_FIRST);
+}
+
+void tdMDIChildFrame::OnLockEncoding(wxCommandEvent& /*event*/)
+{
+    ToggleEncodingLock();
+}
+
+void tdMDIChildFrame::StartTextCompare(uint32_t flags)
+{
+    if (CTextModes* view = GetMainView(); view && IsTextMode())
+        view->StartCompare((flags & 1) != 0);
+}
+
+void tdMDIChildFrame::RefreshAllPanes()
+{
+    if (CTextModes* view = GetMainView(); view && IsTextMode())
+        view->RefreshAll();
+}
+
+void tdMDIChildFrame::GoToNextDifference()
+{
+    CTextModes* view = GetMainView();
+    if (!view || !IsTextMode() || !view->GetNavigation())
+        return;
+    CNavigation& nav = *view->GetNavigation();
+    nav.SetPairResults(view->GetResult(1), view->GetResult(2));
+    nav.SetFilePair(view->GetCurrentPair());
+    nav.SetViewMode(view->GetActivePane());
+    nav.GoToNextDifference();
+    view->RefreshScrollAndPanes(0);
+}
+
+void tdMDIChildFrame::GoToPreviousDifference()
+{
+    CTextModes* view = GetMainView();
+    if (!view || !IsTextMode() || !view->GetNavigation())
+        return;
+    CNavigation& nav = *view->GetNavigation();
+    nav.SetPairResults(view->GetResult(1), view->GetResult(2));
+    nav.SetFilePair(view->GetCurrentPair());
+    nav.SetViewMode(view->GetActivePane());
+    nav.GoToPreviousDifference();
+    view->RefreshScrollAndPanes(0);
+}
+
+void tdMDIChildFrame::SetupTextView(bool force, const wxFont& font)
+{
+    CTextModes* view = GetMainView();
+    if (!GetSessionRecord() || !view || !(IsTextMode() || force))
+        return;
+    for (CListCtrlText3Ex* pane : {view->m_pFilePane[0], view->m_pFilePane[1], view->m_pLineDetail[0],
+                                   view->m_pLineDetail[1]}) {
+        if (!pane)
+            continue;
+        pane->MeasureFont(font);
+        pane->UpdateFontMetrics();
+    }
+    view->LayoutColumns();
+    if (view->IsFileLoaded(1) || view->IsFileLoaded(2))
+        view->RefreshAll();
+}
+
+void tdMDIChildFrame::InsertAddressPath(wxComboBox* box, int pane, const wxString& path)
+{
+    if (box && !path.empty())
+        box->Insert(path, 0);
+    (void)pane;
+}
+
+void tdMDIChildFrame::SetClickOptions(int doubleClickSelectsWord, int tripleClickSelectsLine)
+{
+    if (tdSessionDetails* session = GetSessionRecord()) {
+        session->m_nDblClickWord = doubleClickSelectsWord;
+        session->m_nTripleLine = tripleClickSelectsLine;
+    }
+}
+
+bool PrepareSession(tdMDIChildFrame* page)
+{
+    if (tdxAppState* state = tdxGetAppState())
+        state->GetHistories().LoadHistory(*tdxOptions::Get());
+    if (page)
+        page->RunPreparationSteps();
+    return true;
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The compare page: one compare session as a page of the main window's notebook. The
+// window half of tdxPageCore: it builds the pane headers, line-detail and map panels, the
+// Go button, the separator strip and the horizontal bars, lays them out side by side or
+// stacked, handles the page's events and runs what the compare job posts on the GUI
+// thread. It reaches the main window and the application only through tdxMainWindowLink
+// and tdxAppState. GUI thread only.
+#include "app/tdxAppServices.h"
+#include "app/tdxHistories.h"
+#include "document/tdxPageCore.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/event.h>
+
+class tdxFilePanel;
+class tdxDetailPanel;
+class tdxMapPanel;
+class wxBitmapButton;
+class wxBoxSizer;
+class wxCursor;
+class wxStaticText;
+
+// The page's own event types; the compare-finished notice is the engine's
+// tdEVT_COMPARE_FINISHED (a thread event).
+wxDECLARE_EVENT(tdEVT_CLOSE_FILES, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_COMPARE_ADDRESS_BAR, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_REPORT_SUMMARY, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_CHILD_IDLE, wxCommandEvent);
+
+// Window ids of the page.
+enum : int {
+    ID_GO_BUTTON = 10004,
+    ID_GO_BUTTON2 = 10005,
+    ID_SASH1 = 10006,
+    ID_SASH2 = 10007,
+    ID_MAP_PANEL1 = 11111,
+    ID_MAP_PANEL2 = 11121,
+    ID_ENCODING_FIRST = 645, // codes 0..7 are ids 645..652
+    ID_ENCODING_LAST = 652,
+    ID_LOCK_ENCODING = 661,
+    ID_FILE_OPEN_FIRST = 30001,
+    ID_FILE_OPEN_SECOND = 30002,
+    ID_FILE_CLOSE_ALL_FILES = 30005,
+    ID_FILE_FAVORITES = 30006,
+};
+
+class tdMDIChildFrame : public wxAuiMDIChildFrame,
+                        public tdxPageCore,
+                        public tdxHistoryPage,
+                        public tdxapp::tdxSessionPage {
+public:
+    tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title, int mode);
+    ~tdMDIChildFrame() override;
+
+    void SetTitle(const wxString& title) override;
+    // Deletes the widgets the page made and the session record; safe to call twice.
+    void DeleteViews();
+
+    // Layout.
+    void InitLayout();
+    void CreateLayout();
+    void BuildVerticalLayout(bool enlarge, int pane);
+    void BuildHorizontalLayout(bool enlarge, int pane);
+    void AttachTextModes();
+
+    void EnableGoButton(bool enable);
+    void EnableGoButton2(bool enable);
+    void SetPanesCursor(int mode, const wxCursor& cursor);
+    void EmptyHandler1() {}
+    // The page title from the address boxes ("left.txt|right.txt", a URL whole); 0.
+    int GetTitleText();
+    wxString GetTextPath1() const { return GetTextPath(1); }
+    wxString GetTextPath2() const { return GetTextPath(2); }
+    wxString GetTextPath3() const { return GetTextPath(3); }
+    double GetAverageCharWidth();
+    // What the address boxes hold changed: title and Go button follow.
+    void OnAddressChanged();
+    // The encoding tool of a pane was pressed at a screen point.
+    void OnEncodingButton(int pane, const wxPoint& screenPoint);
+    void PopupEncodingMenu(const wxPoint& screenPoint, int lockWord);
+    // Text-mode commands.
+    void StartTextCompare(uint32_t flags);
+    void RefreshAllPanes();
+    void GoToNextDifference();
+    void GoToPreviousDifference();
+    void SetupTextView(bool force, const wxFont& font);
+    // The page's activation check (the main window calls it when the page is activated).
+    void CheckFilesChangedIfEnabled() {}
+
+    // Widgets, as the tests and the main window reach them.
+    tdxFilePanel* GetPaneHeader(int pane) const { return pane >= 1 && pane <= 3 ? m_pHeader[pane - 1] : nullptr; }
+    wxBitmapButton* GetGoButton() const { return m_pGoButton; }
+    tdxDetailPanel* GetDetailPanel(int which) const { return which == 1 || which == 2 ? m_pDetail[which - 1] : nullptr; }
+    tdxMapPanel* GetMapPanel(int which) const { return which >= 1 && which <= 4 ? m_pMap[which - 1] : nullptr; }
+    // The sizer items of the pane box (pane headers and the strip), for the layout tests.
+    wxBoxSizer* GetPaneBox() const { return m_pPaneBox; }
+    wxBoxSizer* GetStrip() const { return m_pStrip; }
+
+    // The panes' page.
+    wxWindow* GetPageWindow() override { return this; }
+    // tdxHistoryPage.
+    bool HasSessionRecord() const override { return const_cast<tdMDIChildFrame*>(this)->GetSessionRecord() != nullptr; }
+    int GetCompareMode() const override { return const_cast<tdMDIChildFrame*>(this)->tdxPageCore::GetCompareMode(); }
+    using tdxPageCore::GetCompareMode;
+    void InsertAddressPath(wxComboBox* box, int pane, const wxString& path) override;
+    // tdxSessionPage.
+    bool IsClosing() const override { return m_nClosing.load(std::memory_order_acquire) != 0; }
+    void SetClickOptions(int doubleClickSelectsWord, int tripleClickSelectsLine) override;
+
+    // The job's GUI steps.
+    void PostToGui(std::function<void()> work) override;
+    void PostCompareFinished() override;
+    bool ServeGuiOnce() override;
+    void SetJobCursor(bool wait) override;
+    void EnableGoButtonsAfterJob() override;
+    void RepaintAfterCompare() override;
+    void ShowJobMessage(const wxString& message, const wxString& caption) override;
+    void PostRefreshCommand() override;
+
+protected:
+    wxString GetTextPath(int pane) const override;
+    wxString GetStartupFolder() const override;
+
+private:
+    void OnClose(wxCloseEvent& event);
+    void OnGoButton(wxCommandEvent& event);
+    void OnCompareFinished(wxThreadEvent& event);
+    void OnReportSummaryEvent(wxCommandEvent& event);
+    void OnEncodingMenu(wxCommandEvent& event);
+    void OnLockEncoding(wxCommandEvent& event);
+    void Consume(wxEvent&) {}
+    // Both rearrangements: the pane box horizontal (side by side) or vertical (stacked).
+    void Arrange(bool sideBySide, int proportion1, int proportion2);
+    void StoreStartPathsInHeaders();
+    void AttachPanes();
+
+    tdxFilePanel* m_pHeader[3] = {nullptr, nullptr, nullptr};
+    wxBitmapButton* m_pGoButton = nullptr;
+    wxBitmapButton* m_pGoButton2 = nullptr;
+    tdxDetailPanel* m_pDetail[2] = {nullptr, nullptr};
+    tdxMapPanel* m_pMap[4] = {nullptr, nullptr, nullptr, nullptr};
+    wxBoxSizer* m_pPaneBox = nullptr;
+    wxBoxSizer* m_pStrip = nullptr;
+    bool m_bCreatedLayout = false;
+};
+
+// The application's session preparation for a page (null allowed): clears the character
+// decoding's UTF-8 flag, reloads the histories from the options and runs set-up steps 0-5.
+bool PrepareSession(tdMDIChildFrame* page);

@@ -1,0 +1,240 @@
+// The compare page's widgets and their two arrangements: side by side (the pane headers
+// next to each other, a vertical strip between them) and stacked (one above the other, a
+// horizontal strip between them). A rearrangement replaces the sizers and keeps the widgets.
+#include "document/tdMDIChildFrame.h"
+
+#include "app/tdxAppState.h"
+#include "app/tdxUiHooks.h"
+#include "document/CTextModes.h"
+#include "document/tdxPagePanels.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/CRelPane.h"
+#include "panes/CScaleDiffMap.h"
+#include "panes/TDScrollBar.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr int kBorder = 1;
+constexpr int kProportionLarge = 10;
+constexpr int kProportionSmall = 2;
+constexpr int kPaneBoxProportion = 25;
+constexpr int kMiddleProportion = 50;
+constexpr int kStripThin = 25;
+constexpr int kStripRelations = 50;
+const wxSize kPanelSize(400, 300);
+
+wxStaticText* NewStripLabel(wxWindow* page)
+{
+    return new wxStaticText(page, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 6), 0, "staticText");
+}
+
+} // namespace
+
+void tdMDIChildFrame::InitLayout()
+{
+    CreateLayout();
+    Update();
+}
+
+void tdMDIChildFrame::CreateLayout()
+{
+    tdSessionDetails* session = GetSessionRecord();
+    if (!session)
+        return;
+    const int mode = session->GetCompareMode();
+    if (mode >= 1 && mode <= 7) {
+        SetSessionMode(mode);
+        session->m_nPaneCount = mode == 2 || mode == 4 ? 3 : 2;
+    }
+    session->m_strSessionId = m_strSessionIdText;
+    if (mode != 3 && mode != 4) {
+        m_bCompareEnded = false;
+        return;
+    }
+    RunSessionSteps();
+    const tdxAppState* state = tdxGetAppState();
+    const bool sideBySide = !state || (state->GetVerticalLayout(false) && state->GetVerticalLayout(true));
+
+    const wxString name = _("TextFrame");
+    for (int pane = 1; pane <= 2; ++pane)
+        m_pHeader[pane - 1] = new tdxFilePanel(this, pane, name, kPanelSize);
+    m_pGoButton = new wxBitmapButton(this, ID_GO_BUTTON, GetCommandBitmap(_("Go")), wxDefaultPosition,
+                                     wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button");
+    CTextModes* view = GetMainView();
+    if (view && !view->m_pRelPane)
+        view->m_pRelPane = new CRelPane(this, this, ID_REL_PANE);
+    const int half = GetSize().x / 2;
+    m_pDetail[0] = new tdxDetailPanel(this, 0, name, kPanelSize);
+    m_pDetail[0]->SetMinSize(wxSize(half, 20));
+    m_pDetail[1] = new tdxDetailPanel(this, 1, name, kPanelSize);
+    m_pDetail[1]->SetMinSize(wxSize(half, 37));
+    m_pMap[0] = new tdxMapPanel(this, 1, ID_MAP_PANEL1, _("AAA"), wxSize(35, -1));
+    m_pMap[0]->SetMinSize(wxSize(35, -1));
+    m_pMap[1] = new tdxMapPanel(this, 2, ID_MAP_PANEL2, _("AAA"), wxSize(25, -1));
+    m_pMap[1]->SetMinSize(wxSize(25, -1));
+
+    // The bars are made once per page, each in its pane, and start hidden.
+    CListCtrlText3Ex* barParents[4] = {m_pHeader[0]->GetList(), m_pHeader[1]->GetList(), nullptr,
+                                       m_pDetail[1]->GetList()};
+    const int barIds[4] = {ID_PANE_BAR1, ID_PANE_BAR2, 0, ID_PANE_BAR4};
+    for (int i : {0, 1, 3}) {
+        TDScrollBar* bar = m_aPaneBar[i];
+        if (!bar->IsCreated() && bar->CreateBar(barParents[i], barIds[i]))
+            bar->Hide();
+    }
+
+    Arrange(sideBySide, kProportionLarge, kProportionLarge);
+    for (tdxDetailPanel* detail : m_pDetail)
+        detail->Hide();
+    for (int i : {0, 1})
+        m_pMap[i]->Hide();
+
+    StoreStartPathsInHeaders();
+    EnableGoButton(!GetTextPath(1).empty() && !GetTextPath(2).empty());
+    SetSessionPaths(m_strStartPath[0], m_strStartPath[1], mode == 4 ? m_strStartPath[2] : _(""));
+    PrepareSession(this);
+    AttachTextModes();
+    StoreStartPathsInHeaders();
+    m_bCompareEnded = false;
+    m_bCreatedLayout = true;
+}
+
+void tdMDIChildFrame::StoreStartPathsInHeaders()
+{
+    for (int pane = 1; pane <= 2; ++pane)
+        if (m_pHeader[pane - 1])
+            m_pHeader[pane - 1]->SetCurrentPath(m_strStartPath[pane - 1]);
+}
+
+void tdMDIChildFrame::Arrange(bool sideBySide, int proportion1, int proportion2)
+{
+    CTextModes* view = GetMainView();
+    // The old sizers go first, so the widgets are free to join the new ones.
+    SetSizer(nullptr, true);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    m_pPaneBox = new wxBoxSizer(sideBySide ? wxHORIZONTAL : wxVERTICAL);
+    m_pPaneBox->Add(m_pHeader[0], proportion1, wxEXPAND | wxALL, kBorder);
+    m_pStrip = new wxBoxSizer(sideBySide ? wxVERTICAL : wxHORIZONTAL);
+    m_pPaneBox->Add(m_pStrip, 0, wxEXPAND | wxALL, kBorder);
+    // A box sizer aligns only across its direction (wx 3.2 asserts otherwise).
+    m_pStrip->Add(NewStripLabel(this), 0, wxALL | (sideBySide ? wxALIGN_CENTER_HORIZONTAL : wxALIGN_CENTER_VERTICAL),
+                  kBorder);
+    CRelPane* strip = view ? view->m_pRelPane : nullptr;
+    const bool relations = GetSessionRecord()->m_nRelationLines != 0;
+    if (sideBySide) {
+        m_pStrip->Add(m_pGoButton, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, kBorder);
+        if (strip) {
+            strip->SetMinSize(wxSize(relations ? kStripRelations : kStripThin, strip->GetSize().y));
+            m_pStrip->Add(strip, 1, wxALL | wxALIGN_CENTER_HORIZONTAL, kBorder);
+        }
+    } else {
+        if (strip) {
+            strip->SetMinSize(wxSize(strip->GetSize().x, kStripThin));
+            // Stretched across the strip, so the Go button sits at its right end.
+            m_pStrip->Add(strip, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+        }
+        m_pStrip->Add(m_pGoButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+    }
+    m_pPaneBox->Add(m_pHeader[1], proportion2, wxEXPAND | wxALL, kBorder);
+
+    auto* middle = new wxBoxSizer(wxVERTICAL);
+    middle->Add(m_pPaneBox, kPaneBoxProportion, wxEXPAND | wxALL, kBorder);
+    for (tdxDetailPanel* detail : m_pDetail)
+        middle->Add(detail, 0, wxEXPAND, kBorder);
+    top->Add(m_pMap[0], 0, wxEXPAND | wxALL, kBorder);
+    top->Add(m_pMap[1], 0, wxEXPAND, kBorder);
+    top->Add(middle, kMiddleProportion, wxEXPAND | wxALL, kBorder);
+    if (m_pMap[2] && m_pMap[3]) {
+        top->Add(m_pMap[2], 0, wxEXPAND, kBorder);
+        top->Add(m_pMap[3], 0, wxEXPAND, kBorder);
+    }
+    SetSizer(top, true);
+}
+
+void tdMDIChildFrame::BuildVerticalLayout(bool enlarge, int pane)
+{
+    const int mode = tdxPageCore::GetCompareMode();
+    if ((mode == 3 || mode == 4) && GetSessionRecord() && m_pHeader[0] && m_pHeader[1]) {
+        int proportions[3] = {kProportionLarge, kProportionLarge, kProportionLarge};
+        if (enlarge) {
+            std::fill(std::begin(proportions), std::end(proportions), kProportionSmall);
+            if (pane >= 1 && pane <= 3) {
+                proportions[pane - 1] = kProportionLarge;
+                for (int other = 0; other < 3; ++other)
+                    if (other != pane - 1)
+                        m_aPaneEnlarged[other] = 0;
+            }
+        } else {
+            std::fill(std::begin(m_aPaneEnlarged), std::end(m_aPaneEnlarged), 0);
+        }
+        if (tdxAppState* state = tdxGetAppState())
+            state->SetVerticalLayout(mode == 4, 1);
+        Arrange(true, proportions[0], proportions[1]);
+    }
+    // GTK lays the sizers out on request; the page keeps its size.
+    Layout();
+}
+
+void tdMDIChildFrame::BuildHorizontalLayout(bool enlarge, int pane)
+{
+    const int mode = tdxPageCore::GetCompareMode();
+    if ((mode == 3 || mode == 4) && GetSessionRecord() && m_pHeader[0] && m_pHeader[1]) {
+        int proportions[3] = {kProportionLarge, kProportionLarge, kProportionLarge};
+        if (enlarge) {
+            std::fill(std::begin(proportions), std::end(proportions), kProportionSmall);
+            if (pane >= 1 && pane <= 3) {
+                proportions[pane - 1] = kProportionLarge;
+                for (int other = 0; other < 3; ++other)
+                    if (other != pane - 1)
+                        m_aPaneEnlarged[other] = 0;
+            }
+        } else {
+            std::fill(std::begin(m_aPaneEnlarged), std::end(m_aPaneEnlarged), 0);
+        }
+        if (tdxAppState* state = tdxGetAppState())
+            state->SetVerticalLayout(mode == 4, 0);
+        Arrange(false, proportions[0], proportions[1]);
+    }
+    Layout();
+}
+
+void tdMDIChildFrame::AttachPanes()
+{
+    CTextModes* view = GetMainView();
+    if (!view)
+        return;
+    view->m_pFilePane[0] = m_pHeader[0] ? m_pHeader[0]->GetList() : nullptr;
+    view->m_pFilePane[1] = m_pHeader[1] ? m_pHeader[1]->GetList() : nullptr;
+    view->m_pLineDetail[0] = m_pDetail[0] ? m_pDetail[0]->GetList() : nullptr;
+    view->m_pLineDetail[1] = m_pDetail[1] ? m_pDetail[1]->GetList() : nullptr;
+    view->m_pMapList[0] = m_pMap[0] ? m_pMap[0]->GetList() : nullptr;
+    view->m_pMapList[1] = m_pMap[1] ? m_pMap[1]->GetList() : nullptr;
+    view->m_pScaledMap[0] = m_pMap[0] ? m_pMap[0]->GetScaledMap() : nullptr;
+    view->m_pScaledMap[1] = m_pMap[1] ? m_pMap[1]->GetScaledMap() : nullptr;
+    for (int pane = 1; pane <= 3; ++pane)
+        view->SetPaneHeader(pane, m_pHeader[pane - 1]);
+    for (int i = 0; i < 4; ++i)
+        m_aPaneBar[i]->SetOwner(this, i + 1);
+    // One of the map's two forms is shown, as the session says.
+    const bool scaled = GetSessionRecord()->m_nScaledMap != 0;
+    for (tdxMapPanel* map : {m_pMap[0], m_pMap[1]}) {
+        if (!map)
+            continue;
+        map->GetList()->ShowWindow(scaled ? 0 : 5);
+        map->GetScaledMap()->ShowWindow(scaled ? 5 : 0);
+    }
+}
+
+void tdMDIChildFrame::AttachTextModes()
+{
+    CTextModes* view = GetMainView();
+    if (!view)
+        return;
+    AttachPanes();
+    view->AttachFilePanel(true);
+}

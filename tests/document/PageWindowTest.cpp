@@ -1,0 +1,321 @@
+// The compare page in the test frame, with the real panes: construction defaults, the two
+// layouts and their switches, the event table, closing, the title and the controller's
+// panes, and a compare of real files through the page's own event queue.
+#include "PageFakes.h"
+#include "support/FrameFixture.h"
+
+#include "document/tdMDIChildFrame.h"
+#include "document/tdxPagePanels.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/CRelPane.h"
+#include "panes/TDScrollBar.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+
+namespace {
+
+using tdxtest::RunEventsUntil;
+using tdxtest::RunPendingEvents;
+
+std::string Lines(int from, int count, const char* tag = "line")
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(tag) + " " + std::to_string(from + i) + "\n";
+    return text;
+}
+
+class PageWindow : public tdxtest::FrameTest {
+protected:
+    // A page in the test frame; false without a display.
+    tdMDIChildFrame* MakePage()
+    {
+        if (!MakeFrame())
+            return nullptr;
+        auto* page = new tdMDIChildFrame(m_frame, 77, "Text Compare", 3);
+        m_frame->GetNotebook()->SetSelection(m_frame->GetNotebook()->GetPageIndex(page));
+        RunPendingEvents();
+        return page;
+    }
+    // Saves what the frame shows, when TDX_PAGE_SHOT names a folder.
+    void Shot(const char* name)
+    {
+        const char* folder = std::getenv("TDX_PAGE_SHOT");
+        if (!folder)
+            return;
+        RunEventsUntil([] { return false; }, 300);
+        wxWindowDC dc(m_frame);
+        const wxSize size = m_frame->GetSize();
+        wxBitmap bitmap(size);
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+        memory.SelectObject(wxNullBitmap);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        bitmap.SaveFile(wxString(folder) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    }
+    // Proportion of a window's item in a sizer.
+    static int Proportion(wxSizer* sizer, wxWindow* window)
+    {
+        wxSizerItem* item = sizer ? sizer->GetItem(window) : nullptr;
+        return item ? item->GetProportion() : -1;
+    }
+
+    tdxtest::RecordingModals m_modals;
+};
+
+TEST_F(PageWindow, DefaultsAndSideBySideLayout)
+{
+    TDX_NEED_DISPLAY();
+    tdMDIChildFrame* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetName(), "frame");
+    EXPECT_NE(page->GetId(), 77) << "created with id -1";
+    EXPECT_EQ(page->GetTitle(), "Text Compare");
+    EXPECT_EQ(page->m_nBusy.load(), 0);
+    EXPECT_EQ(page->m_nViewFilter, 0);
+    EXPECT_EQ(page->m_nResultsValid.load(), 1);
+    EXPECT_EQ(page->GetCurrentItem(), -1);
+    EXPECT_NE(page->GetProgressJobId(), 0u);
+
+    ASSERT_NE(page->GetPaneHeader(1), nullptr);
+    ASSERT_NE(page->GetPaneHeader(2), nullptr);
+    EXPECT_TRUE(page->GetPaneHeader(1)->IsShown());
+    wxBitmapButton* go = page->GetGoButton();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetId(), ID_GO_BUTTON);
+    EXPECT_FALSE(go->IsEnabled()) << "empty address boxes";
+    EXPECT_EQ(page->GetPaneBox()->GetOrientation(), wxHORIZONTAL);
+    EXPECT_EQ(page->GetStrip()->GetOrientation(), wxVERTICAL);
+    // Label, then the Go button, then the strip.
+    ASSERT_EQ(page->GetStrip()->GetItemCount(), 3u);
+    EXPECT_EQ(page->GetStrip()->GetItem(size_t(1))->GetWindow(), go);
+    CTextModes* view = page->GetMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->m_pRelPane, nullptr);
+    EXPECT_EQ(view->m_pRelPane->GetId(), ID_REL_PANE);
+    EXPECT_EQ(view->m_pRelPane->GetMinSize().x, 25);
+    EXPECT_EQ(view->m_pFilePane[0], page->GetPaneHeader(1)->GetList());
+    EXPECT_EQ(view->m_pFilePane[1]->GetId(), ID_FILE_PANE2);
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(page->GetDetailPanel(i)->IsShown());
+        EXPECT_FALSE(page->GetMapPanel(i)->IsShown());
+    }
+    EXPECT_EQ(page->GetMapPanel(1)->GetId(), ID_MAP_PANEL1);
+    for (int i : {0, 1, 3}) {
+        ASSERT_TRUE(page->m_aPaneBar[i]->IsCreated()) << i;
+        EXPECT_FALSE(page->m_aPaneBar[i]->IsShown());
+    }
+    EXPECT_EQ(page->m_aPaneBar[0]->GetId(), ID_PANE_BAR1);
+    EXPECT_EQ(page->m_aPaneBar[3]->GetParent(), view->m_pLineDetail[1]);
+    Shot("page-side-by-side");
+}
+
+TEST_F(PageWindow, StackedWhenEitherLayoutWordIsOff)
+{
+    TDX_NEED_DISPLAY();
+    m_options->m_bVertical = false;
+    m_options->m_bRelationLinesMode = true;
+    tdMDIChildFrame* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetPaneBox()->GetOrientation(), wxVERTICAL);
+    EXPECT_EQ(page->GetStrip()->GetOrientation(), wxHORIZONTAL);
+    // Label, strip, then the one Go button at the right end.
+    ASSERT_EQ(page->GetStrip()->GetItemCount(), 3u);
+    EXPECT_EQ(page->GetStrip()->GetItem(size_t(2))->GetWindow(), page->GetGoButton());
+    EXPECT_EQ(page->GetMainView()->m_pRelPane->GetMinSize().y, 25);
+    int buttons = 0;
+    for (wxWindow* child : page->GetChildren())
+        buttons += child->GetId() == ID_GO_BUTTON;
+    EXPECT_EQ(buttons, 1);
+    RunEventsUntil([] { return false; }, 200);
+    const wxRect go = page->GetGoButton()->GetRect();
+    const wxRect strip = page->GetMainView()->m_pRelPane->GetRect();
+    EXPECT_GE(go.x, strip.GetRight()) << "the button is right of the strip";
+    Shot("page-stacked");
+
+    // Side by side with relation lines: the strip is 50 wide.
+    page->BuildVerticalLayout(false, 1);
+    EXPECT_EQ(page->GetMainView()->m_pRelPane->GetMinSize().x, 50);
+}
+
+TEST_F(PageWindow, LayoutCommands)
+{
+    TDX_NEED_DISPLAY();
+    tdMDIChildFrame* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    RunEventsUntil([] { return false; }, 100);
+    const wxSize size = page->GetSize();
+    page->m_aPaneEnlarged[0] = page->m_aPaneEnlarged[1] = page->m_aPaneEnlarged[2] = 1;
+    page->BuildHorizontalLayout(true, 2);
+    EXPECT_EQ(page->GetPaneBox()->GetOrientation(), wxVERTICAL);
+    EXPECT_EQ(Proportion(page->GetPaneBox(), page->GetPaneHeader(1)), 2);
+    EXPECT_EQ(Proportion(page->GetPaneBox(), page->GetPaneHeader(2)), 10);
+    EXPECT_EQ(page->m_aPaneEnlarged[0], 0);
+    EXPECT_EQ(page->m_aPaneEnlarged[1], 1);
+    EXPECT_EQ(page->m_aPaneEnlarged[2], 0);
+    EXPECT_FALSE(m_options->m_bVertical) << "the layout choice is stored";
+    EXPECT_EQ(page->GetSize(), size);
+
+    page->BuildVerticalLayout(false, 1);
+    EXPECT_EQ(page->GetPaneBox()->GetOrientation(), wxHORIZONTAL);
+    EXPECT_EQ(Proportion(page->GetPaneBox(), page->GetPaneHeader(1)), 10);
+    EXPECT_EQ(Proportion(page->GetPaneBox(), page->GetPaneHeader(2)), 10);
+    EXPECT_EQ(page->m_aPaneEnlarged[1], 0);
+    EXPECT_TRUE(m_options->m_bVertical);
+    EXPECT_EQ(page->GetSize(), size);
+    EXPECT_EQ(page->GetMainView()->m_pRelPane->GetMinSize().x, 25);
+}
+
+// Records which events reach the frame past the page.
+struct EventProbe {
+    explicit EventProbe(wxWindow* frame) : m_frame(frame)
+    {
+        frame->Bind(wxEVT_BUTTON, &EventProbe::Seen, this);
+        frame->Bind(wxEVT_COMBOBOX, &EventProbe::Seen, this);
+        frame->Bind(tdEVT_CHILD_IDLE, &EventProbe::Seen, this);
+        frame->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &EventProbe::SeenSash, this);
+    }
+    ~EventProbe()
+    {
+        m_frame->Unbind(wxEVT_BUTTON, &EventProbe::Seen, this);
+        m_frame->Unbind(wxEVT_COMBOBOX, &EventProbe::Seen, this);
+        m_frame->Unbind(tdEVT_CHILD_IDLE, &EventProbe::Seen, this);
+        m_frame->Unbind(wxEVT_SPLITTER_SASH_POS_CHANGED, &EventProbe::SeenSash, this);
+    }
+    void Seen(wxCommandEvent& event) { ids.push_back(event.GetId()); }
+    void SeenSash(wxSplitterEvent& event) { ids.push_back(event.GetId()); }
+    wxWindow* m_frame;
+    std::vector<int> ids;
+};
+
+TEST_F(PageWindow, EventTableStopsOrPassesEvents)
+{
+    TDX_NEED_DISPLAY();
+    tdMDIChildFrame* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    EventProbe probe(m_frame);
+    // Real child windows with the table's ids send their own events.
+    for (int id : {ID_GO_BUTTON2, ID_FILE_OPEN_SECOND, ID_FILE_CLOSE_ALL_FILES, ID_FILE_FAVORITES}) {
+        auto* button = new wxButton(page, id, "x");
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        delete button;
+    }
+    auto* box = new wxComboBox(page, ID_FILE_OPEN_FIRST, "");
+    wxCommandEvent chosen(wxEVT_COMBOBOX, ID_FILE_OPEN_FIRST);
+    chosen.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(chosen);
+    delete box;
+    wxCommandEvent idle(tdEVT_CHILD_IDLE, wxID_ANY);
+    page->ProcessWindowEvent(idle);
+    EXPECT_TRUE(probe.ids.empty()) << "consumed by the page";
+
+    for (int id : {ID_SASH1, ID_SASH2}) {
+        auto* splitter = new wxSplitterWindow(page, id);
+        wxSplitterEvent sash(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
+        splitter->GetEventHandler()->ProcessEvent(sash);
+        delete splitter;
+    }
+    EXPECT_EQ(probe.ids, (std::vector<int>{ID_SASH1, ID_SASH2})) << "the sashes go on";
+}
+
+TEST_F(PageWindow, TitleAndGoButtonFollowTheBoxes)
+{
+    TDX_NEED_DISPLAY();
+    tdMDIChildFrame* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    page->GetPaneHeader(1)->GetBox()->SetValue("/home/a/left.txt");
+    EXPECT_EQ(page->GetTitle(), "left.txt");
+    EXPECT_FALSE(page->GetGoButton()->IsEnabled());
+    page->GetPaneHeader(2)->GetBox()->SetValue("/home/b/right.txt");
+    EXPECT_EQ(page->GetTitle(), "left.txt|right.txt");
+    EXPECT_TRUE(page->GetGoButton()->IsEnabled());
+    wxAuiNotebook* notebook = m_frame->GetNotebook();
+    EXPECT_EQ(notebook->GetPageText(notebook->GetPageIndex(page)), "left.txt|right.txt");
+    page->GetPaneHeader(1)->GetBox()->SetValue("");
+    page->GetPaneHeader(2)->GetBox()->SetValue("");
+    EXPECT_EQ(page->GetTitle(), "Text Compare");
+}
+
+TEST_F(PageWindow, ClosingTheOnlyPageClearsTheOutputPane)
+{
+    TDX_NEED_DISPLAY();
+    tdMDIChildFrame* first = MakePage();
+    ASSERT_NE(first, nullptr);
+    auto* second = new tdMDIChildFrame(m_frame, -1, "Text Compare", 3);
+    m_frame->AddOutputMessage("kept");
+    second->Close();
+    RunPendingEvents();
+    EXPECT_EQ(m_frame->OutputLines().size(), 1u) << "another page remains";
+    EXPECT_EQ(m_frame->GetPageCount(), 1);
+
+    first->GetPaneHeader(1)->GetBox()->SetValue("/x/only.txt");
+    first->Close();
+    RunPendingEvents();
+    EXPECT_TRUE(m_frame->OutputLines().empty());
+    EXPECT_EQ(m_frame->GetPageCount(), 0);
+    // The histories were saved into the options.
+    EXPECT_EQ(m_frame->m_nOutputClears, 1);
+}
+
+TEST_F(PageWindow, DeleteViewsTwiceAndCommandsWithoutSession)
+{
+    TDX_NEED_DISPLAY();
+    tdMDIChildFrame* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    page->DeleteViews();
+    page->DeleteViews();
+    EXPECT_EQ(page->GetSessionRecord(), nullptr);
+    EXPECT_EQ(page->GetPaneHeader(1), nullptr);
+    EXPECT_EQ(page->tdxPageCore::GetCompareMode(), -1);
+    page->BuildVerticalLayout(false, 1);
+    page->EnableGoButton(true);
+    page->GoToNextDifference();
+    page->RefreshAllPanes();
+    wxString text = "4";
+    EXPECT_EQ(page->GoToLineText(text), 1);
+    page->Close(); // without a session the page stays
+    RunPendingEvents();
+    EXPECT_EQ(m_frame->GetPageCount(), 1);
+    page->Destroy();
+    RunPendingEvents();
+}
+
+TEST_F(PageWindow, CompareThroughTheGoButton)
+{
+    TDX_NEED_DISPLAY();
+    tdMDIChildFrame* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    const std::string left = m_dir.write("left.txt", Lines(1, 10) + Lines(1, 3, "left") + Lines(20, 10));
+    const std::string right = m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right") + Lines(20, 10));
+    page->GetPaneHeader(1)->GetBox()->SetValue(wxString::FromUTF8(left));
+    page->GetPaneHeader(2)->GetBox()->SetValue(wxString::FromUTF8(right));
+    wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
+    go.SetEventObject(page->GetGoButton());
+    page->GetGoButton()->GetEventHandler()->ProcessEvent(go);
+    ASSERT_TRUE(RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }));
+    EXPECT_EQ(page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_EQ(m_frame->m_statusWidths, (std::vector<int>{-3, 150, 110, -2, 120}));
+    EXPECT_EQ(m_frame->m_statusStyles, (std::vector<int>{-1, 0, 0, 0, 0}));
+    EXPECT_GE(m_frame->m_nStatusRefreshes, 1);
+    CTextModes* view = page->GetMainView();
+    EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), view->m_pFilePane[1]->GetItemCount());
+    EXPECT_GT(view->m_pFilePane[0]->GetItemCount(), 25);
+    EXPECT_TRUE(page->m_aPaneBar[0]->IsShown());
+    EXPECT_TRUE(page->GetPaneHeader(1)->GetHeaderBar()->IsEnabled());
+    EXPECT_TRUE(m_modals.messages.empty());
+    Shot("page-compared");
+}
+
+} // namespace
