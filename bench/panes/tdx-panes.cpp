@@ -1,21 +1,25 @@
-// tdx-panes FILE1 FILE2 [--geometry] [--trace]: the two files in the stand-in compare page
-// (title "tdx-panes"). --geometry prints "ID X Y WIDTH HEIGHT" for each pane in window
-// pixels once it is shown and quits; --trace prints "top ID ROW", "select ID ROW" and
-// "show ID 0|1" as panes change.
+// tdx-panes [FILE1 FILE2] [--geometry] [--trace]: the two files in the stand-in compare page
+// (title "tdx-panes"), or the page with empty columns. --geometry prints "ID X Y WIDTH
+// HEIGHT" for each pane and path box in window pixels once it is shown and quits; --trace
+// prints "top ID ROW", "select ID ROW", "show ID 0|1", "open PANE PATH" and "close PANE" as
+// panes change.
 // tdx-panes --bench [--lines N] [--keep DIR]: times painting on a generated pair (N lines,
 // default 1000000, 1% changed) and on a 1000-line pair: a 60-row page paint at the first,
 // middle and last page, 1000 synchronised page-downs, scaled-map bands and a full map
-// paint at 300 and 1000 pixels, and a marker move.
+// paint at 300 and 1000 pixels, and a marker move; then a 10,000-line block appended to
+// the output list.
 #include "engine/CMainTextWrapper.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/CScaleDiffMap.h"
 #include "panes/tdxPaneTrace.h"
 #include "standin/tdxStandInPage.h"
+#include "tdxOutputListBench.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -107,13 +111,13 @@ bool PanesApp::OnInit()
         else if (!a.StartsWith("--") && files < 2)
             m_strFile[files++] = a;
         else {
-            std::fprintf(stderr, "usage: tdx-panes FILE1 FILE2 [--geometry] [--trace]\n"
+            std::fprintf(stderr, "usage: tdx-panes [FILE1 FILE2] [--geometry] [--trace]\n"
                                  "       tdx-panes --bench [--lines N] [--keep DIR]\n");
             return false;
         }
     }
-    if (!m_bBench && files != 2) {
-        std::fprintf(stderr, "usage: tdx-panes FILE1 FILE2 [--geometry] [--trace]\n");
+    if (!m_bBench && files == 1) {
+        std::fprintf(stderr, "usage: tdx-panes [FILE1 FILE2] [--geometry] [--trace]\n");
         return false;
     }
     return true;
@@ -130,7 +134,7 @@ int PanesApp::OnRun()
         });
     auto* page = new tdxStandInPage(wxSize(1000, 700));
     wxString why;
-    if (!page->Open(m_strFile[0], m_strFile[1], &why)) {
+    if (!m_strFile[0].empty() && !page->Open(m_strFile[0], m_strFile[1], &why)) {
         std::fprintf(stderr, "tdx-panes: %s\n", static_cast<const char*>(why.utf8_str()));
         page->Destroy();
         return 2;
@@ -169,7 +173,7 @@ void PanesApp::BenchPair(const wxString& a, const wxString& b, const char* label
     CListCtrlText3Ex* right = page->FilePane(2);
     const int rowHeight = left->GetLineHeight();
     const int detailHeight = rowHeight + 2 + 15 + 2;
-    page->SetClientSize(1000, 60 * rowHeight + 2 * detailHeight);
+    page->SetClientSize(1000, 60 * rowHeight + 2 * detailHeight + page->ToolbarHeight());
     page->Layout();
     wxYield();
     const int32_t rows = left->GetRowCount();
@@ -250,6 +254,13 @@ int PanesApp::Bench()
     wxFileName::Mkdir(folder + "/small", 0700, wxPATH_MKDIR_FULL);
     if (Generate(folder + "/small", 1000, sa, sb))
         BenchPair(sa, sb, "1000-line pair");
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "tdx-panes", wxDefaultPosition, wxSize(700, 400));
+        frame->Show();
+        RunOutputListBench(frame, 10000);
+        frame->Destroy();
+        wxYield();
+    }
     if (m_strKeep.empty())
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     return m_nResult;

@@ -16,7 +16,7 @@ public:
     virtual ~tdxAppState() = default;
 
     // Pane layout words of the two-way (option "Vertical") and three-way (option
-    // "Vertical3Mode") text compare: 1 = panes stacked.
+    // "Vertical3Mode") text compare: 1 = the "Vertical Layout", panes side by side.
     virtual int GetVerticalLayout(bool threeWay) const = 0;
     virtual void SetVerticalLayout(bool threeWay, int vertical) = 0;
 

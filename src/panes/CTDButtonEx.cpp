@@ -88,6 +88,11 @@ wxPoint CTDButtonEx::ImagePosition(const wxSize& client)
 void CTDButtonEx::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    PaintTo(dc);
+}
+
+void CTDButtonEx::PaintTo(wxDC& dc)
+{
     if (!m_bDrawn)
         return;
     const wxSize client = GetClientSize();

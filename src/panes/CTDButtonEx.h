@@ -39,6 +39,8 @@ public:
     bool IsHover() const { return m_bHover; }
     bool IsDrawn() const { return m_bDrawn != 0; }
     int GetImageKind() const { return m_nImage; }
+    // Draws the button into any context: what the paint handler draws, also for tests.
+    void PaintTo(wxDC& dc);
     // Where the image goes in a client area of that size (left and top of the bitmap).
     static wxPoint ImagePosition(const wxSize& client);
 

@@ -20,4 +20,10 @@ void PaneTrace(const char* what, int id, int value)
         Sink()(wxString::Format("%s %d %d", what, id, value));
 }
 
+void PaneTraceLine(const wxString& line)
+{
+    if (Sink())
+        Sink()(line);
+}
+
 } // namespace tdxpanes

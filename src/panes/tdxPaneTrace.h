@@ -12,5 +12,7 @@ using tdxPaneTraceSink = std::function<void(const wxString& line)>;
 void SetPaneTrace(tdxPaneTraceSink sink);
 bool PaneTraceOn();
 void PaneTrace(const char* what, int id, int value);
+// A line of its own ("open PANE PATH", "close PANE").
+void PaneTraceLine(const wxString& line);
 
 } // namespace tdxpanes

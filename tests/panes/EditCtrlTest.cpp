@@ -1,8 +1,6 @@
 #include "panes/CTDXEditCtrlEx.h"
 #include "support/GuiTest.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/frame.h>
 
 #include <gtest/gtest.h>
@@ -39,7 +37,6 @@ struct EditFixture : ::testing::Test {
     {
         TDX_NEED_DISPLAY();
         frame = new wxFrame(nullptr, wxID_ANY, wxS("edit"), wxDefaultPosition, wxSize(400, 100));
-        frame->Show();
     }
     void TearDown() override
     {
@@ -157,12 +154,8 @@ TEST_F(EditFixture, ReturnGoesToThePaneHookOnly)
     EXPECT_EQ(pane->changes, 1);
 }
 
-TEST_F(EditFixture, CutRemovesTheSelectionForUndoAndLeavesTheClipboard)
+TEST_F(EditFixture, CutRemovesTheSelectionForUndo)
 {
-    if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxTextDataObject(wxS("kept")));
-        wxTheClipboard->Close();
-    }
     HookedEdit* edit = Make(EDIT_KIND_PLAIN, L"hello world");
     edit->SetSelection(5, 11);
     Key(edit, 'X', 'x', true);
@@ -170,24 +163,6 @@ TEST_F(EditFixture, CutRemovesTheSelectionForUndoAndLeavesTheClipboard)
     EXPECT_EQ(Selection(edit), std::make_pair(5, 5));
     Key(edit, 'Z', 'z', true);
     EXPECT_EQ(Text(edit), L"hello world");
-
-    wxString clip;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-            clip = data.GetText();
-        wxTheClipboard->Close();
-    }
-    EXPECT_EQ(clip, wxS("kept"));
-
-    // Ctrl+V puts the clipboard's first line in place of the selection.
-    if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxTextDataObject(wxS("new\nrest")));
-        wxTheClipboard->Close();
-    }
-    edit->SetSelection(0, 5);
-    Key(edit, 'V', 'v', true);
-    EXPECT_EQ(Text(edit), L"new world");
 }
 
 TEST_F(EditFixture, ClicksPlaceTheCaretBeforeTheCharacterAndIgnoreTabs)

@@ -50,14 +50,13 @@ struct ButtonFixture : ::testing::Test {
         tdxapp::SetCommandBitmapProvider({});
         delete frame; // now, before the fixture's fakes go
     }
-    // Runs the button's paint by showing it and letting the toolkit draw.
-    void Paint(CTDButtonEx* button)
+    // Runs the button's paint code into a bitmap.
+    static void Paint(CTDButtonEx* button)
     {
         button->SetSize(40, 30);
-        frame->Show();
-        button->Refresh();
-        button->Update();
-        wxYield();
+        wxBitmap bitmap(40, 30);
+        wxMemoryDC dc(bitmap);
+        button->PaintTo(dc);
     }
     wxFrame* frame = nullptr;
     std::vector<wxString> asked;

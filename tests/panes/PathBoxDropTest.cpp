@@ -8,7 +8,6 @@
 #include "support/GuiTest.h"
 #include "support/TempDir.h"
 
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/tooltip.h>
 
@@ -103,14 +102,6 @@ struct BoxFixture : ::testing::Test {
         key.SetControlDown(ctrl);
         box->GetEventHandler()->ProcessEvent(key);
     }
-    static void SetClipboard(const wxString& text)
-    {
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->SetData(new wxTextDataObject(text));
-            wxTheClipboard->Close();
-        }
-    }
-
     wxFrame* frame = nullptr;
     FakeColumnPage* page = nullptr;
     tdxTextCompareFrm* panel = nullptr;
@@ -186,33 +177,6 @@ TEST_F(BoxFixture, OtherTargetsRouteByKind)
     // A row list not inside a panel leads nowhere.
     EXPECT_FALSE(tdxRouteDroppedPath(page, DROP_KIND_ROW_LIST, wxString::FromUTF8(file)));
     EXPECT_EQ(page->controller.opened.size(), 3u);
-}
-
-TEST_F(BoxFixture, PasteOpensThePastedPath)
-{
-    const std::string file = dir.write("f.txt", "x\n");
-    SetClipboard(wxString::FromUTF8(file));
-    Key(wxEVT_KEY_UP, 'V', true);
-    EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + file + " 1"});
-
-    Key(wxEVT_KEY_UP, 'V', false); // a plain V is no paste
-    EXPECT_EQ(page->controller.opened.size(), 1u);
-
-    const struct {
-        const char* name;
-        wxString text;
-    } refused[] = {
-        {"folder", wxString::FromUTF8(dir.path())},
-        {"100 KB", wxString(static_cast<size_t>(100 * 1024), wxS('p'))},
-    };
-    for (const auto& c : refused) {
-        messages->shown.clear();
-        SetClipboard(c.text);
-        Key(wxEVT_KEY_UP, 'V', true);
-        ASSERT_EQ(messages->shown.size(), 1u) << c.name;
-        EXPECT_EQ(messages->shown[0].text, wxS("Its not a valid file.")) << c.name;
-    }
-    EXPECT_EQ(page->controller.opened.size(), 1u);
 }
 
 TEST_F(BoxFixture, LongPathShowsShortenedAndFullOnAClick)

@@ -11,18 +11,66 @@
 #include "panes/CRelPane.h"
 #include "panes/CScaleDiffMap.h"
 #include "panes/TDScrollBar.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxListBox.h"
+#include "panes/tdxPaneTrace.h"
+#include "panes/tdxTextCompareFrm.h"
 
-#include <wx/panel.h>
+#include <wx/filename.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 #include <cwchar>
 
 namespace {
 
+// Whether the session's path field holds the path whole.
+bool FitsPathField(const wxString& path)
+{
+    return path.length() < static_cast<size_t>(TDX_PATH_CHARS);
+}
+
 constexpr int kMapWidth = 24;
 constexpr int kStripWidth = 8;
 
-enum { PANEL_MAP, PANEL_LEFT, PANEL_RIGHT, PANEL_DETAIL1, PANEL_DETAIL2 };
+constexpr int kOutputRows = 5;
+
+enum {
+    PANEL_MAP_LIST1,
+    PANEL_SCALED_MAP1,
+    PANEL_MAP_LIST2,
+    PANEL_SCALED_MAP2,
+    PANEL_LEFT,
+    PANEL_RIGHT,
+    PANEL_DETAIL1,
+    PANEL_DETAIL2,
+};
+
+// Window ids and arguments of the four map panels.
+struct stMapPanel {
+    int panel;
+    int kind;
+    bool pairFlag;
+    int id;
+};
+constexpr stMapPanel kMapPanels[] = {
+    {PANEL_MAP_LIST1, 1, true, 11111},
+    {PANEL_SCALED_MAP1, 2, true, 11121},
+    {PANEL_MAP_LIST2, 3, false, 11131},
+    {PANEL_SCALED_MAP2, 4, false, 11141},
+};
+
+// The pane encoding code a detected text format is read in.
+int EncodingOfFormat(uint32_t format)
+{
+    switch (format) {
+    case 1:
+    case 4: return 1; // 16-bit text: "Unicode"
+    case 2:
+    case 5: return 2; // "UTF-8"
+    default: return 0; // "Ansi"
+    }
+}
 
 } // namespace
 
@@ -34,6 +82,8 @@ tdxStandInAppState::tdxStandInAppState()
     LoadColourSettings();
     m_font = wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE));
     m_nSync = tdxOptions::Get()->m_bVerticalScrollSynch ? 1 : 0;
+    m_aVertical[0] = tdxOptions::Get()->m_bVertical ? 1 : 0;
+    m_aVertical[1] = tdxOptions::Get()->m_bVertical3Mode ? 1 : 0;
 }
 
 void tdxStandInAppState::LoadColourSettings()
@@ -43,6 +93,24 @@ void tdxStandInAppState::LoadColourSettings()
 }
 
 wxWindow* tdxStandInMainLink::GetActivePage() { return m_pPage; }
+
+void tdxStandInMainLink::AddOutputMessage(const wxString& text, int, int)
+{
+    m_output.push_back(text);
+    if (m_pPage && m_pPage->OutputList()) {
+        m_pPage->OutputList()->AddTextBlock(text, nullptr, false);
+        m_pPage->Layout();
+    }
+}
+
+void tdxStandInMainLink::ClearOutputWindow()
+{
+    m_output.clear();
+    if (m_pPage && m_pPage->OutputList()) {
+        m_pPage->OutputList()->Clear();
+        m_pPage->Layout();
+    }
+}
 
 void tdxStandInMainLink::ApplyOptionsToSession(wxWindow* page)
 {
@@ -235,6 +303,29 @@ void tdxStandInController::ToggleScaledMap(int relayout)
     }
 }
 
+int tdxStandInController::OpenFile(uint8_t pane, ItdxColumnPage*, const wchar_t* path, int, int, int, int, int,
+                                   int)
+{
+    if (!path) {
+        m_calls.push_back("open dialog " + std::to_string(pane));
+        return 0;
+    }
+    const wxString text(path);
+    tdxpanes::PaneTraceLine(wxString::Format("open %d %s", pane, text));
+    m_calls.push_back("open " + std::to_string(pane) + " " + text.utf8_string());
+    return m_pPage->OpenPaneFile(pane, text) ? 1 : 0;
+}
+
+int tdxStandInController::CloseFile(uint8_t pane, int, int, int, int)
+{
+    if (m_pPage->IsBusy())
+        return 0;
+    tdxpanes::PaneTraceLine(wxString::Format("close %d", pane));
+    m_calls.push_back("close " + std::to_string(pane));
+    m_pPage->ClosePaneFile(pane);
+    return 1;
+}
+
 // Page.
 
 tdxStandInPage::tdxStandInPage(const wxSize& size) : wxFrame(nullptr, wxID_ANY, "tdx-panes", wxDefaultPosition, size)
@@ -254,23 +345,26 @@ tdxStandInPage::tdxStandInPage(const wxSize& size) : wxFrame(nullptr, wxID_ANY, 
     m_pNavigation->SetFilePair(1);
     m_pNavigation->SetNavMode(4);
 
-    for (wxPanel*& panel : m_pPanel)
-        panel = new wxPanel(this, wxID_ANY);
+    // The columns are column panels; each makes its pane and puts it in the controller.
     tdxStandInController& c = *m_pController;
-    const auto pane = [&](int panel, int id, uint8_t kind) {
-        auto* p = new CListCtrlText3Ex(this, m_pPanel[panel], id, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
-        p->m_nKind = kind;
-        p->MeasureFont(m_appState.GetTextFont());
-        p->UpdateFontMetrics();
-        return p;
-    };
-    c.m_pFilePane[0] = pane(PANEL_LEFT, ID_FILE_PANE1, PANE_KIND_FILE1);
-    c.m_pFilePane[1] = pane(PANEL_RIGHT, ID_FILE_PANE2, PANE_KIND_FILE2);
-    c.m_pLineDetail[0] = pane(PANEL_DETAIL1, ID_DETAIL_PANE1, PANE_KIND_DETAIL1);
-    c.m_pLineDetail[1] = pane(PANEL_DETAIL2, ID_DETAIL_PANE2, PANE_KIND_DETAIL2);
-    c.m_pMapList[0] = pane(PANEL_MAP, ID_MAP_LIST1, PANE_KIND_MAP1);
-    c.m_pScaledMap[0] = new CScaleDiffMap(this, m_pPanel[PANEL_MAP], ID_SCALED_MAP1);
+    const wxSize panelSize(400, 300);
+    m_pPanel[PANEL_LEFT] = new tdxTextCompareFrm(this, 1, wxID_ANY, "TextFrame", wxDefaultPosition, panelSize);
+    m_pPanel[PANEL_RIGHT] = new tdxTextCompareFrm(this, 2, wxID_ANY, "TextFrame", wxDefaultPosition, panelSize);
+    m_aFilePanel[0] = m_pPanel[PANEL_LEFT];
+    m_aFilePanel[1] = m_pPanel[PANEL_RIGHT];
+    m_pPanel[PANEL_DETAIL1] = new tdxTextCompareFrm(this, false, wxID_ANY, "TextFrame", wxDefaultPosition, panelSize);
+    m_pPanel[PANEL_DETAIL2] = new tdxTextCompareFrm(this, true, wxID_ANY, "TextFrame", wxDefaultPosition, panelSize);
+    for (const stMapPanel& map : kMapPanels)
+        m_pPanel[map.panel] = new tdxTextCompareFrm(this, map.kind, map.pairFlag, map.id, "AAA");
+    for (CListCtrlText3Ex* pane : {c.m_pFilePane[0], c.m_pFilePane[1], c.m_pLineDetail[0], c.m_pLineDetail[1],
+                                   c.m_pMapList[0], c.m_pMapList[1]})
+        if (pane)
+            pane->UpdateFontMetrics();
+    // The second pair's maps have no panes beside them in a two-way compare.
+    m_pPanel[PANEL_MAP_LIST2]->Hide();
+    m_pPanel[PANEL_SCALED_MAP2]->Hide();
     c.m_pRelPane = new CRelPane(this, this, ID_REL_PANE);
+    m_pOutput = new tdxListBox(this, wxID_ANY);
 
     // Bars 1, 2 and 4 live in their panes; bar 3 is never created.
     const int ids[4] = {ID_PANE_BAR1, ID_PANE_BAR2, 0, ID_PANE_BAR4};
@@ -290,6 +384,8 @@ tdxStandInPage::~tdxStandInPage()
     // The never-created bar has no parent to delete it.
     delete m_aPaneBar[2];
     m_aPaneBar[2] = nullptr;
+    // The panels and panes ask the page about itself while they go: before its parts do.
+    DestroyChildren();
     m_pController->m_pRelPane = nullptr;
     if (tdxGetAppState() == &m_appState)
         tdxSetAppState(m_pPreviousState);
@@ -346,7 +442,114 @@ bool tdxStandInPage::Open(const wxString& path1, const wxString& path2, wxString
     m_pNavigation->SetPairResults(m_pResult.get(), nullptr);
     m_pNavigation->SetPaneObjects(FilePane(1), FilePane(2), nullptr);
     FillPanes();
+    ShowPanePaths();
     return true;
+}
+
+void tdxStandInPage::ShowPanePaths()
+{
+    for (int k = 0; k < 2; ++k) {
+        tdxTextCompareFrm* panel = m_aFilePanel[k];
+        const wxString path(m_session.m_aPath[k]);
+        if (!panel || path.empty())
+            continue;
+        panel->SetCurrentPath(path);
+        if (m_pFile[k])
+            panel->SetEncodingIcon(EncodingOfFormat(m_pFile[k]->GetFormat()));
+        panel->EnableEncodingButton(true);
+    }
+    GetTitleText();
+}
+
+void tdxStandInPage::ClearCompare()
+{
+    m_pNavigation->SetPairResults(nullptr, nullptr);
+    m_pFacade->DeleteModel();
+    m_pResult.reset();
+    for (auto& file : m_pFile)
+        file.reset();
+    tdxStandInController& c = *m_pController;
+    c.m_aLineCount[0] = c.m_aLineCount[1] = 0;
+    c.m_aNotComparable[0] = 1;
+    c.m_aMarkerSet[0] = 0;
+    for (CListCtrlText3Ex* pane : {c.m_pFilePane[0], c.m_pFilePane[1], c.m_pMapList[0], c.m_pLineDetail[0],
+                                   c.m_pLineDetail[1]})
+        pane->SetItemCount(1, 0);
+    Refresh(false);
+}
+
+bool tdxStandInPage::OpenPaneFile(int pane, const wxString& path)
+{
+    if (pane < 1 || pane > 2 || !FitsPathField(path))
+        return false;
+    std::wcsncpy(m_session.m_aPath[pane - 1], path.wc_str(), TDX_PATH_CHARS - 1);
+    m_session.m_aPath[pane - 1][TDX_PATH_CHARS - 1] = 0;
+    if (tdxTextCompareFrm* panel = m_aFilePanel[pane - 1])
+        panel->SetCurrentPath(path);
+    tdxList<wxString>& history = m_aPathHistory[pane - 1];
+    if (!history.Find(path))
+        history.AddHead(path);
+    const wxString other(m_session.m_aPath[2 - pane]);
+    if (other.empty()) {
+        GetTitleText();
+        return true;
+    }
+    wxString why;
+    const wxString first(m_session.m_aPath[0]);
+    const wxString second(m_session.m_aPath[1]);
+    if (!Open(first, second, &why)) {
+        m_mainLink.AddOutputMessage(why, 0, 0);
+        return false;
+    }
+    return true;
+}
+
+void tdxStandInPage::ClosePaneFile(int pane)
+{
+    if (pane < 1 || pane > 2)
+        return;
+    m_session.m_aPath[pane - 1][0] = 0;
+    m_session.m_aFilePresent[0] = m_session.m_aFilePresent[1] = 0;
+    ClearCompare();
+    if (tdxTextCompareFrm* panel = m_aFilePanel[pane - 1])
+        panel->EnableEncodingButton(false);
+}
+
+int tdxStandInPage::GetTitleText()
+{
+    wxString title = wxGetTranslation("Text Compare");
+    for (tdxTextCompareFrm* panel : {m_aFilePanel[0], m_aFilePanel[1]}) {
+        const wxString path = panel ? panel->GetPath() : wxString();
+        if (!path.empty())
+            title << " - " << wxFileName(path).GetFullName();
+    }
+    m_strTitle = title;
+    return 1;
+}
+
+void tdxStandInPage::CommitAddressBar()
+{
+    const int pane = m_nActiveAddressBar;
+    if (!IsTextMode() || pane < 1 || pane > 2 || !m_aFilePanel[pane - 1])
+        return;
+    const wxString path = m_aFilePanel[pane - 1]->GetPath();
+    if (!path.empty())
+        m_pController->OpenFile(static_cast<uint8_t>(pane), this, path.wc_str(), 1, 1, 0, 0, 0, 0);
+}
+
+void tdxStandInPage::OpenChosenPath(int pane)
+{
+    if (!IsTextMode() || IsBusy() || !m_aFilePanel[pane - 1])
+        return;
+    const wxString path = m_aFilePanel[pane - 1]->GetPath();
+    if (!path.empty())
+        m_pController->OpenFile(static_cast<uint8_t>(pane), this, path.wc_str(), 1, 1, 0, 0, 0, 0);
+}
+
+int tdxStandInPage::ToolbarHeight() const
+{
+    const tdxTextCompareFrm* panel = m_aFilePanel[0];
+    return panel && panel->GetToolBar() ? panel->GetToolBar()->GetSize().y + 4 : 0;
 }
 
 void tdxStandInPage::FillPanes()
@@ -387,30 +590,39 @@ bool tdxStandInPage::Layout()
     CListCtrlText3Ex* left = c.m_pFilePane[0];
     const int charWidth = std::max(left->GetCharWidth(), 1);
     const int detailHeight = left->GetLineHeight() + 2 + 15 + 2;
-    const int topHeight = std::max(client.y - 2 * detailHeight, 1);
+    // The output list shows below the line-detail panes once it has lines.
+    const int outputHeight = m_pOutput && m_pOutput->GetCount() ? kOutputRows * left->GetLineHeight() + 8 : 0;
+    const int topHeight = std::max(client.y - 2 * detailHeight - outputHeight, 1);
     const int paneWidth = std::max((client.x - kMapWidth - kStripWidth) / 2, 1);
     const int rightWidth = std::max(client.x - kMapWidth - kStripWidth - paneWidth, 1);
-    m_pPanel[PANEL_MAP]->SetSize(0, 0, kMapWidth, topHeight);
+    const bool scaled = m_session.m_nScaledMap != 0;
+    m_pPanel[PANEL_MAP_LIST1]->SetSize(0, 0, kMapWidth, topHeight);
+    m_pPanel[PANEL_SCALED_MAP1]->SetSize(0, 0, kMapWidth, topHeight);
+    m_pPanel[PANEL_MAP_LIST1]->Show(!scaled);
+    m_pPanel[PANEL_SCALED_MAP1]->Show(scaled);
     m_pPanel[PANEL_LEFT]->SetSize(kMapWidth, 0, paneWidth, topHeight);
-    c.m_pRelPane->SetSize(kMapWidth + paneWidth, 0, kStripWidth, topHeight);
     m_pPanel[PANEL_RIGHT]->SetSize(kMapWidth + paneWidth + kStripWidth, 0, rightWidth, topHeight);
+    for (CListCtrlText3Ex* detail : c.m_pLineDetail)
+        detail->SetMinSize(wxSize(client.x, detailHeight)); // keeps its height in its panel
     m_pPanel[PANEL_DETAIL1]->SetSize(0, topHeight, client.x, detailHeight);
     m_pPanel[PANEL_DETAIL2]->SetSize(0, topHeight + detailHeight, client.x, detailHeight);
-    const bool scaled = m_session.m_nScaledMap != 0;
-    c.m_pMapList[0]->SetSize(0, 0, kMapWidth, topHeight);
-    c.m_pScaledMap[0]->SetRange(0, 0, kMapWidth, topHeight);
+    m_pOutput->SetSize(0, topHeight + 2 * detailHeight, client.x, outputHeight);
+    m_pOutput->Show(outputHeight > 0);
+    for (tdxTextCompareFrm* panel : m_pPanel)
+        panel->Layout();
+    // The strip runs beside the file panes, below the toolbars.
+    const wxRect leftRect = left->GetRect();
+    c.m_pRelPane->SetSize(kMapWidth + paneWidth, leftRect.y, kStripWidth, leftRect.height);
     c.m_pMapList[0]->ShowWindow(scaled ? 0 : 5);
     c.m_pScaledMap[0]->ShowWindow(scaled ? 5 : 0);
-    left->SetSize(0, 0, paneWidth, topHeight);
-    c.m_pFilePane[1]->SetSize(0, 0, rightWidth, topHeight);
-    c.m_pLineDetail[0]->SetSize(0, 0, client.x, detailHeight);
-    c.m_pLineDetail[1]->SetSize(0, 0, client.x, detailHeight);
+    const wxRect mapRect = c.m_pScaledMap[0]->GetRect();
+    c.m_pScaledMap[0]->SetRange(mapRect.x, mapRect.y, mapRect.width, mapRect.height);
 
     // Columns: line numbers, markers, text; the visible characters of each text column.
     const int32_t most = std::max({c.m_aLineCount[0], c.m_aLineCount[1], 1});
     const int numberWidth = left->GetStringWidth(wxString::Format("%d", most)) + 6;
     const int markerWidth = left->GetStringWidth(" <> ");
-    const int widths[2] = {paneWidth, rightWidth};
+    const int widths[2] = {c.m_pFilePane[0]->GetClientSize().x, c.m_pFilePane[1]->GetClientSize().x};
     for (int k = 0; k < 2; ++k) {
         CListCtrlText3Ex* pane = c.m_pFilePane[k];
         pane->SetColumnWidth(0, numberWidth);
@@ -458,7 +670,9 @@ std::vector<std::pair<int, wxRect>> tdxStandInPage::Geometry() const
     const tdxStandInController& c = *m_pController;
     const wxWindow* windows[] = {c.m_pFilePane[0], c.m_pFilePane[1], c.m_pLineDetail[0], c.m_pLineDetail[1],
                                  c.m_pMapList[0], c.m_pScaledMap[0], c.m_pRelPane, m_aPaneBar[0], m_aPaneBar[1],
-                                 m_aPaneBar[3]};
+                                 m_aPaneBar[3],
+                                 m_aFilePanel[0] ? m_aFilePanel[0]->GetPathBox() : nullptr,
+                                 m_aFilePanel[1] ? m_aFilePanel[1]->GetPathBox() : nullptr};
     for (const wxWindow* w : windows) {
         if (!w || !w->GetHandle())
             continue;

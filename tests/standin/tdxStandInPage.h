@@ -2,13 +2,18 @@
 // A stand-in compare page for the panes: a frame with a real facade over two real files,
 // compared and aligned, a real navigator, and the panes laid out as a compare page lays
 // them out (file panes 11023 and 11024 with their bars, line-detail panes 11026 and 11027,
-// map list 11028, scaled map 10029, strip 12023). Of the controller it does what the pane
-// code needs and records the rest. It also installs an application state and a main-window
-// link while it lives. Shared by the pane tests and the panes tool. GUI thread only.
+// map list 11028, scaled map 10029, strip 12023). Its columns are column panels: two file
+// panels with their path boxes and tools, two line-detail panels and the four map panels
+// 11111, 11121, 11131 and 11141; below them an output list shows once it has lines. A path
+// opened into a pane loads and compares when both panes have one; closing a pane clears the
+// compare. Of the controller it does what the pane code needs and records the rest. It
+// also installs an application state and a main-window link while it lives. Shared by the
+// pane tests and the panes tool. GUI thread only.
 #include "app/tdxAppState.h"
 #include "app/tdxColourTable.h"
 #include "app/tdxHistories.h"
 #include "app/tdxMainWindowLink.h"
+#include "panes/tdxColumnHost.h"
 #include "panes/tdxPaneHost.h"
 
 #include <wx/frame.h>
@@ -25,8 +30,9 @@ class CScaleDiffMap;
 class CTextFile;
 class TDScrollBar;
 class tdxResult;
+class tdxListBox;
 class tdxStandInPage;
-class wxPanel;
+class tdxTextCompareFrm;
 
 class tdxStandInAppState : public tdxAppState {
 public:
@@ -63,8 +69,9 @@ public:
 
 class tdxStandInMainLink : public tdxMainWindowLink {
 public:
-    void AddOutputMessage(const wxString& text, int, int) override { m_output.push_back(text); }
-    void ClearOutputWindow() override { m_output.clear(); }
+    // Also shown in the page's output list.
+    void AddOutputMessage(const wxString& text, int, int) override;
+    void ClearOutputWindow() override;
     int GetPageCount() const override { return m_pPage ? 1 : 0; }
     wxWindow* GetActivePage() override;
     int GetStatusFieldCount() const override { return 5; }
@@ -82,7 +89,7 @@ public:
     int m_nMergeMenuUpdates = 0;
 };
 
-class tdxStandInController : public ItdxPaneController {
+class tdxStandInController : public ItdxPaneController, public ItdxColumnController {
 public:
     explicit tdxStandInController(tdxStandInPage* page) : m_pPage(page) {}
     ItdxComparePage* GetOwner() override;
@@ -100,6 +107,11 @@ public:
     void RefreshLayout(int scrollToBlock, int unused, int repeat) override;
     void ToggleScaledMap(int relayout) override;
     void ReopenPaneFile(int pane, ItdxComparePage*) override { m_calls.push_back("reopen " + std::to_string(pane)); }
+    // A path is stored, shown and, with both panes named, compared; the open dialog is
+    // only recorded.
+    int OpenFile(uint8_t pane, ItdxColumnPage* page, const wchar_t* path, int flag1, int flag2, int flag3,
+                 int flag4, int flag5, int flag6) override;
+    int CloseFile(uint8_t pane, int flag1, int flag2, int flag3, int flag4) override;
 
     tdxStandInPage* m_pPage;
     int32_t m_aCaret[2] = {0, 0};  // pane 1, the pair's second pane
@@ -109,7 +121,7 @@ public:
     std::vector<std::string> m_calls;
 };
 
-class tdxStandInPage : public wxFrame, public ItdxComparePage {
+class tdxStandInPage : public wxFrame, public ItdxColumnPage {
 public:
     explicit tdxStandInPage(const wxSize& size = wxSize(900, 600));
     ~tdxStandInPage() override;
@@ -124,6 +136,27 @@ public:
     ItdxPaneController* GetController() override { return m_pController.get(); }
     wxWindow* GetPageWindow() override { return this; }
     void EditInQuillon() override { ++m_nEditorCalls; }
+
+    // Column panels.
+    void SetOpenStartPath(int pane, const wxString& path) override { m_aStartPath[pane - 1] = path; }
+    ItdxColumnController* GetColumnController() override { return m_pController.get(); }
+    int GetTitleText() override;
+    void EnableGoButton(bool enable) override { m_bGoEnabled = enable; }
+    void EnableGoButton2(bool enable) override { m_bGo2Enabled = enable; }
+    void CommitAddressBar() override;
+    void OnPathSelected1() override { OpenChosenPath(1); }
+    void OnPathSelected2() override { OpenChosenPath(2); }
+    void OnEncodingButton1(const wxPoint&) override { m_encodingMenus.push_back(1); }
+    void OnEncodingButton2(const wxPoint&) override { m_encodingMenus.push_back(2); }
+    void OnEncodingButton3(const wxPoint&) override { m_encodingMenus.push_back(3); }
+    tdxTextCompareFrm* FilePanel(int n) const { return m_aFilePanel[n - 1]; }
+    tdxListBox* OutputList() const { return m_pOutput; }
+    // Height the file panels' toolbars take above the file panes.
+    int ToolbarHeight() const;
+    // Opens a path into pane 1 or 2 as a dropped path is opened.
+    bool OpenPaneFile(int pane, const wxString& path);
+    void ClosePaneFile(int pane);
+    const wxString& PageTitle() const { return m_strTitle; }
 
     CListCtrlText3Ex* FilePane(int n) const { return m_pController->m_pFilePane[n - 1]; }
     CListCtrlText3Ex* LineDetail(int n) const { return m_pController->m_pLineDetail[n - 1]; }
@@ -145,8 +178,17 @@ public:
     void SetCurrentDifference(int32_t rowA, int32_t rowB);
 
     int m_nEditorCalls = 0;
+    bool m_bGoEnabled = false;
+    bool m_bGo2Enabled = false;
+    wxString m_aStartPath[3];
+    std::vector<int> m_encodingMenus;
 
 private:
+    void OpenChosenPath(int pane);
+    // Shows the session's paths and encodings in the file panels.
+    void ShowPanePaths();
+    void ClearCompare();
+
     tdxPaneSessionDetails m_session;
     tdxStandInAppState m_appState;
     tdxStandInMainLink m_mainLink;
@@ -157,5 +199,7 @@ private:
     std::unique_ptr<tdxResult> m_pResult;
     std::unique_ptr<CTextFile> m_pFile[2];
     std::unique_ptr<tdxStandInController> m_pController;
-    wxPanel* m_pPanel[5] = {};
+    tdxTextCompareFrm* m_pPanel[8] = {};
+    tdxListBox* m_pOutput = nullptr;
+    wxString m_strTitle;
 };
