@@ -4,7 +4,7 @@
 // prints "top ID ROW", "select ID ROW", "show ID 0|1", "open PANE PATH" and "close PANE" as
 // panes change.
 // tdx-panes --bench [--lines N] [--keep DIR]: times painting on a generated pair (N lines,
-// default 1000000, 1% changed) and on a 1000-line pair: a 60-row page paint at the first,
+// default 1000000, 1% changed), on an equal pair of N lines and on a 1000-line pair: a 60-row page paint at the first,
 // middle and last page, 1000 synchronised page-downs, scaled-map bands and a full map
 // paint at 300 and 1000 pixels, and a marker move; then a 10,000-line block appended to
 // the output list.
@@ -63,12 +63,12 @@ void PaintMap(CScaleDiffMap* map, int firstRow = 0, int lastRow = INT32_MAX)
     map->PaintTo(dc, firstRow, lastRow);
 }
 
-bool Generate(const wxString& folder, int lines, wxString& a, wxString& b)
+bool Generate(const wxString& folder, int lines, wxString& a, wxString& b, const char* changed = "1")
 {
     a = folder + "/a.txt";
     b = folder + "/b.txt";
     const std::string count = std::to_string(lines);
-    const char* argv[] = {TDX_GENPAIR, "--lines", count.c_str(), "--changed", "1", nullptr, nullptr, nullptr};
+    const char* argv[] = {TDX_GENPAIR, "--lines", count.c_str(), "--changed", changed, nullptr, nullptr, nullptr};
     const wxScopedCharBuffer pa = a.fn_str(), pb = b.fn_str();
     argv[5] = pa.data();
     argv[6] = pb.data();
@@ -140,6 +140,7 @@ int PanesApp::OnRun()
         return 2;
     }
     page->Show();
+    page->GoToNextDifference();
     if (m_bGeometry) {
         // Let the window be mapped and laid out, then report and quit.
         for (int i = 0; i < 50 && !page->IsShownOnScreen(); ++i) {
@@ -158,7 +159,7 @@ int PanesApp::OnRun()
 
 void PanesApp::BenchPair(const wxString& a, const wxString& b, const char* label)
 {
-    auto* page = new tdxStandInPage(wxSize(1000, 100));
+    auto* page = new tdxStandInPage(wxSize(1000, 1400));
     wxString why;
     if (!page->Open(a, b, &why)) {
         std::fprintf(stderr, "tdx-panes: %s\n", static_cast<const char*>(why.utf8_str()));
@@ -250,6 +251,10 @@ int PanesApp::Bench()
         return 2;
     }
     BenchPair(a, b, "generated pair");
+    wxString ea, eb;
+    wxFileName::Mkdir(folder + "/equal", 0700, wxPATH_MKDIR_FULL);
+    if (Generate(folder + "/equal", m_nLines, ea, eb, "0"))
+        BenchPair(ea, eb, "equal pair (bands read every row)");
     wxString sa, sb;
     wxFileName::Mkdir(folder + "/small", 0700, wxPATH_MKDIR_FULL);
     if (Generate(folder + "/small", 1000, sa, sb))

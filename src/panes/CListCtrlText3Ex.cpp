@@ -89,8 +89,11 @@ CListCtrlText3Ex::CListCtrlText3Ex(ItdxComparePage* owner, wxWindow* parent, wxW
 CListCtrlText3Ex::~CListCtrlText3Ex()
 {
     // The page's bar that lives in this pane outlives it: hand it back to the page first.
-    if (m_pOwner && GetParent() && GetParent()->GetParent() == m_pOwner->GetPageWindow()) {
-        wxWindow* page = m_pOwner->GetPageWindow();
+    // A page that is being deleted takes its bars with it; its own part may be gone by
+    // now, so it is not asked anything then.
+    wxWindow* grand = GetParent() ? GetParent()->GetParent() : nullptr;
+    if (m_pOwner && grand && !grand->IsBeingDeleted() && grand == m_pOwner->GetPageWindow()) {
+        wxWindow* page = grand;
         int index = -1;
         switch (m_nID) {
         case ID_FILE_PANE1: index = 0; break;
@@ -100,7 +103,7 @@ CListCtrlText3Ex::~CListCtrlText3Ex()
         default: break;
         }
         TDScrollBar* bar = index >= 0 ? m_pOwner->m_aPaneBar[index] : nullptr;
-        if (bar && bar->GetParent() == this && !page->IsBeingDeleted()) {
+        if (bar && bar->GetParent() == this) {
             bar->Hide();
             bar->Reparent(page);
         }
@@ -300,8 +303,10 @@ void CListCtrlText3Ex::RedrawItems(int32_t first, int32_t last)
     last = std::min(last, top + m_nVisibleRows);
     if (first > last)
         return;
+    // Drawn at once, through the paint handler.
     const wxSize size = GetClientSize();
     RefreshRect(wxRect(0, (first - top) * m_nLineHeight, size.x, (last - first + 1) * m_nLineHeight), false);
+    Update();
 }
 
 void CListCtrlText3Ex::MeasureA(wxDC& dc)
@@ -1088,4 +1093,32 @@ void CListCtrlText3Ex::OpenDroppedPath(const wxString& path)
     if (ItdxColumnPanel* panel = dynamic_cast<ItdxColumnPanel*>(GetParent()))
         if (GetParent()->GetParent() == m_pOwner->GetPageWindow())
             panel->OpenDroppedPath(path);
+}
+
+void CListCtrlText3Ex::MoveTo(const wxPoint& point)
+{
+    Move(point);
+    RecalcVisibleRows();
+}
+
+wxString CListCtrlText3Ex::GetTooltipText()
+{
+    ItdxPaneController* controller = Controller();
+    if (!controller)
+        return {};
+    stHitTestInfo hit;
+    hit.m_nY = m_ptMouse.y;
+    const int32_t row = m_nLineHeight >= 1 ? HitTest(&hit) : -1;
+    const int code = m_nID == ID_FILE_PANE1 ? 1 : m_nID == ID_FILE_PANE3 ? 3 : 0;
+    return controller->GetLineTooltip(m_nID == ID_FILE_PANE1 ? 1 : 2, row, code);
+}
+
+stEdgeRect CListCtrlText3Ex::ToEdges(const wxRect& rect)
+{
+    return {rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1};
+}
+
+wxRect CListCtrlText3Ex::FromEdges(const stEdgeRect& edges)
+{
+    return wxRect(edges.m_nLeft, edges.m_nTop, edges.Width(), edges.Height());
 }

@@ -110,6 +110,15 @@ public:
     void OpenDroppedPath(const wxString& path);
 
     ItdxComparePage* GetOwnerPage() const { return m_pOwner; }
+    void SetOwnerPage(ItdxComparePage* owner) { m_pOwner = owner; }
+    // Fills the pane with rows as not empty.
+    bool SetItemCountEx(int32_t count) { return SetItemCount(0, count); }
+    // Moves the window and recomputes its visible rows.
+    void MoveTo(const wxPoint& point);
+    // The controller's tooltip text of the row under the mouse.
+    wxString GetTooltipText();
+    static stEdgeRect ToEdges(const wxRect& rect);
+    static wxRect FromEdges(const stEdgeRect& edges);
     uint8_t m_nKind = 0;
     int32_t m_bEmpty = 1;
     // Cleared by the controller while its vertical sync moves this pane.

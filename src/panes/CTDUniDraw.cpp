@@ -9,6 +9,7 @@
 #include "panes/tdxPaneColours.h"
 
 #include <wx/dc.h>
+#include <wx/strconv.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -488,3 +489,35 @@ void CTDUniDraw::DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane)
         dc.DrawRectangle(rect);
     }
 }
+
+void CTDUniDraw::CopyText(wchar_t* destination, int /*size*/, const wchar_t* text)
+{
+    if (destination && text)
+        std::wcscpy(destination, text);
+}
+
+int CTDUniDraw::WideToBytes(const wchar_t* text, int length, char* bytes, int size)
+{
+    wxCSConv latin1("ISO-8859-1");
+    const size_t needed = latin1.FromWChar(nullptr, 0, text, static_cast<size_t>(length));
+    if (needed == wxCONV_FAILED)
+        return 0;
+    if (needed > static_cast<size_t>(size))
+        return static_cast<int>(needed);
+    const size_t written = latin1.FromWChar(bytes, static_cast<size_t>(size), text, static_cast<size_t>(length));
+    return written == wxCONV_FAILED ? 0 : static_cast<int>(written);
+}
+
+int CTDUniDraw::BytesToWide(const char* bytes, int length, wchar_t* text, int size)
+{
+    wxCSConv latin1("ISO-8859-1");
+    const size_t needed = latin1.ToWChar(nullptr, 0, bytes, static_cast<size_t>(length));
+    if (needed == wxCONV_FAILED)
+        return 0;
+    if (needed > static_cast<size_t>(size))
+        return static_cast<int>(needed);
+    const size_t written = latin1.ToWChar(text, static_cast<size_t>(size), bytes, static_cast<size_t>(length));
+    return written == wxCONV_FAILED ? 0 : static_cast<int>(written);
+}
+
+stEdgeRect CTDUniDraw::MakeRect(int x, int y, int width, int height) { return {x, y, x + width - 1, y + height - 1}; }

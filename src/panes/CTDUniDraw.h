@@ -34,6 +34,12 @@ public:
 
     static void FormatNumber(int number, wchar_t* buffer, int size, int radix);
     void DrawTextAt(wxDC& dc, const wxPoint& point, const wchar_t* text, int number, bool selected, bool empty);
+    static void CopyText(wchar_t* destination, int size, const wchar_t* text);
+    // ISO-8859-1 conversions: the bytes (or characters) written when the needed length
+    // fits, else the needed length without writing; 0 when the text cannot be converted.
+    static int WideToBytes(const wchar_t* text, int length, char* bytes, int size);
+    static int BytesToWide(const char* bytes, int length, wchar_t* text, int size);
+    static stEdgeRect MakeRect(int x, int y, int width, int height);
 
     int m_nCurrentPair = 1;
     int m_bLeftFilePane = 0;

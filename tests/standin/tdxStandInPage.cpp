@@ -257,8 +257,7 @@ void tdxStandInController::ScrollByEvent(int kind, int32_t position, TDScrollBar
     const int index = bar->GetPane();
     if ((index == 1 || index == 2) && m_nActivePane != index)
         SetActivePane(index, 0, 0, 0, 1);
-    const tdxOptions& options = *tdxOptions::Get();
-    if (options.m_bHorizontalScrollSynch && (index == 1 || index == 2)) {
+    if (m_pPage->AppState().GetHorizontalSync() && (index == 1 || index == 2)) {
         TDScrollBar* other = m_pPage->m_aPaneBar[index == 1 ? 1 : 0];
         stScrollInfo theirs;
         if (other && other->IsCreated() && other->GetScrollInfo(theirs)) {
@@ -579,6 +578,15 @@ void tdxStandInPage::SetCurrentDifference(int32_t rowA, int32_t rowB)
 {
     m_pNavigation->SetDiffStartA(rowA, 1);
     m_pNavigation->SetDiffStartB(rowB, 1);
+}
+
+void tdxStandInPage::GoToNextDifference()
+{
+    m_pNavigation->SetViewMode(m_pController->m_nActivePane);
+    m_pNavigation->GoToNextDifference();
+    m_pController->RefreshScrollAndPanes(0);
+    FilePane(1)->Refresh(false);
+    FilePane(2)->Refresh(false);
 }
 
 bool tdxStandInPage::Layout()

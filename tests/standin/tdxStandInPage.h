@@ -40,6 +40,7 @@ public:
     int GetVerticalLayout(bool threeWay) const override { return m_aVertical[threeWay ? 1 : 0]; }
     void SetVerticalLayout(bool threeWay, int vertical) override { m_aVertical[threeWay ? 1 : 0] = vertical; }
     int GetSyncScroll() const override { return m_nSync; }
+    int GetHorizontalSync() const override { return m_nHorizontalSync; }
     void SetSyncScroll(int sync) override { m_nSync = sync; }
     int GetShowLineDetail() const override { return m_nShowLineDetail; }
     int GetIndicateDifferences() const override { return m_nIndicate; }
@@ -57,6 +58,7 @@ public:
 
     int m_aVertical[2] = {0, 0};
     int m_nSync = 1;
+    int m_nHorizontalSync = 0;
     int m_nShowLineDetail = 1;
     int m_nIndicate = 1;
     int m_nPrinting = 0;
@@ -174,8 +176,10 @@ public:
     void FillPanes();
     // Each pane's id and rectangle in the frame's client pixels.
     std::vector<std::pair<int, wxRect>> Geometry() const;
-    // Makes the first difference current in the navigator (rows 1-based; 0 none).
+    // Makes a difference current in the navigator (start rows 1-based; 0 none).
     void SetCurrentDifference(int32_t rowA, int32_t rowB);
+    // Steps the navigator to the next difference, as Next Difference does.
+    void GoToNextDifference();
 
     int m_nEditorCalls = 0;
     bool m_bGoEnabled = false;
