@@ -5,6 +5,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -594,7 +595,7 @@ void CTDXEditCtrlEx::OnLeftDown(wxMouseEvent& event)
     PressAt(event.GetX(), event.ShiftDown());
 }
 
-void CTDXEditCtrlEx::DragTo(int x)
+void CTDXEditCtrlEx::DragTo(int x, bool bForceScroll)
 {
     stEditState& s = m_state;
     if (m_bButtonDown) {
@@ -606,11 +607,24 @@ void CTDXEditCtrlEx::DragTo(int x)
             m_bDragStarted = 1;
         }
     }
+    if (bForceScroll)
+        ScrollToCaret();
     if (!tdxOnEditMouseMove()) {
         m_bButtonDown = 0;
         s.m_bExtend = false;
     }
     Refresh(false);
+}
+
+bool CTDXEditCtrlEx::AutoScrollDrag()
+{
+    if (!m_bButtonHeld || !m_bButtonDown)
+        return false;
+    const wxPoint pointer = ScreenToClient(wxGetMousePosition());
+    if (m_aClient[0] < pointer.x && pointer.x < m_aClient[2])
+        return false;
+    DragTo(pointer.x, true);
+    return true;
 }
 
 void CTDXEditCtrlEx::OnMotion(wxMouseEvent& event)
@@ -702,9 +716,14 @@ void CTDXEditCtrlEx::OnCaretTimer(wxTimerEvent&)
 
 void CTDXEditCtrlEx::OnPaint(wxPaintEvent&)
 {
-    // The whole control is painted from the buffer each time: the toolkit cannot read a
+    // The whole control is painted into the buffer each time: the toolkit cannot read a
     // window's content back.
     wxAutoBufferedPaintDC dc(this);
+    PaintTo(dc);
+}
+
+void CTDXEditCtrlEx::PaintTo(wxDC& dc)
+{
     if (!m_pOwner || !m_pOwner->HasSessionRecord())
         return;
     const wxSize size = GetClientSize();

@@ -67,6 +67,12 @@ public:
     int ColumnFromPixel(int x, int& nPixel) const;
     int PixelFromColumn(int nColumn, int& nPixel) const;
 
+    // While a left-button selection runs and the pointer is outside the client area across,
+    // drags to it and scrolls; true when it did.
+    bool AutoScrollDrag();
+    // Paints the control into any context: what the paint handler draws, also for tests.
+    void PaintTo(wxDC& dc);
+
     const stEditState& GetEditState() const { return m_state; }
     stEditState& EditState() { return m_state; }
     int GetFirstVisibleColumn() const { return m_nFirstVisible; }
@@ -98,7 +104,7 @@ private:
     void RestartCaretTimer();
     int CharWidth(wchar_t c) const;
     void PressAt(int x, bool bShift);
-    void DragTo(int x);
+    void DragTo(int x, bool bForceScroll = false);
 
     void StoreClientRect();
     void OnSize(wxSizeEvent& event);

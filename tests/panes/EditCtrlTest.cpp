@@ -1,7 +1,9 @@
 #include "panes/CTDXEditCtrlEx.h"
 #include "support/GuiTest.h"
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 
 #include <gtest/gtest.h>
 
@@ -254,4 +256,43 @@ TEST(EditState, ResetKeepsTheCaretUnlessFullAndRepaintsInThreeWay)
     EXPECT_EQ(state.m_nCaret, -1);
     EXPECT_EQ(owner.refreshed, std::vector<int>{2});
     EXPECT_FALSE(tdxOnEditMouseMove());
+}
+
+TEST_F(EditFixture, PaintShowsThePaneBackgroundAndTheSelection)
+{
+    HookedEdit* edit = Make(EDIT_KIND_PANE, L"abcdefgh");
+    const wxSize size = edit->GetClientSize();
+    const auto paint = [&] {
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxMemoryDC dc(bitmap);
+        edit->PaintTo(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const auto colourAt = [](const wxImage& image, int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    // Far right of the text, left of the button square.
+    const int emptyX = size.x - size.y - 10;
+    const int midY = size.y / 2;
+    owner.activePane = 1;
+    EXPECT_EQ(colourAt(paint(), emptyX, midY), wxColour(255, 255, 170));
+    owner.activePane = 2;
+    EXPECT_EQ(colourAt(paint(), emptyX, midY), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    // The button square in the button-face colour.
+    EXPECT_EQ(colourAt(paint(), size.x - 4, midY), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    EXPECT_TRUE(edit->HitButton(wxPoint(size.x - 4, midY), 0));
+    EXPECT_FALSE(edit->HitButton(wxPoint(5, midY), 0));
+
+    // With the focus (kind 2 shows a selection only then) the selected columns are marked.
+    edit->SetSelection(0, 8);
+    wxFocusEvent focus(wxEVT_SET_FOCUS);
+    edit->GetEventHandler()->ProcessEvent(focus);
+    int x = 0;
+    edit->PixelFromColumn(4, x);
+    const wxImage selected = paint();
+    bool highlight = false;
+    for (int y = 0; y < size.y && !highlight; ++y)
+        highlight = colourAt(selected, 4 + x, y) == wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    EXPECT_TRUE(highlight);
 }

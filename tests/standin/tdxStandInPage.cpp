@@ -669,6 +669,11 @@ bool tdxStandInPage::Layout()
         if (RowsAllowed())
             pane->PlaceHScrollBar();
     }
+    // Without rows (no files yet, or one closed) the bars have nothing to scroll.
+    if (!RowsAllowed())
+        for (TDScrollBar* bar : m_aPaneBar)
+            if (bar && bar->IsCreated())
+                bar->Hide();
     return true;
 }
 
