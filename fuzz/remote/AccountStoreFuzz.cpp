@@ -16,13 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     bool legacy = false;
     orv::AccountMap first = orv::AccountStoreConfig::ReadAccounts(std::string(tdxfuzz::Bytes(data, size)), legacy);
-    // Secrets never reach the file, and an account under the empty id has no group.
+    // Secrets never reach the file; empty names and names holding "/" cannot be stored.
+    const auto storable = [](const wxString& name) { return !name.empty() && !name.Contains("/"); };
     for (auto it = first.begin(); it != first.end();) {
         orv::Settings& settings = it->second;
-        settings.erase("Password");
-        settings.erase("Proxy Password");
-        settings.erase(wxString());
-        it = it->first.empty() || settings.empty() ? first.erase(it) : std::next(it);
+        std::erase_if(settings, [&](const auto& entry) {
+            return !storable(entry.first) || entry.first == "Password" || entry.first == "Proxy Password";
+        });
+        it = !storable(it->first) || settings.empty() ? first.erase(it) : std::next(it);
     }
     const std::string written = orv::AccountStoreConfig::WriteAccounts(first);
     Check(written.find('\0') == std::string::npos, "the written file holds no NUL");

@@ -25,6 +25,13 @@ std::string NativePath(const wxString& path)
     return buf.data() ? std::string(buf.data()) : std::string();
 }
 
+// Names the document can hold: not empty, and without the "/" that would make a path of
+// them (only a hand-edited file has such keys; no setting of the program does).
+bool IsStorableName(const wxString& name)
+{
+    return !name.empty() && name.find('/') == wxString::npos;
+}
+
 std::unique_ptr<wxFileConfig> EmptyDocument()
 {
     std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(wxString()));
@@ -38,11 +45,11 @@ std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts)
 {
     const std::unique_ptr<wxFileConfig> config = EmptyDocument();
     for (const auto& [id, settings] : accounts) {
-        // A group needs a name; an account filed under the empty id cannot be stored.
-        if (id.empty())
+        // A group needs a name, and "/" would nest it: such an id cannot be stored.
+        if (!IsStorableName(id))
             continue;
         for (const auto& [key, value] : settings) {
-            if (key.empty() || IsSecretKey(key))
+            if (!IsStorableName(key) || IsSecretKey(key))
                 continue;
             config->SetPath("/" + tdxini::MemoryKey(id));
             config->Write(tdxini::MemoryKey(key), value);

@@ -26,7 +26,8 @@ public:
 
     const wxString& GetPath() const { return m_strPath; }
 
-    // The file's text for the accounts, secrets left out.
+    // The file's text for the accounts, secrets left out, and ids and keys that are empty or
+    // hold "/" (the document would read them as paths) left out too.
     static std::string WriteAccounts(const AccountMap& accounts);
     // The accounts of a file's text; bLegacySecrets tells whether it held secret lines.
     static AccountMap ReadAccounts(const std::string& bytes, bool& bLegacySecrets);
