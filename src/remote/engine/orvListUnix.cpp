@@ -325,12 +325,14 @@ bool ParseDosLine(ListLineRecord& rec, const char* pszLine, int nNameColumn, int
         const char* pDay = std::strchr(date, '-');
         if (pDay) {
             rec.m_nDay = Int32Of(pDay + 1);
-            // "MM-DD-YY"; a four-digit year after the second "-" is read whole.
+            // "MM-DD-YY": the year after the second "-", read whole when it has four digits
+            // and by its first two otherwise (bytes 6 and 7 for the usual layout).
             const char* pYear = std::strchr(pDay + 1, '-');
-            if (pYear && std::strlen(pYear + 1) >= 4) {
+            const char* pTwo = pYear ? pYear + 1 : date + 6;
+            if (pYear && std::strspn(pYear + 1, "0123456789") >= 4) {
                 rec.m_nYear = Int32Of(pYear + 1, 4);
             } else {
-                const int32_t nTwo = Int32Of(date + 6, 2);
+                const int32_t nTwo = Int32Of(pTwo, 2);
                 rec.m_nYear = nTwo < 80 ? 2000 + nTwo : 1900 + nTwo;
             }
         }

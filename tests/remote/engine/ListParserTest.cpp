@@ -79,6 +79,7 @@ const LineCase kLines[] = {
     {"dos midnight hour", 0, "01-05-10 12:05AM 1234 a.txt", "- 1234 2010-01-05 00:05:00 0 a.txt"},
     {"dos four-digit year", 0, "01-05-2010 09:15PM 77 b.txt", "- 77 2010-01-05 21:15:00 0 b.txt"},
     {"dos nineties", 0, "12-31-95 11:59PM 1 old", "- 1 1995-12-31 23:59:00 0 old"},
+    {"dos without leading zeros", 0, "1-5-10 9:15PM 3 x", "- 3 2010-01-05 21:15:00 0 x"},
     // Fixed columns (UNIX, VeSoft, other numbers).
     {"fixed columns", 13, "-rw-r--r-- 1 u g 12 Mar 1 2009 my file", "- 12 2009-03-01 00:00:00 644 my file"},
     {"fixed dotted date", 6, "-rw-r--r-- 1 u g 12 2009.03.01 name", "- 12 2009-03-01 00:00:00 644 name"},
