@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     bool legacy = false;
     orv::AccountMap first = orv::AccountStoreConfig::ReadAccounts(std::string(tdxfuzz::Bytes(data, size)), legacy);
-    // Secrets never reach the file; empty names and names holding "/" cannot be stored.
-    const auto storable = [](const wxString& name) { return !name.empty() && !name.Contains("/"); };
+    // Secrets never reach the file, nor do names that an INI name cannot hold.
+    const auto storable = orv::AccountStoreConfig::IsStorableName;
     for (auto it = first.begin(); it != first.end();) {
         orv::Settings& settings = it->second;
         std::erase_if(settings, [&](const auto& entry) {

@@ -25,13 +25,6 @@ std::string NativePath(const wxString& path)
     return buf.data() ? std::string(buf.data()) : std::string();
 }
 
-// Names the document can hold: not empty, and without the "/" that would make a path of
-// them (only a hand-edited file has such keys; no setting of the program does).
-bool IsStorableName(const wxString& name)
-{
-    return !name.empty() && name.find('/') == wxString::npos;
-}
-
 std::unique_ptr<wxFileConfig> EmptyDocument()
 {
     std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(wxString()));
@@ -40,6 +33,14 @@ std::unique_ptr<wxFileConfig> EmptyDocument()
 }
 
 } // namespace
+
+bool AccountStoreConfig::IsStorableName(const wxString& name)
+{
+    if (name.empty() || name.find_first_of("/\r\n") != wxString::npos)
+        return false;
+    const wxUniChar last = name.Last();
+    return last != '\t' && last != '\v' && last != '\f';
+}
 
 std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts)
 {

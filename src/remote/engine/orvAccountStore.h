@@ -26,8 +26,12 @@ public:
 
     const wxString& GetPath() const { return m_strPath; }
 
-    // The file's text for the accounts, secrets left out, and ids and keys that are empty or
-    // hold "/" (the document would read them as paths) left out too.
+    // Ids and keys an INI name can hold (only a hand-edited file has others; no setting of
+    // the program does): not empty, no "/" (a path to the library), no line break (escaped
+    // with a backslash, it still ends the line), no white space but a blank at the end
+    // (trimmed when read).
+    static bool IsStorableName(const wxString& name);
+    // The file's text for the accounts, secrets and names that cannot be stored left out.
     static std::string WriteAccounts(const AccountMap& accounts);
     // The accounts of a file's text; bLegacySecrets tells whether it held secret lines.
     static AccountMap ReadAccounts(const std::string& bytes, bool& bLegacySecrets);
