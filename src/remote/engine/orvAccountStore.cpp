@@ -52,7 +52,7 @@ std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts)
         for (const auto& [key, value] : settings) {
             if (!IsStorableName(key) || IsSecretKey(key))
                 continue;
-            config->SetPath("/" + tdxini::MemoryKey(id));
+            config->SetPath("/" + id);
             config->Write(tdxini::MemoryKey(key), value);
         }
     }
@@ -75,7 +75,7 @@ AccountMap AccountStoreConfig::ReadAccounts(const std::string& bytes, bool& bLeg
         groups.push_back(name);
     for (const wxString& group : groups) {
         config->SetPath("/" + group);
-        Settings& settings = accounts[tdxini::FileKey(group)];
+        Settings& settings = accounts[group];
         for (bool more = config->GetFirstEntry(name, index); more;
              more = config->GetNextEntry(name, index)) {
             wxString value;

@@ -222,6 +222,7 @@ TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
         "=nameless\n[A]\n=also\nPort=1\n[B]\nX=1\n[A]\nName=x\n", // a group twice
         "Top=level\n[A]\nPort=1\n[A/Sub]\nDeep=1\n",
         "[A]\nName=\xFF\xFE\xC3\n",                       // not UTF-8
+        "[A\\ ]\nKey\\ =v\n",                               // names that end in a blank
         "[A]\nName=" + std::string(10 << 20, 'x') + "\n", // a 10 MB line
         Literal("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[\xFF]\n=\n\\"),
     };
@@ -232,6 +233,7 @@ TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
         ASSERT_TRUE(Save(path, first));
         const std::string saved = ReadFile(path);
         EXPECT_EQ(saved.find('\0'), std::string::npos);
+        EXPECT_EQ(saved.find("\xEE\x80\x80"), std::string::npos); // no stand-in for a blank
         EXPECT_EQ(Load(path), first) << bytes.substr(0, 40);
     }
     const AccountMap twice = Load(m_dir.write("t.ini", cases[1]));
