@@ -4,10 +4,11 @@
 // prints "top ID ROW", "select ID ROW", "show ID 0|1", "open PANE PATH" and "close PANE" as
 // panes change.
 // tdx-panes --bench [--lines N] [--keep DIR]: times painting on a generated pair (N lines,
-// default 1000000, 1% changed), on an equal pair of N lines and on a 1000-line pair: a 60-row page paint at the first,
-// middle and last page, 1000 synchronised page-downs, scaled-map bands and a full map
-// paint at 300 and 1000 pixels, and a marker move; then a 10,000-line block appended to
-// the output list.
+// default 1000000, 1% changed), on an equal pair of N lines and on a 1000-line pair: a
+// 60-row page paint at the first, middle and last page, 1000 synchronised page-downs
+// (each repaints the map list at once, and with it the panes), scaled-map bands and a full
+// map paint at 300 and 1000 pixels, and a marker move; then a 10,000-line block appended
+// to the output list.
 #include "engine/CMainTextWrapper.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/CScaleDiffMap.h"

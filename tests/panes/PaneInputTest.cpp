@@ -132,6 +132,28 @@ TEST_F(PaneInput, ThumbBeyondTheLastPage)
     EXPECT_EQ(left->GetTopIndex(), m_page->FilePane(2)->GetTopIndex());
 }
 
+TEST_F(PaneInput, TheMapListFollowsASyncedScroll)
+{
+    TDX_NEED_DISPLAY();
+    Open(Lines(1500, 25, "left"), Lines(1500, 25, "right"));
+    CListCtrlText3Ex* left = m_page->FilePane(1);
+    CListCtrlText3Ex* map = m_page->MapList();
+    const auto thumb = [&](int32_t pos) {
+        wxScrollWinEvent event(wxEVT_SCROLLWIN_THUMBTRACK, pos, wxVERTICAL);
+        event.SetEventObject(left);
+        left->GetEventHandler()->ProcessEvent(event);
+    };
+    ASSERT_LT(map->GetVisibleRowCount(), 1000);
+    thumb(900);
+    // Centred on the last visible row of the pane.
+    EXPECT_EQ(900 + left->GetVisibleRowCount() - 1 - map->GetVisibleRowCount() / 2, map->GetTopIndex());
+    m_page->AppState().m_nSync = 0;
+    const int32_t mapTop = map->GetTopIndex();
+    thumb(100);
+    EXPECT_EQ(mapTop, map->GetTopIndex());
+    EXPECT_EQ(900, m_page->FilePane(2)->GetTopIndex());
+}
+
 TEST_F(PaneInput, ClicksShiftClicksAndKeys)
 {
     TDX_NEED_DISPLAY();
