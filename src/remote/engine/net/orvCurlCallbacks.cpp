@@ -226,7 +226,12 @@ int NetProtocolCurl::HostKeyCallback(CURL*, const curl_khkey*, const curl_khkey*
     const std::string raw = found && found->len ? std::string(found->key, found->len)
                                                 : std::string();
     const wxString print = HostKeyFingerprint(raw);
-    if (match == CURLKHMATCH_MISMATCH || raw.empty()) {
+    const KnownHost own = raw.empty() ? KnownHost::Missing
+                                      : CheckKnownHost(GetKnownHostsPath(),
+                                                       std::string(host.utf8_str()), port, raw);
+    if (own == KnownHost::Match && match != CURLKHMATCH_MISMATCH)
+        return CURLKHSTAT_FINE;
+    if (match == CURLKHMATCH_MISMATCH || own == KnownHost::Mismatch || raw.empty()) {
         p->m_strHostKeyError = "The host key of " + peer +
                                " does not match the one in the known-hosts file: " + print;
         return CURLKHSTAT_REJECT;

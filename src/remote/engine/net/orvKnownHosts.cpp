@@ -1,6 +1,10 @@
 #include "remote/engine/net/orvKnownHosts.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <wx/filename.h>
 
@@ -65,6 +69,84 @@ std::string HostKeyType(const std::string& rawKey)
 std::string KnownHostsName(const std::string& host, int port)
 {
     return port == 22 ? host : "[" + host + "]:" + std::to_string(port);
+}
+
+namespace {
+
+std::string Unbase64(const std::string& text)
+{
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (char c : text) {
+        int v;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else
+            break;
+        value = (value << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((value >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// One host pattern of a line: a plain name or "|1|salt|hash" (HMAC-SHA1 of the name).
+bool NameMatches(const std::string& pattern, const std::string& name)
+{
+    if (pattern.rfind("|1|", 0) == 0) {
+        const size_t bar = pattern.find('|', 3);
+        if (bar == std::string::npos)
+            return false;
+        const std::string salt = Unbase64(pattern.substr(3, bar - 3));
+        const std::string hash = Unbase64(pattern.substr(bar + 1));
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        if (!HMAC(EVP_sha1(), salt.data(), static_cast<int>(salt.size()),
+                  reinterpret_cast<const unsigned char*>(name.data()), name.size(), md, &len))
+            return false;
+        return hash == std::string(reinterpret_cast<char*>(md), len);
+    }
+    return pattern == name;
+}
+
+} // namespace
+
+KnownHost CheckKnownHost(const wxString& file, const std::string& host, int port,
+                         const std::string& rawKey)
+{
+    const std::string type = HostKeyType(rawKey);
+    const std::string name = KnownHostsName(host, port);
+    std::ifstream in(std::string(file.utf8_str()));
+    KnownHost verdict = KnownHost::Missing;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string names, lineType, lineBlob;
+        if (!(fields >> names >> lineType >> lineBlob) || names[0] == '#' || names[0] == '@')
+            continue;
+        bool named = false;
+        std::istringstream patterns(names);
+        for (std::string pattern; std::getline(patterns, pattern, ',');)
+            named = named || NameMatches(pattern, name);
+        if (!named || lineType != type)
+            continue;
+        if (!rawKey.empty() && Unbase64(lineBlob) == rawKey)
+            return KnownHost::Match;
+        verdict = KnownHost::Mismatch;
+    }
+    return verdict;
 }
 
 bool AppendKnownHost(const wxString& file, const std::string& host, int port,

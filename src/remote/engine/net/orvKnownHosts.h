@@ -14,6 +14,12 @@ wxString HostKeyFingerprint(const std::string& rawKey);
 std::string HostKeyType(const std::string& rawKey);
 // "host" for port 22, else "[host]:port".
 std::string KnownHostsName(const std::string& host, int port);
+enum class KnownHost { Missing, Match, Mismatch };
+// The file's verdict on the key of host:port, read line by line: plain and hashed ("|1|")
+// names, one key type at a time. Lines it cannot read are passed over, so one odd line
+// does not make every host unknown.
+KnownHost CheckKnownHost(const wxString& file, const std::string& host, int port,
+                         const std::string& rawKey);
 // Appends "name type base64" to the file (made, with its folder, when missing).
 bool AppendKnownHost(const wxString& file, const std::string& host, int port,
                      const std::string& rawKey);

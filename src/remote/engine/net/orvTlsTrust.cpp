@@ -95,8 +95,11 @@ int TlsVerify(NetProtocolCurl* protocol, int preverifyOk, void* storeCtx)
     const wxString print = Fingerprint(leaf);
     // Exactly the certificate the user accepted for this peer passes, whatever its chain.
     if (!protocol->m_strTrustedFingerprint.empty() &&
-        print.CmpNoCase(protocol->m_strTrustedFingerprint) == 0)
+        print.CmpNoCase(protocol->m_strTrustedFingerprint) == 0) {
+        // libcurl reads the verify result again after the handshake.
+        X509_STORE_CTX_set_error(store, X509_V_OK);
         return 1;
+    }
     auto& seen = protocol->m_peerCert;
     wxString reason;
     if (!preverifyOk)

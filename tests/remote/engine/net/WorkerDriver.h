@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace tdxtest::remote {
 
 class WorkerDriver {
@@ -25,7 +27,12 @@ public:
     orv::NetThreadFileBased* operator->() { return m_pThread; }
     orv::NetThreadFileBased* Get() { return m_pThread; }
 
-    wxString NextId() { return wxString::Format("CMD-%d", ++m_nNext); }
+    // Unique in the process, so that results of earlier workers never answer a wait.
+    static wxString NextId()
+    {
+        static std::atomic<int> next{0};
+        return wxString::Format("CMD-%d", ++next);
+    }
 
     // The result event of the command, or a record with the message "no result".
     orv::NetEventData Await(const wxString& commandId, int resultId, int timeoutMs = 60000)
@@ -66,7 +73,6 @@ private:
     EventSink& m_sink;
     orv::NetThreadFileBased* m_pThread = nullptr; // detached: deletes itself
     wxString m_strId;
-    int m_nNext = 0;
 };
 
 } // namespace tdxtest::remote
