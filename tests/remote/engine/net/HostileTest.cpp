@@ -1,0 +1,164 @@
+// Servers that misbehave, and names that would leave the chosen folder: every command
+// ends within the time-outs with a failure that says what failed, nothing appears at the
+// target or outside the chosen folder, and the worker goes on with the next command.
+#include "WorkerDriver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace tdxtest::remote;
+namespace fs = std::filesystem;
+
+class Hostile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(m_dir.File("tmproot"));
+        orv::SetNetEngineConfig(TestConfig(m_dir));
+    }
+    ScratchDir m_dir;
+    EventSink m_sink;
+};
+
+TEST_F(Hostile, BrokenServersFailWithinTheTimeOutsAndTheWorkerGoesOn)
+{
+    struct stCase {
+        const char* mode;
+        const char* expect; // a word of the message
+    };
+    const stCase cases[] = {
+        {"garbage", ""},     {"nobanner", "timeout"}, {"reply500", ""},
+        {"stall", "slow"},   {"drop", ""},            {"longreply", ""},
+    };
+    for (const stCase& c : cases) {
+        ScriptedFtp server;
+        ASSERT_TRUE(server.Start(c.mode)) << server.Error();
+        const std::string target = m_dir.File(std::string("kept-") + c.mode);
+        std::ofstream(target) << "old contents\n";
+        WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"),
+                            m_sink);
+        const wxString id = worker.NextId();
+        worker->Download("/", "file.bin", W(target), "owner", id, false);
+        const orv::NetEventData r = worker.Await(id, orv::IdDownloaded, 30000);
+        EXPECT_NE(r.m_strMessage, "no result") << c.mode;
+        if (std::string(c.mode) != "longreply") {
+            EXPECT_FALSE(r.m_bSuccess) << c.mode;
+            EXPECT_FALSE(r.m_strMessage.empty()) << c.mode;
+            EXPECT_TRUE(r.m_strMessage.Lower().Contains(c.expect)) << c.mode << ": " << r.m_strMessage;
+        }
+        if (!r.m_bSuccess) {
+            EXPECT_EQ(ReadFile(target), "old contents\n") << c.mode;
+        }
+        // No temporary left beside the target.
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(m_dir.Path()))
+            files += e.path().filename().string().rfind(std::string("kept-") + c.mode, 0) == 0;
+        EXPECT_EQ(files, 1u) << c.mode;
+        const wxString next = worker.NextId();
+        worker->QueueNotice("/", "x", "owner", next);
+        EXPECT_EQ(worker.Await(next, orv::IdNoticeReached, 30000).m_strCommandId, next) << c.mode;
+    }
+}
+
+TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
+{
+    std::string listing;
+    auto line = [&](const std::string& type, const std::string& name) {
+        listing += type + "rw-r--r-- 1 u g 5 Jan 01 2020 " + name + "\r\n";
+    };
+    line("-", "ok.txt");
+    line("-", "../escape.txt");
+    line("-", "/etc/abs.txt");
+    line("-", "a/b.txt");
+    line("-", "ctl\x01name.txt");
+    line("-", "nl\x1bname.txt");
+    line("d", "..");
+    line("d", "../up");
+    listing += std::string("-rw-r--r-- 1 u g 5 Jan 01 2020 nul\0name\r\n", 41);
+    listing += "-rw-r--r-- 1 u g 5 Jan 01 2020 " + std::string(1 << 20, 'x') + "\r\n";
+    line("-", "last.txt");
+    const std::string listingFile = m_dir.Write("listing", listing);
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("listing", {listingFile})) << server.Error();
+    WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+
+    wxString id = worker.NextId();
+    worker->ListFolder("/", "", "", "owner", id, false, false, 0, -1);
+    const orv::NetEventData listed = worker.Await(id, orv::IdListed);
+    ASSERT_TRUE(listed.m_bSuccess) << listed.m_strMessage;
+    std::vector<wxString> names;
+    for (const orv::NET_FILE_INFO& e : listed.m_entries)
+        names.push_back(e.m_strName);
+    // The NUL line and the 1 MB line are gone; the parser keeps a name as it stands.
+    EXPECT_EQ(names.front(), "ok.txt");
+    EXPECT_EQ(names.back(), "last.txt");
+    for (const wxString& n : names)
+        EXPECT_FALSE(n.Contains("nul") || n.length() > 1000) << n;
+
+    const std::string into = m_dir.File("into");
+    fs::create_directories(into);
+    id = worker.NextId();
+    worker->DownloadEntries("/", W(into), listed.m_entries, "owner", id, false);
+    const orv::NetEventData r = worker.Await(id, orv::IdEntriesDownloaded);
+    ASSERT_TRUE(r.m_bSuccess) << r.m_strMessage;
+    std::vector<std::string> written;
+    for (const auto& e : fs::recursive_directory_iterator(m_dir.Path()))
+        if (e.is_regular_file())
+            written.push_back(fs::relative(e.path(), m_dir.Path()).string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"into/last.txt", "into/ok.txt", "listing"}));
+    EXPECT_FALSE(fs::exists("/etc/abs.txt"));
+    for (const orv::NET_FILE_INFO& e : r.m_entries)
+        EXPECT_EQ(e.m_bProcessed, e.m_strName == "ok.txt" || e.m_strName == "last.txt")
+            << e.m_strName;
+
+    // Without a local folder, files and folders go under the temporary root only.
+    id = worker.NextId();
+    worker->DownloadEntries("/", "", listed.m_entries, "owner", id, false);
+    ASSERT_TRUE(worker.Await(id, orv::IdEntriesDownloaded).m_bSuccess);
+    size_t inRoot = 0;
+    for (const auto& e : fs::directory_iterator(m_dir.File("tmproot"))) {
+        const std::string n = e.path().filename().string();
+        inRoot += n.rfind("ok.txt", 0) == 0 || n.rfind("last.txt", 0) == 0;
+    }
+    EXPECT_EQ(inRoot, 2u);
+}
+
+TEST_F(Hostile, LineBreaksInCommandsAndFiltersAreNeverSent)
+{
+    std::string listing = "-rw-r--r-- 1 u g 5 Jan 01 2020 a.txt\r\n";
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("listing", {m_dir.Write("listing", listing)})) << server.Error();
+    WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+    wxString id = worker.NextId();
+    worker->DeleteFile("a.txt\r\nDELE b.txt", "owner", id);
+    orv::NetEventData r = worker.Await(id, orv::IdFileDeleted);
+    EXPECT_FALSE(r.m_bSuccess);
+    EXPECT_EQ(r.m_strMessage, "The command holds a line break and was not sent.");
+    id = worker.NextId();
+    worker->ListFolder("/", "", "-al\nDELE x", "owner", id, false, false, 0, -1);
+    r = worker.Await(id, orv::IdListed);
+    EXPECT_FALSE(r.m_bSuccess);
+    EXPECT_EQ(r.m_strMessage, "The listing filter holds a line break and was not sent.");
+    EXPECT_FALSE(m_sink.AllLog().Contains("DELE"));
+}
+
+TEST_F(Hostile, UnsafeNamesGetNoFileUnderTheTemporaryRoot)
+{
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("listing", {m_dir.Write("listing", "")})) << server.Error();
+    WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+    for (const char* name : {"", ".", "..", "../x", "a/b", "tab\tname"}) {
+        const wxString id = worker.NextId();
+        worker->Download("/", name, "", "owner", id, false);
+        const orv::NetEventData r = worker.Await(id, orv::IdDownloaded);
+        EXPECT_FALSE(r.m_bSuccess) << name;
+        EXPECT_TRUE(r.m_strMessage.StartsWith("Unable to open local file: ")) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(m_dir.File("tmproot")));
+}
+
+} // namespace
