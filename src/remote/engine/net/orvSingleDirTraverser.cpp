@@ -9,9 +9,8 @@ namespace {
 
 NET_FILE_INFO EntryOf(const wxString& path, bool bFolder)
 {
-    const wxFileName file = bFolder ? wxFileName(path, wxString()) : wxFileName(path);
     NET_FILE_INFO entry;
-    entry.m_strName = bFolder ? wxFileName(path).GetFullName() : file.GetFullName();
+    entry.m_strName = wxFileName(path).GetFullName();
     wxDateTime modified;
     if (wxFileName(path).GetTimes(nullptr, &modified, nullptr) && modified.IsValid()) {
         entry.m_dtTime = modified;

@@ -1,0 +1,176 @@
+// Tree walks, download times and checksums against proftpd; the local one-level lister.
+#include "WorkerDriver.h"
+
+#include "remote/engine/net/orvNetProtocol.h"
+#include "remote/engine/net/orvSingleDirTraverser.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace tdxtest::remote;
+namespace fs = std::filesystem;
+
+class TreeAndChecksum : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        s_ftp = new ProftpdServer;
+        s_bUp = s_ftp->Start("md5 sha1"); // answers "XMD5" and "XSHA1" only
+    }
+    static void TearDownTestSuite() { delete s_ftp; }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bUp) << s_ftp->Error();
+        fs::create_directories(m_dir.File("tmproot"));
+        orv::SetNetEngineConfig(TestConfig(m_dir));
+        m_strRoot = s_ftp->Home() + "/" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(m_strRoot);
+        m_settings = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(), ProftpdServer::kUser,
+                                  ProftpdServer::kPassword);
+    }
+
+    static ProftpdServer* s_ftp;
+    static bool s_bUp;
+    ScratchDir m_dir;
+    EventSink m_sink;
+    std::string m_strRoot;
+    Settings m_settings;
+};
+
+ProftpdServer* TreeAndChecksum::s_ftp = nullptr;
+bool TreeAndChecksum::s_bUp = false;
+
+TEST_F(TreeAndChecksum, ChecksumModesFindTheAnsweredKindsAndStoreTheReplies)
+{
+    std::ofstream(m_strRoot + "/a.txt") << "hello\n";
+    std::ofstream(m_strRoot + "/empty.txt");
+    fs::create_directories(m_strRoot + "/dir");
+    WorkerDriver worker(m_settings, m_sink);
+    const wxString root = W(m_strRoot);
+    wxString id = worker.NextId();
+    worker->ListFolder(root, "", "", "owner", id, false, false, 2, -1);
+    orv::NetEventData r = worker.Await(id, orv::IdListed);
+    EXPECT_TRUE(r.m_bSuccess) << r.m_strMessage;
+    EXPECT_EQ(r.m_nChecksumKinds, 2 | 4);
+
+    id = worker.NextId();
+    worker->ListFolder(root, "", "", "owner", id, false, false, 3, 2);
+    r = worker.Await(id, orv::IdListed);
+    for (const orv::NET_FILE_INFO& e : r.m_entries) {
+        if (e.m_strName == "a.txt")
+            EXPECT_EQ(e.m_strChecksum, "B1946AC92492D2347C6235B4D2611184");
+        else
+            EXPECT_TRUE(e.m_strChecksum.empty()) << e.m_strName; // empty file, folder
+    }
+    // Mode 0 leaves the requester's kinds as they were.
+    id = worker.NextId();
+    worker->ListFolder(root, "", "", "owner", id, false, false, 0, -1);
+    EXPECT_EQ(worker.Await(id, orv::IdListed).m_nChecksumKinds, -1);
+}
+
+TEST_F(TreeAndChecksum, ADownloadKeepsTheRemoteTimeAndAnExistingFileSurvivesAFailure)
+{
+    std::ofstream(m_strRoot + "/dated.txt") << "dated\n";
+    WorkerDriver worker(m_settings, m_sink);
+    wxString id = worker.NextId();
+    worker->ListFolder(W(m_strRoot), "", "", "owner", id, false, false, 0, -1);
+    orv::NetEventData listed = worker.Await(id, orv::IdListed);
+    ASSERT_TRUE(listed.m_bSuccess);
+    orv::NET_FILE_INFO dated;
+    for (const orv::NET_FILE_INFO& e : listed.m_entries)
+        if (e.m_strName == "dated.txt")
+            dated = e;
+    ASSERT_TRUE(dated.m_dtTime.IsValid());
+    dated.m_dtTime = wxDateTime(1, wxDateTime::Mar, 2001, 10, 20, 30);
+    const std::string into = m_dir.File("into");
+    fs::create_directories(into);
+    id = worker.NextId();
+    worker->DownloadEntries(W(m_strRoot), W(into), {dated}, "owner", id, false);
+    orv::NetEventData r = worker.Await(id, orv::IdEntriesDownloaded);
+    ASSERT_EQ(r.m_entries.size(), 1u);
+    EXPECT_TRUE(r.m_entries.front().m_bProcessed);
+    EXPECT_EQ(r.m_entries.front().m_strLocalPath, W(into + "/dated.txt"));
+    EXPECT_EQ(r.m_entries.front().m_strRemotePath, W(m_strRoot + "/dated.txt"));
+    EXPECT_EQ(r.m_strEntryLocalPath, W(into + "/dated.txt"));
+    wxDateTime modified;
+    wxFileName(W(into + "/dated.txt")).GetTimes(nullptr, &modified, nullptr);
+    EXPECT_EQ(modified.GetTicks(), dated.m_dtTime.GetTicks());
+
+    // A missing remote file: the local file of that name stays as it was.
+    const std::string kept = m_dir.Write("kept.txt", "mine\n");
+    id = worker.NextId();
+    worker->Download(W(m_strRoot), "missing.txt", W(kept), "owner", id, false);
+    r = worker.Await(id, orv::IdDownloaded);
+    EXPECT_FALSE(r.m_bSuccess);
+    EXPECT_EQ(ReadFile(kept), "mine\n");
+    for (const auto& e : fs::directory_iterator(m_dir.Path())) // no temporary left beside it
+        EXPECT_FALSE(e.path().filename().string().rfind("kept.txt.", 0) == 0) << e.path();
+}
+
+TEST_F(TreeAndChecksum, WalksSkipExistingFoldersAndLinkedLocalFolders)
+{
+    fs::create_directories(m_strRoot + "/remote/inner");
+    std::ofstream(m_strRoot + "/remote/inner/x.txt") << "x\n";
+    const std::string into = m_dir.File("into");
+    fs::create_directories(into + "/remote"); // exists: the walk leaves it alone
+    WorkerDriver worker(m_settings, m_sink);
+    orv::NET_FILE_INFO folder;
+    folder.m_strName = "remote";
+    folder.m_nKind = orv::KindFolder;
+    wxString id = worker.NextId();
+    worker->DownloadEntries(W(m_strRoot), W(into), {folder}, "owner", id, false);
+    orv::NetEventData r = worker.Await(id, orv::IdEntriesDownloaded);
+    EXPECT_TRUE(r.m_bSuccess);
+    EXPECT_FALSE(r.m_entries.front().m_bProcessed);
+    EXPECT_FALSE(fs::exists(into + "/remote/inner"));
+
+    // Upload: a linked folder is not entered.
+    const std::string src = m_dir.File("src");
+    fs::create_directories(src + "/real");
+    std::ofstream(src + "/real/r.txt") << "r\n";
+    fs::create_directory_symlink("/etc", src + "/linked");
+    orv::NET_FILE_INFO real = folder, linked = folder;
+    real.m_strName = "real";
+    linked.m_strName = "linked";
+    id = worker.NextId();
+    worker->UploadEntries(W(m_strRoot), W(src), {real, linked}, "owner", id, false, 0);
+    r = worker.Await(id, orv::IdEntriesUploaded);
+    EXPECT_TRUE(r.m_bSuccess);
+    EXPECT_TRUE(fs::exists(m_strRoot + "/real/r.txt"));
+    EXPECT_FALSE(fs::exists(m_strRoot + "/linked"));
+}
+
+TEST(SingleDirTraverser, ListsOneLevelWithoutHiddenNames)
+{
+    ScratchDir dir;
+    dir.Write("f.txt", "12345");
+    dir.Write(".hidden", "h");
+    dir.Write("sub/deep.txt", "d");
+    std::list<orv::NET_FILE_INFO> entries;
+    orv::SingleDirTraverser traverser(&entries);
+    wxDir(W(dir.Path())).Traverse(traverser, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    entries.sort([](const auto& a, const auto& b) { return a.m_strName < b.m_strName; });
+    ASSERT_EQ(entries.size(), 2u);
+    const orv::NET_FILE_INFO& file = entries.front();
+    EXPECT_EQ(file.m_strName, "f.txt");
+    EXPECT_EQ(file.m_nKind, orv::KindFile);
+    EXPECT_EQ(file.m_nSize, 5);
+    EXPECT_EQ(file.m_strLocalFolder, W(dir.Path()));
+    EXPECT_EQ(file.m_strLocalPath, W(dir.File("f.txt")));
+    EXPECT_FALSE(file.m_strDate.empty());
+    const orv::NET_FILE_INFO& sub = entries.back();
+    EXPECT_EQ(sub.m_strName, "sub");
+    EXPECT_EQ(sub.m_nKind, orv::KindFolder);
+    EXPECT_EQ(sub.m_strType, "Folder");
+    EXPECT_EQ(sub.m_strLocalFolder, W(dir.File("sub")));
+}
+
+} // namespace
