@@ -268,6 +268,6 @@ int main(int argc, char** argv)
     pump([&] { return owner.m_bDone; });
     worker->Stop();
     pump([&] { return owner.m_bEnded; });
-    curl_global_cleanup();
+    curl_global_cleanup(); // the worker closed its connection before it said it ended
     return owner.m_bSuccess ? 0 : 1;
 }

@@ -127,9 +127,24 @@ void NetThread::FinishRunning()
     m_strRunningId.clear();
 }
 
+void NetThread::ReleaseProtocol()
+{
+    std::unique_ptr<NetProtocol> protocol;
+    {
+        wxMutexLocker lock(m_queueMutex);
+        protocol = std::move(m_protocol);
+    }
+}
+
 wxThread::ExitCode NetThread::Entry()
 {
     PostLifecycle(IdThreadStarted);
+    // The connection ends before the ended event goes out, so an owner that has seen it
+    // may shut libcurl down.
+    struct stRelease {
+        NetThread& thread;
+        ~stRelease() { thread.ReleaseProtocol(); }
+    } release{*this};
     while (!TestDestroy()) {
         std::unique_ptr<NET_THREAD_COMMAND_PARAMS> command = TakeNext();
         if (!command) {
@@ -356,17 +371,20 @@ NET_THREAD_FILE_COMMAND_PARAMS* NetThreadFileBased::NewCommand(int type, const w
 void NetThreadFileBased::Announce(const wxString& folder, const wxString& name,
                                   const wxString& ownerKey, const wxString& commandId)
 {
-    NetProtocolFileBased* p = GetProtocol();
-    if (!m_pOwner || !p)
+    if (!m_pOwner)
         return;
     auto* data = new NetEventData;
     {
+        // Commands 4 and 5 change the account under the same lock.
         wxMutexLocker lock(m_queueMutex);
-        AccountFTP* account = p->GetAccount();
-        data->m_strAccountId = account->GetId();
-        data->m_strUrl = p->GetUrl(account->GetServerAddress(), account->GetPort(),
-                                   JoinRemotePath(account->GetServerType(), folder, name, false),
-                                   false);
+        NetProtocolFileBased* p = GetProtocol();
+        if (p) {
+            AccountFTP* account = p->GetAccount();
+            data->m_strAccountId = account->GetId();
+            data->m_strUrl = p->GetUrl(
+                account->GetServerAddress(), account->GetPort(),
+                JoinRemotePath(account->GetServerType(), folder, name, false), false);
+        }
     }
     data->m_strOwnerKey = ownerKey;
     data->m_strCommandId = commandId;

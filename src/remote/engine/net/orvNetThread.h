@@ -79,6 +79,8 @@ protected:
     // ProcessCommand runs.
     std::unique_ptr<NET_THREAD_COMMAND_PARAMS> TakeNext();
     void FinishRunning();
+    // Closes the connection and deletes the protocol, under the queue mutex.
+    void ReleaseProtocol();
 
     std::shared_ptr<PromptChannel> m_prompt;
     wxMutex m_queueMutex;
