@@ -21,6 +21,14 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 echo "Installing: ${missing[*]}"
+# Server packages (proftpd, sshd) must not start their services: tests start their own on
+# loopback. A policy that refuses every start is put in place for the install, if none is.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | "${sudo_cmd[@]}" tee "$policy" >/dev/null
+  "${sudo_cmd[@]}" chmod 755 "$policy"
+  trap '"${sudo_cmd[@]}" rm -f "$policy"' EXIT
+fi
 "${sudo_cmd[@]}" apt-get update -q
 # env: sudo drops variables set in front of it.
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \

@@ -9,7 +9,7 @@
 // accepted; a changed key fails).
 #include "remote/engine/net/orvNetProtocol.h"
 
-#include "remote/engine/net/orvCredentialCache.h"
+#include "remote/engine/orvCredentialCache.h"
 #include "remote/engine/net/orvKnownHosts.h"
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/net/orvPrompt.h"
@@ -293,12 +293,12 @@ bool NetProtocolCurl::Execute(bool bForce)
         wxString password = account->GetPassword();
         const bool useCache = !account->GetSavePassword() && account->GetCachePassword();
         if (password.empty() && useCache)
-            password = net::GetCachedPassword(m_account->GetId());
+            password = GetCachedPassword(m_account->GetId());
         if (password.empty()) {
             if (!AskSecret(PromptPassword, password))
                 return denied();
             if (useCache) {
-                net::SetCachedPassword(m_account->GetId(), password);
+                SetCachedPassword(m_account->GetId(), password);
                 askedAndCached = true;
             }
         }
@@ -307,11 +307,11 @@ bool NetProtocolCurl::Execute(bool bForce)
     }
     if ((sftp && account->GetSSHKeyRequiresPassphrase()) ||
         (IsFtps() && account->GetSSLCertificateRequiresPassphrase())) {
-        wxString passphrase = net::GetCachedPassphrase(m_account->GetId());
+        wxString passphrase = GetCachedPassphrase(m_account->GetId());
         if (passphrase.empty() && plan.bPassphraseAllowed) {
             if (!AskSecret(PromptPassphrase, passphrase))
                 return denied();
-            net::SetCachedPassphrase(m_account->GetId(), passphrase);
+            SetCachedPassphrase(m_account->GetId(), passphrase);
             askedAndCached = true;
         }
         if (!passphrase.empty()) {
@@ -356,8 +356,8 @@ bool NetProtocolCurl::Execute(bool bForce)
     m_strResultMessage =
         m_strHostKeyError.empty() ? CurlErrorText(m_nLastCode) : m_strHostKeyError;
     if (askedAndCached) {
-        net::RemoveCachedPassphrase(m_account->GetId());
-        net::RemoveCachedPassword(m_account->GetId());
+        RemoveCachedPassphrase(m_account->GetId());
+        RemoveCachedPassword(m_account->GetId());
     }
     post(false);
     Disconnect();
