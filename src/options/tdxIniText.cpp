@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 namespace tdxini {
@@ -363,11 +364,20 @@ wxString DecodeFileText(const std::string& bytes)
         return wxString();
     wxConvAuto conv; // follows a byte-order mark, UTF-8 otherwise
     const wxString strText(bytes.data(), conv, bytes.size());
-    if (strText.find(wxUniChar(0)) == wxString::npos)
+    // The decoder lets through byte runs that name no character (past U+10FFFF, or a
+    // surrogate), which the library's UTF-8 writer then asserts on: they become U+FFFD.
+    const auto isNoCharacter = [](wchar_t c) {
+        const auto u = static_cast<uint32_t>(c);
+        return u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF);
+    };
+    const bool bNul = strText.find(wxUniChar(0)) != wxString::npos;
+    const bool bNoChar = std::any_of(strText.wc_str(), strText.wc_str() + strText.length(), isNoCharacter);
+    if (!bNul && !bNoChar)
         return strText;
     // The library stops reading at a NUL character and would drop every line after it.
     std::wstring strKept = strText.ToStdWstring();
     std::erase(strKept, L'\0');
+    std::replace_if(strKept.begin(), strKept.end(), isNoCharacter, L'\xFFFD');
     return wxString(strKept);
 }
 
