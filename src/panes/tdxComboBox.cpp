@@ -15,7 +15,7 @@
 namespace {
 
 // The drop button and the entry's inner padding take this much of the box's width.
-constexpr int kButtonRoom = 40;
+constexpr int kButtonRoom = 56;
 constexpr int kNumpadEnter = WXK_NUMPAD_ENTER;
 
 } // namespace

@@ -6,10 +6,14 @@
 #include "engine/tdxMessages.h"
 #include "panes/tdxColumnHost.h"
 
+#include "panes/tdxTextCompareFrm.h"
+#include "support/GuiTest.h"
+
 #include <wx/file.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,37 @@ struct FakeMainWindow : tdxMainWindowLink {
     void ApplyOptionsToSession(wxWindow*) override {}
     int CallOnGuiThread(int, stGuiCallRequest&) override { return 0; }
     wxWindow* active;
+};
+
+// A frame holding a fake page that the main window shows, and a message recorder.
+struct ColumnPageFixture : ::testing::Test {
+    void SetUp() override
+    {
+        TDX_NEED_DISPLAY();
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("columns"), wxDefaultPosition, wxSize(900, 400));
+        page = new FakeColumnPage(frame);
+        link = std::make_unique<FakeMainWindow>(page);
+        messages = std::make_unique<MessageRecorder>();
+    }
+    void TearDown() override
+    {
+        link.reset();
+        messages.reset();
+        delete frame; // now, before the fixture's fakes go
+    }
+    // The file panel of a pane, as the page keeps it.
+    tdxTextCompareFrm* FilePanel(int pane)
+    {
+        auto* panel = new tdxTextCompareFrm(page, pane, wxID_ANY, wxS("TextFrame"), wxDefaultPosition,
+                                            wxSize(400, 300));
+        page->m_aFilePanel[pane - 1] = panel;
+        return panel;
+    }
+
+    wxFrame* frame = nullptr;
+    FakeColumnPage* page = nullptr;
+    std::unique_ptr<FakeMainWindow> link;
+    std::unique_ptr<MessageRecorder> messages;
 };
 
 } // namespace tdxtest

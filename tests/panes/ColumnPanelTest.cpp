@@ -57,33 +57,9 @@ TEST(ColumnLayout, EncodingIconsAndLabels)
 
 namespace {
 
-struct PanelFixture : ::testing::Test {
-    void SetUp() override
-    {
-        TDX_NEED_DISPLAY();
-        frame = new wxFrame(nullptr, wxID_ANY, wxS("panel"), wxDefaultPosition, wxSize(900, 400));
-        page = new FakeColumnPage(frame);
-        link = std::make_unique<FakeMainWindow>(page);
-        messages = std::make_unique<MessageRecorder>();
-    }
-    void TearDown() override
-    {
-        link.reset();
-        messages.reset();
-        delete frame; // now, before the fixture's fakes go
-    }
-    tdxTextCompareFrm* FilePanel(int pane)
-    {
-        auto* panel = new tdxTextCompareFrm(page, pane, wxID_ANY, wxS("TextFrame"), wxDefaultPosition, wxSize(400, 300));
-        page->m_aFilePanel[pane - 1] = panel;
-        return panel;
-    }
+struct PanelFixture : tdxtest::ColumnPageFixture {
     static wxString Help(tdxTextCompareFrm* panel, int id) { return panel->GetToolBar()->GetToolShortHelp(id); }
 
-    wxFrame* frame = nullptr;
-    FakeColumnPage* page = nullptr;
-    std::unique_ptr<FakeMainWindow> link;
-    std::unique_ptr<MessageRecorder> messages;
     tdxtest::TempDir dir;
 };
 

@@ -64,15 +64,13 @@ wxArrayString Names(std::initializer_list<std::string> names)
     return out;
 }
 
-struct BoxFixture : ::testing::Test {
+struct BoxFixture : tdxtest::ColumnPageFixture {
     void SetUp() override
     {
-        TDX_NEED_DISPLAY();
-        frame = new wxFrame(nullptr, wxID_ANY, wxS("box"), wxDefaultPosition, wxSize(700, 300));
-        page = new FakeColumnPage(frame);
-        link = std::make_unique<FakeMainWindow>(page);
-        messages = std::make_unique<MessageRecorder>();
-        panel = new tdxTextCompareFrm(page, 1, wxID_ANY, wxS("TextFrame"), wxDefaultPosition, wxSize(400, 300));
+        ColumnPageFixture::SetUp();
+        if (IsSkipped())
+            return;
+        panel = FilePanel(1);
         box = panel->GetPathBox();
         box->SetSize(300, -1);
         target = dynamic_cast<tdxTextDropTarget*>(box->GetDropTarget());
@@ -84,9 +82,7 @@ struct BoxFixture : ::testing::Test {
     void TearDown() override
     {
         tdxapp::SetFileErrorHandler({});
-        link.reset();
-        messages.reset();
-        delete frame; // now, before the fixture's fakes go
+        ColumnPageFixture::TearDown();
     }
     static wxString Uri(const std::string& path)
     {
@@ -102,13 +98,9 @@ struct BoxFixture : ::testing::Test {
         key.SetControlDown(ctrl);
         box->GetEventHandler()->ProcessEvent(key);
     }
-    wxFrame* frame = nullptr;
-    FakeColumnPage* page = nullptr;
     tdxTextCompareFrm* panel = nullptr;
     tdxComboBox* box = nullptr;
     tdxTextDropTarget* target = nullptr;
-    std::unique_ptr<FakeMainWindow> link;
-    std::unique_ptr<MessageRecorder> messages;
     std::vector<std::pair<int, wxString>> fileErrors;
     tdxtest::TempDir dir;
 };
