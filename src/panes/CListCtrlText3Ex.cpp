@@ -280,6 +280,22 @@ bool CListCtrlText3Ex::SetColumnWidth(int column, int32_t width)
     return true;
 }
 
+bool CListCtrlText3Ex::GetColumn(int column, stListColumn* record) const
+{
+    if (column < 0 || column >= kColumns || !record)
+        return false;
+    record->m_nWidth = m_nColumnWidth[column];
+    return true;
+}
+
+bool CListCtrlText3Ex::GetItem(stListItem* record) const
+{
+    if (!record)
+        return false;
+    record->m_nState = GetItemState(record->m_nItem);
+    return true;
+}
+
 // Showing and painting.
 
 bool CListCtrlText3Ex::ShowWindow(int command)

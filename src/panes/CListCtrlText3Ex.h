@@ -14,6 +14,15 @@
 
 class wxDC;
 
+// The column and item records of GetColumn and GetItem.
+struct stListColumn {
+    int32_t m_nWidth = 0;
+};
+struct stListItem {
+    int32_t m_nItem = 0;
+    uint32_t m_nState = 0;
+};
+
 // The hit record of HitTest.
 struct stHitTestInfo {
     int32_t m_nX = 0;
@@ -57,6 +66,8 @@ public:
     int32_t GetColumnWidth(int column) const;
     bool SetColumnWidth(int column, int32_t width);
     int ResetColumn(int column) { return column; }
+    bool GetColumn(int column, stListColumn* record) const;
+    bool GetItem(stListItem* record) const;
     int32_t GetLineHeight() const { return m_nLineHeight; }
 
     // Showing and painting.

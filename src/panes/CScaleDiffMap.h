@@ -29,6 +29,8 @@ public:
     void DrawMap();
     void SwitchToScrollableMap();
     void ToggleMapKind();
+    // Repaints the bands (the outline follows with the paint).
+    void RepaintBands() { Refresh(false); }
     // Paints the map into any context: what the paint handler draws, also for tests;
     // `rows` limits the work to the pixel rows [first, last].
     void PaintTo(wxDC& dc, int firstRow = 0, int lastRow = INT32_MAX);
