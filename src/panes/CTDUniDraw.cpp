@@ -481,7 +481,12 @@ void CTDUniDraw::DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane)
     }
     int a = 0;
     int b = 0;
-    tdxText::GetLineKindSides(facade->GetLineKind(0, m + 1, false), a, b, nullptr, nullptr);
+    uint8_t kind = facade->GetLineKind(0, m + 1, false);
+    // A filler row of file 1 has no line to carry its letter: the facing line of file 2
+    // carries it, so that a row only in file 2 shows on the map too.
+    if (kind == 0 && facade->GetLineState(0, m + 1, false) == 2)
+        kind = facade->GetLineKind(1, m + 1, false);
+    tdxText::GetLineKindSides(kind, a, b, nullptr, nullptr);
     wxColour text = m_colours[1];
     FillRowBackground(pane, dc, rect, text, r, a, b);
     if (pane->GetItemState(r) & 1) {

@@ -90,6 +90,8 @@ TEST_F(RendererColours, BackgroundByStateDifferenceFilterAndPrinting)
         {"matching rows only", [](tdxStandInPage& p) { p.m_nViewFilter = VIEW_MATCHING; }, LEFT, 2, 2, false},
         {"map: equal", none, MAP, 0, 2, false},
         {"map: changed", none, MAP, 2, 3, false},
+        {"map: only in a", none, MAP, 4, 3, false},
+        {"map: only in b", none, MAP, 6, 3, false},
         {"map: current difference", current(3, 3), MAP, 2, 5, false},
         {"map: current difference while printing",
          [](tdxStandInPage& p) {
