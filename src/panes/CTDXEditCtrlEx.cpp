@@ -1,5 +1,6 @@
 #include "panes/CTDXEditCtrlEx.h"
 
+#include "app/tdxAppState.h"
 #include "engine/model/tdxTextUtil.h"
 #include "panes/tdxPanesText.h"
 
@@ -152,6 +153,7 @@ bool CTDXEditCtrlEx::HitButton(const wxPoint& point, int nWhich) const
 void CTDXEditCtrlEx::SetEditFont(const wxFont& font)
 {
     m_font = font;
+    m_charWidths.clear();
     SetFont(font);
     int width = 0;
     int height = 0;
@@ -186,14 +188,24 @@ int CTDXEditCtrlEx::CharWidth(wchar_t c) const
 {
     if (c == L'\t')
         return 0;
+    const int tab = m_pOwner ? m_pOwner->GetTabStopValue() : 2;
+    const bool marks = m_pOwner && m_pOwner->GetWhitespaceMarks() != 0;
+    if (tab != m_nWidthsTab || marks != m_bWidthsMarks) {
+        m_charWidths.clear();
+        m_nWidthsTab = tab;
+        m_bWidthsMarks = marks;
+    }
+    const auto known = m_charWidths.find(c);
+    if (known != m_charWidths.end())
+        return known->second;
     wchar_t shown[kExpandRoom] = {};
     int pos = 0;
     int column = 0;
     int extra = 0;
-    const int tab = m_pOwner ? m_pOwner->GetTabStopValue() : 2;
-    const bool marks = m_pOwner && m_pOwner->GetWhitespaceMarks() != 0;
     tdxText::ExpandDisplayChar(shown, kExpandRoom, c, pos, column, extra, marks, tab);
-    return GetTextWidth(shown, pos);
+    const int width = GetTextWidth(shown, pos);
+    m_charWidths.emplace(c, width);
+    return width;
 }
 
 int CTDXEditCtrlEx::ColumnFromPixel(int x, int& nPixel) const
@@ -456,7 +468,9 @@ void CTDXEditCtrlEx::ScrollToCaret()
     const int margin = s.m_nLeftMargin;
     const int caret = Trunc(s.m_nCaret * cw) + margin;
     const int first = Trunc(m_nFirstVisible * cw);
-    const int room = right - wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, this) - margin;
+    const tdxAppState* app = tdxGetAppState();
+    const int arrow = app ? app->GetHScrollArrowWidth() : wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X, this);
+    const int room = right - arrow - margin;
     int newFirst = m_nFirstVisible;
     if (caret - first < room) {
         const int d = caret - first - Trunc(cw);

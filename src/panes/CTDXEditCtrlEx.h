@@ -14,6 +14,7 @@
 #include <wx/timer.h>
 
 #include <string>
+#include <unordered_map>
 
 struct stEditCtrlUndo {
     int32_t m_nPosition = -1; // caret column to restore, -1 for none
@@ -144,4 +145,9 @@ private:
     tdxList<stEditCtrlUndo> m_undo{10};
     int m_nFirstVisible = 0;
     int m_nFirstOffset = 0;
+    // Displayed widths by character, for the font, tab width and marks they were measured
+    // under: a caret placement walks the text character by character.
+    mutable std::unordered_map<wchar_t, int> m_charWidths;
+    mutable int m_nWidthsTab = -1;
+    mutable bool m_bWidthsMarks = false;
 };

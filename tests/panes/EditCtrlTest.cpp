@@ -296,3 +296,19 @@ TEST_F(EditFixture, PaintShowsThePaneBackgroundAndTheSelection)
         highlight = colourAt(selected, 4 + x, y) == wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     EXPECT_TRUE(highlight);
 }
+
+TEST_F(EditFixture, TheViewFollowsTheCaretSideways)
+{
+    auto* edit = new HookedEdit;
+    ASSERT_TRUE(edit->Create(0, 0, 0, 120, 24, frame, wxID_ANY, EDIT_KIND_PLAIN, 1));
+    edit->SetOwner(&owner);
+    edit->SetText(std::wstring(80, L'x').c_str());
+    edit->SetSelection(0, 0);
+    EXPECT_EQ(edit->GetFirstVisibleColumn(), 0);
+    Key(edit, WXK_END);
+    EXPECT_GT(edit->GetFirstVisibleColumn(), 0);
+    EXPECT_LE(edit->GetFirstVisibleColumn(), 80);
+    Key(edit, WXK_HOME);
+    EXPECT_EQ(edit->GetFirstVisibleColumn(), 0);
+    EXPECT_EQ(edit->GetEditState().m_nCaret, 0);
+}
