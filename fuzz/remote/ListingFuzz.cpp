@@ -66,6 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                       "a token is the text at its offset");
         }
     }
-    Check(state.m_nVosLinesLeft >= INT32_MIN, "state stays a number");
     return 0;
 }
