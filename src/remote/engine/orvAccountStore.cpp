@@ -76,8 +76,13 @@ AccountMap AccountStoreConfig::ReadAccounts(const std::string& bytes, bool& bLeg
     for (const wxString& group : groups) {
         config->SetPath("/" + group);
         Settings& settings = accounts[group];
+        // The library finds entries by name ignoring case: of names that differ only in
+        // case, it reads the first one's value, so the first one alone is taken.
+        std::set<wxString> seen;
         for (bool more = config->GetFirstEntry(name, index); more;
              more = config->GetNextEntry(name, index)) {
+            if (!seen.insert(name.Lower()).second)
+                continue;
             wxString value;
             config->Read(name, &value, wxString());
             const wxString key = tdxini::FileKey(name);

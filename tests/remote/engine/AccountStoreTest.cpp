@@ -223,6 +223,7 @@ TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
         "Top=level\n[A]\nPort=1\n[A/Sub]\nDeep=1\n",
         "[A]\nName=\xFF\xFE\xC3\n",                       // not UTF-8
         "[A\\ ]\nKey\\ =v\n",                               // names that end in a blank
+        "[A]\nPort=1\nPORT=2\n",                              // names that differ in case
         "[A]\nName=" + std::string(10 << 20, 'x') + "\n", // a 10 MB line
         Literal("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[\xFF]\n=\n\\"),
     };
@@ -243,6 +244,7 @@ TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
     EXPECT_EQ(top.size(), 1u);
     EXPECT_EQ(top.at("A").size(), 1u);
     EXPECT_EQ(Load(m_dir.write("n.ini", nul)).at("A").at("Name"), "x");
+    EXPECT_EQ(Load(m_dir.write("c.ini", cases[5])).at("A").size(), 1u); // one of the two
 }
 
 TEST(AccountStoreUrl, FileSchemeAnywhere)
