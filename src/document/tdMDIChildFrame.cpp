@@ -385,15 +385,21 @@ void tdMDIChildFrame::PopupEncodingMenu(const wxPoint& screenPoint, int lockWord
 {
     if (!m_nResultsValid.load(std::memory_order_acquire))
         return;
-    wxMenu menu;
-    for (int code = 0; code < 8; ++code) {
-        auto* item = new wxMenuItem(&menu, ID_ENCODING_FIRST + code, wxGetTranslation(kEncodingItems[code].m_pszText));
-        item->SetBitmap(GetCommandBitmap(wxGetTranslation(kEncodingItems[code].m_pszIcon)));
-        menu.Append(item);
-    }
-    menu.AppendCheckItem(ID_LOCK_ENCODING, _("LOCK ENCODING"))->Check(lockWord >= 0);
+    std::unique_ptr<wxMenu> menu = MakeEncodingMenu(lockWord);
     const wxPoint at = ScreenToClient(screenPoint);
-    PopupMenu(&menu, at.x + 2, at.y + 5);
+    PopupMenu(menu.get(), at.x + 2, at.y + 5);
+}
+
+std::unique_ptr<wxMenu> tdMDIChildFrame::MakeEncodingMenu(int lockWord)
+{
+    auto menu = std::make_unique<wxMenu>();
+    for (int code = 0; code < 8; ++code) {
+        auto* item = new wxMenuItem(menu.get(), ID_ENCODING_FIRST + code, wxGetTranslation(kEncodingItems[code].m_pszText));
+        item->SetBitmap(GetCommandBitmap(wxGetTranslation(kEncodingItems[code].m_pszIcon)));
+        menu->Append(item);
+    }
+    menu->AppendCheckItem(ID_LOCK_ENCODING, _("LOCK ENCODING"))->Check(lockWord >= 0);
+    return menu;
 }
 
 void tdMDIChildFrame::OnEncodingMenu(wxCommandEvent& event)

@@ -12,6 +12,8 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/event.h>
 
+#include <memory>
+
 class tdxFilePanel;
 class tdxDetailPanel;
 class tdxMapPanel;
@@ -19,6 +21,7 @@ class wxBitmapButton;
 class wxBoxSizer;
 class wxCursor;
 class wxStaticText;
+class wxMenu;
 
 // The page's own event types; the compare-finished notice is the engine's
 // tdEVT_COMPARE_FINISHED (a thread event).
@@ -78,6 +81,8 @@ public:
     // The encoding tool of a pane was pressed at a screen point.
     void OnEncodingButton(int pane, const wxPoint& screenPoint);
     void PopupEncodingMenu(const wxPoint& screenPoint, int lockWord);
+    // The eight encodings (ids 645..652) and "LOCK ENCODING" (661), checked when locked.
+    static std::unique_ptr<wxMenu> MakeEncodingMenu(int lockWord);
     // Text-mode commands.
     void StartTextCompare(uint32_t flags);
     void RefreshAllPanes();
