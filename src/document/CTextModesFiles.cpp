@@ -240,7 +240,8 @@ bool CTextModes::CloseFile(int pane, bool recompare, bool noNewObject, bool tear
     ClearPaneRows(2);
     ResetNavigation(m_pPage->GetCompareMode(), 1);
     m_pPage->SetCurrentItem(-1);
-    if (recompare && !noNewObject && m_pPage->m_nResultPresent.load(std::memory_order_acquire))
+    // A page that lets its files go (teardown) compares nothing again.
+    if (recompare && !noNewObject && !teardown && m_pPage->m_nResultPresent.load(std::memory_order_acquire))
         StartCompare(false);
     RefreshScrollAndPanes(true);
     ResetPaneViews(false, false);

@@ -157,10 +157,13 @@ void tdMDIChildFrame::OnClose(wxCloseEvent& /*event*/)
         return;
     if (tdxAppState* state = tdxGetAppState())
         state->GetHistories().SaveHistory(*tdxOptions::Get());
-    // Closing mid-compare stops the job and waits for it, serving what it posts.
+    // Closing mid-compare stops the job; the close completes when its finished notice
+    // arrives, so the GUI thread stays free meanwhile.
     if (IsJobRunning()) {
+        m_bCloseWhenJobEnds = true;
+        m_nClosing.store(1, std::memory_order_release);
         RequestStop();
-        WaitForJobEnd();
+        return;
     }
     if (!UnloadTextFiles())
         return;
@@ -328,6 +331,11 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
     OnCompareJobFinished();
     if (!GetSessionRecord())
         return;
+    if (m_bCloseWhenJobEnds) {
+        m_bCloseWhenJobEnds = false;
+        Close();
+        return;
+    }
     wxMutexLocker lock(SummaryMutex());
     if (!IsTextMode())
         return;

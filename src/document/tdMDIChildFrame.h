@@ -147,6 +147,8 @@ private:
     wxBoxSizer* m_pPaneBox = nullptr;
     wxBoxSizer* m_pStrip = nullptr;
     bool m_bCreatedLayout = false;
+    // A close asked for while a compare ran; done when the job's finished notice arrives.
+    bool m_bCloseWhenJobEnds = false;
 };
 
 // The application's session preparation for a page (null allowed): clears the character

@@ -319,3 +319,28 @@ TEST_F(PageWindow, CompareThroughTheGoButton)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageWindow, ClosingMidCompareWaitsForTheJob)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_TRUE(MakeFrame());
+    std::string big;
+    for (int i = 0; i < 100000; ++i)
+        big += "some text on line " + std::to_string(i) + "\n";
+    const std::string a = m_dir.write("a.txt", big);
+    const std::string b = m_dir.write("b.txt", "head\n" + big);
+    for (int round = 0; round < 4; ++round) {
+        auto* page = new tdMDIChildFrame(m_frame, -1, "Text Compare", 3);
+        page->GetPaneHeader(1)->GetBox()->SetValue(wxString::FromUTF8(a));
+        page->GetPaneHeader(2)->GetBox()->SetValue(wxString::FromUTF8(b));
+        page->RefreshAllPanes();
+        EXPECT_TRUE(page->IsJobRunning());
+        page->Close();
+        EXPECT_EQ(page->m_nClosing.load(), 1) << "a running job is told at once";
+        ASSERT_TRUE(RunEventsUntil([&] { return m_frame->GetPageCount() == 0; }));
+    }
+}
+
+} // namespace

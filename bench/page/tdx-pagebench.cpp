@@ -1,0 +1,265 @@
+// tdx-pagebench: times a compare page hosted in the test frame, from the call that starts
+// the compare of two paths until both file panes have painted rows and the status text is
+// set, and watches the GUI thread with a 5 ms heartbeat meanwhile.
+//
+//   tdx-pagebench [--runs N] [--refresh] [--close-after MS] [--once] FILE1 FILE2
+//
+// Prints the phases of the best run (job start, job end, panes painted), the longest gap
+// between two heartbeats (building a page's windows aside) and the phase it fell in; a gap
+// over 100 ms is reported as a
+// fault (exit status 1). --once prints "status: " and the status text of one compare.
+// --refresh compares a second time through the page's refresh and times that as well.
+// --close-after MS closes the page MS milliseconds after the compare started and says when
+// its threads had joined. Needs an X display (xvfb-run). The options files go to a private
+// temporary home folder.
+#include "document/CTextModes.h"
+#include "document/tdMDIChildFrame.h"
+#include "document/tdxPagePanels.h"
+#include "options/tdxFolders.h"
+#include "options/tdxOptions.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "support/TestFrame.h"
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// The GUI thread's pulse: a 5 ms timer that keeps the longest gap between two ticks and
+// the phase that gap ended in.
+class Heartbeat : public wxTimer {
+public:
+    void Begin()
+    {
+        m_last = Clock::now();
+        m_longest = 0;
+        Start(5);
+    }
+    void Notify() override
+    {
+        const auto now = Clock::now();
+        const double gap = Ms(m_last, now);
+        // Building a page's windows is not what the watch is for.
+        if (gap > m_longest && m_phase != "build") {
+            m_longest = gap;
+            m_longestPhase = m_phase;
+        }
+        m_last = now;
+    }
+    std::string m_phase = "idle";
+    std::string m_longestPhase = "idle";
+    double m_longest = 0;
+
+private:
+    Clock::time_point m_last;
+};
+
+struct Timing {
+    double jobEnd = 0;
+    double painted = 0;
+    bool ok = false;
+};
+
+class Bench {
+public:
+    Bench(tdxtest::TestFrame* frame, Heartbeat& beat) : m_frame(frame), m_beat(beat) {}
+
+    tdMDIChildFrame* NewPage()
+    {
+        m_beat.m_phase = "build";
+        auto* page = new tdMDIChildFrame(m_frame, -1, "Text Compare", 3);
+        tdxtest::RunPendingEvents();
+        m_beat.m_phase = "idle";
+        CTextModes* view = page->GetMainView();
+        for (CListCtrlText3Ex* pane : {view->m_pFilePane[0], view->m_pFilePane[1]}) {
+            pane->Bind(wxEVT_PAINT, [this, pane](wxPaintEvent& event) {
+                if (m_watching && pane->GetItemCount() > 0)
+                    ++m_paints[pane->GetId() == ID_FILE_PANE1 ? 0 : 1];
+                event.Skip();
+            });
+        }
+        return page;
+    }
+
+    // One compare through the page as the refresh command runs it.
+    Timing Compare(tdMDIChildFrame* page, const wxString& a, const wxString& b)
+    {
+        Timing t;
+        page->GetPaneHeader(1)->GetBox()->SetValue(a);
+        page->GetPaneHeader(2)->GetBox()->SetValue(b);
+        tdxtest::RunPendingEvents();
+        m_paints[0] = m_paints[1] = 0;
+        m_watching = false;
+        page->m_bCompareEnded = false;
+        page->m_strStatusText.clear();
+        m_beat.m_phase = "compare";
+        const auto start = Clock::now();
+        page->RefreshAllPanes();
+        if (!tdxtest::RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }, 600000))
+            return t;
+        t.jobEnd = Ms(start, Clock::now());
+        m_beat.m_phase = "paint";
+        m_watching = true;
+        tdxtest::RunEventsUntil([&] { return m_paints[0] > 0 && m_paints[1] > 0; }, 10000);
+        m_watching = false;
+        t.painted = Ms(start, Clock::now());
+        t.ok = !page->m_strStatusText.empty() && m_paints[0] > 0 && m_paints[1] > 0;
+        m_beat.m_phase = "idle";
+        return t;
+    }
+
+private:
+    tdxtest::TestFrame* m_frame;
+    Heartbeat& m_beat;
+    int m_paints[2] = {0, 0};
+    bool m_watching = false;
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: tdx-pagebench [--runs N] [--refresh] [--close-after MS] [--once] FILE1 FILE2\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 3;
+    int closeAfter = -1;
+    bool once = false;
+    bool refresh = false;
+    const char* paths[2] = {nullptr, nullptr};
+    int nPaths = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--close-after" && i + 1 < argc)
+            closeAfter = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--once")
+            once = true;
+        else if (arg == "--refresh")
+            refresh = true;
+        else if (nPaths < 2 && (arg.empty() || arg[0] != '-'))
+            paths[nPaths++] = argv[i];
+        else
+            return Usage();
+    }
+    if (nPaths != 2)
+        return Usage();
+    char home[] = "/tmp/tdx-pagebench-XXXXXX";
+    if (!::mkdtemp(home)) {
+        std::perror("tdx-pagebench: temporary home");
+        return 2;
+    }
+    setenv("HOME", home, 1);
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "tdx-pagebench: cannot start the GUI library (no display?)\n");
+        return 2;
+    }
+    wxLog::EnableLogging(false);
+    InitConfigPaths("", "");
+    int status = 0;
+    {
+        tdxtest::TestAppState state(*tdxOptions::Get());
+        auto* frame = new tdxtest::TestFrame;
+        frame->Show();
+        tdxtest::RunPendingEvents();
+        Heartbeat beat;
+        beat.Begin();
+        Bench bench(frame, beat);
+        const wxString a(paths[0], wxConvLibc), b(paths[1], wxConvLibc);
+
+        if (once) {
+            tdMDIChildFrame* page = bench.NewPage();
+            const Timing t = bench.Compare(page, a, b);
+            std::printf("status: %s\n", static_cast<const char*>(page->m_strStatusText.utf8_str()));
+            status = t.ok ? 0 : 1;
+        } else if (closeAfter >= 0) {
+            tdMDIChildFrame* page = bench.NewPage();
+            page->GetPaneHeader(1)->GetBox()->SetValue(a);
+            page->GetPaneHeader(2)->GetBox()->SetValue(b);
+            beat.m_phase = "compare";
+            const auto start = Clock::now();
+            page->RefreshAllPanes();
+            tdxtest::RunEventsUntil([] { return false; }, closeAfter);
+            const bool running = page->IsJobRunning();
+            beat.m_phase = "close";
+            const auto closing = Clock::now();
+            page->Close();
+            tdxtest::RunEventsUntil([&] { return frame->GetPageCount() == 0; }, 600000);
+            const auto joined = Clock::now();
+            std::printf("close at %.1f ms (%s), threads joined after %.1f ms\n", Ms(start, closing),
+                        running ? "mid-compare" : "after the compare", Ms(closing, joined));
+            std::printf("pages left: %d\n", frame->GetPageCount());
+        } else {
+            Timing best;
+            Timing bestRefresh;
+            for (int run = 0; run < runs; ++run) {
+                tdMDIChildFrame* page = bench.NewPage();
+                const Timing t = bench.Compare(page, a, b);
+                if (!t.ok) {
+                    std::fprintf(stderr, "tdx-pagebench: the compare gave no result (status \"%s\")\n",
+                                 static_cast<const char*>(page->m_strStatusText.utf8_str()));
+                    status = 2;
+                    break;
+                }
+                if (!best.ok || t.painted < best.painted)
+                    best = t;
+                if (refresh) {
+                    const Timing r = bench.Compare(page, a, b);
+                    if (r.ok && (!bestRefresh.ok || r.painted < bestRefresh.painted))
+                        bestRefresh = r;
+                }
+                beat.m_phase = "close";
+                page->Close();
+                tdxtest::RunPendingEvents();
+                beat.m_phase = "idle";
+            }
+            if (best.ok) {
+                std::printf("job end      %9.1f ms\n", best.jobEnd);
+                std::printf("panes painted %8.1f ms (repaint %.1f ms)\n", best.painted, best.painted - best.jobEnd);
+            }
+            if (bestRefresh.ok)
+                std::printf("refresh      %9.1f ms\n", bestRefresh.painted);
+        }
+        beat.Stop();
+        std::printf("longest GUI gap %.1f ms (phase %s)%s\n", beat.m_longest, beat.m_longestPhase.c_str(),
+                    beat.m_longest > 100 ? " FAULT: over 100 ms" : "");
+        if (beat.m_longest > 100 && status == 0)
+            status = 1;
+        frame->ClosePages();
+        frame->Destroy();
+        tdxtest::RunPendingEvents();
+    }
+    tdxOptions::Destroy();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return status;
+}
