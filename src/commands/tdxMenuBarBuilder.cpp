@@ -1,0 +1,142 @@
+#include "commands/tdxMenuBarBuilder.h"
+
+#include "app/tdxUiHooks.h"
+#include "commands/tdxCommandMaps.h"
+#include "commands/tdxConfigFiles.h"
+#include "commands/tdxXml.h"
+#include "resources/tdxBuiltinLayouts.h"
+
+#include <wx/menu.h>
+
+namespace {
+
+wxItemKind KindOf(const wxString& strKind)
+{
+    if (strKind == "Check")
+        return wxITEM_CHECK;
+    if (strKind == "Radio")
+        return wxITEM_RADIO;
+    return wxITEM_NORMAL;
+}
+
+// Null when the record has no label: such commands are left out.
+wxMenuItem* MakeCommandItem(const stCommandInfo& info, int nScheme, wxMenu* pMenu)
+{
+    if (info.m_strLabel.empty())
+        return nullptr;
+    const wxItemKind kind = KindOf(info.m_strKind);
+    auto* pItem = new wxMenuItem(pMenu, info.NumericId(), tdxCommandMaps::MenuItemText(info, nScheme),
+                                 info.m_strHelp, kind);
+    // Before the item is appended, so the toolkit makes it an image item; check and radio
+    // items carry no image.
+    if (kind == wxITEM_NORMAL && !info.m_strIconName.empty())
+        pItem->SetBitmap(GetCommandBitmap(info.m_strIconName));
+    return pItem;
+}
+
+struct stBuildStep {
+    xmlNode* m_pNode;
+    wxMenu* m_pMenu;
+};
+
+xmlNode* MenuBarElement(xmlDoc* doc)
+{
+    xmlNode* root = xmlDocGetRootElement(doc);
+    return root ? FindXmlChild(root, "MenuBar") : nullptr;
+}
+
+void FillBar(const tdxCommandMaps& maps, int nScheme, xmlNode* menuBar, wxMenuBar* pBar)
+{
+    for (xmlNode* node = menuBar->children; node; node = node->next) {
+        if (!IsXmlElement(node, "Menu"))
+            continue;
+        auto* pMenu = new wxMenu(wxString(), 0);
+        BuildMenu(maps, nScheme, node->children, pMenu);
+        pBar->Append(pMenu, XmlAttribute(node, "Label"));
+    }
+}
+
+wxMenuItem* FindItemIn(wxMenu* pMenu, int nId, wxMenu** ppOwner)
+{
+    return pMenu ? pMenu->FindItem(nId, ppOwner) : nullptr;
+}
+
+void AddMissing(const tdxCommandMaps& maps, int nScheme, wxMenuBar* pBar, const stMenuAddition& addition)
+{
+    wxMenu* pTop = FindTopMenu(pBar, addition.m_strMenuTitle);
+    if (!pTop)
+        return;
+    wxMenu* pTarget = pTop;
+    wxMenuItem* pAfter = nullptr;
+    if (addition.m_nAfterId)
+        pAfter = FindItemIn(pTop, addition.m_nAfterId, &pTarget);
+    if (!pAfter)
+        pTarget = pTop;
+    for (const wxString& strIDName : addition.m_aIDNames) {
+        const stCommandInfo* info = maps.FindMenuCommand(strIDName);
+        if (!info || pBar->FindItem(info->NumericId()))
+            continue;
+        wxMenuItem* pItem = MakeCommandItem(*info, nScheme, pTarget);
+        if (!pItem)
+            continue;
+        if (pAfter) {
+            const size_t at = static_cast<size_t>(pTarget->GetMenuItems().IndexOf(pAfter)) + 1;
+            pTarget->Insert(at, pItem);
+        } else {
+            pTarget->Append(pItem);
+        }
+        pAfter = pItem;
+    }
+}
+
+} // namespace
+
+void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu)
+{
+    // Siblings by a loop and only nesting by recursion: libxml2 bounds the depth, while a
+    // long flat file would overflow the stack.
+    for (xmlNode* node = first; node; node = node->next) {
+        if (IsXmlElement(node, "Menu")) {
+            auto* pSub = new wxMenu(wxString(), 0);
+            if (node->children)
+                BuildMenu(maps, nScheme, node->children, pSub);
+            pMenu->Append(wxMenuItem::New(pMenu, wxID_ANY, XmlAttribute(node, "Label"), wxString(),
+                                          wxITEM_NORMAL, pSub));
+        } else if (IsXmlElement(node, "CommandItem")) {
+            const stCommandInfo* info = maps.FindMenuCommand(XmlAttribute(node, "IDName"));
+            if (wxMenuItem* pItem = info ? MakeCommandItem(*info, nScheme, pMenu) : nullptr)
+                pMenu->Append(pItem);
+        } else if (IsXmlElement(node, "Separator")) {
+            pMenu->AppendSeparator();
+        }
+    }
+}
+
+wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const std::vector<stMenuAddition>& additions,
+                        const wxString& strPath)
+{
+    auto* pBar = new wxMenuBar();
+    tdxXmlDocPtr doc = ParseXmlFile(strPath.empty() ? GetMenuConfigPath() : strPath);
+    xmlNode* menuBar = doc ? MenuBarElement(doc.get()) : nullptr;
+    if (!menuBar) {
+        doc = ParseXmlText(DefaultMenuConfigText());
+        menuBar = doc ? MenuBarElement(doc.get()) : nullptr;
+    }
+    if (menuBar)
+        FillBar(maps, nScheme, menuBar, pBar);
+    for (const stMenuAddition& addition : additions)
+        AddMissing(maps, nScheme, pBar, addition);
+    return pBar;
+}
+
+wxMenu* FindTopMenu(wxMenuBar* pBar, const wxString& strTitle)
+{
+    if (!pBar)
+        return nullptr;
+    const wxString strWanted = wxMenuItem::GetLabelText(strTitle);
+    for (size_t n = 0; n < pBar->GetMenuCount(); ++n) {
+        if (wxMenuItem::GetLabelText(pBar->GetMenuLabel(n)) == strWanted)
+            return pBar->GetMenu(n);
+    }
+    return nullptr;
+}

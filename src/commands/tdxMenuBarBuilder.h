@@ -1,0 +1,33 @@
+#pragma once
+// Builds the menu bar from a menu layout file: each Menu element a menu or submenu, each
+// CommandItem an entry completed from the menu map (id, text with the key scheme's
+// shortcut, help, kind, a 16-pixel icon on plain entries), each Separator a separator.
+// A file that cannot be read or parsed gives the built-in layout, never an empty bar.
+// GUI thread only.
+#include <wx/string.h>
+
+#include <libxml/tree.h>
+
+#include <vector>
+
+class tdxCommandMaps;
+class wxMenu;
+class wxMenuBar;
+
+// Commands a caller adds to a top-level menu when the layout holds none of them, so that a
+// user's file stays as it is: after the item of an id, else at the menu's end.
+struct stMenuAddition {
+    wxString m_strMenuTitle;           // compared without mnemonic markers
+    int m_nAfterId = 0;
+    std::vector<wxString> m_aIDNames;  // in order
+};
+
+// A new menu bar; the caller owns it until it is attached.
+wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme,
+                        const std::vector<stMenuAddition>& additions = {},
+                        const wxString& strPath = wxString());
+// Appends to a menu the entries of a node and its following siblings.
+void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu);
+
+// The top-level menu of a title (mnemonics ignored), or null.
+wxMenu* FindTopMenu(wxMenuBar* pBar, const wxString& strTitle);

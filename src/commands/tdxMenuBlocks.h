@@ -1,0 +1,31 @@
+#pragma once
+// MenuConfig.xml read as plain text and cut into one block per top-level menu: the merge
+// menu code finds menus by their blocks, and the Merge test asks whether a top-level menu
+// is titled Merge. A block is its lines joined by "^"; its head is its start line. Reading
+// never reports anything: a file that cannot be read gives no blocks.
+#include <wx/string.h>
+
+#include <vector>
+
+// The non-empty lines of a menu file as read (TABs, blanks and a CR kept).
+std::vector<wxString> ReadMenuLines(const wxString& strPath);
+std::vector<wxString> CutMenuBlocks(const std::vector<wxString>& lines);
+// A head without "&amp;" and "&#38;", stripped at both ends.
+wxString NormalisedMenuHead(const wxString& strBlock);
+
+bool HasMergeMenuIn(const std::vector<wxString>& blocks);
+
+// Both results, computed once while the main window is built.
+struct tdxMenuBlocks {
+    std::vector<wxString> m_aMenuBlocks;
+    bool m_bMergeMenu = false;
+
+    // Reads the user's menu file (or the given one).
+    void Read(const wxString& strPath = wxString());
+};
+
+bool HasMergeMenu();
+void ReadMenuBlocks(std::vector<wxString>& blocks);
+// Writes the built-in menus followed by the user's menus that match none of them to
+// MenuConfig.xml + "~Tmp0"; false when the user's file has no lines.
+bool MergeMenuConfigWithDefault();

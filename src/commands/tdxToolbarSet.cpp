@@ -1,0 +1,376 @@
+#include "commands/tdxToolbarSet.h"
+
+#include "app/tdxUiHooks.h"
+#include "commands/tdxCommandMaps.h"
+#include "commands/tdxCommandTable.h"
+#include "commands/tdxConfigFiles.h"
+#include "commands/tdxMenuBarBuilder.h"
+#include "commands/tdxXml.h"
+#include "options/tdxOptions.h"
+#include "resources/tdxBuiltinLayouts.h"
+
+#include <wx/artprov.h>
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kIconSizes[] = {16, 24, 32, 48};
+
+wxBitmap MissingImage()
+{
+    return wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_OTHER);
+}
+
+xmlNode* ToolBarElement(xmlDoc* doc)
+{
+    xmlNode* root = xmlDocGetRootElement(doc);
+    return root ? FindXmlChild(root, "ToolBar") : nullptr;
+}
+
+bool ModeIsValid(int nMode)
+{
+    return nMode >= tdxToolbarSet::MODE_SMALL && nMode <= tdxToolbarSet::MODE_EXTRA_LARGE;
+}
+
+} // namespace
+
+tdxToolbarSet::tdxToolbarSet(wxFrame* pFrame, wxAuiManager* pManager, tdxCommandMaps* pMaps)
+    : m_pFrame(pFrame), m_pManager(pManager), m_pMaps(pMaps), m_fnHasPage([] { return true; })
+{
+}
+
+wxString tdxToolbarSet::ToolbarName(const wxString& strLabel)
+{
+    return strLabel.BeforeFirst(wxGetTranslation("|")[0]);
+}
+
+wxToolBar* tdxToolbarSet::Toolbar(const wxString& strName) const
+{
+    auto it = m_mapToolBars.find(strName);
+    return it == m_mapToolBars.end() ? nullptr : it->second;
+}
+
+void tdxToolbarSet::BuildToolbars()
+{
+    tdxXmlDocPtr doc = ParseXmlFile(m_strLayoutPath.empty() ? GetToolConfigPath() : m_strLayoutPath);
+    xmlNode* toolbar = doc ? ToolBarElement(doc.get()) : nullptr;
+    if (!toolbar) {
+        doc = ParseXmlText(DefaultToolConfigText());
+        toolbar = doc ? ToolBarElement(doc.get()) : nullptr;
+    }
+    if (!toolbar || !toolbar->children)
+        return;
+    m_aToolbarNames.clear();
+    for (xmlNode* bar = toolbar->children; bar; bar = bar->next) {
+        if (!IsXmlElement(bar, "ToolBarName"))
+            continue;
+        if (m_aToolbarNames.size() >= static_cast<size_t>(kMaxToolbars))
+            break;
+        const wxString strLabel = XmlAttribute(bar, "Label");
+        m_pToolBar = new wxToolBar(m_pFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
+        m_aToolbarNames.Add(strLabel);
+        const wxString strName = ToolbarName(strLabel);
+        m_pToolBar->SetName(strName);
+        ApplyToolIconSize();
+        for (const xmlNode* item = bar->children; item; item = item->next) {
+            if (item->type != XML_ELEMENT_NODE)
+                continue;
+            if (IsXmlElement(item, "Separator")) {
+                AddToolbarItem(wxID_SEPARATOR, "Separator", "Separator", wxString(), "Separator");
+            } else if (const stCommandInfo* info = m_pMaps->FindToolCommand(XmlAttribute(item, "IDName"))) {
+                AddToolbarItem(info->NumericId(), info->m_strLabel, info->m_strHelp, info->m_strIconName,
+                               info->m_strKind);
+            }
+        }
+        // Every tool is placed and realized once; the pane clips what does not fit.
+        m_pToolBar->Realize();
+        if (wxToolBar* pOld = Toolbar(strName); pOld && pOld != m_pToolBar)
+            pOld->Destroy();
+        m_mapToolBars[strName] = m_pToolBar;
+    }
+    BuildToolbarsMenu();
+}
+
+void tdxToolbarSet::ApplyToolIconSize()
+{
+    if (ModeIsValid(m_nToolbarMode)) {
+        const int size = kIconSizes[m_nToolbarMode];
+        m_pToolBar->SetToolBitmapSize(wxSize(size, size));
+    }
+}
+
+void tdxToolbarSet::AddToolbarItem(int nId, wxString strLabel, const wxString& strHelp, const wxString& strIcon,
+                                   const wxString& strKind)
+{
+    const wxString strSeparator = wxGetTranslation("Separator");
+    if (nId == wxID_SEPARATOR && strLabel == strSeparator && strHelp == strSeparator && strKind == strSeparator) {
+        m_pToolBar->AddSeparator();
+        return;
+    }
+    wxBitmap normal;
+    wxBitmap disabled;
+    if (!strIcon.empty()) {
+        // Disabled forms exist at 16 pixels only.
+        disabled = GetCommandBitmap(wxGetTranslation("dis") + strIcon);
+        switch (m_nToolbarMode) {
+        case MODE_SMALL: normal = GetCommandBitmap(strIcon); break;
+        case MODE_NORMAL: normal = GetCommandBitmap24(strIcon + wxGetTranslation("_24")); break;
+        case MODE_LARGE: normal = GetCommandBitmap32(strIcon + wxGetTranslation("_32")); break;
+        case MODE_EXTRA_LARGE: normal = GetCommandBitmap48(strIcon + wxGetTranslation("_48")); break;
+        default: disabled = wxBitmap(); break;
+        }
+    }
+    if (!normal.IsOk())
+        normal = MissingImage();
+    if (!disabled.IsOk())
+        disabled = MissingImage();
+    const int amp = strLabel.Find('&');
+    if (amp != wxNOT_FOUND)
+        strLabel.erase(static_cast<size_t>(amp), 1);
+    m_pToolBar->AddTool(nId, strLabel, normal, disabled, strKind == "Check" ? wxITEM_CHECK : wxITEM_NORMAL,
+                        strLabel, strHelp);
+}
+
+void tdxToolbarSet::AddToolbarPanes()
+{
+    m_pManager->SetDockSizeConstraint(0.5, 0.5);
+    m_pFrame->SetAutoLayout(true);
+    int row = 1;
+    for (const auto& [strName, pToolBar] : m_mapToolBars) {
+        m_pManager->AddPane(pToolBar, wxAuiPaneInfo()
+                                          .Name(strName)
+                                          .Caption(strName)
+                                          .ToolbarPane()
+                                          .Top()
+                                          .LeftDockable(false)
+                                          .RightDockable(false)
+                                          .Row(row++));
+    }
+    m_pManager->Update();
+}
+
+void tdxToolbarSet::FitToolbarPanes()
+{
+    const wxRect rect = m_pFrame->GetRect();
+    m_pFrame->SetSize(rect.x, rect.y, rect.width - 1, rect.height);
+    m_pFrame->SetSize(rect);
+    const wxString strMain = wxGetTranslation("Main");
+    for (const auto& [strName, pToolBar] : m_mapToolBars) {
+        if (strName == strMain)
+            continue;
+        wxAuiPaneInfo& pane = m_pManager->GetPane(pToolBar);
+        if (pane.IsOk())
+            pane.BestSize(pToolBar->GetSize().GetWidth(), -1);
+    }
+}
+
+void tdxToolbarSet::DestroyToolbars()
+{
+    for (auto it = m_mapToolBars.begin(); it != m_mapToolBars.end();) {
+        wxToolBar* pToolBar = it->second;
+        it = m_mapToolBars.erase(it);
+        m_pManager->DetachPane(pToolBar);
+        pToolBar->Destroy();
+    }
+    m_pToolBar = nullptr;
+}
+
+void tdxToolbarSet::RebuildToolbars()
+{
+    if (m_bRebuildToolbars) {
+        m_pMaps->LoadCommands();
+        DestroyToolbars();
+        BuildToolbars();
+        AddToolbarPanes();
+        m_bRebuildToolbars = false;
+    }
+    FitToolbarPanes();
+}
+
+wxMenu* tdxToolbarSet::FindToolbarsSubmenu(wxMenu* pView) const
+{
+    const wxString strWanted = wxMenuItem::GetLabelText(wxGetTranslation("&Toolbars"));
+    // Nested submenus first, as a search of the whole tree would find them.
+    std::vector<wxMenu*> pending{pView};
+    wxMenu* pFound = nullptr;
+    while (!pending.empty()) {
+        wxMenu* pMenu = pending.back();
+        pending.pop_back();
+        for (wxMenuItem* pItem : pMenu->GetMenuItems()) {
+            if (wxMenu* pSub = pItem->GetSubMenu()) {
+                if (!pFound && pItem->GetItemLabelText() == strWanted)
+                    pFound = pSub;
+                pending.push_back(pSub);
+            }
+        }
+    }
+    return pFound;
+}
+
+void tdxToolbarSet::BuildToolbarsMenu()
+{
+    wxMenu* pView = FindTopMenu(m_pMenuBar, wxGetTranslation("View"));
+    if (!pView || !m_fnHasPage || !m_fnHasPage())
+        return;
+    wxMenu* pSub = FindToolbarsSubmenu(pView);
+    if (!pSub)
+        return;
+    m_pFirstToolbarItem = pView->FindItem(ID_VIEW_TOOLBAR1);
+    std::vector<int> stale;
+    for (wxMenuItem* pItem : pSub->GetMenuItems()) {
+        if (pItem->GetId() != ID_VIEW_TOOLBAR1)
+            stale.push_back(pItem->GetId());
+    }
+    for (int nId : stale) {
+        if (wxMenuItem* pItem = pSub->FindChildItem(nId))
+            pSub->Destroy(pItem);
+    }
+    if (m_aToolbarNames.empty())
+        return;
+    for (size_t n = 0; n < m_aToolbarNames.size(); ++n) {
+        const wxString strName = ToolbarName(m_aToolbarNames[n]);
+        if (n == 0 && m_pFirstToolbarItem)
+            m_pFirstToolbarItem->SetItemLabel(strName);
+        else
+            pSub->AppendCheckItem(ID_VIEW_TOOLBAR1 + static_cast<int>(n), strName);
+    }
+    pSub->AppendSeparator();
+    pSub->AppendRadioItem(ID_VIEW_TOOLBAR_SMALLICONS, wxGetTranslation("Small Icons"));
+    pSub->AppendRadioItem(ID_VIEW_TOOLBAR_NORMALICONS, wxGetTranslation("Normal Icons"));
+    pSub->AppendRadioItem(ID_VIEW_TOOLBAR_LARGEICONS, wxGetTranslation("Large Icons"));
+    pSub->AppendRadioItem(ID_VIEW_TOOLBAR_EXTRALARGEICONS, wxGetTranslation("Extra-Large Icons"));
+    const int nStored = tdxOptions::Get()->m_nToolbarMode;
+    pSub->Check(ID_VIEW_TOOLBAR_SMALLICONS + (ModeIsValid(nStored) ? nStored : MODE_SMALL), true);
+    pSub->AppendSeparator();
+    pSub->AppendCheckItem(ID_VIEW_TOOLBAR_SHOWALLTOOLBARS, wxGetTranslation("Show all toolbars"));
+    m_pToolbarsMenu = pSub;
+}
+
+void tdxToolbarSet::OnToggleToolbar(int nId)
+{
+    if (!m_pToolbarsMenu)
+        return;
+    wxMenuItem* pItem = m_pToolbarsMenu->FindChildItem(nId);
+    if (!pItem)
+        return;
+    const wxString strName = pItem->GetItemLabelText();
+    wxAuiPaneInfo& pane = m_pManager->GetPane(strName);
+    if (!pane.IsOk())
+        return;
+    if (!pane.IsShown()) {
+        m_aHiddenToolbars.Remove(strName);
+        pane.Show();
+    } else {
+        m_aHiddenToolbars.Add(strName);
+        pane.Hide();
+    }
+    m_pManager->Update();
+}
+
+void tdxToolbarSet::SetIconSize(int nMode)
+{
+    m_bRebuildToolbars = true;
+    m_nToolbarMode = nMode;
+    RebuildToolbars();
+    tdxOptions::Get()->m_nToolbarMode = nMode;
+    BuildToolbarsMenu();
+    ApplyToolbarVisibility();
+}
+
+void tdxToolbarSet::SetDisplayType(int nType)
+{
+    // Stored and rebuilt; the tools show icons with their labels as tooltips either way.
+    m_bRebuildToolbars = true;
+    tdxOptions::Get()->m_nToolbarDisplayType = nType;
+    RebuildToolbars();
+    BuildToolbarsMenu();
+    ApplyToolbarVisibility();
+}
+
+void tdxToolbarSet::ShowAll(bool bShow)
+{
+    for (const wxString& strLabel : wxArrayString(m_aToolbarNames)) {
+        const wxString strName = ToolbarName(strLabel);
+        wxAuiPaneInfo& pane = m_pManager->GetPane(strName);
+        if (!pane.IsOk() || !pane.window)
+            continue;
+        if (bShow) {
+            pane.Show();
+        } else {
+            pane.Hide();
+            m_aHiddenToolbars.Add(strName);
+        }
+    }
+    if (bShow)
+        m_aHiddenToolbars.clear();
+    m_pManager->Update();
+}
+
+bool tdxToolbarSet::HandleMenuCommand(wxCommandEvent& event)
+{
+    const int nId = event.GetId();
+    switch (nId) {
+    case ID_VIEW_TOOLBAR_SMALLICONS:
+    case ID_VIEW_TOOLBAR_NORMALICONS:
+    case ID_VIEW_TOOLBAR_LARGEICONS:
+    case ID_VIEW_TOOLBAR_EXTRALARGEICONS:
+        SetIconSize(nId - ID_VIEW_TOOLBAR_SMALLICONS);
+        return true;
+    case ID_VIEW_TOOLBAR_ICONSANDTEXT: SetDisplayType(2); return true;
+    case ID_VIEW_TOOLBAR_ICONSONLY: SetDisplayType(1); return true;
+    case ID_VIEW_TOOLBAR_TEXTONLY: SetDisplayType(0); return true;
+    case ID_VIEW_TOOLBAR_SHOWALLTOOLBARS: ShowAll(event.IsChecked()); return true;
+    default: break;
+    }
+    if (nId >= ID_VIEW_TOOLBAR1 && nId <= ID_VIEW_TOOLBARN) {
+        OnToggleToolbar(nId);
+        return true;
+    }
+    return false;
+}
+
+void tdxToolbarSet::ApplyToolbarVisibility()
+{
+    for (const wxString& strName : m_aHiddenToolbars) {
+        wxAuiPaneInfo& pane = m_pManager->GetPane(strName);
+        if (!pane.IsOk())
+            continue;
+        pane.Hide();
+        m_pManager->Update();
+    }
+}
+
+void tdxToolbarSet::CollectHiddenToolbars()
+{
+    m_aHiddenToolbars.clear();
+    for (const auto& [strName, pToolBar] : m_mapToolBars) {
+        const wxAuiPaneInfo& pane = m_pManager->GetPane(pToolBar);
+        if (pane.IsOk() && !pane.IsShown())
+            m_aHiddenToolbars.Add(strName);
+    }
+}
+
+bool tdxToolbarSet::AllToolbarsShown() const
+{
+    for (const wxString& strLabel : m_aToolbarNames) {
+        const wxAuiPaneInfo& pane = m_pManager->GetPane(ToolbarName(strLabel));
+        if (pane.IsOk() && pane.window && !pane.IsShown())
+            return false;
+    }
+    return true;
+}
+
+bool tdxToolbarSet::IsToolbarShown(int nId) const
+{
+    const size_t n = static_cast<size_t>(nId - ID_VIEW_TOOLBAR1);
+    if (nId < ID_VIEW_TOOLBAR1 || n >= m_aToolbarNames.size())
+        return false;
+    const wxAuiPaneInfo& pane = m_pManager->GetPane(ToolbarName(m_aToolbarNames[n]));
+    return pane.IsOk() && pane.IsShown();
+}

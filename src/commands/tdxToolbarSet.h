@@ -1,0 +1,97 @@
+#pragma once
+// The main window's toolbars: one wxToolBar per ToolBarName of the toolbar layout file,
+// docked by the window's AUI manager as a pane on the top edge (rows in name order), with
+// tools completed from the tool map at the icon size of the mode; the View > Toolbars
+// submenu with one check item per toolbar, the four sizes and "Show all toolbars"; and
+// the commands behind those items. The frame owns the toolbars; this object names them.
+// GUI thread only.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <map>
+
+class tdxCommandMaps;
+class wxAuiManager;
+class wxCommandEvent;
+class wxFrame;
+class wxMenu;
+class wxMenuBar;
+class wxMenuItem;
+class wxToolBar;
+
+class tdxToolbarSet {
+public:
+    enum tdxToolbarMode : int { MODE_SMALL = 0, MODE_NORMAL = 1, MODE_LARGE = 2, MODE_EXTRA_LARGE = 3 };
+    // Ids 30760-30805 name the toolbars of the submenu, so no more than 46 are built.
+    static constexpr int kMaxToolbars = 46;
+
+    tdxToolbarSet(wxFrame* pFrame, wxAuiManager* pManager, tdxCommandMaps* pMaps);
+    tdxToolbarSet(const tdxToolbarSet&) = delete;
+    tdxToolbarSet& operator=(const tdxToolbarSet&) = delete;
+
+    // The bar whose View > Toolbars submenu is completed; set again after each rebuild.
+    void SetMenuBar(wxMenuBar* pBar) { m_pMenuBar = pBar; }
+    // Whether a compare page is active: without one the submenu stays as it is.
+    void SetPageProbe(std::function<bool()> probe) { m_fnHasPage = std::move(probe); }
+    void SetToolbarMode(int nMode) { m_nToolbarMode = nMode; }
+    int ToolbarMode() const { return m_nToolbarMode; }
+    // The layout file; empty (the default) is the user's ToolConfig.xml.
+    void SetLayoutPath(const wxString& strPath) { m_strLayoutPath = strPath; }
+
+    // Creates the toolbars of the layout (the built-in one when the file cannot be read),
+    // then completes the submenu. Old toolbars must be gone; the panes come after.
+    void BuildToolbars();
+    void AddToolbarPanes();
+    void FitToolbarPanes();
+    // Carries out a pending rebuild (maps reloaded, every toolbar replaced), then fits.
+    void RebuildToolbars();
+    void RequestRebuild() { m_bRebuildToolbars = true; }
+    bool RebuildRequested() const { return m_bRebuildToolbars; }
+    void DestroyToolbars();
+    void BuildToolbarsMenu();
+
+    // The router's steps for 35100-35107 and 30760-30805; false for any other id.
+    bool HandleMenuCommand(wxCommandEvent& event);
+    void OnToggleToolbar(int nId);
+
+    // Hides again the panes the user hid; records the hidden panes (after a perspective).
+    void ApplyToolbarVisibility();
+    void CollectHiddenToolbars();
+    // Ticks: "Show all toolbars", and a toolbar item of the submenu.
+    bool AllToolbarsShown() const;
+    bool IsToolbarShown(int nId) const;
+
+    const std::map<wxString, wxToolBar*>& Toolbars() const { return m_mapToolBars; }
+    wxToolBar* Toolbar(const wxString& strName) const;
+    const wxArrayString& ToolbarNames() const { return m_aToolbarNames; }
+    const wxArrayString& HiddenToolbars() const { return m_aHiddenToolbars; }
+    wxMenu* ToolbarsMenu() const { return m_pToolbarsMenu; }
+    wxMenuItem* FirstToolbarItem() const { return m_pFirstToolbarItem; }
+
+    static wxString ToolbarName(const wxString& strLabel); // the label up to its first "|"
+
+private:
+    void AddToolbarItem(int nId, wxString strLabel, const wxString& strHelp, const wxString& strIcon,
+                        const wxString& strKind);
+    void ApplyToolIconSize();
+    void SetIconSize(int nMode);
+    void SetDisplayType(int nType);
+    void ShowAll(bool bShow);
+    wxMenu* FindToolbarsSubmenu(wxMenu* pView) const;
+
+    wxFrame* m_pFrame;
+    wxAuiManager* m_pManager;
+    tdxCommandMaps* m_pMaps;
+    wxMenuBar* m_pMenuBar = nullptr;
+    std::function<bool()> m_fnHasPage;
+    wxString m_strLayoutPath;
+    int m_nToolbarMode = MODE_SMALL;
+    bool m_bRebuildToolbars = false;
+    wxToolBar* m_pToolBar = nullptr; // the one built last
+    std::map<wxString, wxToolBar*> m_mapToolBars;
+    wxArrayString m_aToolbarNames;   // labels as written, "|" suffix included
+    wxArrayString m_aHiddenToolbars;
+    wxMenu* m_pToolbarsMenu = nullptr;
+    wxMenuItem* m_pFirstToolbarItem = nullptr;
+};

@@ -1,0 +1,1 @@
+tdx_tests(commands DEPS tdx_test_support_gui tdx_commands)
