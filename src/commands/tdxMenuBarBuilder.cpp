@@ -3,6 +3,7 @@
 #include "app/tdxUiHooks.h"
 #include "commands/tdxCommandMaps.h"
 #include "commands/tdxConfigFiles.h"
+#include "commands/tdxWideIds.h"
 #include "commands/tdxXml.h"
 #include "resources/tdxBuiltinLayouts.h"
 
@@ -25,6 +26,7 @@ wxMenuItem* MakeCommandItem(const stCommandInfo& info, int nScheme, wxMenu* pMen
     if (info.m_strLabel.empty())
         return nullptr;
     const wxItemKind kind = KindOf(info.m_strKind);
+    const tdxWideIdGuard wideIds;
     auto* pItem = new wxMenuItem(pMenu, info.NumericId(), tdxCommandMaps::MenuItemText(info, nScheme),
                                  info.m_strHelp, kind);
     // Before the item is appended, so the toolkit makes it an image item; check and radio
@@ -52,7 +54,9 @@ void FillBar(const tdxCommandMaps& maps, int nScheme, xmlNode* menuBar, wxMenuBa
             continue;
         auto* pMenu = new wxMenu(wxString(), 0);
         BuildMenu(maps, nScheme, node->children, pMenu);
-        pBar->Append(pMenu, XmlAttribute(node, "Label"));
+        // wx refuses an empty title; a blank keeps the menu where the layout puts it.
+        const wxString strTitle = XmlAttribute(node, "Label");
+        pBar->Append(pMenu, strTitle.empty() ? wxString(" ") : strTitle);
     }
 }
 

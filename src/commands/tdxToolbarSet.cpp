@@ -5,6 +5,7 @@
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"
 #include "commands/tdxMenuBarBuilder.h"
+#include "commands/tdxWideIds.h"
 #include "commands/tdxXml.h"
 #include "options/tdxOptions.h"
 #include "resources/tdxBuiltinLayouts.h"
@@ -240,6 +241,7 @@ void tdxToolbarSet::BuildToolbarsMenu()
         else
             pSub->AppendCheckItem(ID_VIEW_TOOLBAR1 + static_cast<int>(n), strName);
     }
+    const tdxWideIdGuard wideIds;
     pSub->AppendSeparator();
     pSub->AppendRadioItem(ID_VIEW_TOOLBAR_SMALLICONS, wxGetTranslation("Small Icons"));
     pSub->AppendRadioItem(ID_VIEW_TOOLBAR_NORMALICONS, wxGetTranslation("Normal Icons"));
