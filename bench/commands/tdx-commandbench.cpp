@@ -1,8 +1,10 @@
-// tdx-commandbench [--runs N] [--sheet out.png]: needs a display (xvfb-run). Times, in a
+// tdx-commandbench [--runs N] [--sheet out.png] [--show MODE SECONDS]: needs a display
+// (xvfb-run). Times, in a
 // private HOME with the built-in layout files, a cold build of the command maps, the menu
 // bar and the toolbars of a real frame, and a switch of the icon size (every toolbar
 // rebuilt); prints the median and the worst of N runs. --sheet also writes every icon of
-// the four sets onto one picture, to look at them.
+// the four sets onto one picture, and --show keeps a frame with the menu bar and the
+// toolbars at an icon-size mode on screen for a while, to look at them.
 #include "commands/tdxCommandIcons.h"
 #include "commands/tdxCommandMaps.h"
 #include "commands/tdxConfigFiles.h"
@@ -83,11 +85,17 @@ int main(int argc, char** argv)
 {
     int runs = 20;
     const char* sheetPath = nullptr;
+    int showMode = -1;
+    int showSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc)
             sheetPath = argv[++i];
+        else if (!std::strcmp(argv[i], "--show") && i + 2 < argc) {
+            showMode = std::atoi(argv[++i]);
+            showSeconds = std::atoi(argv[++i]);
+        }
     }
     wxApp::SetInstance(new wxApp());
     int wxArgc = 1;
@@ -114,6 +122,31 @@ int main(int argc, char** argv)
     tdxInstallCommandIcons();
     if (sheetPath)
         WriteSheet(sheetPath);
+
+    if (showMode >= 0) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Tandemix", wxPoint(0, 0), wxSize(1100, 500));
+        wxAuiManager manager(frame);
+        tdxCommandMaps maps;
+        maps.LoadCommands();
+        wxMenuBar* bar = BuildMenuBar(maps, 0);
+        frame->SetMenuBar(bar);
+        tdxToolbarSet toolbars(frame, &manager, &maps);
+        toolbars.SetMenuBar(bar);
+        toolbars.SetToolbarMode(showMode);
+        toolbars.BuildToolbars();
+        toolbars.AddToolbarPanes();
+        manager.AddPane(new wxWindow(frame, wxID_ANY), wxAuiPaneInfo().CenterPane());
+        manager.Update();
+        frame->Show();
+        const auto until = tdxClock::now() + std::chrono::seconds(showSeconds);
+        while (tdxClock::now() < until) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(20);
+        }
+        manager.UnInit();
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
 
     std::vector<double> cold, sizes;
     for (int run = 0; run < runs; ++run) {
