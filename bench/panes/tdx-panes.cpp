@@ -169,6 +169,11 @@ void PanesApp::BenchPair(const wxString& a, const wxString& b, const char* label
         return;
     }
     page->Show();
+    // Mapped before timing: an unmapped window paints nothing on Update.
+    for (int i = 0; i < 200 && !page->IsShownOnScreen(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
     wxYield();
     // A page of 60 rows in each file pane.
     CListCtrlText3Ex* left = page->FilePane(1);
