@@ -7,6 +7,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 
 #include <sys/stat.h>
 
@@ -36,7 +37,7 @@ std::unique_ptr<wxFileConfig> EmptyDocument()
 
 bool AccountStoreConfig::IsStorableName(const wxString& name)
 {
-    if (name.empty() || name.find_first_of("/\r\n") != wxString::npos)
+    if (name.empty() || name[0] == '!' || name.find_first_of("/\r\n") != wxString::npos)
         return false;
     const wxUniChar last = name.Last();
     return last != '\t' && last != '\v' && last != '\f';
@@ -44,6 +45,7 @@ bool AccountStoreConfig::IsStorableName(const wxString& name)
 
 std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts)
 {
+    wxLogNull quiet; // a name the library refuses is left out, not reported
     const std::unique_ptr<wxFileConfig> config = EmptyDocument();
     for (const auto& [id, settings] : accounts) {
         // A group needs a name, and "/" would nest it: such an id cannot be stored.

@@ -27,9 +27,9 @@ public:
     const wxString& GetPath() const { return m_strPath; }
 
     // Ids and keys an INI name can hold (only a hand-edited file has others; no setting of
-    // the program does): not empty, no "/" (a path to the library), no line break (escaped
-    // with a backslash, it still ends the line), no white space but a blank at the end
-    // (trimmed when read).
+    // the program does): not empty, not starting with "!" (the library's mark of a fixed
+    // entry), no "/" (a path to the library), no line break (escaped with a backslash, it
+    // still ends the line), no white space but a blank at the end (trimmed when read).
     static bool IsStorableName(const wxString& name);
     // The file's text for the accounts, secrets and names that cannot be stored left out.
     static std::string WriteAccounts(const AccountMap& accounts);
