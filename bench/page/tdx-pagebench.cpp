@@ -14,7 +14,8 @@
 // temporary home folder.
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
-#include "document/tdxPagePanels.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"
 #include "panes/CListCtrlText3Ex.h"
@@ -107,8 +108,8 @@ public:
     Timing Compare(tdMDIChildFrame* page, const wxString& a, const wxString& b)
     {
         Timing t;
-        page->GetPaneHeader(1)->GetBox()->SetValue(a);
-        page->GetPaneHeader(2)->GetBox()->SetValue(b);
+        page->GetPaneHeader(1)->GetPathBox()->SetValue(a);
+        page->GetPaneHeader(2)->GetPathBox()->SetValue(b);
         tdxtest::RunPendingEvents();
         m_paints[0] = m_paints[1] = 0;
         m_watching = false;
@@ -201,8 +202,8 @@ int main(int argc, char** argv)
             status = t.ok ? 0 : 1;
         } else if (closeAfter >= 0) {
             tdMDIChildFrame* page = bench.NewPage();
-            page->GetPaneHeader(1)->GetBox()->SetValue(a);
-            page->GetPaneHeader(2)->GetBox()->SetValue(b);
+            page->GetPaneHeader(1)->GetPathBox()->SetValue(a);
+            page->GetPaneHeader(2)->GetPathBox()->SetValue(b);
             beat.m_phase = "compare";
             const auto start = Clock::now();
             page->RefreshAllPanes();

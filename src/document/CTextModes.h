@@ -10,6 +10,7 @@
 #include "engine/navigation/CNavigation.h"
 #include "engine/file/CTextFile.h"
 #include "engine/tdxNavFacadeModel.h"
+#include "panes/tdxColumnHost.h"
 #include "panes/tdxPaneHost.h"
 #include "engine/model/tdxResult.h"
 
@@ -22,7 +23,7 @@ class tdSessionDetails;
 class ItdxPaneHeader;
 class wxWindow;
 
-class CTextModes : public ItdxPaneController {
+class CTextModes : public ItdxPaneController, public ItdxColumnController {
 public:
     CTextModes(tdxPageCore* page, int threeWay);
     ~CTextModes() override;
@@ -82,6 +83,11 @@ public:
     bool OpenFile(int pane, wxWindow* requester, const wchar_t* path, bool haveName, bool fallbackToCurrent,
                   bool force, bool compareAfter, bool keepAddressBox);
     void ReopenPaneFile(int pane, wxWindow* requester);
+    // The column panels' forms: flags in the order haveName, fallbackToCurrent, force,
+    // compareAfter, keepAddressBox; and recompare, noNewObject, teardown.
+    int OpenFile(uint8_t pane, ItdxColumnPage* page, const wchar_t* path, int flag1, int flag2, int flag3, int flag4,
+                 int flag5, int flag6) override;
+    int CloseFile(uint8_t pane, int flag1, int flag2, int flag3, int flag4) override;
     bool OpenPathInPane(int pane, wxWindow* requester, const wchar_t* path);
     bool CloseFile(int file, bool recompare, bool noNewObject, bool teardown);
     void RefreshAll();

@@ -193,6 +193,20 @@ bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bo
     return true;
 }
 
+int CTextModes::OpenFile(uint8_t pane, ItdxColumnPage* page, const wchar_t* path, int flag1, int flag2, int flag3,
+                         int flag4, int flag5, int /*flag6*/)
+{
+    return OpenFile(pane, page ? page->GetPageWindow() : nullptr, path, flag1 != 0, flag2 != 0, flag3 != 0, flag4 != 0,
+                    flag5 != 0)
+               ? 1
+               : 0;
+}
+
+int CTextModes::CloseFile(uint8_t pane, int flag1, int flag2, int flag3, int /*flag4*/)
+{
+    return CloseFile(int(pane), flag1 != 0, flag2 != 0, flag3 != 0) ? 1 : 0;
+}
+
 void CTextModes::ReopenPaneFile(int pane, wxWindow* requester)
 {
     if (m_pPage)
@@ -349,7 +363,7 @@ int CTextModes::RefreshPathList(int pane, int position, const wxString& path)
     ItdxPaneHeader* header = GetPaneHeader(pane);
     if (!m_pPage || !m_pPage->GetSessionRecord() || !header)
         return -1;
-    tdxPagePathList& history = m_pPage->m_aHistory[pane - 1];
+    auto& history = m_pPage->m_aPathHistory[pane - 1];
     const int found = header->FindPath(path);
     if (found >= 0) {
         header->DeletePath(found);

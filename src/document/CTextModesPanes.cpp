@@ -74,7 +74,7 @@ void CTextModes::AttachFilePanel(bool reload)
     for (int pane = 1; pane <= 2; ++pane) {
         if (ItdxPaneHeader* header = GetPaneHeader(pane))
             header->ClearPaths();
-        m_pPage->m_aHistory[pane - 1].RemoveAll();
+        m_pPage->m_aPathHistory[pane - 1].RemoveAll();
     }
     m_pPage->FillAddressLists();
     m_pNavigation->SetPaneObjects(m_pFilePane[0], m_pFilePane[1], m_pFilePane[2]);

@@ -6,7 +6,9 @@
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
 #include "document/tdxPageModals.h"
-#include "document/tdxPagePanels.h"
+#include "document/tdxColumnHeader.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
 #include "engine/bytes/tdxCompareThread.h"
 #include "options/tdxOptions.h"
 #include "panes/CListCtrlText3Ex.h"
@@ -140,8 +142,12 @@ void tdMDIChildFrame::DeleteViews()
     drop(m_pMap[2]);
     drop(m_pMap[1]);
     drop(m_pMap[3]);
-    for (tdxFilePanel*& header : m_pHeader)
+    for (tdxTextCompareFrm*& header : m_pHeader)
         drop(header);
+    for (auto& adapter : m_aHeaderAdapter)
+        adapter.reset();
+    for (auto& panel : m_aFilePanel)
+        panel = nullptr;
     if (CTextModes* view = GetMainView(); view && view->m_pRelPane) {
         // The controller's strip is a child of the page: it goes with the controller.
         delete view->m_pRelPane;
@@ -177,8 +183,9 @@ void tdMDIChildFrame::OnClose(wxCloseEvent& /*event*/)
 
 void tdMDIChildFrame::EnableGoButton(bool enable)
 {
+    // Go compares two paths: it is offered only while both boxes hold one.
     if (GetSessionRecord() && m_pGoButton)
-        m_pGoButton->Enable(enable);
+        m_pGoButton->Enable(enable && !GetTextPath(1).empty() && !GetTextPath(2).empty());
 }
 
 void tdMDIChildFrame::EnableGoButton2(bool enable)
@@ -204,16 +211,29 @@ void tdMDIChildFrame::SetPanesCursor(int mode, const wxCursor& cursor)
 
 int tdMDIChildFrame::GetTitleText()
 {
-    const wxString shown1 = m_pHeader[0] ? m_pHeader[0]->GetShownText() : wxString();
-    const wxString shown2 = m_pHeader[1] ? m_pHeader[1]->GetShownText() : wxString();
+    const wxString shown1 = m_aHeaderAdapter[0] ? m_aHeaderAdapter[0]->GetShownText() : wxString();
+    const wxString shown2 = m_aHeaderAdapter[1] ? m_aHeaderAdapter[1]->GetShownText() : wxString();
     SetTitle(MakeTitle(tdxPageCore::GetCompareMode(), shown1, shown2));
     return 0;
 }
 
 wxString tdMDIChildFrame::GetTextPath(int pane) const
 {
-    tdxFilePanel* header = GetPaneHeader(pane);
-    return header ? header->GetPath() : wxString();
+    return pane >= 1 && pane <= 3 && m_aHeaderAdapter[pane - 1] ? m_aHeaderAdapter[pane - 1]->GetPath() : wxString();
+}
+
+void tdMDIChildFrame::OpenBoxPath(int pane)
+{
+    CTextModes* view = GetMainView();
+    const wxString path = GetTextPath(pane);
+    if (view && !path.empty())
+        view->OpenPathInPane(pane, this, path.wc_str());
+}
+
+void tdMDIChildFrame::CommitAddressBar()
+{
+    if (m_nActiveAddressBar == 1 || m_nActiveAddressBar == 2)
+        OpenBoxPath(m_nActiveAddressBar);
 }
 
 wxString tdMDIChildFrame::GetStartupFolder() const
@@ -260,8 +280,8 @@ void tdMDIChildFrame::OnGoButton(wxCommandEvent& /*event*/)
     }
     for (int pane = 1; pane <= 2; ++pane) {
         GetSessionRecord()->m_aFilePresent[pane - 1] = !paths[pane - 1].empty();
-        if (m_pHeader[pane - 1])
-            m_pHeader[pane - 1]->EnableToolbar(false);
+        if (m_aHeaderAdapter[pane - 1])
+            m_aHeaderAdapter[pane - 1]->EnableToolbar(false);
     }
     RefreshAllPanes();
 }
@@ -345,13 +365,14 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
     m_bCompareEnded = true;
     m_nReopenPending = 0;
     for (int pane = 1; pane <= 2; ++pane)
-        if (m_pHeader[pane - 1])
-            m_pHeader[pane - 1]->EnableToolbar(true);
+        if (m_aHeaderAdapter[pane - 1])
+            m_aHeaderAdapter[pane - 1]->EnableToolbar(true);
     CTextModes* view = GetMainView();
     if (m_bEarlyEnd.load(std::memory_order_acquire)) {
         for (int pane = 1; pane <= 2; ++pane)
-            if (m_pHeader[pane - 1] && m_pHeader[pane - 1]->GetBox()->GetCount() > 0)
-                m_pHeader[pane - 1]->GetBox()->SetSelection(0);
+            if (m_pHeader[pane - 1] && m_pHeader[pane - 1]->GetPathBox() &&
+                m_pHeader[pane - 1]->GetPathBox()->GetCount() > 0)
+                m_pHeader[pane - 1]->GetPathBox()->SetSelection(0);
         return;
     }
     const bool wrap = GetSessionRecord()->m_nWordWrap != 0;
@@ -394,6 +415,10 @@ void tdMDIChildFrame::PopupEncodingMenu(const wxPoint& screenPoint, int lockWord
     if (!m_nResultsValid.load(std::memory_order_acquire))
         return;
     std::unique_ptr<wxMenu> menu = MakeEncodingMenu(lockWord);
+    if (screenPoint == wxDefaultPosition) {
+        PopupMenu(menu.get()); // at the pointer
+        return;
+    }
     const wxPoint at = ScreenToClient(screenPoint);
     PopupMenu(menu.get(), at.x + 2, at.y + 5);
 }

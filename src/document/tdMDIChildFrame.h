@@ -14,9 +14,8 @@
 
 #include <memory>
 
-class tdxFilePanel;
-class tdxDetailPanel;
-class tdxMapPanel;
+class tdxColumnHeader;
+class tdxTextCompareFrm;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxCursor;
@@ -32,7 +31,6 @@ wxDECLARE_EVENT(tdEVT_CHILD_IDLE, wxCommandEvent);
 
 // Window ids of the page.
 enum : int {
-    ID_GO_BUTTON = 10004,
     ID_GO_BUTTON2 = 10005,
     ID_SASH1 = 10006,
     ID_SASH2 = 10007,
@@ -66,20 +64,28 @@ public:
     void BuildHorizontalLayout(bool enlarge, int pane);
     void AttachTextModes();
 
-    void EnableGoButton(bool enable);
-    void EnableGoButton2(bool enable);
+    void EnableGoButton(bool enable) override;
+    void EnableGoButton2(bool enable) override;
     void SetPanesCursor(int mode, const wxCursor& cursor);
     void EmptyHandler1() {}
     // The page title from the address boxes ("left.txt|right.txt", a URL whole); 0.
-    int GetTitleText();
+    int GetTitleText() override;
     wxString GetTextPath1() const { return GetTextPath(1); }
     wxString GetTextPath2() const { return GetTextPath(2); }
     wxString GetTextPath3() const { return GetTextPath(3); }
     double GetAverageCharWidth();
     // What the address boxes hold changed: title and Go button follow.
     void OnAddressChanged();
-    // The encoding tool of a pane was pressed at a screen point.
+    // The encoding tool of a pane was pressed at a screen point (wxDefaultPosition: at
+    // the pointer).
     void OnEncodingButton(int pane, const wxPoint& screenPoint);
+    void OnEncodingButton1(const wxPoint& where) override { OnEncodingButton(1, where); }
+    void OnEncodingButton2(const wxPoint& where) override { OnEncodingButton(2, where); }
+    void OnEncodingButton3(const wxPoint& where) override { OnEncodingButton(3, where); }
+    // The path boxes: a chosen path opens in its pane; the committed box opens its path.
+    void OnPathSelected1() override { OpenBoxPath(1); }
+    void OnPathSelected2() override { OpenBoxPath(2); }
+    void CommitAddressBar() override;
     void PopupEncodingMenu(const wxPoint& screenPoint, int lockWord);
     // The eight encodings (ids 645..652) and "LOCK ENCODING" (661), checked when locked.
     static std::unique_ptr<wxMenu> MakeEncodingMenu(int lockWord);
@@ -93,10 +99,10 @@ public:
     void CheckFilesChangedIfEnabled() {}
 
     // Widgets, as the tests and the main window reach them.
-    tdxFilePanel* GetPaneHeader(int pane) const { return pane >= 1 && pane <= 3 ? m_pHeader[pane - 1] : nullptr; }
+    tdxTextCompareFrm* GetPaneHeader(int pane) const { return pane >= 1 && pane <= 3 ? m_pHeader[pane - 1] : nullptr; }
     wxBitmapButton* GetGoButton() const { return m_pGoButton; }
-    tdxDetailPanel* GetDetailPanel(int which) const { return which == 1 || which == 2 ? m_pDetail[which - 1] : nullptr; }
-    tdxMapPanel* GetMapPanel(int which) const { return which >= 1 && which <= 4 ? m_pMap[which - 1] : nullptr; }
+    tdxTextCompareFrm* GetDetailPanel(int which) const { return which == 1 || which == 2 ? m_pDetail[which - 1] : nullptr; }
+    tdxTextCompareFrm* GetMapPanel(int which) const { return which >= 1 && which <= 4 ? m_pMap[which - 1] : nullptr; }
     // The sizer items of the pane box (pane headers and the strip), for the layout tests.
     wxBoxSizer* GetPaneBox() const { return m_pPaneBox; }
     wxBoxSizer* GetStrip() const { return m_pStrip; }
@@ -138,12 +144,14 @@ private:
     void Arrange(bool sideBySide, int proportion1, int proportion2);
     void StoreStartPathsInHeaders();
     void AttachPanes();
+    void OpenBoxPath(int pane);
 
-    tdxFilePanel* m_pHeader[3] = {nullptr, nullptr, nullptr};
+    tdxTextCompareFrm* m_pHeader[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<tdxColumnHeader> m_aHeaderAdapter[3];
     wxBitmapButton* m_pGoButton = nullptr;
     wxBitmapButton* m_pGoButton2 = nullptr;
-    tdxDetailPanel* m_pDetail[2] = {nullptr, nullptr};
-    tdxMapPanel* m_pMap[4] = {nullptr, nullptr, nullptr, nullptr};
+    tdxTextCompareFrm* m_pDetail[2] = {nullptr, nullptr};
+    tdxTextCompareFrm* m_pMap[4] = {nullptr, nullptr, nullptr, nullptr};
     wxBoxSizer* m_pPaneBox = nullptr;
     wxBoxSizer* m_pStrip = nullptr;
     bool m_bCreatedLayout = false;

@@ -147,7 +147,7 @@ void tdxPageCore::ResetState()
 {
     if (!m_pSession)
         return;
-    std::fill(std::begin(m_aPaneEnlarged), std::end(m_aPaneEnlarged), 0);
+    std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
     m_bCompareEnded = false;
     m_nViewFilter = VIEW_ALL;
     m_nActiveFile = 1;
@@ -196,7 +196,7 @@ void tdxPageCore::LoadSessionOptions(const tdxOptions& options)
     m_nBusy.store(0, std::memory_order_release);
     m_nClosing.store(0, std::memory_order_release);
     m_bCompareEnded = false;
-    std::fill(std::begin(m_aPaneEnlarged), std::end(m_aPaneEnlarged), 0);
+    std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
 
     tdSessionDetails& s = *m_pSession;
     s.m_nRelationLines = options.m_bRelationLinesMode;
@@ -680,11 +680,22 @@ void tdxPageCore::FillAddressLists()
     if (!state || !view)
         return;
     for (int pane = 1; pane <= 2; ++pane) {
-        tdxPagePathList& history = m_aHistory[pane - 1];
+        auto& history = m_aPathHistory[pane - 1];
         state->GetHistories().FillHistoryCombo(pane, false, &history, false, nullptr, nullptr);
         ItdxPaneHeader* header = view->GetPaneHeader(pane);
         int position = 0;
         for (auto* node = history.m_pHead; header && node; node = node->m_pNext)
             header->InsertPath(position++, node->m_data);
     }
+}
+
+void tdxPageCore::SetOpenStartPath(int pane, const wxString& path)
+{
+    if (m_pSession && pane >= 1 && pane <= 3)
+        m_pSession->m_strLastOpened[pane - 1] = path;
+}
+
+ItdxColumnController* tdxPageCore::GetColumnController()
+{
+    return GetMainView();
 }

@@ -9,6 +9,7 @@
 // compare workers read and write.
 #include "document/tdSessionDetails.h"
 #include "engine/EngineHost.h"
+#include "panes/tdxColumnHost.h"
 #include "panes/tdxPaneHost.h"
 #include "options/tdxList.h"
 
@@ -42,7 +43,7 @@ enum : uint8_t {
     kStepCount = 8,
 };
 
-class tdxPageCore : public ItdxComparePage {
+class tdxPageCore : public ItdxColumnPage {
 public:
     explicit tdxPageCore(int mode);
     ~tdxPageCore() override;
@@ -55,6 +56,18 @@ public:
     bool HasCurrentView() override { return GetMainView() != nullptr; }
     wxWindow* GetPageWindow() override { return nullptr; }
     void EditInQuillon() override {}
+    // The column panels' page; the window half does what needs its windows.
+    void SetOpenStartPath(int pane, const wxString& path) override;
+    ItdxColumnController* GetColumnController() override;
+    int GetTitleText() override { return 0; }
+    void EnableGoButton(bool /*enable*/) override {}
+    void EnableGoButton2(bool /*enable*/) override {}
+    void CommitAddressBar() override {}
+    void OnPathSelected1() override {}
+    void OnPathSelected2() override {}
+    void OnEncodingButton1(const wxPoint& /*where*/) override {}
+    void OnEncodingButton2(const wxPoint& /*where*/) override {}
+    void OnEncodingButton3(const wxPoint& /*where*/) override {}
     int GetCompareMode() override;
     uint32_t GetProgressJobId() override;
 
@@ -180,7 +193,6 @@ public:
     virtual void OnCompareJobFinished();
 
     // Page words (defaults as after ResetState and LoadSessionOptions).
-    int m_aPaneEnlarged[3] = {0, 0, 0};
     wxString m_strSessionIdText;
     wxString m_strStartPath[3];
     wxString m_strTitle;
@@ -192,7 +204,6 @@ public:
     int m_nChangedCheck = 1;
     int m_nViewPositionWord = 0;
     int m_nControllerStart = 25;
-    tdxPagePathList m_aHistory[3] = {tdxPagePathList(10), tdxPagePathList(10), tdxPagePathList(10)};
     std::atomic<int32_t> m_nClosing{0};
     int m_nReopenPending = 0;
     int m_nPairRedraw = 0;

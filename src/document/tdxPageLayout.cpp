@@ -6,7 +6,8 @@
 #include "app/tdxAppState.h"
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
-#include "document/tdxPagePanels.h"
+#include "document/tdxColumnHeader.h"
+#include "panes/tdxTextCompareFrm.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/CRelPane.h"
 #include "panes/CScaleDiffMap.h"
@@ -61,35 +62,40 @@ void tdMDIChildFrame::CreateLayout()
     const bool sideBySide = !state || (state->GetVerticalLayout(false) && state->GetVerticalLayout(true));
 
     const wxString name = _("TextFrame");
-    for (int pane = 1; pane <= 2; ++pane)
-        m_pHeader[pane - 1] = new tdxFilePanel(this, pane, name, kPanelSize);
+    const long style = wxCAPTION | wxRAISED_BORDER | wxCLOSE_BOX | wxSYSTEM_MENU | wxRESIZE_BORDER;
+    // Each panel puts its panes into the controller's slots as it builds them.
+    for (int pane = 1; pane <= 2; ++pane) {
+        m_pHeader[pane - 1] = new tdxTextCompareFrm(this, pane, wxID_ANY, name, wxDefaultPosition, kPanelSize, style);
+        m_aFilePanel[pane - 1] = m_pHeader[pane - 1];
+        m_aHeaderAdapter[pane - 1] = std::make_unique<tdxColumnHeader>(m_pHeader[pane - 1]);
+    }
     m_pGoButton = new wxBitmapButton(this, ID_GO_BUTTON, GetCommandBitmap(_("Go")), wxDefaultPosition,
                                      wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button");
     CTextModes* view = GetMainView();
     if (view && !view->m_pRelPane)
         view->m_pRelPane = new CRelPane(this, this, ID_REL_PANE);
     const int half = GetSize().x / 2;
-    m_pDetail[0] = new tdxDetailPanel(this, 0, name, kPanelSize);
+    m_pDetail[0] = new tdxTextCompareFrm(this, false, wxID_ANY, name, wxDefaultPosition, kPanelSize, style);
     m_pDetail[0]->SetMinSize(wxSize(half, 20));
-    m_pDetail[1] = new tdxDetailPanel(this, 1, name, kPanelSize);
+    m_pDetail[1] = new tdxTextCompareFrm(this, true, wxID_ANY, name, wxDefaultPosition, kPanelSize, style);
     m_pDetail[1]->SetMinSize(wxSize(half, 37));
-    m_pMap[0] = new tdxMapPanel(this, 1, ID_MAP_PANEL1, _("AAA"), wxSize(35, -1));
+    m_pMap[0] = new tdxTextCompareFrm(this, 1, true, ID_MAP_PANEL1, _("AAA"), wxDefaultPosition, wxSize(35, -1), style);
     m_pMap[0]->SetMinSize(wxSize(35, -1));
-    m_pMap[1] = new tdxMapPanel(this, 2, ID_MAP_PANEL2, _("AAA"), wxSize(25, -1));
+    m_pMap[1] = new tdxTextCompareFrm(this, 2, true, ID_MAP_PANEL2, _("AAA"), wxDefaultPosition, wxSize(25, -1), style);
     m_pMap[1]->SetMinSize(wxSize(25, -1));
 
     // The bars are made once per page, each in its pane, and start hidden.
-    CListCtrlText3Ex* barParents[4] = {m_pHeader[0]->GetList(), m_pHeader[1]->GetList(), nullptr,
-                                       m_pDetail[1]->GetList()};
+    CListCtrlText3Ex* barParents[4] = {view ? view->m_pFilePane[0] : nullptr, view ? view->m_pFilePane[1] : nullptr,
+                                       nullptr, view ? view->m_pLineDetail[1] : nullptr};
     const int barIds[4] = {ID_PANE_BAR1, ID_PANE_BAR2, 0, ID_PANE_BAR4};
     for (int i : {0, 1, 3}) {
         TDScrollBar* bar = m_aPaneBar[i];
-        if (!bar->IsCreated() && bar->CreateBar(barParents[i], barIds[i]))
+        if (barParents[i] && !bar->IsCreated() && bar->CreateBar(barParents[i], barIds[i]))
             bar->Hide();
     }
 
     Arrange(sideBySide, kProportionLarge, kProportionLarge);
-    for (tdxDetailPanel* detail : m_pDetail)
+    for (tdxTextCompareFrm* detail : m_pDetail)
         detail->Hide();
     for (int i : {0, 1})
         m_pMap[i]->Hide();
@@ -144,7 +150,7 @@ void tdMDIChildFrame::Arrange(bool sideBySide, int proportion1, int proportion2)
 
     auto* middle = new wxBoxSizer(wxVERTICAL);
     middle->Add(m_pPaneBox, kPaneBoxProportion, wxEXPAND | wxALL, kBorder);
-    for (tdxDetailPanel* detail : m_pDetail)
+    for (tdxTextCompareFrm* detail : m_pDetail)
         middle->Add(detail, 0, wxEXPAND, kBorder);
     top->Add(m_pMap[0], 0, wxEXPAND | wxALL, kBorder);
     top->Add(m_pMap[1], 0, wxEXPAND, kBorder);
@@ -167,10 +173,10 @@ void tdMDIChildFrame::BuildVerticalLayout(bool enlarge, int pane)
                 proportions[pane - 1] = kProportionLarge;
                 for (int other = 0; other < 3; ++other)
                     if (other != pane - 1)
-                        m_aPaneEnlarged[other] = 0;
+                        m_aPaneMaximised[other] = 0;
             }
         } else {
-            std::fill(std::begin(m_aPaneEnlarged), std::end(m_aPaneEnlarged), 0);
+            std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
         }
         if (tdxAppState* state = tdxGetAppState())
             state->SetVerticalLayout(mode == 4, 1);
@@ -191,10 +197,10 @@ void tdMDIChildFrame::BuildHorizontalLayout(bool enlarge, int pane)
                 proportions[pane - 1] = kProportionLarge;
                 for (int other = 0; other < 3; ++other)
                     if (other != pane - 1)
-                        m_aPaneEnlarged[other] = 0;
+                        m_aPaneMaximised[other] = 0;
             }
         } else {
-            std::fill(std::begin(m_aPaneEnlarged), std::end(m_aPaneEnlarged), 0);
+            std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
         }
         if (tdxAppState* state = tdxGetAppState())
             state->SetVerticalLayout(mode == 4, 0);
@@ -208,26 +214,10 @@ void tdMDIChildFrame::AttachPanes()
     CTextModes* view = GetMainView();
     if (!view)
         return;
-    view->m_pFilePane[0] = m_pHeader[0] ? m_pHeader[0]->GetList() : nullptr;
-    view->m_pFilePane[1] = m_pHeader[1] ? m_pHeader[1]->GetList() : nullptr;
-    view->m_pLineDetail[0] = m_pDetail[0] ? m_pDetail[0]->GetList() : nullptr;
-    view->m_pLineDetail[1] = m_pDetail[1] ? m_pDetail[1]->GetList() : nullptr;
-    view->m_pMapList[0] = m_pMap[0] ? m_pMap[0]->GetList() : nullptr;
-    view->m_pMapList[1] = m_pMap[1] ? m_pMap[1]->GetList() : nullptr;
-    view->m_pScaledMap[0] = m_pMap[0] ? m_pMap[0]->GetScaledMap() : nullptr;
-    view->m_pScaledMap[1] = m_pMap[1] ? m_pMap[1]->GetScaledMap() : nullptr;
     for (int pane = 1; pane <= 3; ++pane)
-        view->SetPaneHeader(pane, m_pHeader[pane - 1]);
+        view->SetPaneHeader(pane, m_aHeaderAdapter[pane - 1].get());
     for (int i = 0; i < 4; ++i)
         m_aPaneBar[i]->SetOwner(this, i + 1);
-    // One of the map's two forms is shown, as the session says.
-    const bool scaled = GetSessionRecord()->m_nScaledMap != 0;
-    for (tdxMapPanel* map : {m_pMap[0], m_pMap[1]}) {
-        if (!map)
-            continue;
-        map->GetList()->ShowWindow(scaled ? 0 : 5);
-        map->GetScaledMap()->ShowWindow(scaled ? 5 : 0);
-    }
 }
 
 void tdMDIChildFrame::AttachTextModes()

@@ -5,7 +5,8 @@
 #include "support/FrameFixture.h"
 
 #include "document/tdMDIChildFrame.h"
-#include "document/tdxPagePanels.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/TDScrollBar.h"
 
@@ -41,8 +42,8 @@ protected:
     // Types two paths and compares them as the main window's refresh does.
     bool Compare(const std::string& left, const std::string& right)
     {
-        m_page->GetPaneHeader(1)->GetBox()->SetValue(wxString::FromUTF8(left));
-        m_page->GetPaneHeader(2)->GetBox()->SetValue(wxString::FromUTF8(right));
+        m_page->GetPaneHeader(1)->GetPathBox()->SetValue(wxString::FromUTF8(left));
+        m_page->GetPaneHeader(2)->GetPathBox()->SetValue(wxString::FromUTF8(right));
         m_page->RefreshAllPanes();
         return Settle();
     }
@@ -174,7 +175,7 @@ TEST_F(PageController, StatusTextForOneSidedPairs)
     const std::string file = m_dir.write("a.txt", "one\ntwo\n");
     ASSERT_TRUE(Compare(file, ""));
     EXPECT_EQ(m_page->m_strStatusText, "") << "only file 1";
-    m_page->GetPaneHeader(1)->GetBox()->SetValue("");
+    m_page->GetPaneHeader(1)->GetPathBox()->SetValue("");
     m_page->GetSessionRecord()->m_aFilePresent[0] = 0;
     m_page->SetSessionPaths("", wxString::FromUTF8(file), "");
     ASSERT_TRUE(Compare("", file));

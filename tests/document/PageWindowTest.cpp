@@ -5,13 +5,15 @@
 #include "support/FrameFixture.h"
 
 #include "document/tdMDIChildFrame.h"
-#include "document/tdxPagePanels.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/CRelPane.h"
 #include "panes/TDScrollBar.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
+#include <wx/toolbar.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -104,7 +106,7 @@ TEST_F(PageWindow, DefaultsAndSideBySideLayout)
     ASSERT_NE(view->m_pRelPane, nullptr);
     EXPECT_EQ(view->m_pRelPane->GetId(), ID_REL_PANE);
     EXPECT_EQ(view->m_pRelPane->GetMinSize().x, 25);
-    EXPECT_EQ(view->m_pFilePane[0], page->GetPaneHeader(1)->GetList());
+    EXPECT_EQ(view->m_pFilePane[0], page->GetMainView()->m_pFilePane[0]);
     EXPECT_EQ(view->m_pFilePane[1]->GetId(), ID_FILE_PANE2);
     for (int i : {1, 2}) {
         EXPECT_FALSE(page->GetDetailPanel(i)->IsShown());
@@ -155,14 +157,14 @@ TEST_F(PageWindow, LayoutCommands)
     ASSERT_NE(page, nullptr);
     RunEventsUntil([] { return false; }, 100);
     const wxSize size = page->GetSize();
-    page->m_aPaneEnlarged[0] = page->m_aPaneEnlarged[1] = page->m_aPaneEnlarged[2] = 1;
+    page->m_aPaneMaximised[0] = page->m_aPaneMaximised[1] = page->m_aPaneMaximised[2] = 1;
     page->BuildHorizontalLayout(true, 2);
     EXPECT_EQ(page->GetPaneBox()->GetOrientation(), wxVERTICAL);
     EXPECT_EQ(Proportion(page->GetPaneBox(), page->GetPaneHeader(1)), 2);
     EXPECT_EQ(Proportion(page->GetPaneBox(), page->GetPaneHeader(2)), 10);
-    EXPECT_EQ(page->m_aPaneEnlarged[0], 0);
-    EXPECT_EQ(page->m_aPaneEnlarged[1], 1);
-    EXPECT_EQ(page->m_aPaneEnlarged[2], 0);
+    EXPECT_EQ(page->m_aPaneMaximised[0], 0);
+    EXPECT_EQ(page->m_aPaneMaximised[1], 1);
+    EXPECT_EQ(page->m_aPaneMaximised[2], 0);
     EXPECT_FALSE(m_options->m_bVertical) << "the layout choice is stored";
     EXPECT_EQ(page->GetSize(), size);
 
@@ -170,7 +172,7 @@ TEST_F(PageWindow, LayoutCommands)
     EXPECT_EQ(page->GetPaneBox()->GetOrientation(), wxHORIZONTAL);
     EXPECT_EQ(Proportion(page->GetPaneBox(), page->GetPaneHeader(1)), 10);
     EXPECT_EQ(Proportion(page->GetPaneBox(), page->GetPaneHeader(2)), 10);
-    EXPECT_EQ(page->m_aPaneEnlarged[1], 0);
+    EXPECT_EQ(page->m_aPaneMaximised[1], 0);
     EXPECT_TRUE(m_options->m_bVertical);
     EXPECT_EQ(page->GetSize(), size);
     EXPECT_EQ(page->GetMainView()->m_pRelPane->GetMinSize().x, 25);
@@ -235,16 +237,16 @@ TEST_F(PageWindow, TitleAndGoButtonFollowTheBoxes)
     TDX_NEED_DISPLAY();
     tdMDIChildFrame* page = MakePage();
     ASSERT_NE(page, nullptr);
-    page->GetPaneHeader(1)->GetBox()->SetValue("/home/a/left.txt");
+    page->GetPaneHeader(1)->GetPathBox()->SetValue("/home/a/left.txt");
     EXPECT_EQ(page->GetTitle(), "left.txt");
     EXPECT_FALSE(page->GetGoButton()->IsEnabled());
-    page->GetPaneHeader(2)->GetBox()->SetValue("/home/b/right.txt");
+    page->GetPaneHeader(2)->GetPathBox()->SetValue("/home/b/right.txt");
     EXPECT_EQ(page->GetTitle(), "left.txt|right.txt");
     EXPECT_TRUE(page->GetGoButton()->IsEnabled());
     wxAuiNotebook* notebook = m_frame->GetNotebook();
     EXPECT_EQ(notebook->GetPageText(notebook->GetPageIndex(page)), "left.txt|right.txt");
-    page->GetPaneHeader(1)->GetBox()->SetValue("");
-    page->GetPaneHeader(2)->GetBox()->SetValue("");
+    page->GetPaneHeader(1)->GetPathBox()->SetValue("");
+    page->GetPaneHeader(2)->GetPathBox()->SetValue("");
     EXPECT_EQ(page->GetTitle(), "Text Compare");
 }
 
@@ -260,7 +262,7 @@ TEST_F(PageWindow, ClosingTheOnlyPageClearsTheOutputPane)
     EXPECT_EQ(m_frame->OutputLines().size(), 1u) << "another page remains";
     EXPECT_EQ(m_frame->GetPageCount(), 1);
 
-    first->GetPaneHeader(1)->GetBox()->SetValue("/x/only.txt");
+    first->GetPaneHeader(1)->GetPathBox()->SetValue("/x/only.txt");
     first->Close();
     RunPendingEvents();
     EXPECT_TRUE(m_frame->OutputLines().empty());
@@ -299,8 +301,8 @@ TEST_F(PageWindow, CompareThroughTheGoButton)
     ASSERT_NE(page, nullptr);
     const std::string left = m_dir.write("left.txt", Lines(1, 10) + Lines(1, 3, "left") + Lines(20, 10));
     const std::string right = m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right") + Lines(20, 10));
-    page->GetPaneHeader(1)->GetBox()->SetValue(wxString::FromUTF8(left));
-    page->GetPaneHeader(2)->GetBox()->SetValue(wxString::FromUTF8(right));
+    page->GetPaneHeader(1)->GetPathBox()->SetValue(wxString::FromUTF8(left));
+    page->GetPaneHeader(2)->GetPathBox()->SetValue(wxString::FromUTF8(right));
     wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
     go.SetEventObject(page->GetGoButton());
     page->GetGoButton()->GetEventHandler()->ProcessEvent(go);
@@ -313,7 +315,7 @@ TEST_F(PageWindow, CompareThroughTheGoButton)
     EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), view->m_pFilePane[1]->GetItemCount());
     EXPECT_GT(view->m_pFilePane[0]->GetItemCount(), 25);
     EXPECT_TRUE(page->m_aPaneBar[0]->IsShown());
-    EXPECT_TRUE(page->GetPaneHeader(1)->GetHeaderBar()->IsEnabled());
+    EXPECT_TRUE(page->GetPaneHeader(1)->GetToolBar()->IsEnabled());
     EXPECT_TRUE(m_modals.messages.empty());
     Shot("page-compared");
 }
@@ -333,8 +335,8 @@ TEST_F(PageWindow, ClosingMidCompareWaitsForTheJob)
     const std::string b = m_dir.write("b.txt", "head\n" + big);
     for (int round = 0; round < 4; ++round) {
         auto* page = new tdMDIChildFrame(m_frame, -1, "Text Compare", 3);
-        page->GetPaneHeader(1)->GetBox()->SetValue(wxString::FromUTF8(a));
-        page->GetPaneHeader(2)->GetBox()->SetValue(wxString::FromUTF8(b));
+        page->GetPaneHeader(1)->GetPathBox()->SetValue(wxString::FromUTF8(a));
+        page->GetPaneHeader(2)->GetPathBox()->SetValue(wxString::FromUTF8(b));
         page->RefreshAllPanes();
         EXPECT_TRUE(page->IsJobRunning());
         page->Close();

@@ -212,7 +212,7 @@ TEST(PageCore, ResetDefaults)
     EXPECT_EQ(page.GetCurrentItem(), -1);
     EXPECT_TRUE(page.m_strStatusText.empty());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(page.m_aPaneEnlarged[i], 0);
+        EXPECT_EQ(page.m_aPaneMaximised[i], 0);
         EXPECT_EQ(page.GetSessionRecord()->m_aModTime[i], 0);
         EXPECT_EQ(page.GetSessionRecord()->m_aFilePresent[i], 0u);
     }
@@ -541,11 +541,11 @@ TEST_F(SessionOptions, SnapshotOfTheOptions)
 
     tdxPageCore page(3);
     page.m_nBusy = 1;
-    page.m_aPaneEnlarged[1] = 1;
+    page.m_aPaneMaximised[1] = 1;
     page.LoadSessionOptions(o);
     const tdSessionDetails& s = *page.GetSessionRecord();
     EXPECT_EQ(page.m_nBusy.load(), 0);
-    EXPECT_EQ(page.m_aPaneEnlarged[1], 0);
+    EXPECT_EQ(page.m_aPaneMaximised[1], 0);
     EXPECT_EQ(s.m_nRelationLines, 1);
     EXPECT_EQ(s.m_nWordWrap, 1);
     EXPECT_EQ(s.m_nScaledMap, 0) << "the negation of the option";
