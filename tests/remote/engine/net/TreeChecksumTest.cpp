@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -146,6 +147,26 @@ TEST_F(TreeAndChecksum, WalksSkipExistingFoldersAndLinkedLocalFolders)
     EXPECT_TRUE(r.m_bSuccess);
     EXPECT_TRUE(fs::exists(m_strRoot + "/real/r.txt"));
     EXPECT_FALSE(fs::exists(m_strRoot + "/linked"));
+}
+
+TEST_F(TreeAndChecksum, AnMlsdAccountListsWithMlsd)
+{
+    std::ofstream(m_strRoot + "/m.txt") << "12345678\n";
+    fs::create_directories(m_strRoot + "/mdir");
+    Settings s = m_settings;
+    s["Server Type"] = "MLSD";
+    WorkerDriver worker(s, m_sink);
+    const wxString id = worker.NextId();
+    worker->ListFolder(W(m_strRoot), "", "", "owner", id, false, false, 0, -1);
+    const orv::NetEventData r = worker.Await(id, orv::IdListed);
+    ASSERT_TRUE(r.m_bSuccess) << r.m_strMessage;
+    EXPECT_TRUE(m_sink.AllLog().Contains("MLSD"));
+    std::map<wxString, std::pair<int, int64_t>> seen;
+    for (const orv::NET_FILE_INFO& e : r.m_entries)
+        seen[e.m_strName] = {e.m_nKind, e.m_nSize};
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen["m.txt"], std::make_pair(int(orv::KindFile), int64_t(9)));
+    EXPECT_EQ(seen["mdir"].first, orv::KindFolder);
 }
 
 TEST(SingleDirTraverser, ListsOneLevelWithoutHiddenNames)

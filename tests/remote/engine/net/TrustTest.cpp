@@ -33,7 +33,7 @@ protected:
         fs::create_directories(m_dir.File("tmproot"));
         orv::ForgetAcceptedCertificates();
         orv::SetNetEngineConfig(TestConfig(m_dir, s_ftp->Pki().strCaFile));
-        std::ofstream(s_ftp->Home() + "/t.txt") << "t\n";
+        std::ofstream(s_ftp->Home() + "/t.txt") << "file-body-Zq81\n";
     }
 
     // Connects a new worker and returns the connect result.
@@ -104,6 +104,7 @@ TEST_F(Trust, TheMarkerPasswordIsMaskedInEveryLogLineAndResult)
         worker.Stop();
         const wxString log = m_sink.AllLog();
         EXPECT_FALSE(log.Contains(marker)) << protocol;
+        EXPECT_FALSE(log.Contains("file-body-Zq81")) << protocol; // file data is never logged
         if (std::string(protocol) == "FTP") {
             EXPECT_TRUE(log.Contains("PASS XXXXXXXX"));
         }
