@@ -335,11 +335,8 @@ bool NetProtocolCurl::RunQuoteCommands(const wxArrayString& commands, const char
 bool NetProtocolCurl::OpenPath(const wxString& folder, const wxString& name, wxString localTarget,
                                bool bNoDownload)
 {
-    {
-        CommandScope scope(*this, CmdOpenPath);
-        if (!Execute(false))
-            return false;
-    }
+    if (!ConnectAs(CmdOpenPath))
+        return false;
     m_nCommandType = CmdOpenPath;
     m_nProbeAnswer = ProbePath(folder, name);
     if (m_nProbeAnswer == KindProbeFile && !bNoDownload)

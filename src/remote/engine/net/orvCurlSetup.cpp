@@ -379,22 +379,25 @@ bool NetProtocolCurl::CheckConnection()
     return Execute(false);
 }
 
+bool NetProtocolCurl::ConnectAs(int type)
+{
+    CommandScope scope(*this, type);
+    return Execute(false);
+}
+
 bool NetProtocolCurl::CheckConnection6(const wxString&, const wxString&)
 {
-    CommandScope scope(*this, CmdCheck6);
-    return Execute(false);
+    return ConnectAs(CmdCheck6);
 }
 
 bool NetProtocolCurl::CheckConnection7(const wxString&, const wxString&)
 {
-    CommandScope scope(*this, CmdCheck7);
-    return Execute(false);
+    return ConnectAs(CmdCheck7);
 }
 
 bool NetProtocolCurl::CheckConnection15(const wxString&, int&)
 {
-    CommandScope scope(*this, CmdCheck15);
-    return Execute(false);
+    return ConnectAs(CmdCheck15);
 }
 
 wxString NetProtocolCurl::GetLastError()

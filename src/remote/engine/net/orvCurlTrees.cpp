@@ -52,11 +52,8 @@ private:
 bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString& localFolder,
                                     const std::list<NET_FILE_INFO>* entries)
 {
-    {
-        CommandScope scope(*this, CmdUploadEntries);
-        if (!Execute(false))
-            return false;
-    }
+    if (!ConnectAs(CmdUploadEntries))
+        return false;
     DepthGuard depth(m_nDepth);
     if (!entries || depth.TooDeep())
         return true;
@@ -104,11 +101,8 @@ bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString
 bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxString& localFolder,
                                       const std::list<NET_FILE_INFO>* entries)
 {
-    {
-        CommandScope scope(*this, CmdDownloadEntries);
-        if (!Execute(false))
-            return false;
-    }
+    if (!ConnectAs(CmdDownloadEntries))
+        return false;
     DepthGuard depth(m_nDepth);
     AccountFTP* account = GetAccount();
     const wxString remembered = m_strCurrentFolder;
@@ -168,11 +162,8 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
 bool NetProtocolCurl::DeleteFolderTree(const wxString& folderArg,
                                        const std::list<NET_FILE_INFO>* entries)
 {
-    {
-        CommandScope scope(*this, CmdDeleteTree);
-        if (!Execute(false))
-            return false;
-    }
+    if (!ConnectAs(CmdDeleteTree))
+        return false;
     const wxString remembered = m_strCurrentFolder;
     const wxString folder = folderArg.empty() ? m_strCurrentFolder : folderArg;
     std::list<NET_FILE_INFO> copies = entries ? *entries : std::list<NET_FILE_INFO>();

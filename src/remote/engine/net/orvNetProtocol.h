@@ -218,6 +218,8 @@ public:
 protected:
     bool IsSftp();
     bool IsFtps();
+    // Execute(false) under the command type, which is 0 again afterwards.
+    bool ConnectAs(int type);
     // Sets the command type and puts 0 back on every way out.
     class CommandScope {
     public:

@@ -402,7 +402,9 @@ bool ProftpdServer::Start(const std::string& digests)
             "SocketBindTight on\nUseIPv6 off\nPort " + std::to_string(m_nFtp) + "\n" +
             "User " + UserName() + "\nGroup " + GroupName() + "\n" +
             "WtmpLog off\nUseReverseDNS off\nScoreboardFile " + d + "/scoreboard\nPidFile " + d +
-            "/pid\nDelayTable none\nSystemLog " + d + "/system.log\nTransferLog none\n"
+            "/pid\nDelayTable none\n"
+            // The login delay that hides timing would add noise to every test and timing.
+            "<IfModule mod_delay.c>\nDelayEngine off\n</IfModule>\nSystemLog " + d + "/system.log\nTransferLog none\n"
             "MaxInstances 60\nTimeoutIdle 120\nPassivePorts 30000 60000\n"
             "ModulePath /usr/lib/proftpd\nModuleControlsACLs insmod,rmmod allow user root\n"
             "LoadModule mod_tls.c\nLoadModule mod_sftp.c\nLoadModule mod_digest.c\n" +
