@@ -175,4 +175,29 @@ inline orv::stNetEngineConfig TestConfig(const ScratchDir& dir, const std::strin
     return config;
 }
 
+// proftpd and sshd for the tests of one suite: a fixture derives from it and calls Start
+// and Stop from its SetUpTestSuite and TearDownTestSuite.
+template <class Suite>
+class SharedServers {
+public:
+    static void Start()
+    {
+        s_ftp = new ProftpdServer;
+        s_ssh = new SshdServer;
+        s_bUp = s_ftp->Start() && s_ssh->Start();
+    }
+    static void Stop()
+    {
+        delete s_ftp;
+        delete s_ssh;
+        s_ftp = nullptr;
+        s_ssh = nullptr;
+    }
+    static std::string Errors() { return s_ftp->Error() + s_ssh->Error(); }
+
+    static inline ProftpdServer* s_ftp = nullptr;
+    static inline SshdServer* s_ssh = nullptr;
+    static inline bool s_bUp = false;
+};
+
 } // namespace tdxtest::remote

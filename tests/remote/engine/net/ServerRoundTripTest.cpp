@@ -29,24 +29,15 @@ const stForm kForms[] = {
     {Form::SftpBoth, "SftpBoth"},
 };
 
-class RoundTrip : public ::testing::TestWithParam<stForm> {
+class RoundTrip : public ::testing::TestWithParam<stForm>, public SharedServers<RoundTrip> {
 public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_ssh = new SshdServer;
-        s_bUp = s_ftp->Start() && s_ssh->Start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_ftp;
-        delete s_ssh;
-    }
+    static void SetUpTestSuite() { Start(); }
+    static void TearDownTestSuite() { Stop(); }
 
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_bUp) << s_ftp->Error() << s_ssh->Error();
+        ASSERT_TRUE(s_bUp) << Errors();
         const Form form = GetParam().form;
         const bool sshd = form == Form::SftpKey || form == Form::SftpBoth;
         m_strRoot = (sshd ? s_ssh->Folder() : s_ftp->Home()) + "/" + GetParam().name;
@@ -101,17 +92,10 @@ protected:
         return s;
     }
 
-    static ProftpdServer* s_ftp;
-    static SshdServer* s_ssh;
-    static bool s_bUp;
     ScratchDir m_dir;
     EventSink m_sink;
     std::string m_strRoot;
 };
-
-ProftpdServer* RoundTrip::s_ftp = nullptr;
-SshdServer* RoundTrip::s_ssh = nullptr;
-bool RoundTrip::s_bUp = false;
 
 const orv::NET_FILE_INFO* Find(const std::list<orv::NET_FILE_INFO>& entries, const char* name)
 {

@@ -12,24 +12,15 @@ namespace {
 using namespace tdxtest::remote;
 namespace fs = std::filesystem;
 
-class Trust : public ::testing::Test {
+class Trust : public ::testing::Test, public SharedServers<Trust> {
 public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_ssh = new SshdServer;
-        s_bUp = s_ftp->Start() && s_ssh->Start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_ftp;
-        delete s_ssh;
-    }
+    static void SetUpTestSuite() { Start(); }
+    static void TearDownTestSuite() { Stop(); }
 
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_bUp) << s_ftp->Error() << s_ssh->Error();
+        ASSERT_TRUE(s_bUp) << Errors();
         fs::create_directories(m_dir.File("tmproot"));
         orv::ForgetAcceptedCertificates();
         orv::SetNetEngineConfig(TestConfig(m_dir, s_ftp->Pki().strCaFile));
@@ -62,16 +53,9 @@ protected:
         return s;
     }
 
-    static ProftpdServer* s_ftp;
-    static SshdServer* s_ssh;
-    static bool s_bUp;
     ScratchDir m_dir;
     EventSink m_sink;
 };
-
-ProftpdServer* Trust::s_ftp = nullptr;
-SshdServer* Trust::s_ssh = nullptr;
-bool Trust::s_bUp = false;
 
 bool Holds(const orv::NetEventData& d, const wxString& secret)
 {
