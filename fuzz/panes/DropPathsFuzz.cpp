@@ -58,11 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const wxString text = tdxfuzz::Text(tdxfuzz::Bytes(data, size));
     const wxString path = DroppedTextToPath(text);
     Check(path.find(wxUniChar(0)) == wxString::npos, "a path holds no NUL");
-    Check(path.find_first_of(wxS("\r\n")) == wxString::npos, "a path is one line");
-    if (HasFileLine(text))
+    if (HasFileLine(text)) {
         Check(path.empty() || path.StartsWith(wxS("/")), "a file URI gives an absolute path or none");
-    else
+    } else {
+        // An escaped line end may name a file; a plain text's path is one of its lines.
+        Check(path.find_first_of(wxS("\r\n")) == wxString::npos, "a plain text's path is one line");
         Check(text.Contains(path), "a plain text is taken as it stands");
+    }
     if (!path.empty() && path.StartsWith(wxS("/"))) {
         const wxString uri = FileUri(path);
         if (!uri.empty())

@@ -6,16 +6,44 @@
 
 namespace {
 
-int HexValue(wxUniChar c)
+// A character as a hex digit; -1 for any other.
+int HexValue(wxUint32 v)
 {
-    const wxUint32 v = c.GetValue();
     if (v >= '0' && v <= '9')
-        return static_cast<int>(v - '0');
+        return v - '0';
     if (v >= 'a' && v <= 'f')
-        return static_cast<int>(v - 'a' + 10);
+        return v - 'a' + 10;
     if (v >= 'A' && v <= 'F')
-        return static_cast<int>(v - 'A' + 10);
+        return v - 'A' + 10;
     return -1;
+}
+
+bool IsPathCharacter(wxUint32 c)
+{
+    return c != 0 && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+}
+
+// Appends the UTF-8 bytes of a code point; false for NUL, a surrogate or no code point.
+bool AppendUtf8(std::string& out, wxUint32 c)
+{
+    if (!IsPathCharacter(c))
+        return false;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return true;
 }
 
 // The local path of one "file:" URI; empty when it is not one.
@@ -34,24 +62,23 @@ wxString FileUriToPath(const wxString& uri)
     }
     if (!rest.StartsWith(wxS("/")))
         return wxString();
+    // Escapes are bytes of the file name; a character left unescaped (which a URI should
+    // not hold) counts as its UTF-8 bytes.
     std::string bytes;
     bytes.reserve(rest.length());
-    const wxScopedCharBuffer utf8 = rest.utf8_str(); // characters that were not escaped
-    const char* p = utf8.data();
-    for (; *p; ++p) {
-        if (*p != '%') {
-            bytes += *p;
-            continue;
+    const size_t length = rest.length();
+    for (size_t i = 0; i < length; ++i) {
+        const wxUint32 c = rest[i].GetValue();
+        if (c == '%') {
+            const int high = i + 1 < length ? HexValue(rest[i + 1].GetValue()) : -1;
+            const int low = high >= 0 && i + 2 < length ? HexValue(rest[i + 2].GetValue()) : -1;
+            if (low < 0 || high * 16 + low == 0)
+                return wxString();
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else if (!AppendUtf8(bytes, c)) {
+            return wxString();
         }
-        const int high = p[1] ? HexValue(p[1]) : -1;
-        const int low = high >= 0 && p[2] ? HexValue(p[2]) : -1;
-        if (low < 0)
-            return wxString();
-        const char byte = static_cast<char>(high * 16 + low);
-        if (byte == 0)
-            return wxString();
-        bytes += byte;
-        p += 2;
     }
     const wxWCharBuffer wide = wxConvFile.cMB2WC(bytes.c_str());
     return wide.data() ? wxString(wide.data()) : wxString();
@@ -88,5 +115,10 @@ wxString DroppedTextToPath(const wxString& text)
         if (line.Left(5).CmpNoCase(wxS("file:")) == 0)
             return FileUriToPath(line);
     }
+    // A NUL would end the path early for the file system, so the path opened would not be
+    // the one shown; a character that is no code point has no file-name bytes.
+    for (wxUniChar c : firstLine)
+        if (!IsPathCharacter(c.GetValue()))
+            return wxString();
     return firstLine;
 }

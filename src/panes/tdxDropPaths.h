@@ -19,5 +19,6 @@ stPendingDrop& tdxPendingDrop();
 // "file://localhost/p", "file:/p"), every %XX decoded to bytes and the bytes made a path
 // by the file-name conversion. A text without a file URI is a path as it stands (its
 // first non-empty line). Empty when the file URI names another host, holds a broken
-// escape or bytes that are no path.
+// escape or bytes that are no path, and when a plain text holds a NUL or a character that
+// is no code point.
 wxString DroppedTextToPath(const wxString& text);

@@ -38,6 +38,7 @@ TEST(DroppedText, PathsFromWhatFileManagersSend)
         {"escape of no digits", wxS("file:///tmp/a%zz"), wxS("")},
         {"escaped NUL", wxS("file:///tmp/a%00b"), wxS("")},
         {"nothing", wxS("\r\n"), wxS("")},
+        {"plain path with a NUL", wxString(L"/etc/passwd\0x", 13), wxS("")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DroppedTextToPath(c.text), c.path) << c.name;
