@@ -3,6 +3,7 @@
 #include "commands/tdxCommandTable.h"
 #include "options/tdxAtomicFile.h"
 #include "options/tdxFolders.h"
+#include "commands/tdxXml.h"
 #include "resources/tdxBuiltinLayouts.h"
 
 #include <wx/msgdlg.h>
@@ -205,12 +206,26 @@ void ResetConfigWriteErrorForTests()
     WriteErrorShown() = false;
 }
 
+tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion)
+{
+    struct stat st {};
+    if (::stat(FileBytes(strPath).c_str(), &st) != 0)
+        return tdxXmlFileState::MISSING;
+    tdxXmlDocPtr doc = ParseXmlFile(strPath);
+    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (!root)
+        return tdxXmlFileState::DAMAGED;
+    return HasXmlAttribute(root, "version") && XmlAttribute(root, "version") == pVersion
+        ? tdxXmlFileState::CURRENT
+        : tdxXmlFileState::OTHER_VERSION;
+}
+
 std::string MakeCommandsXml()
 {
-    xmlDoc* doc = xmlNewDoc(X("1.0"));
+    tdxXmlDocPtr doc(xmlNewDoc(X("1.0")));
     xmlNode* root = xmlNewNode(nullptr, X("COMMANDS"));
     xmlNewProp(root, X("version"), X("2.2.2.0"));
-    xmlDocSetRootElement(doc, root);
+    xmlDocSetRootElement(doc.get(), root);
     for (const stCommandRow* row = g_commandTable; row->m_pIDName; ++row) {
         xmlNode* item = xmlNewChild(root, nullptr, X("CommandItem"), nullptr);
         // libxml2 takes UTF-8 and writes what "ASCII" cannot hold as character references.
@@ -220,10 +235,9 @@ std::string MakeCommandsXml()
     }
     xmlChar* text = nullptr;
     int size = 0;
-    xmlDocDumpFormatMemoryEnc(doc, &text, &size, "ASCII", 1);
+    xmlDocDumpFormatMemoryEnc(doc.get(), &text, &size, "ASCII", 1);
     std::string bytes = text && size > 0 ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
     xmlFree(text);
-    xmlFreeDoc(doc);
     return bytes;
 }
 

@@ -40,6 +40,13 @@ void ShowCommandMessage(const wxString& text, const wxString& caption);
 void ReportConfigWriteError();
 void ResetConfigWriteErrorForTests();
 
+// What the start-up check needs of a command or layout file: missing, damaged (does not
+// parse, or has no root element), of another version (the root's "version" attribute,
+// whatever the root's name), or current. Reads only; the caller decides what to keep.
+enum class tdxXmlFileState { MISSING, DAMAGED, OTHER_VERSION, CURRENT };
+inline constexpr const char* kXmlFilesVersion = "2.2.2.0";
+tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion = kXmlFilesVersion);
+
 // The bytes of commands.xml as the table makes it (libxml2's formatted save in "ASCII").
 std::string MakeCommandsXml();
 

@@ -98,6 +98,32 @@ TEST_F(ConfigFiles, FailedWritesReportOnceAndKeepTheOldFile)
     EXPECT_TRUE(WriteDefaultMenuConfigFile());
 }
 
+TEST_F(ConfigFiles, StateCheckTellsWhatStartUpReplaces)
+{
+    struct Case {
+        const char* bytes;
+        tdxXmlFileState state;
+    } cases[] = {
+        {"<TDX_MENU_TOOL version=\"2.2.2.0\"/>", tdxXmlFileState::CURRENT},
+        {"<ANY version=\"2.2.2.0\"></ANY>", tdxXmlFileState::CURRENT}, // the root's name plays no part
+        {"<TDX_MENU_TOOL version=\"2.2.0.0\"/>", tdxXmlFileState::OTHER_VERSION},
+        {"<TDX_MENU_TOOL/>", tdxXmlFileState::OTHER_VERSION},
+        {"", tdxXmlFileState::DAMAGED},
+        {"garbage", tdxXmlFileState::DAMAGED},
+        {"<?xml version=\"1.0\"?>", tdxXmlFileState::DAMAGED},
+    };
+    for (const Case& c : cases) {
+        WriteConfig("MenuConfig.xml", c.bytes);
+        EXPECT_EQ(CheckXmlFileState(GetMenuConfigPath()), c.state) << c.bytes;
+        EXPECT_EQ(Read(Config("MenuConfig.xml")), c.bytes); // read only
+    }
+    EXPECT_EQ(CheckXmlFileState(GetToolConfigPath()), tdxXmlFileState::MISSING);
+    ASSERT_TRUE(WriteDefaultToolConfigFile());
+    EXPECT_EQ(CheckXmlFileState(GetToolConfigPath()), tdxXmlFileState::CURRENT);
+    ASSERT_TRUE(tdxCommandsXMLWriter::Write());
+    EXPECT_EQ(CheckXmlFileState(GetCommandsConfigPath()), tdxXmlFileState::CURRENT);
+}
+
 TEST_F(ConfigFiles, TemporaryCopiesGoBesideAndIntoTheRunsFolder)
 {
     const wxString beside = WriteDefaultToolConfigTemp();
