@@ -98,8 +98,8 @@ TEST_F(MenuBar, SchemesCustomShortcutsAndLabels)
     auto bar = Build(DefaultMenuConfigText(), 0);
     wxMenuItem* print = bar->FindItem(30011);
     EXPECT_EQ(print->GetItemLabelText(), "Print Result");
-    ASSERT_NE(print->GetAccel(), nullptr);
     std::unique_ptr<wxAcceleratorEntry> accel(print->GetAccel());
+    ASSERT_NE(accel, nullptr);
     EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL | wxACCEL_SHIFT);
     EXPECT_EQ(accel->GetKeyCode(), 'P');
     wxMenuItem* second = bar->FindItem(30002);

@@ -44,7 +44,7 @@ TEST_F(MenuBlocks, BuiltInDocumentGivesEightMenus)
 TEST_F(MenuBlocks, MergeNeedsATopLevelTitleFollowedByABlank)
 {
     struct Case {
-        const char* text;
+        std::string text;
         bool merge;
         size_t blocks;
     } cases[] = {
@@ -63,7 +63,7 @@ TEST_F(MenuBlocks, MergeNeedsATopLevelTitleFollowedByABlank)
         {"<Menu Label=\"Merge\" UID=\"2\"/> \n<Menu Label=\"B\" UID=\"3\">\n</Menu>\n", false, 0}, // never closed
         // Items outside any menu: blocks of their own with an empty head.
         {"<CommandItem IDName =\"X\" />\n<Separator/>\n", false, 2},
-        {std::string("<Menu Label=\"Merge\" UID=\"\xff\">\n</Menu>\n").c_str(), false, 0}, // not UTF-8
+        {"<Menu Label=\"Merge\" UID=\"\xff\">\n</Menu>\n", false, 0}, // not UTF-8
     };
     for (const Case& c : cases) {
         const tdxMenuBlocks blocks = Read(c.text);
