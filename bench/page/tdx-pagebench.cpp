@@ -27,7 +27,9 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +65,10 @@ public:
         const auto now = Clock::now();
         const double gap = Ms(m_last, now);
         // Building a page's windows is not what the watch is for.
+        if (m_phase != "build") {
+            double& longest = m_byPhase[m_phase];
+            longest = std::max(longest, gap);
+        }
         if (gap > m_longest && m_phase != "build") {
             m_longest = gap;
             m_longestPhase = m_phase;
@@ -70,6 +76,7 @@ public:
         m_last = now;
     }
     std::string m_phase = "idle";
+    std::map<std::string, double> m_byPhase;
     std::string m_longestPhase = "idle";
     double m_longest = 0;
 
@@ -105,7 +112,7 @@ public:
     }
 
     // One compare through the page as the refresh command runs it.
-    Timing Compare(tdMDIChildFrame* page, const wxString& a, const wxString& b)
+    Timing Compare(tdMDIChildFrame* page, const wxString& a, const wxString& b, const char* phase = "compare")
     {
         Timing t;
         page->GetPaneHeader(1)->GetPathBox()->SetValue(a);
@@ -115,7 +122,7 @@ public:
         m_watching = false;
         page->m_bCompareEnded = false;
         page->m_strStatusText.clear();
-        m_beat.m_phase = "compare";
+        m_beat.m_phase = phase;
         const auto start = Clock::now();
         page->RefreshAllPanes();
         if (!tdxtest::RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }, 600000))
@@ -223,6 +230,7 @@ int main(int argc, char** argv)
             for (int run = 0; run < runs; ++run) {
                 tdMDIChildFrame* page = bench.NewPage();
                 const Timing t = bench.Compare(page, a, b);
+                beat.m_phase = "idle";
                 if (!t.ok) {
                     std::fprintf(stderr, "tdx-pagebench: the compare gave no result (status \"%s\")\n",
                                  static_cast<const char*>(page->m_strStatusText.utf8_str()));
@@ -232,7 +240,7 @@ int main(int argc, char** argv)
                 if (!best.ok || t.painted < best.painted)
                     best = t;
                 if (refresh) {
-                    const Timing r = bench.Compare(page, a, b);
+                    const Timing r = bench.Compare(page, a, b, "refresh");
                     if (r.ok && (!bestRefresh.ok || r.painted < bestRefresh.painted))
                         bestRefresh = r;
                 }
@@ -249,6 +257,8 @@ int main(int argc, char** argv)
                 std::printf("refresh      %9.1f ms\n", bestRefresh.painted);
         }
         beat.Stop();
+        for (const auto& [phase, gap] : beat.m_byPhase)
+            std::printf("longest gap in %-8s %6.1f ms\n", phase.c_str(), gap);
         std::printf("longest GUI gap %.1f ms (phase %s)%s\n", beat.m_longest, beat.m_longestPhase.c_str(),
                     beat.m_longest > 100 ? " FAULT: over 100 ms" : "");
         if (beat.m_longest > 100 && status == 0)
