@@ -1,6 +1,7 @@
 #include "document/CTextModes.h"
 
 #include "document/tdxPageCore.h"
+#include "document/tdxPageModals.h"
 
 #include <wx/intl.h>
 
@@ -12,6 +13,7 @@ CTextModes::CTextModes(tdxPageCore* page, int threeWay)
     m_pFacade->DeleteModel();
     ResetPerCompare();
     m_pNavigation->SetController(this);
+    m_pNavigation->SetMessages(&tdxPageMessages());
     m_pNavigation->SetFilePair(1);
     m_pNavigation->SetNavMode(4);
 }

@@ -2,6 +2,7 @@
 
 #include "app/tdxFileDialogs.h"
 #include "app/tdxUiHooks.h"
+#include "engine/tdxMessages.h"
 
 #include <wx/msgdlg.h>
 
@@ -25,6 +26,14 @@ public:
 };
 
 tdxRealModals g_realModals;
+
+class tdxSeamMessages : public ItdxMessages {
+public:
+    void ShowMessage(const wxString& text, const wxString& caption, long style) override
+    {
+        tdxPageModals().Message(nullptr, text, caption, style);
+    }
+};
 ItdxPageModals* g_modals = &g_realModals;
 
 } // namespace
@@ -37,4 +46,10 @@ ItdxPageModals& tdxPageModals()
 void tdxSetPageModals(ItdxPageModals* modals)
 {
     g_modals = modals ? modals : &g_realModals;
+}
+
+ItdxMessages& tdxPageMessages()
+{
+    static tdxSeamMessages messages;
+    return messages;
 }

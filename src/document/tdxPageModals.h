@@ -21,3 +21,7 @@ public:
 ItdxPageModals& tdxPageModals();
 // Installs a seam (null brings the real windows back); the caller keeps ownership.
 void tdxSetPageModals(ItdxPageModals* modals);
+
+// The engine's message sink over the seam (the navigation's "No next difference").
+class ItdxMessages;
+ItdxMessages& tdxPageMessages();

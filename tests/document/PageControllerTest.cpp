@@ -204,6 +204,10 @@ TEST_F(PageController, DifferenceNavigationThroughThePage)
     m_page->GoToNextDifference();
     RunPendingEvents();
     EXPECT_EQ(view->GetPaneState(1), 10) << "the first difference";
+    m_page->GoToPreviousDifference();
+    ASSERT_FALSE(m_modals.messages.empty());
+    EXPECT_EQ(m_modals.messages.back().text, "No previous difference");
+    EXPECT_EQ(m_page->m_nPrevDiffAvail.load(), 0);
 }
 
 } // namespace
