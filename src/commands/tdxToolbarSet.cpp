@@ -142,6 +142,11 @@ void tdxToolbarSet::AddToolbarPanes()
 {
     m_pManager->SetDockSizeConstraint(0.5, 0.5);
     m_pFrame->SetAutoLayout(true);
+    AddPanes();
+}
+
+void tdxToolbarSet::AddPanes()
+{
     int row = 1;
     for (const auto& [strName, pToolBar] : m_mapToolBars) {
         m_pManager->AddPane(pToolBar, wxAuiPaneInfo()
@@ -192,6 +197,28 @@ void tdxToolbarSet::RebuildToolbars()
         m_bRebuildToolbars = false;
     }
     FitToolbarPanes();
+}
+
+void tdxToolbarSet::OnCustomizeToolbars()
+{
+    if (!m_bCustomizeToolbars)
+        return;
+    DestroyToolbars();
+    BuildToolbars();
+    AddToolbarPanes();
+    m_bCustomizeToolbars = false;
+    FitToolbarPanes();
+}
+
+void tdxToolbarSet::OnSizeToolbars()
+{
+    m_pMaps->LoadCommands();
+    if (!m_bRebuildToolbars)
+        return;
+    DestroyToolbars();
+    BuildToolbars();
+    AddPanes();
+    m_bRebuildToolbars = false;
 }
 
 wxMenu* tdxToolbarSet::FindToolbarsSubmenu(wxMenu* pView) const

@@ -50,6 +50,13 @@ public:
     bool RebuildRequested() const { return m_bRebuildToolbars; }
     void DestroyToolbars();
     void BuildToolbarsMenu();
+    // The customisation rebuild (id 15350): only while requested, without reloading the
+    // maps. Nothing in the program requests it yet.
+    void RequestCustomize() { m_bCustomizeToolbars = true; }
+    void OnCustomizeToolbars();
+    // The size-event form of the rebuild: maps reloaded, a pending rebuild carried out with
+    // the panes added but no dock constraint set.
+    void OnSizeToolbars();
 
     // The router's steps for 35100-35107 and 30760-30805; false for any other id.
     bool HandleMenuCommand(wxCommandEvent& event);
@@ -75,6 +82,7 @@ private:
     void AddToolbarItem(int nId, wxString strLabel, const wxString& strHelp, const wxString& strIcon,
                         const wxString& strKind);
     void ApplyToolIconSize();
+    void AddPanes();
     void SetIconSize(int nMode);
     void SetDisplayType(int nType);
     void ShowAll(bool bShow);
@@ -88,6 +96,7 @@ private:
     wxString m_strLayoutPath;
     int m_nToolbarMode = MODE_SMALL;
     bool m_bRebuildToolbars = false;
+    bool m_bCustomizeToolbars = false;
     wxToolBar* m_pToolBar = nullptr; // the one built last
     std::map<wxString, wxToolBar*> m_mapToolBars;
     wxArrayString m_aToolbarNames;   // labels as written, "|" suffix included

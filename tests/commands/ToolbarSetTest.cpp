@@ -244,6 +244,29 @@ TEST_F(ToolbarSet, BadLayoutsAndLimits)
     EXPECT_TRUE(odd.m_set->ToolbarsMenu()->IsChecked(ID_VIEW_TOOLBAR_SMALLICONS));
 }
 
+TEST_F(ToolbarSet, RebuildsRunOnlyWhenRequested)
+{
+    TDX_NEED_DISPLAY();
+    stFrame frame;
+    wxToolBar* before = frame.Main();
+    frame.m_set->OnCustomizeToolbars();
+    frame.m_set->OnSizeToolbars();
+    frame.m_set->RebuildToolbars();
+    EXPECT_EQ(frame.Main(), before);
+
+    frame.m_set->SetToolbarMode(1);
+    frame.m_set->RequestCustomize();
+    frame.m_set->OnCustomizeToolbars();
+    EXPECT_EQ(frame.Main()->FindById(30032)->GetNormalBitmap().GetWidth(), 24);
+    frame.m_set->SetToolbarMode(3);
+    frame.m_set->RequestRebuild();
+    frame.m_set->OnSizeToolbars();
+    EXPECT_FALSE(frame.m_set->RebuildRequested());
+    EXPECT_EQ(frame.Main()->FindById(30032)->GetNormalBitmap().GetWidth(), 48);
+    EXPECT_TRUE(frame.m_manager.GetPane("Main").IsOk());
+    EXPECT_EQ(frame.m_set->Toolbars().size(), 1u);
+}
+
 TEST_F(ToolbarSet, WithoutAComparePageTheSubmenuStays)
 {
     TDX_NEED_DISPLAY();
