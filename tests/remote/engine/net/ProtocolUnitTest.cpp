@@ -209,12 +209,16 @@ TEST(NetProtocolListing, BlocksBecomeEntries)
     feed("lrwxrwxrwx 1 u g 4 Jan 01 2020 ln -> dir\r\n");
     feed("-rw-r--r-- 1 u g 3 Jan 01 2020 caf\xC3\xA9\r\n");
     feed("-rw-r--r-- 1 u g 3 Jan 01 2020 caf\xE9\r\n");
+    feed("-rw-r--r-- 1 u g 3 Feb 31 2020 baddate\r\n");
     const std::vector<wxString> expected = {"a.txt:7", "split.txt:7", "ln:4",
                                             wxString::FromUTF8("caf\xC3\xA9:7"),
-                                            wxString::FromUTF8("caf\xC3\xA9:7")};
+                                            wxString::FromUTF8("caf\xC3\xA9:7"), "baddate:7"};
     EXPECT_EQ(Names(p->m_listing), expected);
     EXPECT_EQ(p->m_listing.front().m_nSize, 12);
     EXPECT_EQ(p->m_listing.front().m_dtTime.GetYear(), 2020);
+    // A date that cannot exist leaves the time unset.
+    EXPECT_FALSE(p->m_listing.back().m_dtTime.IsValid());
+    EXPECT_TRUE(p->m_listing.back().m_strDate.empty());
 
     // Bytes of other requests are taken and dropped.
     p->m_nCommandType = orv::CmdDeleteFile;

@@ -149,6 +149,27 @@ TEST_F(TreeAndChecksum, WalksSkipExistingFoldersAndLinkedLocalFolders)
     EXPECT_FALSE(fs::exists(m_strRoot + "/linked"));
 }
 
+TEST_F(TreeAndChecksum, ATreeWalkEndsSixtyFourLevelsDown)
+{
+    std::string deep = m_strRoot + "/t";
+    for (int level = 1; level < 70; ++level)
+        deep += "/d";
+    fs::create_directories(deep);
+    const std::string into = m_dir.File("into");
+    fs::create_directories(into);
+    WorkerDriver worker(m_settings, m_sink);
+    orv::NET_FILE_INFO top;
+    top.m_strName = "t";
+    top.m_nKind = orv::KindFolder;
+    const wxString id = worker.NextId();
+    worker->DownloadEntries(W(m_strRoot), W(into), {top}, "owner", id, false);
+    ASSERT_TRUE(worker.Await(id, orv::IdEntriesDownloaded).m_bSuccess);
+    int levels = 0;
+    for (std::string p = into + "/t"; fs::is_directory(p); p += "/d")
+        ++levels;
+    EXPECT_EQ(levels, 64);
+}
+
 TEST_F(TreeAndChecksum, AnMlsdAccountListsWithMlsd)
 {
     std::ofstream(m_strRoot + "/m.txt") << "12345678\n";
