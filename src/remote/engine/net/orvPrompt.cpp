@@ -60,11 +60,9 @@ bool AskOwner(wxEvtHandler* owner, const std::shared_ptr<PromptChannel>& channel
     owner->AddPendingEvent(event);
     while (!ticket->m_request.m_bAnswered && !cancel.load())
         channel->m_condition.WaitTimeout(kCancelPollMs);
-    if (!ticket->m_request.m_bAnswered) {
-        // Answers that come later land in the ticket, which the event still holds.
-        ticket->m_request.m_bAnswered = true;
+    // A later answer lands in the ticket, which the event keeps alive.
+    if (!ticket->m_request.m_bAnswered)
         return false;
-    }
     request = ticket->m_request;
     return true;
 }
