@@ -39,3 +39,4 @@ endfunction()
 
 tdx_wx_target(wx::base "base")
 tdx_wx_target(wx::gui "std,aui,html,xml")
+tdx_wx_target(wx::qa "qa")

@@ -5,10 +5,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh" release
 exe="$root/build/release/src/app/tdx"
-if [ ! -x "$exe" ]; then
-  echo "Built. The program tdx is not part of the build yet; nothing to start."
-  exit 0
-fi
 # Through sudo, the program runs as the user who asked for it, with that user's options.
 if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
   exec sudo -u "$SUDO_USER" -- "$exe" "$@"

@@ -1,0 +1,326 @@
+#include "app/main/TandemixXApp.h"
+
+#include "app/main/TandemixXFrame.h"
+#include "app/tdxColours.h"
+#include "app/tdxFileTypes.h"
+#include "commands/tdxCommandIcons.h"
+#include "commands/tdxCommandTable.h"
+#include "commands/tdxConfigFiles.h"
+#include "engine/support/tdxProgress.h"
+#include "options/tdxFolders.h"
+#include "options/tdxOptions.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+wxIMPLEMENT_APP_NO_MAIN(TandemixXApp);
+
+namespace {
+
+// The crash report names where to send it.
+constexpr const char* kSupportAddress = "support@tandemix.example";
+
+// Ids of the commands that reach the application object.
+enum : int {
+    ID_HELP_ABOUT = 5014,
+};
+
+// New-session and define-session commands of modes this edition does not run.
+constexpr int kInertSessionCommands[] = {30055, 30056, 30057, 30058, 30059, 30060,
+                                         34202, 30061, 30062, 30063, 30064, 34201};
+
+} // namespace
+
+TandemixXApp* tdxGetTandemixApp()
+{
+    return dynamic_cast<TandemixXApp*>(wxApp::GetInstance());
+}
+
+TandemixXApp::TandemixXApp()
+{
+    wxHandleFatalExceptions(true);
+    m_strStartupFolder = wxGetCwd() + wxGetTranslation("/");
+    tdxapp::InitDefaultColours(m_colours);
+    Bind(wxEVT_MENU, &TandemixXApp::OnAbout, this, ID_HELP_ABOUT);
+    Bind(wxEVT_MENU, &TandemixXApp::OnPreferences, this, ID_EDIT_PREFERENCES);
+    Bind(wxEVT_UPDATE_UI, &TandemixXApp::OnUpdatePreferences, this, ID_EDIT_PREFERENCES);
+    for (int id : kInertSessionCommands)
+        Bind(wxEVT_MENU, [](wxCommandEvent&) {}, id);
+}
+
+TandemixXApp::~TandemixXApp()
+{
+    if (tdxGetAppState() == this)
+        tdxSetAppState(nullptr);
+    if (&tdxGetEngineApp() == this)
+        tdxSetEngineApp(nullptr);
+}
+
+void TandemixXApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    parser.SetDesc(tdxCommandLineTable());
+}
+
+bool TandemixXApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    // The version switch was answered before the GUI started (main); it never gets here
+    // with a window to show.
+    if (parser.Found(wxGetTranslation("version"))) {
+        std::puts(tdxVersionLine().mb_str(wxConvLibc).data());
+        std::exit(0);
+    }
+    m_startup.ReadSwitches(parser);
+    return true;
+}
+
+bool TandemixXApp::OnInit()
+{
+    // 1. The command line.
+    if (!wxApp::OnInit())
+        return false;
+    // The scroll-arrow width needs the toolkit, which runs only now.
+    m_nScrollArrowMetric = wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X);
+    tdxSetEngineApp(this);
+    tdxSetAppState(this);
+    // 2. Image handlers.
+    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    // 3, 4. Folders and the user's command and layout files.
+    InitConfigPaths(wxString(), wxString());
+    CreateUserDirs();
+    tdxInstallCommandIcons();
+    TandemixXFrame::InstallServices();
+    // 5. Colours.
+    LoadColourSettings();
+    // 6. Option copies.
+    CopyOptionWords();
+    // 7. The text font.
+    tdxOptions& options = *tdxOptions::Get();
+    m_textFont = tdxapp::MakeTextFont(options);
+    // 8. File types (the first run fills the default extension lists).
+    tdxapp::InitFileTypes(m_bFirstRun || g_bConfigFolderCreated, options);
+    m_histories.LoadHistory(options);
+    // 9. The main window with its start-up page.
+    m_pMainFrame = GetMainFrame();
+    // 10. What the command line asked for.
+    if (!m_startup.m_bNoArguments)
+        m_pMainFrame->RunStartupArgs(m_startup);
+    // 11, 12. Show it and start its timer.
+    m_pMainFrame->Show();
+    m_pMainFrame->StartTimer(500);
+    return true;
+}
+
+int TandemixXApp::OnExit()
+{
+    // The options are saved when their object goes; a close that skipped it still saves.
+    tdxOptions::Destroy();
+    return 0;
+}
+
+void TandemixXApp::OnFatalException()
+{
+    GenerateReport(wxDebugReport::Context_Exception);
+}
+
+void TandemixXApp::GenerateReport(wxDebugReport::Context context)
+{
+    auto report = std::make_unique<wxDebugReportCompress>();
+    report->AddAll(context);
+    wxDebugReportPreviewStd preview;
+    if (preview.Show(*report) && report->Process()) {
+        wxLogMessage(wxString::Format(
+            "Report generated in \"%s\".Please send a copy of this report, along with a description of the "
+            "problem, to %s.",
+            report->GetCompressedFileName(), kSupportAddress));
+        report->Reset();
+    }
+}
+
+void TandemixXApp::CopyOptionWords()
+{
+    const tdxOptions& o = *tdxOptions::Get();
+    m_nActiveLine = o.m_bShowActiveLineWindow ? 1 : 0;
+    m_nSaveResultInUnicode = o.m_bSaveResultInUnicode ? 1 : 0;
+    m_nMergeButtons = o.m_bMergeButtonsOnSplitter ? 1 : 0;
+    m_nVerticalSync = o.m_bVerticalScrollSynch ? 1 : 0;
+    m_nHorizontalSync = o.m_bHorizontalScrollSynch ? 1 : 0;
+    m_nBottomSync = o.m_bBottomScrollSynch ? 1 : 0;
+    m_nShowProgress = o.m_bShowProgressWhileComparingFiles ? 1 : 0;
+    m_nChangedOutside = o.m_bShowMessageIfFileIsChangedOutside ? 1 : 0;
+    m_nVertical3 = o.m_bVertical3Mode ? 1 : 0;
+    m_nVertical = o.m_bVertical ? 1 : 0;
+    m_nBinVertical = o.m_bBinVertical ? 1 : 0;
+}
+
+void TandemixXApp::CreateUserDirs()
+{
+    if (!ConfigDirExists()) {
+        m_bFirstRun = true;
+        if (!CreateConfigDir()) {
+            wxMessageBox(wxGetTranslation("Could not create Directory"), wxGetTranslation("TDX FATAL ERROR"),
+                         wxOK | wxCENTRE);
+            std::exit(1);
+        }
+    }
+    WriteUserFiles();
+}
+
+void TandemixXApp::WriteUserFiles()
+{
+    tdxOptions& options = *tdxOptions::Get();
+    const int toolbarVersion = options.m_nToolbarVersion;
+    const int menuVersion = options.m_nMenuVersion;
+    const int commandsVersion = options.m_nCommandsVersion;
+    if (!(CheckXmlVersion(GetCommandsConfigPath()) && commandsVersion == 2200)) {
+        tdxCommandsXMLWriter::WriteAndReport();
+        options.m_nCommandsVersion = 2200;
+    }
+    if (!(CheckXmlVersion(GetMenuConfigPath()) && menuVersion == 2200)) {
+        WriteDefaultMenuConfigFile();
+        options.m_nMenuVersion = 2200;
+    }
+    if (!(CheckXmlVersion(GetToolConfigPath()) && toolbarVersion == 2201)) {
+        WriteDefaultToolConfigFile();
+        options.m_nToolbarVersion = 2201;
+    }
+}
+
+bool TandemixXApp::CheckXmlVersion(const wxString& path)
+{
+    if (!wxFileName::FileExists(path))
+        return false;
+    const wxCharBuffer bytes = path.fn_str();
+    xmlDocPtr doc = xmlReadFile(bytes.data(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlNodePtr root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    if (!root) {
+        if (doc)
+            xmlFreeDoc(doc);
+        // Kept for the user rather than deleted; the caller writes the default in its place.
+        wxRenameFile(path, path + ".bak", true);
+        return false;
+    }
+    bool ok = false;
+    if (xmlChar* version = xmlGetProp(root, BAD_CAST "version")) {
+        ok = wxString::FromUTF8(reinterpret_cast<const char*>(version)) == wxS("2.2.2.0");
+        xmlFree(version);
+    }
+    xmlFreeDoc(doc);
+    return ok;
+}
+
+int TandemixXApp::GetVerticalLayout(int mode) const
+{
+    switch (mode) {
+    case 3:
+        return m_nVertical;
+    case 4:
+        return m_nVertical3;
+    case 5:
+    case 6:
+        return m_nBinVertical;
+    default:
+        return 1;
+    }
+}
+
+void TandemixXApp::SetVerticalLayout(int mode, int value)
+{
+    tdxOptions& options = *tdxOptions::Get();
+    switch (mode) {
+    case 3:
+        m_nVertical = value;
+        options.m_bVertical = value != 0;
+        break;
+    case 4:
+        m_nVertical3 = value;
+        options.m_bVertical3Mode = value != 0;
+        break;
+    case 5:
+    case 6:
+        m_nBinVertical = value;
+        options.m_bBinVertical = value != 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TandemixXApp::CloseMainWindow(bool exitApplication)
+{
+    if (TandemixXFrame* frame = m_pMainFrame) {
+        if (!frame->IsMaximized() && !frame->IsIconized()) {
+            const wxRect r = frame->GetScreenRect();
+            stWindowState& state = tdxOptions::Get()->m_rcState;
+            state.m_nX = r.x;
+            state.m_nY = r.y;
+            state.m_nWidth = r.width;
+            state.m_nHeight = r.height;
+        }
+        frame->Hide();
+        frame->Destroy();
+        m_pMainFrame = nullptr;
+    }
+    if (exitApplication) {
+        tdxOptions::Destroy();
+        ProcessPendingEvents();
+        ExitMainLoop();
+    }
+}
+
+void TandemixXApp::LoadColourSettings()
+{
+    tdxapp::LoadColourSettings(m_colours, *tdxOptions::Get());
+}
+
+int64_t TandemixXApp::SetStopFlag(uint32_t nId, bool bStop)
+{
+    m_nStopRequest.store(0);
+    return tdxAppEngineServices::SetStopFlag(nId, bStop);
+}
+
+bool TandemixXApp::PostProgressText(stProgressTextItem* pItem, bool bUnhandled)
+{
+    TandemixXFrame* frame = m_pMainFrame;
+    if (!frame || !pItem) {
+        FreeStringItem(pItem);
+        return false;
+    }
+    frame->QueueProgressText(pItem, bUnhandled || pItem->m_nCompareMode == 7);
+    return true;
+}
+
+void TandemixXApp::OnAbout(wxCommandEvent&)
+{
+    TandemixXFrame::ShowAbout(nullptr);
+}
+
+void TandemixXApp::OnPreferences(wxCommandEvent& event)
+{
+    if (!m_pMainFrame) {
+        AddPendingEvent(event);
+        return;
+    }
+    SetTopWindow(m_pMainFrame);
+    m_pMainFrame->GetEventHandler()->ProcessEvent(event);
+}
+
+void TandemixXApp::OnUpdatePreferences(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The program's one application object: start-up in its fixed order, the copies of
+// frequently read options that every window reads, the histories, colours and text font,
+// the job records and progress posting that the compare engine asks for, and the crash
+// report. GUI thread only, except the engine's calls (job records, stop flag, progress
+// posting), which any worker makes.
+#include "app/main/tdxCommandLine.h"
+#include "app/tdxAppEngineServices.h"
+#include "app/tdxAppState.h"
+#include "app/tdxColourTable.h"
+#include "app/tdxHistories.h"
+
+#include <wx/app.h>
+#include <wx/debugrpt.h>
+#include <wx/font.h>
+
+#include <atomic>
+
+class TandemixXFrame;
+
+class TandemixXApp : public wxApp, public tdxAppEngineServices, public tdxAppState {
+public:
+    TandemixXApp();
+    ~TandemixXApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    void OnFatalException() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+    // Makes the configuration folder (ends the program with status 1 when it cannot) and
+    // rewrites the command and layout files that are missing or of another version.
+    void CreateUserDirs();
+    // Steps after the folder: commands.xml, MenuConfig.xml and ToolConfig.xml rewritten
+    // when missing or of another version, and the three version options set.
+    static void WriteUserFiles();
+    // Whether the XML file's root says version "2.2.2.0". A file that cannot be parsed
+    // or has no root element is kept as "<name>.bak" and answers false.
+    static bool CheckXmlVersion(const wxString& path);
+    void GenerateReport(wxDebugReport::Context context);
+
+    // The pane layout word of a compare mode: "Vertical" for 3, "Vertical3Mode" for 4,
+    // "BinVertical" for 5 and 6; 1 for any other mode.
+    int GetVerticalLayout(int mode) const;
+    void SetVerticalLayout(int mode, int value);
+
+    // Stores the window rectangle (unless maximised or iconised), destroys the main window
+    // and, when the user asked to exit, saves the options and ends the main loop.
+    void CloseMainWindow(bool exitApplication);
+    TandemixXFrame* GetFrame() const { return m_pMainFrame; }
+
+    tdxStartupArgs& GetStartupArgs() { return m_startup; }
+
+    // tdxAppState.
+    int GetVerticalLayout(bool threeWay) const override { return GetVerticalLayout(threeWay ? 4 : 3); }
+    void SetVerticalLayout(bool threeWay, int vertical) override { SetVerticalLayout(threeWay ? 4 : 3, vertical); }
+    int GetSyncScroll() const override { return m_nVerticalSync; }
+    void SetSyncScroll(int sync) override { m_nVerticalSync = sync; }
+    int GetHorizontalSync() const override { return m_nHorizontalSync; }
+    void SetHorizontalSync(int sync) { m_nHorizontalSync = sync; }
+    int GetBottomSync() const override { return m_nBottomSync; }
+    int GetShowProgress() const override { return m_nShowProgress; }
+    int GetShowLineDetail() const override { return m_nActiveLine; }
+    void SetShowLineDetail(int show) { m_nActiveLine = show; }
+    int GetIndicateDifferences() const override { return m_nIndicateDifferences; }
+    void SetIndicateDifferences(int indicate) override { m_nIndicateDifferences = indicate; }
+    int GetSaveResultInUnicode() const override { return m_nSaveResultInUnicode; }
+    int GetCheckChangedOutside() const override { return m_nChangedOutside; }
+    int GetPrinting() const override { return m_nPrintedOnce; }
+    void SetPrinting(int printing) override { m_nPrintedOnce = printing; }
+    int GetMergeButtons() const { return m_nMergeButtons; }
+    void SetMergeButtons(int on) { m_nMergeButtons = on; }
+    tdxHistories& GetHistories() override { return m_histories; }
+    tdxColourTable& GetColourTable() override { return m_colours; }
+    void LoadColourSettings() override;
+    const wxFont& GetTextFont() const override { return m_textFont; }
+    void SetTextFont(const wxFont& font) { m_textFont = font; }
+    const wxString& GetStartupFolder() const override { return m_strStartupFolder; }
+    int GetHScrollArrowWidth() const override { return m_nScrollArrowMetric; }
+
+    // tdxEngineApp: a stop request is consumed by the next stop; progress texts go to the
+    // main window as events.
+    int64_t SetStopFlag(uint32_t nId, bool bStop) override;
+    bool PostProgressText(stProgressTextItem* pItem, bool bUnhandled) override;
+    std::atomic<int> m_nStopRequest{0};
+
+private:
+    void OnAbout(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnUpdatePreferences(wxUpdateUIEvent& event);
+    void CopyOptionWords();
+
+    tdxStartupArgs m_startup;
+    int m_nShowProgress = 1;
+    wxString m_strStartupFolder;
+    int m_nIndicateDifferences = 1;
+    wxFont m_textFont;
+    tdxHistories m_histories;
+    tdxColourTable m_colours;
+    int m_nScrollArrowMetric = -1;
+    int m_nSaveResultInUnicode = 1;
+    int m_nActiveLine = 0;
+    int m_nHorizontalSync = 1;
+    int m_nVerticalSync = 1;
+    int m_nBottomSync = 1;
+    int m_nMergeButtons = 0;
+    bool m_bFirstRun = false;
+    int m_nVertical3 = 1;
+    int m_nVertical = 1;
+    int m_nBinVertical = 1;
+    int m_nChangedOutside = 0;
+    int m_nPrintedOnce = 0;
+    TandemixXFrame* m_pMainFrame = nullptr;
+};
+
+wxDECLARE_APP(TandemixXApp);
+
+// The application object when the running application is this program's (null in tests
+// that run the window classes under another application object).
+TandemixXApp* tdxGetTandemixApp();

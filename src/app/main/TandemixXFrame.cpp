@@ -1,0 +1,373 @@
+#include "app/main/TandemixXFrame.h"
+
+#include "app/main/TandemixXApp.h"
+#include "app/tdxUiHooks.h"
+#include "commands/tdxCommandTable.h"
+#include "commands/tdxConfigFiles.h"
+#include "commands/tdxMenuBarBuilder.h"
+#include "document/tdMDIChildFrame.h"
+#include "engine/support/tdxProgress.h"
+#include "options/tdxFolders.h"
+#include "options/tdxOptions.h"
+#include "panes/tdxListBox.h"
+
+#include <wx/clipbrd.h>
+#include <wx/filename.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statbmp.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/wfstream.h>
+
+#include <atomic>
+#include <vector>
+
+wxDEFINE_EVENT(tdEVT_RESERVED_1, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_RESERVED_2, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_PROGRESS_TEXT, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_SYNC_PROGRESS_TEXT, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_RESERVED_3, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_RESERVED_4, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_RESERVED_5, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_PAGE_NOTICE, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_PAGE_SIGNAL, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_SESSION_ACTIVATED, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_GUI_CALL_60000, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_GUI_CALL_60002, wxCommandEvent);
+wxDEFINE_EVENT(tdEVT_GUI_CALL, wxCommandEvent);
+
+namespace {
+
+std::atomic<TandemixXFrame*> g_pMainFrame{nullptr};
+
+enum : int {
+    ID_MAIN_WINDOW = 6000,
+    ID_SESSION_NOTEBOOK = 7000,
+    ID_OUTPUT_LIST = 20005,
+    ID_STATUS_BAR = 20010,
+    ID_TIMER = 3,
+    ID_FILE_EXIT = 5002,
+    ID_EDIT_NEXT_DIFFERENCE = 30017,
+    ID_EDIT_PREVIOUS_DIFFERENCE = 30018,
+    ID_VIEW_OUTPUT_WINDOW = 30036,
+    ID_SESSION_CLOSE_ACTIVE_SESSION = 30068,
+    ID_WINDOW_VERTICAL_LAYOUT = 30135,
+    ID_WINDOW_HORIZONTAL_LAYOUT = 30136,
+    ID_NOGRP_STOP_COMPARE = 30231,
+    ID_NOGRP_RESET_COLUMN_WIDTH = 34103,
+    // The output pane's context menu.
+    ID_OUTPUT_HIDE = 1000,
+    ID_OUTPUT_CLEAR_ACTIVE = 1001,
+    ID_OUTPUT_CLEAR_ALL = 1002,
+    ID_OUTPUT_COPY = 1003,
+    ID_OUTPUT_SCROLL = 1004,
+};
+
+// Status icon codes and the icon names of their images.
+struct stStatusIcon {
+    int m_nCode;
+    const char* m_pName;
+};
+constexpr stStatusIcon kStatusIcons[] = {
+    {1, "CanNotOpen2Way"}, {2, "Diff"}, {3, "Match"}, {4, "Nothing"}, {5, "Progress2Way"}, {23, "Progress3Way"},
+};
+
+wxString Tr(const char* text)
+{
+    return wxGetTranslation(text);
+}
+
+} // namespace
+
+TandemixXFrame* GetMainFrame()
+{
+    if (TandemixXFrame* frame = g_pMainFrame.load(std::memory_order_acquire))
+        return frame;
+    return new TandemixXFrame(nullptr, Tr("Tandemix Mevo"), ID_MAIN_WINDOW);
+}
+
+TandemixXFrame* FindMainFrame()
+{
+    return g_pMainFrame.load(std::memory_order_acquire);
+}
+
+TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWindowID nId)
+    : wxAuiMDIParentFrame(pParent, nId, strTitle, wxDefaultPosition, wxSize(800, 600),
+                          wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "frame"),
+      m_timer(this, ID_TIMER)
+{
+    g_pMainFrame.store(this, std::memory_order_release);
+    tdxSetMainWindowLink(this);
+    tdxOptions& options = *tdxOptions::Get();
+
+    m_pAuiManager = std::make_unique<wxAuiManager>(nullptr, wxAUI_MGR_DEFAULT);
+    m_pAuiManager->SetManagedWindow(this);
+    static bool archiveHandler = false;
+    if (!archiveHandler) {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        archiveHandler = true;
+    }
+    m_pHelpController = std::make_unique<wxHtmlHelpController>(wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX |
+                                                               wxHF_SEARCH | wxHF_BOOKMARKS | wxHF_OPEN_FILES |
+                                                               wxHF_PRINT);
+    m_pHelpController->SetTempDir(options.GetTempFolder(false));
+    {
+        wxLogNull quiet; // a missing help book only leaves the help commands without a book
+        const wxString book = options.GetShareFolder(true) + "helpfiles.zip";
+        if (wxFileName::FileExists(book))
+            m_pHelpController->AddBook(wxFileName(book), false);
+    }
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    if (wxWindow* client = GetClientWindow())
+        client->Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent& e) { e.Skip(); });
+
+    if (options.m_nKeyMapMode == -1)
+        options.m_nKeyMapMode = 0;
+
+    // Commands, menus and toolbars.
+    m_maps.LoadCommands();
+    BuildMenuBarFromMaps();
+    m_pToolbars = std::make_unique<tdxToolbarSet>(this, m_pAuiManager.get(), &m_maps);
+    m_pToolbars->SetToolbarMode(options.m_nToolbarMode);
+    m_pToolbars->SetMenuBar(m_pMenuBar);
+    m_pToolbars->SetPageProbe([this] { return GetActiveComparePage() != nullptr; });
+    m_pToolbars->BuildToolbars();
+    m_menuBlocks.Read();
+    m_pToolbars->AddToolbarPanes();
+
+    // The stored rectangle; a coordinate of -1 leaves the window manager's.
+    const stWindowState state = options.UsableWindowState();
+    SetSize(state.m_nX, state.m_nY, state.m_nWidth, state.m_nHeight, wxSIZE_AUTO);
+
+    m_pAuiManager->SetFlags(m_pAuiManager->GetFlags() | wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_DRAG |
+                            wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_HINT_FADE);
+    if (wxWindow* client = GetClientWindow())
+        client->SetId(ID_SESSION_NOTEBOOK);
+
+    BuildOutputPane();
+    m_pAuiManager->Update();
+    m_aSessionEntries = options.m_slOpenFilesList;
+    NewTextSession();
+    if (!options.m_strFramesPerspective.empty()) {
+        wxLogNull quiet; // a foreign text leaves the layout as built
+        m_pAuiManager->LoadPerspective(options.m_strFramesPerspective, true);
+    }
+    m_maps.BuildMenuGroupIndex();
+    m_pToolbarTable = std::make_unique<tdxToolbarTable>(m_maps);
+    m_pToolbarTable->LoadMenuToolFile();
+    BuildStatusBar();
+    m_pToolbars->BuildToolbarsMenu();
+
+    Bind(wxEVT_RIGHT_UP, [](wxMouseEvent&) {});
+    if (wxAuiMDIClientWindow* notebook = GetClientWindow()) {
+        notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &TandemixXFrame::OnSessionPageChanged, this);
+        notebook->Bind(wxEVT_AUINOTEBOOK_BG_DCLICK, &TandemixXFrame::OnSessionTabBarDoubleClick, this);
+    }
+    SetMinSize(wxSize(770, 528));
+    SetIcon(wxIcon());
+    if (const wxBitmap about = GetCommandBitmap48("About_48"); about.IsOk())
+        {
+        wxIcon icon;
+        icon.CopyFromBitmap(about);
+        SetIcon(icon);
+    }
+    m_bStatusRefill = true;
+    m_pStatusPage = nullptr;
+    m_nLastIcon = -1;
+    m_pToolbars->FitToolbarPanes();
+    m_pToolbars->CollectHiddenToolbars();
+    m_pToolbars->ApplyToolbarVisibility();
+
+    Bind(wxEVT_CLOSE_WINDOW, &TandemixXFrame::OnClose, this);
+    Bind(wxEVT_SIZE, &TandemixXFrame::OnSize, this);
+    Bind(wxEVT_ACTIVATE, &TandemixXFrame::OnActivate, this);
+    Bind(wxEVT_TIMER, &TandemixXFrame::OnTimer, this, ID_TIMER);
+    Bind(tdEVT_PROGRESS_TEXT, &TandemixXFrame::OnProgressText, this);
+    Bind(tdEVT_SYNC_PROGRESS_TEXT, &TandemixXFrame::OnSyncProgressText, this);
+    Bind(tdEVT_GUI_CALL, &TandemixXFrame::OnGuiCall, this);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnExit, this, ID_FILE_EXIT);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnNextDifference, this, ID_EDIT_NEXT_DIFFERENCE);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnPreviousDifference, this, ID_EDIT_PREVIOUS_DIFFERENCE);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnShowOutputWindow, this, ID_VIEW_OUTPUT_WINDOW);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnCloseActiveSession, this, ID_SESSION_CLOSE_ACTIVE_SESSION);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnLayoutCommand, this, ID_WINDOW_VERTICAL_LAYOUT);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnLayoutCommand, this, ID_WINDOW_HORIZONTAL_LAYOUT);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnStopCompare, this, ID_NOGRP_STOP_COMPARE);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnResetColumnWidth, this, ID_NOGRP_RESET_COLUMN_WIDTH);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnOutputMenuCommand, this, ID_OUTPUT_HIDE, ID_OUTPUT_SCROLL);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnToolbarCommand, this, 30760, 30805);
+    Bind(wxEVT_MENU, &TandemixXFrame::OnToolbarCommand, this, 35100, ID_VIEW_TOOLBAR_SHOWALLTOOLBARS);
+    Bind(wxEVT_UPDATE_UI, &TandemixXFrame::OnUpdateShowAllToolbars, this, ID_VIEW_TOOLBAR_SHOWALLTOOLBARS);
+}
+
+TandemixXFrame::~TandemixXFrame()
+{
+    {
+        // A worker still waiting for an answer gets 0 before the window goes.
+        std::lock_guard<std::mutex> lock(m_guiCallMutex);
+        m_bGuiCallsClosed = true;
+    }
+    m_guiCallDone.notify_all();
+    m_timer.Stop();
+    // The pages go before the notebook does: a page taken down inside the notebook's own
+    // destruction would remove itself from a half-destroyed notebook.
+    // A page whose deletion is still pending (Destroy only schedules it) is deleted here.
+    if (wxAuiMDIClientWindow* notebook = GetClientWindow()) {
+        std::vector<wxAuiMDIChildFrame*> pages;
+        for (wxWindow* child : notebook->GetChildren())
+            if (auto* page = dynamic_cast<wxAuiMDIChildFrame*>(child))
+                pages.push_back(page);
+        for (wxAuiMDIChildFrame* page : pages) {
+            wxPendingDelete.DeleteObject(page);
+            delete page;
+        }
+    }
+    if (tdxGetMainWindowLink() == this)
+        tdxSetMainWindowLink(nullptr);
+    TandemixXFrame* self = this;
+    g_pMainFrame.compare_exchange_strong(self, nullptr);
+    m_pAuiManager->UnInit();
+}
+
+void TandemixXFrame::InstallServices()
+{
+    // The dialogs layer's file-error dialog and message box stand behind the hooks.
+}
+
+void TandemixXFrame::ShowAbout(wxWindow* pParent)
+{
+    wxMessageBox(tdxVersionLine(), Tr("About..."), wxOK | wxCENTRE, pParent);
+}
+
+void TandemixXFrame::BuildMenuBarFromMaps()
+{
+    m_pMenuBar = BuildMenuBar(m_maps, tdxOptions::Get()->m_nKeyMapMode);
+    SetMenuBar(m_pMenuBar);
+}
+
+void TandemixXFrame::BuildOutputPane()
+{
+    tdxOptions& options = *tdxOptions::Get();
+    if (options.m_nOutWindows > 2)
+        options.m_nOutWindows = 2;
+    // The second output list of the two-list form has no reader; one list serves both.
+    m_pOutputList = new tdxListBox(this, ID_OUTPUT_LIST, wxDefaultPosition, wxSize(600, 160), 0);
+    m_pAuiManager->AddPane(m_pOutputList, wxAuiPaneInfo()
+                                              .Name(Tr("Output Window"))
+                                              .Caption(Tr("Output Window"))
+                                              .Bottom()
+                                              .FloatingSize(600, 200)
+                                              .BestSize(600, 160));
+    m_pOutputList->Bind(wxEVT_RIGHT_UP, &TandemixXFrame::OnOutputContextMenu, this);
+}
+
+void TandemixXFrame::BuildStatusBar()
+{
+    // GTK3 windows have no resize grip: asking for one only makes the toolkit complain.
+    m_pStatusBar = new wxStatusBar(this, ID_STATUS_BAR, wxNO_BORDER, "statusBar");
+    m_pStatusIcon = new wxStaticBitmap(m_pStatusBar, wxID_ANY, GetCommandBitmap("Nothing"), wxDefaultPosition,
+                                       wxDefaultSize, 0, "staticBitmap");
+    const int widths[5] = {-3, 5, -1, -1, -1};
+    m_pStatusBar->SetFieldsCount(5, widths);
+    SetStatusBar(m_pStatusBar);
+    PlaceStatusIcon();
+}
+
+void TandemixXFrame::PlaceStatusIcon()
+{
+    if (m_pStatusBar && m_pStatusIcon) {
+        const wxSize size = m_pStatusBar->GetSize();
+        m_pStatusIcon->Move(size.x - 30, size.y / 6);
+    }
+}
+
+void TandemixXFrame::StartTimer(int nMilliseconds)
+{
+    m_timer.Start(nMilliseconds, wxTIMER_CONTINUOUS);
+}
+
+void TandemixXFrame::OnTimer(wxTimerEvent&)
+{
+    // Nothing sets the caret pane and row that the timer would repaint.
+}
+
+void TandemixXFrame::OnSize(wxSizeEvent& event)
+{
+    PlaceStatusIcon();
+    if (m_pToolbars && m_pToolbars->RebuildRequested()) {
+        m_pToolbars->RebuildToolbars();
+        m_pToolbars->ApplyToolbarVisibility();
+    }
+    // The base lays the client window out; the status icon stays in place.
+    event.Skip();
+}
+
+void TandemixXFrame::ApplyToolbarVisibility()
+{
+    if (m_pToolbars)
+        m_pToolbars->ApplyToolbarVisibility();
+}
+
+void TandemixXFrame::OnUpdateShowAllToolbars(wxUpdateUIEvent& event)
+{
+    if (m_pToolbars)
+        event.Check(m_pToolbars->AllToolbarsShown());
+}
+
+void TandemixXFrame::OnToolbarCommand(wxCommandEvent& event)
+{
+    if (!m_pToolbars || !m_pToolbars->HandleMenuCommand(event))
+        event.Skip();
+}
+
+void TandemixXFrame::RebuildMenus()
+{
+    SetMenuBar(nullptr);
+    delete m_pMenuBar;
+    m_pMenuBar = nullptr;
+    m_maps.Clear();
+    m_maps.LoadCommands();
+    BuildMenuBarFromMaps();
+    m_pToolbars->SetMenuBar(m_pMenuBar);
+    m_pToolbars->BuildToolbarsMenu();
+    if (m_pMenuBar)
+        m_pMenuBar->Refresh();
+}
+
+void TandemixXFrame::ApplyOptions(bool bChanged, bool)
+{
+    if (!bChanged)
+        return;
+    RebuildMenus();
+    SaveOptionsFiles(tdxOptions::Get());
+    SendSizeEvent();
+}
+
+bool TandemixXFrame::SaveOptionsFiles(tdxOptions* pOptions)
+{
+    if (!pOptions)
+        return false;
+    // The pane histories go into the options first; then both files are rewritten.
+    tdxAppState* state = tdxGetAppState();
+    if (state ? state->GetHistories().SaveHistory(*pOptions) : pOptions->SaveOptionsFiles())
+        return true;
+    wxMessageBox(wxString::Format(Tr("The options could not be written to %s or %s."), g_strConfigFile,
+                                  g_strVolatileConfigFile),
+                 Tr("Tandemix Mevo"), wxOK | wxICON_ERROR);
+    return false;
+}
+
+void TandemixXFrame::SaveLayout()
+{
+    tdxOptions& options = *tdxOptions::Get();
+    options.m_strFramesPerspective = m_pAuiManager->SavePerspective();
+    const wxRect r = GetScreenRect();
+    options.m_rcState = {r.x, r.y, r.width, r.height};
+    options.m_nToolbarMode = m_pToolbars ? m_pToolbars->ToolbarMode() : options.m_nToolbarMode;
+    options.m_bVerticalScrollSynch = tdxGetAppState()->GetSyncScroll() != 0;
+    options.m_bHorizontalScrollSynch = tdxGetAppState()->GetHorizontalSync() != 0;
+}

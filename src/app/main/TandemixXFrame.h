@@ -1,0 +1,163 @@
+#pragma once
+// The one main window: the notebook of compare pages, the menu bar and toolbars built from
+// the user's layout files, the "Output Window" pane, the status bar with its result icon,
+// the timer, the layout kept across runs, and the close that asks every page first.
+// Workers reach it only by posted events (progress texts) and CallOnGuiThread.
+#include "app/tdxMainWindowLink.h"
+#include "commands/tdxCommandMaps.h"
+#include "commands/tdxMenuBlocks.h"
+#include "commands/tdxToolbarSet.h"
+#include "commands/tdxToolbarTable.h"
+
+#include <wx/aui/aui.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class tdMDIChildFrame;
+class tdxListBox;
+class tdxOptions;
+class wxHtmlHelpController;
+class wxStaticBitmap;
+class wxStatusBar;
+struct stProgressTextItem;
+struct tdxStartupArgs;
+
+// The thirteen event types of the main window; each event is a wxCommandEvent of id -1
+// whose client data carries the payload.
+wxDECLARE_EVENT(tdEVT_RESERVED_1, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_RESERVED_2, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_PROGRESS_TEXT, wxCommandEvent);      // a stProgressTextItem, owned by the handler
+wxDECLARE_EVENT(tdEVT_SYNC_PROGRESS_TEXT, wxCommandEvent); // the same; freed unread
+wxDECLARE_EVENT(tdEVT_RESERVED_3, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_RESERVED_4, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_RESERVED_5, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_PAGE_NOTICE, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_PAGE_SIGNAL, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_SESSION_ACTIVATED, wxCommandEvent); // the page
+wxDECLARE_EVENT(tdEVT_GUI_CALL_60000, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_GUI_CALL_60002, wxCommandEvent);
+wxDECLARE_EVENT(tdEVT_GUI_CALL, wxCommandEvent);          // a stGuiCallRequest
+
+class TandemixXFrame : public wxAuiMDIParentFrame, public tdxMainWindowLink {
+public:
+    TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWindowID nId);
+    ~TandemixXFrame() override;
+
+    // Hooks of the dialogs and icons that the window layers call; installed once.
+    static void InstallServices();
+    static void ShowAbout(wxWindow* pParent);
+
+    // The start-up record applied to the first page, and its compare started.
+    void RunStartupArgs(tdxStartupArgs& args);
+    void StartTimer(int nMilliseconds);
+    // From any thread: hands a progress record to the GUI thread.
+    void QueueProgressText(stProgressTextItem* pItem, bool bSync);
+
+    // Preferences' OK and Apply.
+    void ApplyOptions(bool bChanged, bool bOther);
+    // Writes the options into both option files; false (after telling the user which file
+    // and why) when one could not be written.
+    bool SaveOptionsFiles(tdxOptions* pOptions);
+    void RebuildMenus();
+    void ApplyToolbarVisibility();
+
+    // Sessions.
+    void NewTextSession();
+    tdMDIChildFrame* GetActiveComparePage();
+    // Closes a page as the user's Close Active Session does; false when it refused.
+    bool CloseComparePage(tdMDIChildFrame* pPage);
+
+    // Status bar.
+    int GetResultWord(wxString& word);
+    void SetStatusIcon(int nCode);
+    void SetStatusField(int nField, const wxString& text);
+    void SetStatusMessage(const wxString& text) { SetStatusField(0, text); }
+    // The widths and styles of a compare mode's status fields.
+    void SetStatusFieldsForMode(int nMode);
+
+    // Output pane.
+    bool CopyOutputToClipboard();
+    bool PutTextOnClipboard(const wxString& text, bool bAppend);
+    void ShowOutputWindow();
+    tdxListBox* GetOutputList() const { return m_pOutputList; }
+    wxAuiManager* GetAuiManager() const { return m_pAuiManager.get(); }
+    tdxCommandMaps& GetCommandMaps() { return m_maps; }
+
+    // tdxMainWindowLink.
+    void AddOutputMessage(const wxString& text, int flag1 = 0, int flag2 = 0) override;
+    void ClearOutputWindow() override;
+    int GetPageCount() const override;
+    wxWindow* GetActivePage() override;
+    int GetStatusFieldCount() const override;
+    void SetStatusWidths(int count, const int* widths) override;
+    void SetStatusStyles(int count, const int* styles) override;
+    void UpdateStatusBar() override;
+    void PostCommand(int commandId) override;
+    void UpdateMergeMenu() override {}
+    void ApplyOptionsToSession(wxWindow* pPage) override;
+    int CallOnGuiThread(int id, stGuiCallRequest& request) override;
+
+private:
+    void BuildMenuBarFromMaps();
+    void BuildOutputPane();
+    void BuildStatusBar();
+    void PlaceStatusIcon();
+    void SaveLayout();
+
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnProgressText(wxCommandEvent& event);
+    void OnSyncProgressText(wxCommandEvent& event);
+    void OnGuiCall(wxCommandEvent& event);
+    void OnSessionPageChanged(wxAuiNotebookEvent& event);
+    void OnSessionTabBarDoubleClick(wxAuiNotebookEvent& event);
+    void OnCloseActiveSession(wxCommandEvent& event);
+    void OnNextDifference(wxCommandEvent& event);
+    void OnPreviousDifference(wxCommandEvent& event);
+    void OnStopCompare(wxCommandEvent& event);
+    void OnResetColumnWidth(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnLayoutCommand(wxCommandEvent& event);
+    void OnShowOutputWindow(wxCommandEvent& event);
+    void OnOutputContextMenu(wxMouseEvent& event);
+    void OnOutputMenuCommand(wxCommandEvent& event);
+    void OnToolbarCommand(wxCommandEvent& event);
+    void OnUpdateShowAllToolbars(wxUpdateUIEvent& event);
+
+    std::unique_ptr<wxAuiManager> m_pAuiManager;
+    tdxCommandMaps m_maps;
+    std::unique_ptr<tdxToolbarSet> m_pToolbars;
+    std::unique_ptr<tdxToolbarTable> m_pToolbarTable;
+    tdxMenuBlocks m_menuBlocks;
+    wxTimer m_timer;
+    bool m_bPageSelected = false;
+    bool m_bExitRequested = false;
+    bool m_bClosing = false;
+    wxMenuBar* m_pMenuBar = nullptr;
+    wxStaticBitmap* m_pStatusIcon = nullptr;
+    wxStatusBar* m_pStatusBar = nullptr;
+    tdxListBox* m_pOutputList = nullptr;
+    std::unique_ptr<wxHtmlHelpController> m_pHelpController;
+    wxArrayString m_aSessionEntries;
+    bool m_bScrollOutput = true;
+    // Status bar state: refill pending, the page last shown, the icon code last shown.
+    bool m_bStatusRefill = true;
+    wxWindow* m_pStatusPage = nullptr;
+    int m_nLastIcon = -1;
+    // Run-on-GUI-thread call.
+    std::mutex m_guiCallMutex;
+    std::condition_variable m_guiCallDone;
+    bool m_bGuiCallsClosed = false;
+};
+
+// The main window, made on the first call (GUI thread); null once it is destroyed.
+TandemixXFrame* GetMainFrame();
+// The main window if one exists, without making one.
+TandemixXFrame* FindMainFrame();

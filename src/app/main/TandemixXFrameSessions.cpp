@@ -1,0 +1,583 @@
+// The main window's pages, status bar and output pane.
+#include "app/main/TandemixXApp.h"
+#include "app/main/TandemixXFrame.h"
+#include "app/main/tdxStartupRun.h"
+
+#include "app/tdxUiHooks.h"
+#include "document/CTextModes.h"
+#include "document/tdMDIChildFrame.h"
+#include "engine/support/tdxProgress.h"
+#include "options/tdxOptions.h"
+#include "panes/tdxListBox.h"
+
+#include <wx/clipbrd.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statbmp.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+wxString Tr(const char* text)
+{
+    return wxGetTranslation(text);
+}
+
+constexpr int kModeText = 3;
+constexpr int kModeText3 = 4;
+constexpr int kGoButton = 10004;
+
+struct stStatusIcon {
+    int m_nCode;
+    const char* m_pName;
+};
+constexpr stStatusIcon kStatusIcons[] = {
+    {1, "CanNotOpen2Way"}, {2, "Diff"}, {3, "Match"}, {4, "Nothing"}, {5, "Progress2Way"}, {23, "Progress3Way"},
+};
+
+bool IsTextMode(int mode)
+{
+    return mode == kModeText || mode == kModeText3;
+}
+
+} // namespace
+
+tdMDIChildFrame* TandemixXFrame::GetActiveComparePage()
+{
+    return dynamic_cast<tdMDIChildFrame*>(GetActiveChild());
+}
+
+int TandemixXFrame::GetPageCount() const
+{
+    const wxAuiMDIClientWindow* notebook = const_cast<TandemixXFrame*>(this)->GetClientWindow();
+    return notebook ? static_cast<int>(notebook->GetPageCount()) : 0;
+}
+
+wxWindow* TandemixXFrame::GetActivePage()
+{
+    return GetActiveComparePage();
+}
+
+void TandemixXFrame::NewTextSession()
+{
+    new tdMDIChildFrame(this, wxID_ANY, Tr("Text Compare"), kModeText);
+    if (wxAuiMDIClientWindow* notebook = GetClientWindow()) {
+        // No close button on the tabs: a page closes by command or a double click on the bar.
+        notebook->SetWindowStyleFlag(wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
+                                     wxAUI_NB_SCROLL_BUTTONS);
+        if (notebook->GetPageCount() > 0)
+            notebook->SetPageBitmap(0, GetCommandBitmap(Tr("TextMode")));
+    }
+    ClearOutputWindow();
+}
+
+void TandemixXFrame::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (tdMDIChildFrame* page = GetActiveComparePage())
+        page->CheckFilesChangedIfEnabled();
+}
+
+void TandemixXFrame::OnSessionPageChanged(wxAuiNotebookEvent& event)
+{
+    wxAuiMDIClientWindow* notebook = GetClientWindow();
+    const int selection = notebook ? notebook->GetSelection() : wxNOT_FOUND;
+    auto* page = selection == wxNOT_FOUND ? nullptr : dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(selection));
+    if (!page) {
+        event.Skip();
+        return;
+    }
+    const int mode = page->GetCompareMode();
+    ClearOutputWindow();
+    m_bPageSelected = true;
+    if (tdxGetAppState()->GetVerticalLayout(mode == 4))
+        page->BuildVerticalLayout(0, 1);
+    else
+        page->BuildHorizontalLayout(0, 1);
+    SetStatusFieldsForMode(mode);
+    UpdateStatusBar();
+    wxCommandEvent activated(tdEVT_SESSION_ACTIVATED, wxID_ANY);
+    activated.SetClientData(page);
+    AddPendingEvent(activated);
+    event.Skip();
+}
+
+bool TandemixXFrame::CloseComparePage(tdMDIChildFrame* page)
+{
+    if (!page || page->m_nBusy.load(std::memory_order_acquire))
+        return false;
+    if (!page->UnloadTextFiles())
+        return false;
+    page->m_nClosing.store(1, std::memory_order_release);
+    if (GetPageCount() == 1)
+        ClearOutputWindow();
+    page->DeleteViews();
+    page->Destroy();
+    return true;
+}
+
+void TandemixXFrame::OnCloseActiveSession(wxCommandEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page) {
+        event.Skip();
+        return;
+    }
+    if (CloseComparePage(page))
+        event.Skip();
+}
+
+void TandemixXFrame::OnSessionTabBarDoubleClick(wxAuiNotebookEvent&)
+{
+    CloseComparePage(GetActiveComparePage());
+}
+
+void TandemixXFrame::OnNextDifference(wxCommandEvent& event)
+{
+    if (tdMDIChildFrame* page = GetActiveComparePage(); page && IsTextMode(page->GetCompareMode()))
+        page->GoToNextDifference();
+    event.Skip();
+}
+
+void TandemixXFrame::OnPreviousDifference(wxCommandEvent& event)
+{
+    if (tdMDIChildFrame* page = GetActiveComparePage(); page && IsTextMode(page->GetCompareMode()))
+        page->GoToPreviousDifference();
+    event.Skip();
+}
+
+void TandemixXFrame::OnStopCompare(wxCommandEvent& event)
+{
+    // The stop reaches the page's running compare, which ends at its next check.
+    if (tdMDIChildFrame* page = GetActiveComparePage()) {
+        page->RequestStop();
+        event.Skip();
+    }
+}
+
+void TandemixXFrame::OnResetColumnWidth(wxCommandEvent&)
+{
+    if (tdMDIChildFrame* page = GetActiveComparePage()) {
+        tdxOptions::Get()->m_bResetColumnWidth = true;
+        page->RefreshAllPanes();
+    }
+}
+
+void TandemixXFrame::OnExit(wxCommandEvent&)
+{
+    m_bExitRequested = true;
+    Close();
+}
+
+void TandemixXFrame::OnLayoutCommand(wxCommandEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page || !IsTextMode(page->GetCompareMode())) {
+        event.Skip();
+        return;
+    }
+    if (event.GetId() == 30135)
+        page->BuildVerticalLayout(0, 1);
+    else
+        page->BuildHorizontalLayout(0, 1);
+}
+
+void TandemixXFrame::OnClose(wxCloseEvent& event)
+{
+    wxAuiMDIClientWindow* notebook = GetClientWindow();
+    std::vector<tdMDIChildFrame*> pages;
+    const size_t count = notebook ? notebook->GetPageCount() : 0;
+    for (size_t i = 0; i < count; ++i)
+        if (auto* page = dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(i)))
+            pages.push_back(page);
+    // A running compare keeps everything open; one that cannot be refused is stopped and
+    // waited for, so no worker outlives its page.
+    const bool busy = std::any_of(pages.begin(), pages.end(),
+                                  [](tdMDIChildFrame* p) { return p->m_nBusy.load(std::memory_order_acquire); });
+    if (busy) {
+        if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+        for (tdMDIChildFrame* page : pages) {
+            page->RequestStop();
+            page->WaitForJobEnd();
+        }
+    }
+    // Every page is asked before any is unloaded: one that would refuse keeps all open.
+    for (tdMDIChildFrame* page : pages) {
+        if (!page->CanUnloadTextFiles() && event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+    }
+    m_aSessionEntries.clear();
+    for (tdMDIChildFrame* page : pages)
+        m_aSessionEntries.push_back(page->FormatSessionEntry());
+    for (tdMDIChildFrame* page : pages) {
+        page->UnloadTextFiles();
+        page->m_nClosing.store(1, std::memory_order_release);
+    }
+    m_bClosing = true;
+    SaveLayout();
+    SaveOptionsFiles(tdxOptions::Get());
+    m_maps.Clear();
+    if (TandemixXApp* app = tdxGetTandemixApp())
+        app->CloseMainWindow(m_bExitRequested);
+    else
+        Destroy();
+}
+
+// ---- Status bar --------------------------------------------------------------------------
+
+void TandemixXFrame::SetStatusFieldsForMode(int mode)
+{
+    static const int text[5] = {-3, 150, 110, 5, 120};
+    static const int text3[5] = {-3, 150, 110, 5, 220};
+    static const int binary[5] = {-3, 5, -1, 5, 180};
+    static const int folder[5] = {-1, 5, 150, 200, 180};
+    const int* widths = nullptr;
+    switch (mode) {
+    case 3:
+        widths = text;
+        break;
+    case 4:
+        widths = text3;
+        break;
+    case 5:
+    case 6:
+        widths = binary;
+        break;
+    case 1:
+    case 2:
+    case 7:
+        widths = folder;
+        break;
+    default:
+        return;
+    }
+    SetStatusWidths(5, widths);
+    static const int styles[5] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+    SetStatusStyles(5, styles);
+}
+
+int TandemixXFrame::GetStatusFieldCount() const
+{
+    return m_pStatusBar ? m_pStatusBar->GetFieldsCount() : 0;
+}
+
+void TandemixXFrame::SetStatusWidths(int count, const int* widths)
+{
+    if (m_pStatusBar && count == m_pStatusBar->GetFieldsCount())
+        m_pStatusBar->SetStatusWidths(count, widths);
+    PlaceStatusIcon();
+}
+
+void TandemixXFrame::SetStatusStyles(int count, const int* styles)
+{
+    if (m_pStatusBar && count == m_pStatusBar->GetFieldsCount())
+        m_pStatusBar->SetStatusStyles(count, styles);
+}
+
+void TandemixXFrame::SetStatusField(int field, const wxString& text)
+{
+    if (m_pStatusBar && field >= 0 && field < m_pStatusBar->GetFieldsCount())
+        m_pStatusBar->SetStatusText(text, field);
+}
+
+void TandemixXFrame::SetStatusIcon(int code)
+{
+    if (!m_pStatusIcon)
+        return;
+    for (const stStatusIcon& icon : kStatusIcons) {
+        if (icon.m_nCode == code) {
+            m_pStatusIcon->SetBitmap(GetCommandBitmap(icon.m_pName));
+            return;
+        }
+    }
+}
+
+int TandemixXFrame::GetResultWord(wxString& word)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page)
+        return -1;
+    CTextModes* view = page->GetMainView();
+    if (!view || !view->IsReady(true)) {
+        word = Tr("Nothing");
+        return 4;
+    }
+    const int flags = view->GetStateFlags() & (1 | 4 | 16);
+    switch (flags) {
+    case 1:
+        word = Tr("Cannot Open");
+        return 1;
+    case 4:
+        word = Tr("Match");
+        return 3;
+    case 16:
+        word = Tr("Nothing");
+        return 4;
+    default:
+        word = Tr("Different");
+        return 2;
+    }
+}
+
+void TandemixXFrame::UpdateStatusBar()
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page || !page->GetSessionRecord() || !m_pStatusBar)
+        return;
+    wxString f1, f2, f3, f4;
+    if (m_bStatusRefill || page != m_pStatusPage) {
+        m_bStatusRefill = false;
+        m_pStatusPage = page;
+    } else {
+        f1 = m_pStatusBar->GetStatusText(1);
+        f2 = m_pStatusBar->GetStatusText(2);
+        f4 = m_pStatusBar->GetStatusText(4);
+        f3 = page->m_strStatusText;
+    }
+    int code = -1;
+    const int mode = page->GetCompareMode();
+    if (page->m_nBusy.load(std::memory_order_acquire) || page->m_nProgressRunning.load(std::memory_order_acquire)) {
+        code = mode == kModeText3 ? 23 : 5;
+        f4 = Tr("Progress");
+        f3.clear();
+    } else if (mode == kModeText) {
+        f2.clear();
+        code = GetResultWord(f4);
+    }
+    if (page->m_nClosing.load(std::memory_order_acquire))
+        SetStatusField(0, Tr("Please wait while TD closes the session."));
+    const wxString* fields[5] = {nullptr, nullptr, &f2, &f3, &f4};
+    for (int k = 2; k <= 4; ++k)
+        if (m_pStatusBar->GetStatusText(k) != *fields[k])
+            SetStatusField(k, *fields[k]);
+    if (code >= 0 && code != m_nLastIcon) {
+        SetStatusIcon(code);
+        m_nLastIcon = code;
+    }
+    SetStatusField(1, f1);
+}
+
+void TandemixXFrame::QueueProgressText(stProgressTextItem* pItem, bool bSync)
+{
+    auto* event = new wxCommandEvent(bSync ? tdEVT_SYNC_PROGRESS_TEXT : tdEVT_PROGRESS_TEXT, wxID_ANY);
+    event->SetClientData(pItem);
+    // Queued on the page that runs the step, the text reaches this window (a command event
+    // goes up to it) in order with the page's other posted work, so the last progress text
+    // never lands after the compare's end.
+    auto* page = dynamic_cast<wxEvtHandler*>(pItem ? pItem->m_pOwner : nullptr);
+    wxQueueEvent(page ? page : static_cast<wxEvtHandler*>(this), event);
+}
+
+void TandemixXFrame::OnProgressText(wxCommandEvent& event)
+{
+    auto* item = static_cast<stProgressTextItem*>(event.GetClientData());
+    if (!item)
+        return;
+    const wxString text = item->m_pText ? wxString(item->m_pText) : wxString();
+    FreeStringItem(item);
+    if (text.empty() || !GetActiveComparePage())
+        return;
+    static const int widths[5] = {100, -3, -1, -1, -1};
+    static const int styles[5] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+    SetStatusWidths(5, widths);
+    SetStatusStyles(5, styles);
+    SetStatusField(2, " ");
+    SetStatusField(3, " ");
+    SetStatusField(4, Tr("Progress"));
+    SetStatusField(1, text);
+    UpdateStatusBar();
+    SetStatusField(1, text);
+}
+
+void TandemixXFrame::OnSyncProgressText(wxCommandEvent& event)
+{
+    FreeStringItem(static_cast<stProgressTextItem*>(event.GetClientData()));
+}
+
+// ---- Output pane -------------------------------------------------------------------------
+
+void TandemixXFrame::AddOutputMessage(const wxString& text, int, int)
+{
+    if (tdxOptions::Get()->m_bAlwaysDisplayOutputWindow) {
+        wxAuiPaneInfo& pane = m_pAuiManager->GetPane(Tr("Output Window"));
+        if (pane.IsOk() && pane.window && !pane.IsShown()) {
+            pane.BestSize(pane.window->GetSize());
+            pane.Show();
+            m_pAuiManager->Update();
+        }
+    }
+    if (m_pOutputList)
+        m_pOutputList->AddTextBlock(text, nullptr, false);
+}
+
+void TandemixXFrame::ClearOutputWindow()
+{
+    if (m_pOutputList)
+        m_pOutputList->Clear();
+}
+
+void TandemixXFrame::ShowOutputWindow()
+{
+    wxAuiPaneInfo& pane = m_pAuiManager->GetPane(Tr("Output Window"));
+    if (!pane.IsOk() || !pane.window)
+        return;
+    pane.BestSize(pane.window->GetSize());
+    tdxOptions& options = *tdxOptions::Get();
+    pane.Show(!options.m_bAlwaysDisplayOutputWindow);
+    options.m_bAlwaysDisplayOutputWindow = !options.m_bAlwaysDisplayOutputWindow;
+    m_pAuiManager->Update();
+}
+
+void TandemixXFrame::OnShowOutputWindow(wxCommandEvent&)
+{
+    ShowOutputWindow();
+}
+
+bool TandemixXFrame::CopyOutputToClipboard()
+{
+    wxString text;
+    if (m_pOutputList)
+        for (unsigned i = 0; i < m_pOutputList->GetCount(); ++i)
+            text << m_pOutputList->GetString(i) << '\n';
+    PutTextOnClipboard(text, false);
+    return text.empty();
+}
+
+bool TandemixXFrame::PutTextOnClipboard(const wxString& text, bool bAppend)
+{
+    wxClipboard* clipboard = wxTheClipboard;
+    if (!clipboard->Open())
+        return false;
+    wxString all = text;
+    if (bAppend) {
+        wxTextDataObject old;
+        if (clipboard->GetData(old))
+            all = old.GetText() + text;
+    }
+    const bool stored = clipboard->SetData(new wxTextDataObject(all));
+    if (!stored) {
+        wxMessageBox(Tr("Unable to allocate memory!"), Tr("ERROR"), wxOK | wxICON_ERROR);
+        if (!bAppend)
+            clipboard->Clear();
+    }
+    clipboard->Close();
+    return stored;
+}
+
+void TandemixXFrame::OnOutputContextMenu(wxMouseEvent&)
+{
+    wxMenu menu;
+    menu.Append(1000, Tr("Hide Output Window"));
+    menu.Append(1001, Tr("Clear Output: Active Session"));
+    menu.Append(1002, Tr("Clear Output: All Sessions"));
+    menu.Append(1003, Tr("Copy To Clipboard"));
+    menu.AppendCheckItem(1004, Tr("Scroll Output"), Tr("Scroll Output"));
+    menu.Check(1004, m_bScrollOutput);
+    PopupMenu(&menu);
+}
+
+void TandemixXFrame::OnOutputMenuCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case 1000:
+        ShowOutputWindow();
+        break;
+    case 1001:
+    case 1002:
+        ClearOutputWindow();
+        break;
+    case 1003:
+        CopyOutputToClipboard();
+        break;
+    case 1004:
+        m_bScrollOutput = !m_bScrollOutput;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Links for the window layers ---------------------------------------------------------
+
+void TandemixXFrame::PostCommand(int commandId)
+{
+    wxCommandEvent* event = new wxCommandEvent(wxEVT_MENU, commandId);
+    wxQueueEvent(this, event);
+}
+
+void TandemixXFrame::ApplyOptionsToSession(wxWindow*) {}
+
+int TandemixXFrame::CallOnGuiThread(int id, stGuiCallRequest& request)
+{
+    // Requests without a handler answer 0 at once, so no caller waits forever.
+    if (id != kGuiCallTextDialog) {
+        request.m_nResult = 0;
+        request.m_nDone = 1;
+        return 0;
+    }
+    if (wxThread::IsMain()) {
+        wxCommandEvent event(tdEVT_GUI_CALL, wxID_ANY);
+        event.SetClientData(&request);
+        OnGuiCall(event);
+        return request.m_nResult;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_guiCallMutex);
+        if (m_bGuiCallsClosed)
+            return 0;
+    }
+    auto* event = new wxCommandEvent(tdEVT_GUI_CALL, wxID_ANY);
+    event->SetClientData(&request);
+    wxQueueEvent(this, event);
+    std::unique_lock<std::mutex> lock(m_guiCallMutex);
+    m_guiCallDone.wait(lock, [&] { return request.m_nDone != 0 || m_bGuiCallsClosed; });
+    return request.m_nDone ? request.m_nResult : 0;
+}
+
+void TandemixXFrame::OnGuiCall(wxCommandEvent& event)
+{
+    auto* request = static_cast<stGuiCallRequest*>(event.GetClientData());
+    if (!request)
+        return;
+    // The text dialog's arguments: text, remember word, caption, button set.
+    const auto* text = static_cast<const wchar_t*>(request->m_aArgs[0]);
+    const int answer = wxMessageBox(text ? wxString(text) : wxString(), Tr("Tandemix Mevo"), wxYES_NO | wxCENTRE, this);
+    std::lock_guard<std::mutex> lock(m_guiCallMutex);
+    request->m_nResult = answer == wxYES ? 2 : 8;
+    request->m_nDone = 1;
+    m_guiCallDone.notify_all();
+}
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+void TandemixXFrame::RunStartupArgs(tdxStartupArgs& args)
+{
+    wxAuiMDIClientWindow* notebook = GetClientWindow();
+    while (notebook && notebook->GetPageCount() > 1)
+        notebook->DeletePage(notebook->GetPageCount() - 1);
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page)
+        return;
+    ::RunStartupArgs(args, page, this);
+    const std::vector<wxString>& files = args.FilePaths();
+    bool any = !files.empty();
+    if (!any) {
+        const auto it = args.m_mapPaths.find(STARTUP_PATH_FOLDER);
+        any = it != args.m_mapPaths.end() && !it->second.empty();
+    }
+    if (any && page->GetCompareMode() == kModeText) {
+        // The page's Go: the address boxes are checked and compared.
+        wxCommandEvent go(wxEVT_BUTTON, kGoButton);
+        page->GetEventHandler()->ProcessEvent(go);
+    }
+}

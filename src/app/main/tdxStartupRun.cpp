@@ -1,0 +1,108 @@
+// The start-up record applied to the first compare page.
+#include "app/main/tdxStartupRun.h"
+
+#include "app/main/TandemixXApp.h"
+#include "document/CTextModes.h"
+#include "document/tdMDIChildFrame.h"
+#include "engine/model/tdxTextUtil.h"
+
+#include <wx/filename.h>
+
+namespace {
+
+enum : int {
+    ID_MODE_TEXT_MODE = 30075,
+    ID_WINDOW_VERTICAL_LAYOUT = 30135,
+    ID_WINDOW_HORIZONTAL_LAYOUT = 30136,
+};
+
+void SendMenuCommand(wxEvtHandler* target, int id)
+{
+    if (!target)
+        return;
+    wxCommandEvent event(wxEVT_MENU, id);
+    target->ProcessEvent(event);
+}
+
+// Puts one start-up path into a pane: the record (a path too long for it stays out, and
+// the compare reports it), the address box and its list, and the file's time.
+void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
+{
+    tdSessionDetails* record = page.GetSessionRecord();
+    CTextModes* view = page.GetMainView();
+    if (!record)
+        return;
+    const int slot = pane - 1;
+    if (path && record->SetPathField(static_cast<uint8_t>(pane), *path)) {
+        record->m_aFilePresent[slot] = path->empty() ? 0 : 1;
+        wxDateTime modified;
+        if (wxFileName(*path).GetTimes(nullptr, &modified, nullptr) && modified.IsValid())
+            record->m_aModTime[slot] = modified.GetValue().GetValue();
+        else
+            record->m_aModTime[slot] = -1;
+    } else {
+        record->SetPathField(static_cast<uint8_t>(pane), wxString());
+        record->m_aFilePresent[slot] = 0;
+    }
+    if (view) {
+        view->SetPanePath(pane, path ? *path : wxString());
+        if (path)
+            view->RefreshPathList(pane, 0, *path);
+    }
+}
+
+} // namespace
+
+void RunStartupArgs(tdxStartupArgs& args, tdMDIChildFrame* page, wxEvtHandler* mainWindow)
+{
+    if (!page)
+        return;
+    // Files: text mode unless another was asked for, the first two paths into panes 1, 2.
+    if (args.m_nStartMode < 1)
+        args.SelectDefaultMode();
+    if (args.m_nStartMode == 3) {
+        SendMenuCommand(mainWindow, ID_MODE_TEXT_MODE);
+        const std::vector<wxString> files = args.m_mapPaths[STARTUP_PATH_FILE];
+        OpenStartupPath(*page, 1, files.size() > 0 ? &files[0] : nullptr);
+        OpenStartupPath(*page, 2, files.size() > 1 ? &files[1] : nullptr);
+        page->GetTitleText();
+    }
+    // Ignore switches: only those given are set.
+    if (tdSessionDetails* record = page->GetSessionRecord()) {
+        if (args.m_bIgnoreCase)
+            record->m_ignore.m_nCase = 1;
+        if (args.m_bIgnoreSpaces)
+            record->m_ignore.m_nWhiteSpace = 1;
+        if (args.m_bIgnoreBlankLines)
+            record->m_ignore.m_nBlankLines = 1;
+        if (args.m_bIgnoreLineTerminators)
+            record->m_ignore.m_nLineEnds = 1;
+    }
+    // Layouts: vertical first, so that with both the horizontal one remains.
+    tdxAppState* state = tdxGetAppState();
+    if (args.m_bVerticalLayout) {
+        if (page->GetCompareMode() == 3 && state)
+            state->SetVerticalLayout(false, 1);
+        SendMenuCommand(mainWindow, ID_WINDOW_VERTICAL_LAYOUT);
+    }
+    if (args.m_bHorizontalLayout) {
+        if (page->GetCompareMode() == 3 && state)
+            state->SetVerticalLayout(false, 0);
+        SendMenuCommand(mainWindow, ID_WINDOW_HORIZONTAL_LAYOUT);
+    }
+    // Code pages handed over by the editor: pane encodings 0-7 only.
+    int32_t first = 0, second = 0, third = 0;
+    const wxString cfd = args.m_strCodePageFontData;
+    if (!cfd.empty() && tdxText::ParseCodePageFontData(cfd.wc_str(), nullptr, &first, &second, &third)) {
+        if (tdSessionDetails* record = page->GetSessionRecord()) {
+            if (IsPaneEncoding(first)) {
+                record->m_aPaneEncoding[0] = static_cast<int16_t>(first);
+                record->m_aRequestedEncoding[0] = first;
+            }
+            if (IsPaneEncoding(second)) {
+                record->m_aPaneEncoding[1] = static_cast<int16_t>(second);
+                record->m_aRequestedEncoding[1] = second;
+            }
+        }
+    }
+}

@@ -1,0 +1,16 @@
+// The program's entry: the command line is read before the GUI library starts, so that
+// the version switch, help and a bad line answer on a console without a display.
+#include "app/main/TandemixXApp.h"
+#include "app/main/tdxCommandLine.h"
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "");
+    const stEarlyParse early = tdxParseEarly(argc, argv);
+    if (early.m_bExit)
+        return early.m_nStatus;
+    wxApp::SetInstance(new TandemixXApp);
+    return wxEntry(argc, argv);
+}

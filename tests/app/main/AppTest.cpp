@@ -1,0 +1,34 @@
+#include "app/main/TandemixXApp.h"
+#include "support/TempDir.h"
+
+#include <wx/filename.h>
+
+#include <gtest/gtest.h>
+
+TEST(App, XmlVersionCheck)
+{
+    tdxtest::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* bytes; // null: no file
+        bool ok;
+        bool keptAsBak;
+    } cases[] = {
+        {"missing.xml", nullptr, false, false},
+        {"good.xml", "<?xml version=\"1.0\"?>\n<TDX_MENU_TOOL version=\"2.2.2.0\"/>\n", true, false},
+        {"any-root.xml", "<COMMANDS version=\"2.2.2.0\"></COMMANDS>", true, false},
+        {"old.xml", "<TDX_MENU_TOOL version=\"2.2.1.0\"/>", false, false},
+        {"no-version.xml", "<TDX_MENU_TOOL/>", false, false},
+        {"garbage.xml", "\x01\x02 not xml <<<", false, true},
+        {"empty.xml", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = wxString::FromUTF8(c.bytes ? dir.write(c.name, c.bytes) : dir.file(c.name));
+        EXPECT_EQ(TandemixXApp::CheckXmlVersion(path), c.ok);
+        EXPECT_EQ(wxFileName::FileExists(path + ".bak"), c.keptAsBak);
+        if (c.keptAsBak) {
+            EXPECT_FALSE(wxFileName::FileExists(path));
+        }
+    }
+}

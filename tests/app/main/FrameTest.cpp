@@ -1,0 +1,158 @@
+// The main window in this process, over a real compare page and real compares.
+#include "app/main/TandemixXApp.h"
+#include "app/main/TandemixXFrame.h"
+#include "commands/tdxConfigFiles.h"
+#include "app/main/tdxCommandLine.h"
+#include "document/CTextModes.h"
+#include "document/tdMDIChildFrame.h"
+#include "panes/tdxListBox.h"
+#include "support/FrameFixture.h"
+
+#include <wx/clipbrd.h>
+#include <wx/statusbr.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public tdxtest::FrameTest {
+protected:
+    bool MakeMainWindow()
+    {
+        // No message box may wait for a click that never comes.
+        SetCommandMessageSink([](const wxString& text, const wxString& caption) {
+            ADD_FAILURE() << caption.utf8_string() << ": " << text.utf8_string();
+        });
+        TandemixXApp::WriteUserFiles();
+        m_state = std::make_unique<tdxtest::TestAppState>(*m_options);
+        if (!tdxtest::HaveDisplay())
+            return false;
+        m_main = GetMainFrame();
+        m_main->Show();
+        tdxtest::RunPendingEvents();
+        return true;
+    }
+    ~MainWindowTest() override
+    {
+        if (TandemixXFrame* main = FindMainFrame()) {
+            main->Destroy();
+            tdxtest::RunPendingEvents();
+        }
+        SetCommandMessageSink({});
+    }
+    // Puts two files into the page's boxes and compares them as Go does.
+    bool CompareFiles(const std::string& a, const std::string& b, const wxString& status)
+    {
+        tdMDIChildFrame* page = m_main->GetActiveComparePage();
+        if (!page)
+            return false;
+        tdxStartupArgs args;
+        args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(a), wxString::FromUTF8(b)};
+        args.m_bNoArguments = false;
+        m_main->RunStartupArgs(args);
+        return tdxtest::RunEventsUntil([&] {
+            CTextModes* view = page->GetMainView();
+            return !page->m_nBusy.load() && view && view->IsReady(true) && page->m_strStatusText == status;
+        });
+    }
+    TandemixXFrame* m_main = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithOneTextPageAnOutputPaneAndAStatusBar)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    EXPECT_EQ(m_main->GetTitle(), wxS("Tandemix Mevo"));
+    EXPECT_EQ(m_main->GetPageCount(), 1);
+    ASSERT_NE(m_main->GetActiveComparePage(), nullptr);
+    EXPECT_EQ(m_main->GetActiveComparePage()->GetTitle(), wxS("Text Compare"));
+    EXPECT_EQ(m_main->GetMinSize(), wxSize(770, 528));
+    EXPECT_EQ(m_main->GetStatusFieldCount(), 5);
+    const wxAuiPaneInfo& output = m_main->GetAuiManager()->GetPane("Output Window");
+    ASSERT_TRUE(output.IsOk());
+    EXPECT_EQ(output.caption, wxS("Output Window"));
+    EXPECT_TRUE(output.IsShown());
+    EXPECT_EQ(m_options->m_nKeyMapMode, 0);
+    EXPECT_EQ(GetMainFrame(), m_main); // one window
+}
+
+TEST_F(MainWindowTest, ACompareFillsTheStatusBarWithCountsAndTheResult)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    EXPECT_EQ(page->GetTitle(), wxS("a.txt|b.txt"));
+    m_main->UpdateStatusBar();
+    m_main->UpdateStatusBar();
+    wxStatusBar* bar = m_main->GetStatusBar();
+    EXPECT_EQ(bar->GetStatusText(3), page->m_strStatusText);
+    EXPECT_EQ(bar->GetStatusText(4), wxS("Different"));
+    wxString word;
+    EXPECT_EQ(m_main->GetResultWord(word), 2);
+}
+
+TEST_F(MainWindowTest, EqualFilesMatch)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    const std::string a = m_dir.write("a.txt", "one\ntwo\n");
+    const std::string b = m_dir.write("b.txt", "one\ntwo\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 0 Block(s) diff   0 : 0 Line(s) diff"));
+    m_main->UpdateStatusBar();
+    wxString word;
+    EXPECT_EQ(m_main->GetResultWord(word), 3);
+    EXPECT_EQ(word, wxS("Match"));
+    EXPECT_EQ(m_main->GetStatusBar()->GetStatusText(4), wxS("Match"));
+}
+
+TEST_F(MainWindowTest, CloseWaitsForABusyPageAndAsksEveryPageFirst)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    ASSERT_NE(page, nullptr);
+    const wxString before = m_options->m_strFramesPerspective;
+    page->m_nBusy.store(1);
+    EXPECT_FALSE(m_main->Close(false)); // vetoed: the compare runs
+    EXPECT_EQ(FindMainFrame(), m_main);
+    EXPECT_EQ(page->m_nClosing.load(), 0);
+    EXPECT_EQ(m_options->m_strFramesPerspective, before); // nothing saved
+    EXPECT_FALSE(m_main->CloseComparePage(page));         // nor does the page close
+    page->m_nBusy.store(0);
+    EXPECT_TRUE(m_main->Close(false));
+    EXPECT_FALSE(m_options->m_strFramesPerspective.empty());
+    tdxtest::RunPendingEvents();
+    EXPECT_EQ(FindMainFrame(), nullptr);
+}
+
+TEST_F(MainWindowTest, OutputPaneShowsHidesAndCopies)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    m_options->m_bAlwaysDisplayOutputWindow = true;
+    m_main->ShowOutputWindow(); // the option decides: hidden, and the option flips
+    EXPECT_FALSE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
+    EXPECT_FALSE(m_options->m_bAlwaysDisplayOutputWindow);
+    m_main->AddOutputMessage("first\nsecond"); // stays hidden with the option off
+    EXPECT_FALSE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
+    m_main->ShowOutputWindow();
+    EXPECT_TRUE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
+    ASSERT_GE(m_main->GetOutputList()->GetCount(), 2u);
+
+    m_main->CopyOutputToClipboard();
+    wxString copied;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+            copied = data.GetText();
+        wxTheClipboard->Close();
+    }
+    EXPECT_TRUE(copied.EndsWith("second\n")) << copied;
+    m_main->ClearOutputWindow();
+    EXPECT_TRUE(m_main->CopyOutputToClipboard()); // empty list: true
+}

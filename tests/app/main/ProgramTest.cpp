@@ -1,0 +1,178 @@
+// The real program as a user starts it: its own process, a private HOME and TMPDIR, the
+// test's X server; windows found by title and closed as a window manager closes them.
+#include "support/GuiTest.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// A started program: its pid, and its output in a file.
+struct Started {
+    pid_t m_pid = -1;
+    std::string m_output;
+};
+
+Started Start(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    Started started;
+    started.m_output = env.empty() ? "/dev/null" : env.front().substr(env.front().find('=') + 1) + "/out.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (size_t i = 1; i < env.size(); ++i)
+            putenv(const_cast<char*>(env[i].c_str()));
+        if (FILE* out = std::fopen(started.m_output.c_str(), "w")) {
+            dup2(fileno(out), 1);
+            dup2(fileno(out), 2);
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    started.m_pid = pid;
+    return started;
+}
+
+// Waits for the program's end; -1 when it is still running after the time.
+int WaitExit(pid_t pid, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (std::chrono::steady_clock::now() > end)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::string Command(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+// The first window of the program whose title is exactly `title`, or "".
+std::string FindWindow(pid_t pid, const std::string& title, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        std::istringstream ids(Command("xdotool search --all --pid " + std::to_string(pid) + " --name '^" +
+                                       title + "$' 2>/dev/null"));
+        std::string id;
+        if (ids >> id)
+            return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Home {
+    tdxtest::TempDir m_dir;
+    std::string Folder() const { return m_dir.path() + "/.orv/tdx"; }
+    std::vector<std::string> Env() const
+    {
+        return {"OUT=" + m_dir.path(), "HOME=" + m_dir.path(), "TMPDIR=" + m_dir.path()};
+    }
+};
+
+} // namespace
+
+TEST(Program, VersionAndBadLinesNeedNoDisplay)
+{
+    Home home;
+    std::vector<std::string> env = home.Env();
+    env.push_back("DISPLAY=");
+    Started version = Start({TDX_PROGRAM, "--version"}, env);
+    EXPECT_EQ(WaitExit(version.m_pid, 20000), 0);
+    EXPECT_EQ(ReadFile(version.m_output), "Tandemix Mevo Version 2.2.2.0\n");
+    Started shortForm = Start({TDX_PROGRAM, "-v", "a.txt"}, env);
+    EXPECT_EQ(WaitExit(shortForm.m_pid, 20000), 0);
+    Started bad = Start({TDX_PROGRAM, "--no-such-switch"}, env);
+    EXPECT_NE(WaitExit(bad.m_pid, 20000), 0);
+    const std::string out = ReadFile(bad.m_output);
+    EXPECT_NE(out.find("Usage:"), std::string::npos) << out;
+    EXPECT_FALSE(std::ifstream(home.Folder() + "/tdx.conf").good()); // ended before anything
+}
+
+TEST(Program, FirstRunWritesTheFilesAndCloseKeepsTheLayout)
+{
+    TDX_NEED_DISPLAY();
+    Home home;
+    const std::string a = home.m_dir.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = home.m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    Started run = Start({TDX_PROGRAM, a, b}, home.Env());
+    const std::string window = FindWindow(run.m_pid, "Tandemix Mevo", 30000);
+    ASSERT_FALSE(window.empty()) << ReadFile(run.m_output);
+    for (const char* name : {"tdx.conf", "tdx.conf_vol", "commands.xml", "MenuConfig.xml", "ToolConfig.xml"})
+        EXPECT_TRUE(std::ifstream(home.Folder() + "/" + name).good()) << name;
+    Command("xdotool windowmove " + window + " 120 90 windowsize " + window + " 1000 720");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Command(std::string(TDX_XCLOSE) + " " + window);
+    ASSERT_EQ(WaitExit(run.m_pid, 30000), 0) << ReadFile(run.m_output);
+    const std::string options = ReadFile(home.Folder() + "/tdx.conf");
+    for (const char* line : {"CommandsVersion=2200", "MenuVersion=2200", "ToolbarVersion=2201", "KeyMapMode=0"})
+        EXPECT_NE(options.find(line), std::string::npos) << line;
+    const std::string state = ReadFile(home.Folder() + "/tdx.conf_vol");
+    EXPECT_EQ(state.rfind("[Settings]\nConfig\\ Version=5\n", 0), 0u);
+    EXPECT_EQ(options.rfind("[Settings]\nConfig\\ Version=5\n", 0), 0u);
+    EXPECT_NE(state.find("State=120|90|1000|720"), std::string::npos) << state;
+    EXPECT_NE(state.find("FramesPerspective="), std::string::npos);
+
+    // The next start comes back where the window was.
+    Started again = Start({TDX_PROGRAM}, home.Env());
+    const std::string window2 = FindWindow(again.m_pid, "Tandemix Mevo", 30000);
+    ASSERT_FALSE(window2.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string geometry = Command("xdotool getwindowgeometry " + window2);
+    EXPECT_NE(geometry.find("Geometry: 1000x720"), std::string::npos) << geometry;
+    Command(std::string(TDX_XCLOSE) + " " + window2);
+    EXPECT_EQ(WaitExit(again.m_pid, 30000), 0);
+}
+
+TEST(Program, AHomeThatIsAFileEndsWithStatus1)
+{
+    TDX_NEED_DISPLAY();
+    Home home;
+    const std::string file = home.m_dir.write("not-a-folder", "x");
+    std::vector<std::string> env = home.Env();
+    env[1] = "HOME=" + file;
+    Started run = Start({TDX_PROGRAM}, env);
+    const std::string box = FindWindow(run.m_pid, "TDX FATAL ERROR", 30000);
+    ASSERT_FALSE(box.empty()) << ReadFile(run.m_output);
+    // No window manager gives the box the focus: the test does, then answers it.
+    Command("xdotool windowfocus --sync " + box + " key Return");
+    EXPECT_EQ(WaitExit(run.m_pid, 30000), 1);
+}
