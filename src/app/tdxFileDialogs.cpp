@@ -6,6 +6,21 @@
 
 namespace tdxapp {
 
+namespace {
+
+std::function<void(wxFileDialog&)>& DialogHook()
+{
+    static std::function<void(wxFileDialog&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetFileDialogHook(std::function<void(wxFileDialog&)> hook)
+{
+    DialogHook() = std::move(hook);
+}
+
 stOpenDialogSetup MakeOpenDialogSetup(int pane, const wxString& startPath)
 {
     stOpenDialogSetup setup;
@@ -28,6 +43,8 @@ bool ShowOpenFileDialog(int pane, wxString& startPath, wxString& chosenPath)
     const stOpenDialogSetup setup = MakeOpenDialogSetup(pane, startPath);
     wxFileDialog dialog(nullptr, setup.m_strTitle, setup.m_strFolder, setup.m_strName, setup.m_strWildcard,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (DialogHook())
+        DialogHook()(dialog);
     const bool ok = dialog.ShowModal() == wxID_OK;
     chosenPath = dialog.GetPath();
     startPath = dialog.GetDirectory();

@@ -3,6 +3,10 @@
 // its window-free half (title, start folder and name, wildcard). GUI thread only.
 #include <wx/string.h>
 
+#include <functional>
+
+class wxFileDialog;
+
 namespace tdxapp {
 
 struct stOpenDialogSetup {
@@ -20,5 +24,9 @@ stOpenDialogSetup MakeOpenDialogSetup(int pane, const wxString& startPath);
 // `chosenPath` gets the dialog's path (never cut: a path too long for a session field is
 // the caller's to refuse) and `startPath` the folder the dialog showed last.
 bool ShowOpenFileDialog(int pane, wxString& startPath, wxString& chosenPath);
+
+// Called with each open dialog just before it is shown (tests close it from a timer);
+// an empty hook removes it.
+void SetFileDialogHook(std::function<void(wxFileDialog&)> hook);
 
 } // namespace tdxapp
