@@ -20,6 +20,12 @@ void AccountList::Swap(AccountList& other)
     m_changedIds.swap(other.m_changedIds);
 }
 
+void AccountList::EraseSetting(const wxString& key)
+{
+    for (auto& account : m_accounts)
+        account.second.erase(key);
+}
+
 std::unique_ptr<AccountFTP> AccountList::GetAccount(const wxString& id) const
 {
     const auto it = m_accounts.find(id);

@@ -47,6 +47,8 @@ public:
     // False, and nothing recorded, for an id not in the list.
     bool RemoveAccount(const wxString& id);
     bool RemoveAccount(const Account& account) { return RemoveAccount(account.GetId()); }
+    // Drops the key from every account's settings; the id lists stay.
+    void EraseSetting(const wxString& key);
 
     const AccountMap& GetAccounts() const { return m_accounts; }
     const std::list<wxString>& GetRemovedIds() const { return m_removedIds; }

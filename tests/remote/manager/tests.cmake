@@ -1,1 +1,1 @@
-tdx_tests(remote/manager DEPS tdx_test_support_gui tdx_remote_manager)
+tdx_tests(remote/manager DEPS tdx_test_support_gui tdx_remote_manager tdx_test_frame)

@@ -1,0 +1,32 @@
+#pragma once
+// What the remote windows need of the transfer manager, which implements it: the worker of
+// the window's current account, the account list, and the handler that takes the window's
+// account events and its picks. GUI thread only.
+#include "remote/engine/orvAccountList.h"
+
+#include <wx/string.h>
+
+class wxEvtHandler;
+
+namespace orv {
+
+class NetThread;
+
+class NetManagerLink {
+public:
+    virtual ~NetManagerLink() = default;
+
+    // The worker serving the owner for the account, or null; workerId is read and written
+    // (see the manager). Not owned: workers end themselves.
+    virtual NetThread* GetThread(const wxString& accountId, const wxString& ownerKey,
+                                 wxString& workerId, bool bCreate) = 0;
+    // The owner gives up its claim; the last claim stops the worker.
+    virtual void ReleaseThread(const wxString& accountId, const wxString& ownerKey,
+                               const wxString& workerId) = 0;
+    // A copy of the manager's list.
+    virtual AccountList GetAccountList() const = 0;
+    // Where windows send their account events (11000 synchronously, 11001) and picks.
+    virtual wxEvtHandler* GetLinkHandler() = 0;
+};
+
+} // namespace orv

@@ -1,0 +1,633 @@
+#include "remote/manager/orvNetManager.h"
+
+#include "options/tdxSystem.h"
+#include "remote/dialogs/orvPasswordPrompt.h"
+#include "remote/engine/net/orvNetConfig.h"
+#include "remote/engine/orvAccountStore.h"
+#include "remote/engine/orvRemotePath.h"
+#include "remote/manager/orvQueue.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <curl/curl.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace orv {
+
+wxString NetManager::s_strTempRoot;
+
+namespace {
+
+// Shutdown waits this long at most for stopped workers to report their end; a worker's
+// stop ends a running connect, transfer or prompt at once, so this is never reached by a
+// healthy worker.
+constexpr int kShutdownWaitMs = 60000;
+constexpr int kShutdownPollMs = 5;
+
+const wxString kPasswordKey = "Password";
+const wxString kProxyPasswordKey = "Proxy Password";
+
+// Results after which a command's worker is no longer needed: everything but the
+// connection state and the progress of its transfer.
+bool IsFinalResult(int id)
+{
+    return id != IdConnected && id != IdProgress && id != IdTransferStarted &&
+           id != IdTransferEnded;
+}
+
+int HostResultId(int id)
+{
+    switch (id) {
+    case IdUploaded: return IdHostUploaded;
+    case IdDownloaded: return IdHostDownloaded;
+    case IdNoticeReached: return IdHostNoticeReached;
+    default: return id;
+    }
+}
+
+template <typename Record>
+void PostCopy(const NetListener& listener, const NetEvent& event, int id, const Record& record)
+{
+    if (listener.handler)
+        PostNetEvent(listener.handler, event.GetEventType(), id, new Record(record),
+                     event.GetString());
+}
+
+bool IsUsableFolder(const wxString& path)
+{
+    return !path.empty() && wxFileName::DirExists(path) && wxDirExists(path) &&
+           wxIsReadable(path) && wxIsWritable(path);
+}
+
+// A new folder that nobody else can have prepared: mkdir fails when the name exists.
+wxString MakePrivateTempFolder()
+{
+    wxString login = wxGetUserId();
+    login.Replace("\\", "");
+    login.Replace("/", "");
+    const wxString uuid = GenerateUUID();
+    if (uuid.empty())
+        return wxString();
+    const wxString name = uuid + wxString::Format("%lul", static_cast<unsigned long>(wxGetProcessId())) + login;
+    const wxString candidate = wxFileName::GetTempDir() + wxFILE_SEP_PATH + name;
+    if (::mkdir(candidate.fn_str(), S_IRWXU) != 0) {
+        wxLogError(_("Cannot create the temporary folder %s"), candidate);
+        return wxString();
+    }
+    return IsUsableFolder(candidate) ? candidate : wxString();
+}
+
+bool InitCurlOnce()
+{
+    static std::once_flag once;
+    static CURLcode code = CURLE_OK;
+    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_ALL); });
+    return code == CURLE_OK;
+}
+
+} // namespace
+
+NetPromptAnswer AskUserPrompt(wxWindow* parent, const NET_PASSWORD_REQUEST& request,
+                              const wxString& accountName, const wxString& server)
+{
+    NetPromptAnswer result;
+    if (request.m_nKind == PromptPassword || request.m_nKind == PromptPassphrase) {
+        result.answer =
+            AskPassword(parent, request.m_nKind == PromptPassphrase, accountName, server);
+        return result;
+    }
+    const wxString question = request.m_nKind == PromptHostKey
+                                  ? _("The server's host key is not known. Trust it?")
+                                  : _("The server's certificate could not be verified. Trust it?");
+    const wxString text = question + "\n\n" + request.m_strPeer + "\n" + request.m_strDetail;
+    wxMessageDialog dialog(parent, text, _("Remote Server"),
+                           wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    result.accepted = dialog.ShowModal() == wxID_YES;
+    return result;
+}
+
+NetManager::NetManager(const NetManagerSettings& settings)
+    : m_settings(settings), m_accounts(std::make_unique<AccountList>()), m_strKey(GenerateUUID()),
+      m_asker(AskUserPrompt)
+{
+    m_hostListeners[GenerateUUID()] = NetListener{settings.hostListener, settings.hostListenerIds};
+    m_defaultIds = {IdAllAccountEvents, IdAllLogEvents, IdAllNetEvents};
+
+    Bind(G_ACCOUNTEVT, &NetManager::OnAccountEvent, this);
+    Bind(G_LOGEVT, &NetManager::OnLogEvent, this);
+    Bind(G_NETEVT, &NetManager::OnNetEvent, this);
+    Bind(G_THREADEVT, &NetManager::OnThreadStarted, this, IdThreadStarted);
+    Bind(G_THREADEVT, &NetManager::OnThreadEnded, this, IdThreadEnded);
+    Bind(G_PASSWORDEVT, &NetManager::OnPasswordRequest, this);
+}
+
+NetManager::~NetManager()
+{
+    // Workers post to the manager until they end: never leave one behind.
+    if (!m_bShutDown)
+        StopAndWait();
+    // Events still queued for the manager hold records that die with them.
+    DeletePendingEvents();
+}
+
+bool NetManager::LoadAccounts()
+{
+    if (m_bAccountsLoaded)
+        return true;
+    std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl);
+    AccountMap accounts;
+    if (!store || !store->Load(accounts)) {
+        // The list stays (empty unless one was set); Shutdown must not write it over the
+        // store that could not be read.
+        m_bLoadFailed = true;
+        return false;
+    }
+    m_accounts = std::make_unique<AccountList>(AccountList::CopyAccounts(accounts));
+    m_bAccountsLoaded = true;
+    m_bLoadFailed = false;
+    return true;
+}
+
+AccountList NetManager::GetAccountList() const { return *m_accounts; }
+
+void NetManager::SetAccountList(std::unique_ptr<AccountList>& accounts)
+{
+    if (accounts)
+        m_accounts = std::move(accounts);
+}
+
+bool NetManager::Shutdown()
+{
+    if (m_bShutDown)
+        return true;
+    m_bShutDown = true;
+    if (m_queueWindow) {
+        m_queueWindow->Destroy();
+        m_queueWindow = nullptr;
+        m_queueControl = nullptr;
+    }
+    if (m_accounts->IsModified() && !m_bLoadFailed) {
+        if (std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl))
+            if (!store->Save(m_accounts->GetAccounts()))
+                wxLogError(_("The remote accounts could not be saved."));
+    }
+    StopAndWait();
+    return true;
+}
+
+void NetManager::StopAndWait()
+{
+    for (auto& account : m_threads)
+        for (auto& worker : account.second) {
+            worker.second->Stop();
+            m_stopping.insert(worker.first);
+        }
+    m_threads.clear();
+    // Each stopped worker posts its end here; handling that event forgets it.
+    for (int waited = 0; !m_stopping.empty() && waited < kShutdownWaitMs;
+         waited += kShutdownPollMs) {
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+        if (!m_stopping.empty())
+            wxMilliSleep(kShutdownPollMs);
+    }
+    if (!m_stopping.empty())
+        wxLogWarning(_("%zu remote workers did not end."), m_stopping.size());
+}
+
+NetThread* NetManager::GetThread(const wxString& accountId, const wxString& ownerKey,
+                                 wxString& workerId, bool bCreate)
+{
+    if (!workerId.empty()) {
+        auto owners = m_threadOwners.find(workerId);
+        if (owners != m_threadOwners.end() && owners->second.count(ownerKey)) {
+            NetThread* remembered = nullptr;
+            auto account = m_threads.find(accountId);
+            if (account != m_threads.end()) {
+                auto worker = account->second.find(workerId);
+                if (worker != account->second.end())
+                    remembered = worker->second;
+            }
+            if (!bCreate || (remembered && !remembered->IsTransferring()))
+                return remembered;
+        }
+    }
+    if (!bCreate || m_bShutDown || !m_accounts->HasAccount(accountId))
+        return nullptr;
+    const Settings settings = m_accounts->GetSettings(accountId);
+    std::unique_ptr<AccountFTP> account = m_accounts->GetAccount(accountId);
+    if (!account)
+        return nullptr;
+
+    std::map<wxString, NetThread*>& workers = m_threads[accountId];
+    NetThread* chosen = nullptr;
+    if (static_cast<int>(workers.size()) < account->GetConnectionLimit()) {
+        try {
+            chosen = CreateNetThread(settings, this);
+        } catch (const std::exception& error) {
+            wxLogError(_("The account %s cannot be used: %s"), accountId, error.what());
+            return nullptr;
+        }
+        if (!chosen)
+            return nullptr;
+        if (chosen->Run() != wxTHREAD_NO_ERROR) {
+            // A detached thread that never ran must be deleted by its creator.
+            delete chosen;
+            return nullptr;
+        }
+        workers[chosen->GetThreadId()] = chosen;
+    } else {
+        if (workers.empty())
+            return nullptr;
+        for (auto& worker : workers)
+            if (!worker.second->IsBusy()) {
+                chosen = worker.second;
+                break;
+            }
+        if (!chosen)
+            return workers.begin()->second;
+    }
+    workerId = chosen->GetThreadId();
+    m_threadOwners[workerId].insert(ownerKey);
+    return chosen;
+}
+
+void NetManager::ReleaseThread(const wxString& accountId, const wxString& ownerKey,
+                               const wxString& workerId)
+{
+    auto owners = m_threadOwners.find(workerId);
+    if (workerId.empty() || owners == m_threadOwners.end() || !owners->second.erase(ownerKey))
+        return;
+    if (!owners->second.empty())
+        return;
+    m_threadOwners.erase(owners);
+    auto account = m_threads.find(accountId);
+    if (account == m_threads.end())
+        return;
+    auto worker = account->second.find(workerId);
+    if (worker == account->second.end())
+        return;
+    worker->second->Stop();
+    ForgetThread(workerId);
+    // Still running until it reports its end; it posts here until then.
+    m_stopping.insert(workerId);
+}
+
+NetThread* NetManager::FindThread(const wxString& accountId, const wxString& workerId) const
+{
+    auto account = m_threads.find(accountId);
+    if (account == m_threads.end())
+        return nullptr;
+    auto worker = account->second.find(workerId);
+    return worker == account->second.end() ? nullptr : worker->second;
+}
+
+NetQueueControl* NetManager::GetQueueControl(wxWindow* parent)
+{
+    if (!m_queueControl) {
+        m_queueControl = new NetQueueControl(this, parent, wxID_ANY, wxDefaultPosition,
+                                             wxSize(500, 300),
+                                             wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER, "panel");
+        m_queueControl->Bind(wxEVT_DESTROY, &NetManager::OnWindowDestroyed, this);
+    }
+    return m_queueControl;
+}
+
+NetRemoteQueueDialog* NetManager::ShowQueueWindow(bool bRaise)
+{
+    if (!m_queueWindow) {
+        m_queueWindow = new NetRemoteQueueDialog(this, m_settings.hostParent);
+        m_queueWindow->Bind(wxEVT_DESTROY, &NetManager::OnWindowDestroyed, this);
+    }
+    m_queueWindow->Show();
+    if (bRaise)
+        m_queueWindow->Raise();
+    return m_queueWindow;
+}
+
+void NetManager::OnWindowDestroyed(wxWindowDestroyEvent& event)
+{
+    // The sink binding goes with the manager, so this never runs on a destroyed one.
+    if (event.GetWindow() == m_queueWindow)
+        m_queueWindow = nullptr;
+    if (event.GetWindow() == m_queueControl)
+        m_queueControl = nullptr;
+    event.Skip();
+}
+
+void NetManager::ForgetThread(const wxString& workerId)
+{
+    for (auto& account : m_threads)
+        account.second.erase(workerId);
+}
+
+int NetManager::GetThreadCount(const wxString& accountId)
+{
+    return static_cast<int>(m_threads[accountId].size());
+}
+
+bool NetManager::HasNoThreads() const
+{
+    for (const auto& account : m_threads)
+        if (!account.second.empty())
+            return false;
+    return true;
+}
+
+bool NetManager::IsBusy()
+{
+    for (auto& account : m_threads)
+        for (auto& worker : account.second)
+            if (worker.second->IsBusy())
+                return true;
+    return false;
+}
+
+std::set<wxString> NetManager::GetThreadOwners(const wxString& workerId) const
+{
+    auto owners = m_threadOwners.find(workerId);
+    return owners == m_threadOwners.end() ? std::set<wxString>() : owners->second;
+}
+
+NetThreadFileBased* NetManager::OneShotWorker(const wxString& accountId, wxString& requestId)
+{
+    requestId = GenerateUUID();
+    wxString workerId;
+    return dynamic_cast<NetThreadFileBased*>(
+        GetThread(accountId, m_strKey + requestId, workerId, true));
+}
+
+bool NetManager::ListFolder(bool bEcho, const wxString& folder, const wxString& accountId, int a,
+                            int b)
+{
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    return worker && worker->ListFolder(folder == "/" ? wxString() : folder, wxString(), wxString(),
+                                        m_strKey, requestId, false, bEcho, a, b);
+}
+
+bool NetManager::ListFolder(const wxString& folder, const wxString& accountId)
+{
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    return worker && worker->ListFolder(folder, wxString(), wxString(), m_strKey, requestId,
+                                        false, false, 0, -1);
+}
+
+namespace {
+
+void SplitForAccount(const AccountList& accounts, const wxString& accountId,
+                     const wxString& remotePath, wxString& folder, wxString& name)
+{
+    int serverType = 0;
+    if (std::unique_ptr<AccountFTP> account = accounts.GetAccount(accountId))
+        serverType = account->GetServerType();
+    bool noFolder = false;
+    ParseRemotePath(remotePath, serverType, folder, name, noFolder);
+}
+
+} // namespace
+
+bool NetManager::Download(bool bEcho, const wxString& remotePath, const wxString& accountId)
+{
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    if (!worker)
+        return false;
+    wxString folder, name;
+    SplitForAccount(*m_accounts, accountId, remotePath, folder, name);
+    return worker->Download(folder, name, wxString(), m_strKey, requestId, bEcho);
+}
+
+bool NetManager::Download(const wxString& localTarget, const wxString& remotePath,
+                          const wxString& accountId)
+{
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    if (!worker)
+        return false;
+    wxString folder, name;
+    SplitForAccount(*m_accounts, accountId, remotePath, folder, name);
+    return worker->Download(folder, name, localTarget, m_strKey, requestId, false);
+}
+
+bool NetManager::Upload(bool bEcho, const wxString& localPath, const wxString& remotePath,
+                        const wxString& accountId, int n)
+{
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    return worker && worker->Upload(remotePath, localPath, m_strKey, requestId, bEcho, n);
+}
+
+bool NetManager::Upload(const wxString& localPath, const wxString& remotePath,
+                        const wxString& accountId)
+{
+    return Upload(false, localPath, remotePath, accountId, 0);
+}
+
+bool NetManager::UploadEntries(bool bEcho, const wxString& localFolder,
+                               const wxString& remoteFolder,
+                               const std::list<NET_FILE_INFO>& entries,
+                               const wxString& accountId, int n)
+{
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    return worker && worker->UploadEntries(remoteFolder, localFolder, entries, m_strKey,
+                                           requestId, bEcho, n);
+}
+
+bool NetManager::UploadEntries(const wxString& localFolder, const wxString& remoteFolder,
+                               const std::list<NET_FILE_INFO>& entries,
+                               const wxString& accountId)
+{
+    return UploadEntries(false, localFolder, remoteFolder, entries, accountId, 0);
+}
+
+bool NetManager::DownloadEntries(const wxString& localFolder, const wxString& remoteFolder,
+                                 const std::list<NET_FILE_INFO>& entries,
+                                 const wxString& accountId)
+{
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    return worker && worker->DownloadEntries(remoteFolder, localFolder, entries, m_strKey,
+                                             requestId, false);
+}
+
+bool NetManager::DeleteFolderTree(bool bEcho, const wxString& remoteFolder,
+                                  const std::list<NET_FILE_INFO>& entries,
+                                  const wxString& accountId, int n)
+{
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    return worker &&
+           worker->DeleteFolderTree(remoteFolder, entries, m_strKey, requestId, bEcho, n);
+}
+
+void NetManager::AddListener(const wxString& key, wxEvtHandler* handler, const std::set<int>& ids)
+{
+    m_listeners[key] = NetListener{handler, ids};
+}
+
+void NetManager::RemoveListener(const wxString& key) { m_listeners.erase(key); }
+
+bool NetManager::InitTempPath(const wxString& path)
+{
+    s_strTempRoot = IsUsableFolder(path) ? path : MakePrivateTempFolder();
+    stNetEngineConfig config = GetNetEngineConfig();
+    config.m_strTempRoot = s_strTempRoot;
+    SetNetEngineConfig(config);
+    return InitCurlOnce() && !s_strTempRoot.empty();
+}
+
+wxString NetManager::GetTempPath(bool bAppendSeparator)
+{
+    // Without a root nothing may land in "/".
+    if (s_strTempRoot.empty() || !bAppendSeparator)
+        return s_strTempRoot;
+    return s_strTempRoot + wxFILE_SEP_PATH;
+}
+
+void NetManager::OnNetEvent(NetEvent& event)
+{
+    const NetEventData* record = event.GetNetData();
+    if (!record)
+        return;
+    const wxString& owner = record->m_strOwnerKey;
+    const int id = event.GetId();
+    const bool own = !owner.empty() && owner == m_strKey;
+    const bool tree = !owner.empty() && owner == m_strTreeKey;
+    if ((own || tree) && (id == IdProgress || id == IdTransferStarted || id == IdTransferEnded) &&
+        !m_bShutDown) {
+        ShowQueueWindow(m_queueWindow == nullptr);
+        if (m_queueControl)
+            PostNetEvent(m_queueControl, event.GetEventType(), id, new NetEventData(*record));
+    }
+
+    if (own) {
+        if (IsFinalResult(id))
+            ReleaseThread(record->m_strAccountId, m_strKey + record->m_strCommandId,
+                          record->m_strThreadId);
+        const int hostId = HostResultId(id);
+        for (const auto& host : m_hostListeners)
+            if (host.second.Accepts(hostId, IdAllNetEvents))
+                PostCopy(host.second, event, hostId, *record);
+        return;
+    }
+    for (const auto& host : m_hostListeners)
+        if (host.second.Accepts(id, IdAllNetEvents))
+            PostCopy(host.second, event, id, *record);
+    if (owner.empty())
+        return;
+    auto listener = m_listeners.find(owner);
+    if (listener != m_listeners.end() && listener->second.Accepts(id, IdAllNetEvents))
+        PostCopy(listener->second, event, id, *record);
+}
+
+void NetManager::OnLogEvent(NetEvent& event)
+{
+    const LoggingEventData* record = event.GetLogData();
+    if (!record)
+        return;
+    const int id = event.GetId();
+    for (const auto& host : m_hostListeners)
+        if (host.second.Accepts(id, IdAllLogEvents))
+            PostCopy(host.second, event, id, *record);
+    if (record->m_strOwnerKey.empty())
+        return;
+    auto listener = m_listeners.find(record->m_strOwnerKey);
+    if (listener != m_listeners.end() && listener->second.Accepts(id, IdAllLogEvents))
+        PostCopy(listener->second, event, id, *record);
+}
+
+void NetManager::OnAccountEvent(NetEvent& event)
+{
+    const auto* record = dynamic_cast<const AccountEventData*>(event.GetClientObject());
+    if (!record)
+        return;
+    const int id = event.GetId();
+    if (id == IdAccountList) {
+        *m_accounts = record->GetAccounts();
+        for (const wxString& changed : m_accounts->GetChangedIds()) {
+            // An id stored and then removed again is not in the list: looking it up would
+            // bring the account back.
+            if (!m_accounts->HasAccount(changed))
+                continue;
+            const Settings settings = m_accounts->GetSettings(changed);
+            auto workers = m_threads.find(changed);
+            if (workers != m_threads.end())
+                for (auto& worker : workers->second)
+                    worker.second->UpdateAccount(settings);
+        }
+    } else if (id == IdAccountSetting) {
+        if (std::unique_ptr<AccountFTP> account = m_accounts->GetAccount(record->m_strAccountId)) {
+            account->SetProperty(record->m_strKey, record->m_strValue);
+            m_accounts->SetAccountFrom(*account);
+        }
+    }
+
+    // Windows and the host see the accounts, never their secrets.
+    AccountEventData shown(*record);
+    AccountList accounts = shown.GetAccounts();
+    accounts.EraseSetting(kPasswordKey);
+    accounts.EraseSetting(kProxyPasswordKey);
+    shown.SetAccounts(accounts);
+    if (shown.m_strKey == kPasswordKey || shown.m_strKey == kProxyPasswordKey)
+        shown.m_strValue.clear();
+    for (const auto& listener : m_listeners)
+        if (listener.second.Accepts(id, IdAllAccountEvents))
+            PostCopy(listener.second, event, id, shown);
+    for (const auto& host : m_hostListeners)
+        if (host.second.Accepts(id, IdAllAccountEvents))
+            PostCopy(host.second, event, id, shown);
+}
+
+void NetManager::OnThreadStarted(NetEvent&) {}
+
+void NetManager::OnThreadEnded(NetEvent& event)
+{
+    if (const THREAD_EVENT* record = event.GetThreadData()) {
+        ForgetThread(record->m_strThreadId);
+        m_stopping.erase(record->m_strThreadId);
+    }
+}
+
+wxWindow* NetManager::PromptParent(const wxString& ownerKey) const
+{
+    if (!ownerKey.empty() && (ownerKey == m_strKey || ownerKey == m_strTreeKey))
+        return m_settings.hostParent;
+    return nullptr;
+}
+
+void NetManager::OnPasswordRequest(NetEvent& event)
+{
+    // The payload keeps the request, mutex and condition alive while the prompt is open,
+    // also when the worker stops waiting meanwhile.
+    const std::shared_ptr<wxClientData> ticket = event.GetPayload();
+    auto* wait = static_cast<NET_PASSWORD_WAIT*>(event.GetClientData());
+    if (!wait || !wait->m_pRequest)
+        return;
+    if (m_bShutDown) {
+        AnswerPrompt(wait, wxString(), false);
+        return;
+    }
+    const NET_PASSWORD_REQUEST request = *wait->m_pRequest;
+    const Settings settings = m_accounts->GetSettings(request.m_strAccountId);
+    auto text = [&settings](const wxString& key) {
+        auto found = settings.find(key);
+        return found == settings.end() ? wxString() : found->second;
+    };
+    const NetPromptAnswer answer = m_asker(PromptParent(request.m_strOwnerKey), request,
+                                           text("Account Name"), text("Server Address"));
+    AnswerPrompt(wait, answer.answer, answer.accepted);
+}
+
+} // namespace orv

@@ -1,0 +1,196 @@
+#pragma once
+// The transfer manager: the one object through which the remote windows reach the servers.
+// It keeps the account list and its store, starts workers per account and owner up to the
+// account's "Connection Limit" and shares them beyond it, runs one-shot requests for its
+// host, routes the workers' events to the window that asked and to the host, and answers
+// the workers' questions (passwords, host keys, certificates).
+//
+// Threads: everything here runs on the GUI thread. Workers reach the manager only through
+// posted events; the manager reaches windows the same way, each receiver getting its own
+// copy of the record. Workers are detached and end themselves; the manager only records
+// them until they report their end.
+//
+// Lifecycle: construct, InitTempPath (once per process, before the first worker),
+// LoadAccounts, windows and operations, Shutdown (stops every worker and waits for them),
+// destroy. A window removes its listener before it is destroyed.
+#include "remote/dialogs/orvManagerLink.h"
+#include "remote/engine/net/orvNetThread.h"
+#include "remote/engine/orvAccountList.h"
+
+#include <wx/bitmap.h>
+#include <wx/event.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class wxWindow;
+class NetQueueControl;
+class NetRemoteQueueDialog;
+
+namespace orv {
+
+// Family ids of a listener's id set.
+enum : int {
+    IdAllAccountEvents = 11999,
+    IdAllLogEvents = 12999,
+    IdAllNetEvents = 13999,
+    IdHostDownloaded = 13014,
+    IdHostUploaded = 13015,
+    IdHostNoticeReached = 13026,
+    IdAccountManagerMenu = 10008,
+};
+
+struct NetListener {
+    wxEvtHandler* handler = nullptr; // not owned
+    std::set<int> ids;
+
+    // The id or its family is in the set.
+    bool Accepts(int id, int family) const { return ids.count(family) || ids.count(id); }
+};
+
+struct NetManagerSettings {
+    std::vector<wxBitmap> images; // 18 slots
+    wxString storeUrl;            // "file://" + path
+    std::set<int> hostListenerIds;
+    wxEvtHandler* hostListener = nullptr; // not owned; may be null
+    wxWindow* hostParent = nullptr;       // not owned
+    bool browserSortListing = false;
+    int browserSortMode = 0;
+    int fileSortMode = 0;
+    bool browserHideFolders = false;
+    bool fileHideFolders = false;
+    bool fileCloseAfterTransfer = false;
+    bool browserTreeHidden = false;
+    wxString browserAccountId;
+    wxString fileAccountId;
+};
+
+// How the manager asks the user a worker's question; replaced in tests and tools. Answer
+// is the text typed (passwords) and accepted the Yes of a host key or certificate question.
+struct NetPromptAnswer {
+    wxString answer;
+    bool accepted = false;
+};
+using NetPromptAsker =
+    std::function<NetPromptAnswer(wxWindow* parent, const NET_PASSWORD_REQUEST& request,
+                                  const wxString& accountName, const wxString& server)>;
+// The default: the masked entry for passwords and passphrases; for a host key or a
+// certificate a Yes/No question naming the peer and its fingerprint, No the default.
+NetPromptAnswer AskUserPrompt(wxWindow* parent, const NET_PASSWORD_REQUEST& request,
+                              const wxString& accountName, const wxString& server);
+
+class NetManager : public wxEvtHandler, public NetManagerLink {
+public:
+    explicit NetManager(const NetManagerSettings& settings);
+    ~NetManager() override;
+    NetManager(const NetManager&) = delete;
+    NetManager& operator=(const NetManager&) = delete;
+
+    bool ProcessEvent(wxEvent& event) override { return wxEvtHandler::ProcessEvent(event); }
+
+    // Accounts. Before a list is loaded or set the manager holds an empty one.
+    bool LoadAccounts();
+    AccountList GetAccountList() const override;
+    void SetAccountList(std::unique_ptr<AccountList>& accounts);
+    // Saves a changed list (never one whose load failed), stops every worker and waits
+    // until all have ended. Once; always true.
+    bool Shutdown();
+    bool IsShutDown() const { return m_bShutDown; }
+    const NetManagerSettings& GetSettings() const { return m_settings; }
+    const wxString& GetKey() const { return m_strKey; }
+
+    // Workers.
+    NetThread* GetThread(const wxString& accountId, const wxString& ownerKey,
+                         wxString& workerId, bool bCreate) override;
+    void ReleaseThread(const wxString& accountId, const wxString& ownerKey,
+                       const wxString& workerId) override;
+    wxEvtHandler* GetLinkHandler() override { return this; }
+    int GetThreadCount(const wxString& accountId);
+    bool HasNoThreads() const;
+    bool IsBusy();
+    // Owner keys holding the worker (tests and tools).
+    std::set<wxString> GetThreadOwners(const wxString& workerId) const;
+
+    // One-shot requests for the host; results come back as host events. False when no
+    // worker serves the account.
+    bool ListFolder(bool bEcho, const wxString& folder, const wxString& accountId, int a, int b);
+    bool ListFolder(const wxString& folder, const wxString& accountId);
+    bool Download(bool bEcho, const wxString& remotePath, const wxString& accountId);
+    bool Download(const wxString& localTarget, const wxString& remotePath,
+                  const wxString& accountId);
+    bool Upload(bool bEcho, const wxString& localPath, const wxString& remotePath,
+                const wxString& accountId, int n);
+    bool Upload(const wxString& localPath, const wxString& remotePath, const wxString& accountId);
+    bool UploadEntries(bool bEcho, const wxString& localFolder, const wxString& remoteFolder,
+                       const std::list<NET_FILE_INFO>& entries, const wxString& accountId, int n);
+    bool UploadEntries(const wxString& localFolder, const wxString& remoteFolder,
+                       const std::list<NET_FILE_INFO>& entries, const wxString& accountId);
+    bool DownloadEntries(const wxString& localFolder, const wxString& remoteFolder,
+                         const std::list<NET_FILE_INFO>& entries, const wxString& accountId);
+    bool DeleteFolderTree(bool bEcho, const wxString& remoteFolder,
+                          const std::list<NET_FILE_INFO>& entries, const wxString& accountId,
+                          int n);
+
+    // Listeners, by owner key.
+    void AddListener(const wxString& key, wxEvtHandler* handler, const std::set<int>& ids);
+    void RemoveListener(const wxString& key);
+    // The key whose results count as the tree's (progress opens the queue window).
+    void SetTreeKey(const wxString& key) { m_strTreeKey = key; }
+    void SetPromptAsker(NetPromptAsker asker) { m_asker = std::move(asker); }
+
+    // The worker recorded under the account and worker id, or null.
+    NetThread* FindThread(const wxString& accountId, const wxString& workerId) const;
+    // The one queue control, made as a child of parent on the first call.
+    NetQueueControl* GetQueueControl(wxWindow* parent);
+    // The "Uploads/Downloads" window, made once (parent: the host's), shown; raised when
+    // new. Progress of the manager's and the tree's transfers shows it by itself.
+    NetRemoteQueueDialog* ShowQueueWindow(bool bRaise = true);
+    NetRemoteQueueDialog* GetQueueWindow() const { return m_queueWindow; }
+
+    // The process-wide temporary root. A given usable folder is used as it is; otherwise a
+    // new private folder (0700, made exclusively) in the system's temporary folder. When
+    // none can be made the root stays empty and downloads without a target fail. Also
+    // initialises libcurl once and hands the root to the engine. True on success.
+    static bool InitTempPath(const wxString& path);
+    static wxString GetTempPath(bool bAppendSeparator);
+
+private:
+    void OnNetEvent(NetEvent& event);
+    void OnLogEvent(NetEvent& event);
+    void OnAccountEvent(NetEvent& event);
+    void OnThreadStarted(NetEvent& event);
+    void OnThreadEnded(NetEvent& event);
+    void OnPasswordRequest(NetEvent& event);
+    void OnWindowDestroyed(wxWindowDestroyEvent& event);
+
+    void ForgetThread(const wxString& workerId);
+    // Stops every worker and serves events until each has reported its end.
+    void StopAndWait();
+    // A fresh owner and request id for a one-shot; null when no worker serves the account.
+    NetThreadFileBased* OneShotWorker(const wxString& accountId, wxString& requestId);
+    wxWindow* PromptParent(const wxString& ownerKey) const;
+
+    std::map<wxString, std::map<wxString, NetThread*>> m_threads; // not owned
+    std::map<wxString, std::set<wxString>> m_threadOwners;
+    std::set<wxString> m_stopping; // stopped, not yet ended
+    std::map<wxString, NetListener> m_hostListeners;
+    std::map<wxString, NetListener> m_listeners;
+    NetManagerSettings m_settings;
+    std::unique_ptr<AccountList> m_accounts;
+    wxString m_strKey;
+    wxString m_strTreeKey;
+    std::set<int> m_defaultIds;
+    bool m_bAccountsLoaded = false;
+    bool m_bLoadFailed = false;
+    bool m_bShutDown = false;
+    NetPromptAsker m_asker;
+    NetRemoteQueueDialog* m_queueWindow = nullptr; // owned by its parent; cleared when destroyed
+    NetQueueControl* m_queueControl = nullptr;     // a child of the queue window
+
+    static wxString s_strTempRoot;
+};
+
+} // namespace orv

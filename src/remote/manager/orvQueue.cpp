@@ -1,0 +1,284 @@
+#include "remote/manager/orvQueue.h"
+
+#include "options/tdxSystem.h"
+#include "remote/engine/net/orvNetEvents.h"
+#include "remote/manager/orvNetManager.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/datetime.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(NetQueueItem, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(NetQueueControl, wxScrolledWindow);
+wxIMPLEMENT_DYNAMIC_CLASS(NetRemoteQueueDialog, orvDialog);
+
+namespace {
+
+constexpr int kGaugeRange = 100;
+const wxColour kRowColour(236, 244, 255);
+
+} // namespace
+
+wxString orv::FormatQueueBytes(int64_t bytes)
+{
+    constexpr double kStep = 1024.0;
+    if (bytes < 1024)
+        return wxString::Format("%lld bytes", static_cast<long long>(bytes));
+    const double value = static_cast<double>(bytes);
+    if (value < kStep * kStep)
+        return wxString::Format(_("%.*f kB"), 1, value / kStep);
+    if (value < kStep * kStep * kStep)
+        return wxString::Format(_("%.*f MB"), 1, value / (kStep * kStep));
+    if (value < kStep * kStep * kStep * kStep)
+        return wxString::Format(_("%.*f GB"), 1, value / (kStep * kStep * kStep));
+    return wxString::Format(_("%.*f TB"), 1, value / (kStep * kStep * kStep * kStep));
+}
+
+NetQueueItem::NetQueueItem(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                           long style, const wxString& name)
+{
+    Create(parent, id, pos, size, style, name);
+}
+
+bool NetQueueItem::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                          long style, const wxString& name)
+{
+    if (!wxPanel::Create(parent, id, pos, size, style, name))
+        return false;
+    wxFont font = GetFont();
+    font.SetPointSize(std::max(1, font.GetPointSize() - 2));
+    SetBackgroundColour(kRowColour);
+    m_stFile = new wxStaticText(this, wxID_ANY, "file", wxDefaultPosition, wxDefaultSize, 0,
+                                "staticText");
+    m_stProgress = new wxStaticText(this, wxID_ANY, "progress", wxDefaultPosition, wxDefaultSize,
+                                    0, "staticText");
+    m_gauge = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxSize(50, 8),
+                          wxGA_HORIZONTAL, wxDefaultValidator, "gauge");
+    m_btnCancel = new wxBitmapButton(
+        this, wxID_CANCEL, wxArtProvider::GetBitmap(wxART_CROSS_MARK, wxART_CMN_DIALOG, wxSize(8, 8)),
+        wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "button");
+    m_stStatus = new wxStaticText(this, wxID_ANY, "status", wxDefaultPosition, wxDefaultSize,
+                                  wxALIGN_RIGHT, "staticText");
+    for (wxStaticText* text : {m_stFile, m_stProgress, m_stStatus})
+        text->SetFont(font);
+
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    auto* first = new wxBoxSizer(wxHORIZONTAL);
+    first->Add(m_stFile, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 0);
+    first->Add(m_stStatus, 0, wxLEFT | wxRIGHT | wxTOP, 0);
+    rows->Add(first, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 3);
+    auto* second = new wxBoxSizer(wxHORIZONTAL);
+    second->Add(m_gauge, 1, wxEXPAND, 0);
+    second->Add(m_btnCancel, 0, wxLEFT | wxRIGHT, 3);
+    rows->Add(second, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 3);
+    rows->Add(m_stProgress, 0, wxEXPAND | wxALL, 3);
+    SetSizer(rows);
+    return true;
+}
+
+NetQueueControl::NetQueueControl() : m_ownerKey(GenerateUUID()) {}
+
+NetQueueControl::NetQueueControl(orv::NetManager* manager, wxWindow* parent, wxWindowID id,
+                                 const wxPoint& pos, const wxSize& size, long style,
+                                 const wxString& name)
+    : m_ownerKey(GenerateUUID())
+{
+    Create(manager, parent, id, pos, size, style, name);
+}
+
+bool NetQueueControl::Create(orv::NetManager* manager, wxWindow* parent, wxWindowID id,
+                             const wxPoint& pos, const wxSize& size, long style,
+                             const wxString& name)
+{
+    m_pManager = manager;
+    if (!wxScrolledWindow::Create(parent, id, pos, size, style, name))
+        return false;
+    SetSizer(new wxBoxSizer(wxVERTICAL), true);
+    SetMinSize(wxSize(400, 300));
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    SetScrollRate(10, 10);
+    Bind(G_NETEVT, &NetQueueControl::OnNetEvent, this);
+    Bind(wxEVT_BUTTON, &NetQueueControl::OnCancelClicked, this);
+    return true;
+}
+
+NetQueueItem* NetQueueControl::FindRow(const wxString& requestId) const
+{
+    auto row = m_rows.find(requestId);
+    return row == m_rows.end() ? nullptr : row->second;
+}
+
+void NetQueueControl::OnNetEvent(orv::NetEvent& event)
+{
+    const orv::NetEventData* record = event.GetNetData();
+    if (!record)
+        return;
+    const int id = event.GetId();
+    const bool download = record->m_nCommandType == orv::CmdDownload;
+    const bool upload = record->m_nCommandType == orv::CmdUpload;
+    if (id == orv::IdTransferStarted) {
+        if (FindRow(record->m_strCommandId))
+            return;
+        auto* row = new NetQueueItem(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+        row->m_accountId = record->m_strAccountId;
+        row->m_requestId = record->m_strCommandId;
+        row->m_ownerKey = record->m_strOwnerKey;
+        row->m_workerId = record->m_strThreadId;
+        m_rows[row->m_requestId] = row;
+        row->m_stFile->SetLabel(record->m_strTarget);
+        row->m_stStatus->SetLabel(_("Queued"));
+        row->m_stProgress->SetLabel(_("Waiting on server..."));
+        row->m_gauge->SetValue(0);
+        GetSizer()->Insert(0, row, 0, wxEXPAND | wxALL, 1);
+        GetSizer()->Layout();
+        row->Refresh(true);
+        row->Layout();
+        FitInside();
+        return;
+    }
+    NetQueueItem* row = FindRow(record->m_strCommandId);
+    if (!row)
+        return;
+    if (id == orv::IdProgress) {
+        const double total = record->m_dTotal, done = record->m_dDone;
+        if (total > 0 && done >= 0) {
+            row->m_totalBytes = static_cast<int64_t>(total);
+            const auto doneBytes = static_cast<int64_t>(done);
+            const int percent = static_cast<int>(done * 100 / total);
+            // The gauge asserts on a value beyond its range.
+            if (percent >= 0 && percent <= kGaugeRange)
+                row->m_gauge->SetValue(percent);
+            const wxString shown = wxString::Format("%d%%", percent);
+            if (download)
+                row->m_stStatus->SetLabel(_("Downloading ") + shown);
+            else if (upload)
+                row->m_stStatus->SetLabel(_("Uploading ") + shown);
+            row->m_stProgress->SetLabel(orv::FormatQueueBytes(doneBytes) + " / " +
+                                        orv::FormatQueueBytes(row->m_totalBytes));
+        } else if (done > 0) {
+            row->m_gauge->Pulse();
+        }
+        if (!record->m_bSuccess) {
+            row->m_stStatus->SetLabel(_("Canceled"));
+            row->m_gauge->SetValue(0);
+            row->m_gauge->Disable();
+            row->m_btnCancel->Disable();
+        }
+        row->Refresh();
+        row->Layout();
+    } else if (id == orv::IdTransferEnded) {
+        row->m_bDone = true;
+        if (!record->m_bSuccess) {
+            if (download)
+                row->m_stStatus->SetLabel(_("Download Failed"));
+            else if (upload)
+                row->m_stStatus->SetLabel(_("Upload Failed"));
+            row->m_stProgress->SetLabel(record->m_strErrorText);
+        } else {
+            const wxString now = wxDateTime::Now().Format("%X");
+            if (download)
+                row->m_stStatus->SetLabel(_("Download Complete ") + now);
+            else if (upload)
+                row->m_stStatus->SetLabel(_("Upload Complete ") + now);
+            row->m_stProgress->SetLabel(orv::FormatQueueBytes(row->m_totalBytes) + " - " +
+                                        record->m_strUrl);
+        }
+        row->m_gauge->SetValue(0);
+        row->m_gauge->Disable();
+        row->m_btnCancel->Disable();
+        row->m_gauge->Hide();
+        row->m_btnCancel->Hide();
+        row->Refresh();
+        row->Layout();
+        GetSizer()->Detach(row);
+        GetSizer()->Add(row, 0, wxEXPAND | wxALL, 1);
+        GetSizer()->Layout();
+        FitInside();
+    }
+}
+
+void NetQueueControl::OnCancelClicked(wxCommandEvent& event)
+{
+    auto* sender = dynamic_cast<wxWindow*>(event.GetEventObject());
+    auto* row = sender ? wxDynamicCast(sender->GetParent(), NetQueueItem) : nullptr;
+    if (!row || !m_pManager)
+        return;
+    // By account and worker id: a transfer of the manager's own is held under a one-shot
+    // owner key that the row does not know.
+    if (orv::NetThread* worker = m_pManager->FindThread(row->m_accountId, row->m_workerId))
+        worker->CancelCommand(row->m_requestId);
+}
+
+void NetQueueControl::Clear()
+{
+    for (auto row = m_rows.begin(); row != m_rows.end();) {
+        if (row->second && row->second->m_bDone) {
+            GetSizer()->Detach(row->second);
+            row->second->Destroy();
+            row = m_rows.erase(row);
+        } else {
+            ++row;
+        }
+    }
+    GetSizer()->Layout();
+    Refresh(true);
+    FitInside();
+}
+
+NetRemoteQueueDialog::NetRemoteQueueDialog(orv::NetManager* manager, wxWindow* parent,
+                                           wxWindowID id, const wxString& title,
+                                           const wxPoint& pos, const wxSize& size, long style)
+{
+    Create(manager, parent, id, title.empty() ? _("Uploads/Downloads") : title, pos, size, style);
+}
+
+bool NetRemoteQueueDialog::Create(orv::NetManager* manager, wxWindow* parent, wxWindowID id,
+                                  const wxString& title, const wxPoint& pos, const wxSize& size,
+                                  long style)
+{
+    m_pManager = manager;
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog"))
+        return false;
+    // Escape closes the window; with the default escape id it would press the cancel
+    // button of the oldest row and cancel that transfer.
+    SetEscapeId(wxID_CLOSE);
+    CreateControls();
+    Bind(wxEVT_CLOSE_WINDOW, &NetRemoteQueueDialog::OnClose, this);
+    Bind(wxEVT_BUTTON, &NetRemoteQueueDialog::OnClearList, this, kClearListId);
+    return true;
+}
+
+void NetRemoteQueueDialog::CreateControls()
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    auto* clear = new wxButton(this, kClearListId, _("Clear List"), wxDefaultPosition,
+                               wxDefaultSize, 0, wxDefaultValidator, "button");
+    sizer->Add(clear, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_pQueueControl = m_pManager->GetQueueControl(this);
+    sizer->Insert(0, m_pQueueControl, 1, wxEXPAND | wxALL, 5);
+    m_pQueueControl->SetFocus();
+    sizer->SetSizeHints(this);
+    Centre(wxBOTH);
+}
+
+void NetRemoteQueueDialog::OnClose(wxCloseEvent& event)
+{
+    if (wxWindow* parent = GetParent())
+        orv::PostNetEvent(parent->GetEventHandler(), G_QUEUEDLGEVT, 0, nullptr);
+    event.Skip();
+}
+
+void NetRemoteQueueDialog::OnClearList(wxCommandEvent&)
+{
+    if (m_pQueueControl)
+        m_pQueueControl->Clear();
+}

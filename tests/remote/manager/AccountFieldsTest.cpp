@@ -1,0 +1,98 @@
+// The account pages' fields without the windows: what a stored account shows, what a
+// save writes, and which fields keep the previous account's state.
+#include "remote/manager/orvAccountFields.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orv::Settings;
+using orv::stAccountFields;
+
+TEST(AccountFields, ANewAccountTakesDefaultsAndThePreviousAccountsState)
+{
+    stAccountFields shown;
+    Settings before = {{"Server Type", "UNIX"}, {"Connection Limit", "2"}, {"Name Index", "8"},
+                       {"SSH Compression Level", "5"}, {"Proxy Type", "SOCKS5"},
+                       {"SSH Authentication Type", "AuthenticationTypePublicKey"},
+                       {"Protocol", "SFTP"}, {"Port", "2222"}, {"Save Password", "false"}};
+    orv::LoadAccountFields(before, shown);
+    const Settings added = {{"Account Id", "N1"}, {"Account Name", "New Account 1"},
+                            {"FTP LIST Filter", "-al"}};
+    orv::LoadAccountFields(added, shown);
+    EXPECT_EQ(shown.accountName, "New Account 1");
+    EXPECT_EQ(shown.protocol, "FTP");
+    EXPECT_EQ(shown.port, "21");
+    EXPECT_TRUE(shown.savePassword && shown.cachePassword && !shown.noPassword);
+    EXPECT_TRUE(shown.passive && !shown.transferAscii && !shown.cwdSingle && !shown.filterLocal);
+    // Unchanged when missing: these keep what the account before showed.
+    EXPECT_EQ(shown.serverType, "UNIX");
+    EXPECT_EQ(shown.connectionLimit, "2");
+    EXPECT_EQ(shown.nameIndex, "8");
+    EXPECT_EQ(shown.sshCompressionLevel, 5);
+    EXPECT_EQ(shown.proxyType, "SOCKS5");
+    EXPECT_EQ(shown.sshAuth, orv::AuthKeyOnly);
+
+    const Settings saved = orv::SaveAccountFields(shown, "N1", added);
+    EXPECT_EQ(saved.size(), 45u) << "every key of every page";
+    EXPECT_EQ(saved.at("Account Type"), "AccountTypeFTP");
+    EXPECT_EQ(saved.at("Server Type"), "UNIX");
+    EXPECT_EQ(saved.at("CWD Method"), "0");
+    EXPECT_EQ(saved.at("Filter Type"), "FilterTypeRemote");
+    EXPECT_EQ(saved.at("SSH Authentication Type"), "AuthenticationTypePublicKey");
+    EXPECT_EQ(saved.at("SSL Authentication Type"), "AuthenticationTypePassword");
+    EXPECT_EQ(saved.at("Save Password"), "true");
+    EXPECT_EQ(saved.at("FTP LIST Filter"), "-al");
+}
+
+TEST(AccountFields, StoredTextsByTheirExactRules)
+{
+    const struct {
+        const char* key;
+        const char* value;
+        const char* savedKey;
+        const char* saved;
+    } cases[] = {
+        {"Save Password", "FALSE", "Save Password", "true"},
+        {"Save Password", "false", "Save Password", "false"},
+        {"No Password", "True", "No Password", "false"},
+        {"CWD Method", "2", "CWD Method", "0"},
+        {"CWD Method", "1", "CWD Method", "1"},
+        {"Transfer Mode", "TransferTypeASCII", "Transfer Mode", "TransferTypeASCII"},
+        {"Transfer Mode", "ascii", "Transfer Mode", "TransferTypeBinary"},
+        {"SSH Compression Level", "7x", "SSH Compression Level", "7"},
+        {"SSH Compression Level", "x", "SSH Compression Level", "0"},
+        {"Protocol", "FTPS - Implicit", "Port", "990"},
+        {"Protocol", "SFTP", "Port", "22"},
+        {"Protocol", "WebDAV", "Protocol", "FTP"},
+        {"Protocol", "FTPS - Control + Data", "Account Type", "AccountTypeFTPS"},
+        {"Server Type", "unix", "Server Type", "Auto"},
+        {"SSL Authentication Type", "nonsense", "SSL Authentication Type",
+         "AuthenticationTypePassword"},
+        {"Port", "abc", "Port", "abc"},
+    };
+    for (const auto& c : cases) {
+        stAccountFields shown;
+        const Settings stored = {{c.key, c.value}, {"Remote Path History", "2F"}};
+        orv::LoadAccountFields(stored, shown);
+        const Settings saved = orv::SaveAccountFields(shown, "ID", stored);
+        EXPECT_EQ(saved.at(c.savedKey), c.saved) << c.key << "=" << c.value;
+        EXPECT_EQ(saved.at("Remote Path History"), "2F") << "keys no page edits stay";
+    }
+}
+
+TEST(AccountFields, SftpFiltersLocallyAndStillWritesTheSslKeys)
+{
+    stAccountFields shown;
+    const Settings stored = {{"Protocol", "SFTP"}, {"Filter Type", "FilterTypeRemote"}};
+    orv::LoadAccountFields(stored, shown);
+    EXPECT_TRUE(shown.filterLocal);
+    shown.filterLocal = false;
+    const Settings saved = orv::SaveAccountFields(shown, "S", stored);
+    EXPECT_EQ(saved.at("Filter Type"), "FilterTypeLocal");
+    EXPECT_EQ(saved.at("Account Type"), "AccountTypeSFTP");
+    EXPECT_EQ(saved.count("SSL Certificate Path"), 1u);
+    EXPECT_EQ(orv::DefaultPortOf("FTPS - Control Only"), "21");
+}
+
+} // namespace
