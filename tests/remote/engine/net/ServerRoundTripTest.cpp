@@ -176,10 +176,10 @@ TEST_P(RoundTrip, EveryCommandReachesTheServer)
     EXPECT_TRUE(fs::is_directory(m_strRoot + "/made"));
 
     id = worker.NextId();
-    worker->Rename("made", "renamed", "owner", id);
+    worker->Rename("made", "re named", "owner", id); // a blank inside a name stays in it
     r = worker.Await(id, orv::IdRenamed);
     EXPECT_TRUE(r.m_bSuccess) << r.m_strMessage;
-    EXPECT_TRUE(fs::is_directory(m_strRoot + "/renamed"));
+    EXPECT_TRUE(fs::is_directory(m_strRoot + "/re named"));
 
     id = worker.NextId();
     worker->CreateFile("empty.txt", "owner", id);
@@ -233,7 +233,7 @@ TEST_P(RoundTrip, EveryCommandReachesTheServer)
     EXPECT_EQ(ReadFile(m_strRoot + "/single.txt"), "single\n");
 
     orv::NET_FILE_INFO renamed;
-    renamed.m_strName = "renamed";
+    renamed.m_strName = "re named";
     renamed.m_nKind = orv::KindFolder;
     orv::NET_FILE_INFO empty;
     empty.m_strName = "empty.txt";
@@ -241,7 +241,7 @@ TEST_P(RoundTrip, EveryCommandReachesTheServer)
     worker->DeleteFolderTree(root, {renamed, empty}, "owner", id, false, 0);
     r = worker.Await(id, orv::IdTreeDeleted);
     EXPECT_TRUE(r.m_bSuccess) << r.m_strMessage;
-    EXPECT_FALSE(fs::exists(m_strRoot + "/renamed"));
+    EXPECT_FALSE(fs::exists(m_strRoot + "/re named"));
     EXPECT_FALSE(fs::exists(m_strRoot + "/empty.txt"));
 
     id = worker.NextId();
