@@ -24,22 +24,6 @@ bool HasLineBreak(const wxString& text)
     return text.find_first_of("\r\n") != wxString::npos;
 }
 
-bool IsValidUtf8(const char* text, size_t n)
-{
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n || (len == 2 && c < 0xC2))
-            return false;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
-                return false;
-        i += len;
-    }
-    return true;
-}
-
 } // namespace
 
 bool NetProtocolCurl::SetRequestUrl(const wxString& url)
@@ -219,10 +203,10 @@ void NetProtocolCurl::ParseListingLine(const std::string& line)
                        account->GetServerType(), account->GetNameIndex(), account->GetSizeIndex(),
                        account->GetDateIndex(), true, record, line.c_str()))
         return;
-    if (std::strcmp(record.m_szName, ".") == 0 || std::strcmp(record.m_szName, "..") == 0 ||
-        record.m_szName[0] == 0)
+    NET_FILE_INFO entry = EntryFromRecord(record);
+    if (entry.m_strName.empty() || entry.m_strName == "." || entry.m_strName == "..")
         return;
-    m_listing.push_back(EntryFromRecord(record));
+    m_listing.push_back(std::move(entry));
 }
 
 NET_FILE_INFO NetProtocolCurl::EntryFromRecord(const ListLineRecord& record)
@@ -246,10 +230,11 @@ NET_FILE_INFO NetProtocolCurl::EntryFromRecord(const ListLineRecord& record)
                            static_cast<wxDateTime::wxDateTime_t>(second), 0);
         entry.m_strDate = entry.m_dtTime.Format("%x");
     }
+    // Valid UTF-8 reads as UTF-8; anything else one character per byte.
     const size_t len = std::strlen(record.m_szName);
-    entry.m_strName = IsValidUtf8(record.m_szName, len)
-                          ? wxString::FromUTF8(record.m_szName, len)
-                          : wxString(record.m_szName, wxConvISO8859_1, len);
+    entry.m_strName = wxString::FromUTF8(record.m_szName, len);
+    if (entry.m_strName.empty())
+        entry.m_strName = wxString(record.m_szName, wxConvISO8859_1, len);
     entry.m_nPermissions = record.m_nPermissions;
     entry.m_nSize = record.m_nSize;
     entry.m_nKind = KindFile;
