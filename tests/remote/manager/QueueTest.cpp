@@ -10,7 +10,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
 
 namespace {
 
@@ -172,11 +171,12 @@ TEST(QueueWindow, EscapeClosesWithoutCancellingARow)
     window->GetQueueControl()->FindRow("R1")->m_btnCancel->Bind(
         wxEVT_BUTTON, [&](wxCommandEvent& e) { ++clicked; e.Skip(); });
 
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return window->IsShownOnScreen(); }));
-    window->Raise();
-    window->SetFocus();
-    wxUIActionSimulator sim;
-    sim.Char(WXK_ESCAPE);
+    // The dialog's own key hook, as the toolkit calls it for a key that reaches it (a
+    // simulated key would go to whichever window of a shared display has the focus).
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(escape);
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !window->IsShown(); }));
     EXPECT_EQ(clicked, 0);
     EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return closed == 1; }));
