@@ -1,5 +1,6 @@
 // Times the transfer manager's routing and the queue window (needs a display):
 //   tdx-managerbench [--entries N] [--rows N]
+//   tdx-managerbench --show MS    (a few rows in each state, shown for MS milliseconds)
 // Routing: one listing of N entries (default 50000) sent to the manager and delivered to
 // a window and a host that takes every result. Queue: N rows (default 1000), then one
 // progress, one new row and one end among them. Each figure is the best of five runs.
@@ -9,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/cmdline.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +49,8 @@ void Send(orv::NetManager& manager, int id, const wxString& owner, const wxStrin
     record->m_strTarget = request;
     record->m_dTotal = total;
     record->m_dDone = done;
-    record->m_bSuccess = true;
+    record->m_bSuccess = id != 13016 || total > 0;
+    record->m_strUrl = "sftp://files.example:22/pub/" + request;
     orv::NetEvent event(G_NETEVT, id);
     event.SetClientObject(record);
     manager.ProcessEvent(event);
@@ -55,15 +58,60 @@ void Send(orv::NetManager& manager, int id, const wxString& owner, const wxStrin
 
 class BenchApp : public wxApp {
 public:
+    int OnExit() override
+    {
+        if (m_manager)
+            m_manager->Shutdown();
+        m_manager.reset();
+        return wxApp::OnExit();
+    }
+
+    // One row per state, for looking at the window.
+    bool ShowStates(int milliseconds)
+    {
+        orv::NetManagerSettings settings;
+        m_manager = std::make_unique<orv::NetManager>(settings);
+        orv::NetManager& manager = *m_manager;
+        manager.SetTreeKey("TREE");
+        NetRemoteQueueDialog* dialog = manager.ShowQueueWindow();
+        for (const char* name : {"done.txt", "failed.bin", "cancelled.log", "running.iso", "queued.txt"})
+            Send(manager, 13022, "TREE", name);
+        Send(manager, 13016, "TREE", "done.txt", 2097152, 2097152);
+        Send(manager, 13023, "TREE", "done.txt");
+        Send(manager, 13016, "TREE", "running.iso", 734003200, 293601280);
+        Send(manager, 13016, "TREE", "cancelled.log", 0, 0);
+        auto* failed = new orv::NetEventData;
+        failed->m_strOwnerKey = "TREE";
+        failed->m_strCommandId = "failed.bin";
+        failed->m_nCommandType = orv::CmdDownload;
+        failed->m_strErrorText = "Connection reset by peer";
+        orv::NetEvent event(G_NETEVT, 13023);
+        event.SetClientObject(failed);
+        manager.ProcessEvent(event);
+        dialog->Raise();
+        auto* timer = new wxTimer(this);
+        Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) {
+            dialog->Hide();
+            ExitMainLoop();
+        });
+        timer->StartOnce(milliseconds);
+        return true;
+    }
+    std::unique_ptr<orv::NetManager> m_manager;
+
     bool OnInit() override
     {
-        long entries = 50000, rows = 1000;
+        long entries = 50000, rows = 1000, show = 0;
         for (int i = 1; i + 1 < argc; i += 2) {
             if (argv[i] == "--entries")
                 argv[i + 1].ToLong(&entries);
             else if (argv[i] == "--rows")
                 argv[i + 1].ToLong(&rows);
+            else if (argv[i] == "--show")
+                argv[i + 1].ToLong(&show);
         }
+        if (show > 0)
+            return ShowStates(static_cast<int>(show));
         Sink window, host;
         orv::NetManagerSettings settings;
         settings.hostListener = &host;
