@@ -86,6 +86,17 @@ wxString MakePrivateTempFolder()
     return IsUsableFolder(candidate) ? candidate : wxString();
 }
 
+// A name that stays one component inside the folder it is joined to.
+bool IsSafeEntryName(const wxString& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (wxUniChar c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
 bool InitCurlOnce()
 {
     static std::once_flag once;
@@ -470,6 +481,41 @@ bool NetManager::DeleteFolderTree(bool bEcho, const wxString& remoteFolder,
     NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
     return worker &&
            worker->DeleteFolderTree(remoteFolder, entries, m_strKey, requestId, bEcho, n);
+}
+
+bool NetManager::OpenRemoteFolder(bool bEcho, const wxString& remotePath,
+                                  const wxString& accountId, wxString* localFolder)
+{
+    if (!m_accounts->HasAccount(accountId))
+        return false;
+    wxString folder, name;
+    SplitForAccount(*m_accounts, accountId, remotePath, folder, name);
+    if (!IsSafeEntryName(name))
+        return false;
+    wxString requestId;
+    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    if (!worker)
+        return false;
+    const wxString owner = m_strKey + requestId;
+    const wxString uuid = GenerateUUID();
+    const wxString local = "/tmp/" + uuid;
+    // mkdir fails on an existing name: nobody can have prepared the folder.
+    if (uuid.empty() || ::mkdir(local.fn_str(), S_IRWXU) != 0) {
+        wxLogError(_("Cannot create the temporary folder %s"), local);
+        ReleaseThread(accountId, owner, worker->GetThreadId());
+        return false;
+    }
+    NET_FILE_INFO entry;
+    entry.m_strName = name;
+    entry.m_strAccountId = accountId;
+    entry.m_strLocalFolder = local;
+    entry.m_strRemoteFolder = folder;
+    entry.m_strRemotePath = remotePath;
+    entry.m_nKind = KindFolder;
+    entry.m_bNoChecksum = true; // the fifth flag: the entry of a remote-folder download
+    if (localFolder)
+        *localFolder = local;
+    return worker->DownloadEntries(folder, local, {entry}, m_strKey, requestId, bEcho);
 }
 
 void NetManager::AddListener(const wxString& key, wxEvtHandler* handler, const std::set<int>& ids)

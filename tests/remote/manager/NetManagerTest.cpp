@@ -421,6 +421,28 @@ TEST(NetManagerPrompt, AsksWithTheAccountAndAnswersTheWorker)
     EXPECT_EQ(asked.size(), 2u);
 }
 
+TEST(NetManagerOpen, ARemoteFolderGoesIntoANewPrivateFolderOnly)
+{
+    Fixture f;
+    for (const char* hostile : {"/pub/..", "/pub/.", "/", "/pub/a\\b", "/pub/tab\there", "/x/\x7f"}) {
+        wxString local;
+        EXPECT_FALSE(f.manager->OpenRemoteFolder(false, hostile, "A", &local)) << hostile;
+        EXPECT_TRUE(local.empty());
+    }
+    EXPECT_FALSE(f.manager->OpenRemoteFolder(false, "/pub/docs", "missing"));
+    EXPECT_EQ(f.manager->GetThreadCount("A"), 0) << "nothing refused holds a worker";
+
+    wxString local;
+    ASSERT_TRUE(f.manager->OpenRemoteFolder(false, "/pub/docs", "A", &local));
+    ASSERT_TRUE(local.StartsWith("/tmp/"));
+    struct stat info{};
+    ASSERT_EQ(::stat(local.fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(f.manager->GetThreadCount("A"), 1);
+    f.manager->Shutdown();
+    wxFileName::Rmdir(local, wxPATH_RMDIR_RECURSIVE);
+}
+
 TEST(NetManagerTemp, APrivateNewRootOrAGivenOne)
 {
     tdxtest::TempDir system;
