@@ -21,13 +21,16 @@ void SetCommandBitmapProvider(tdxBitmapProvider provider);
 // with a grey form for names starting with "dis". Never invalid.
 wxBitmap DrawPlaceholderBitmap(const wxString& name, int size);
 
-// Kinds of the file-error dialog.
+// Kinds of the file-error dialog: a file or a folder that cannot be opened, or a custom
+// message with Cancel (the Find Duplicates warning). Any other value shows "Cannot open "
+// alone and acts as a file.
 enum tdxFileErrorKind : int {
-    FILE_ERROR_NOT_FOUND = 1,
-    FILE_ERROR_CANNOT_OPEN = 2,
-    FILE_ERROR_CHANGED = 3,
+    FILE_ERROR_FILE = 1,
+    FILE_ERROR_FOLDER = 2,
+    FILE_ERROR_MESSAGE = 3,
 };
-// Shows the file-error dialog of a kind for a path and answers its wx button id.
+// Shows the file-error dialog of a kind for a path (kind 3: the path is the message) and
+// answers its wx button id.
 using tdxFileErrorHandler = std::function<int(wxWindow* parent, int kind, const wxString& path)>;
 // Installs the handler; an empty one brings the default back.
 void SetFileErrorHandler(tdxFileErrorHandler handler);
@@ -40,5 +43,7 @@ wxBitmap GetCommandBitmap24(const wxString& name);
 wxBitmap GetCommandBitmap32(const wxString& name);
 wxBitmap GetCommandBitmap48(const wxString& name);
 
-// The file-error dialog through the installed handler.
+// The file-error dialog through the installed handler. The dialogs layer's handler does
+// the callers' part too: it shows nothing while the option "Show Message if file does not
+// exist" is off (kinds other than 3).
 int tdxShowFileError(wxWindow* parent, int kind, const wxString& path);

@@ -27,7 +27,7 @@ TEST(UiHooks, ProviderAndDefaultBitmaps)
 
 TEST(UiHooks, FileErrorGoesToTheInstalledHandler)
 {
-    EXPECT_EQ(tdxShowFileError(nullptr, tdxapp::FILE_ERROR_NOT_FOUND, wxS("/x")), wxID_OK);
+    EXPECT_EQ(tdxShowFileError(nullptr, tdxapp::FILE_ERROR_FILE, wxS("/x")), wxID_OK);
     int kind = 0;
     wxString path;
     tdxapp::SetFileErrorHandler([&](wxWindow*, int k, const wxString& p) {
@@ -35,7 +35,7 @@ TEST(UiHooks, FileErrorGoesToTheInstalledHandler)
         path = p;
         return wxID_CANCEL;
     });
-    EXPECT_EQ(tdxShowFileError(nullptr, tdxapp::FILE_ERROR_CHANGED, wxS("/a&b")), wxID_CANCEL);
+    EXPECT_EQ(tdxShowFileError(nullptr, tdxapp::FILE_ERROR_MESSAGE, wxS("/a&b")), wxID_CANCEL);
     EXPECT_EQ(kind, 3);
     EXPECT_EQ(path, wxS("/a&b"));
     tdxapp::SetFileErrorHandler({});

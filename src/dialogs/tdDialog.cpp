@@ -1,0 +1,94 @@
+#include "dialogs/tdDialog.h"
+
+#include <wx/button.h>
+
+#include <algorithm>
+
+wxIMPLEMENT_DYNAMIC_CLASS(tdDialog, wxDialog);
+
+namespace {
+constexpr int kModAlt = 1, kModCtrl = 2, kModShift = 4, kModMeta = 8;
+} // namespace
+
+tdDialog::tdDialog()
+{
+    Bind(wxEVT_INIT_DIALOG, [](wxInitDialogEvent& event) { event.Skip(); });
+    Bind(wxEVT_CREATE, &tdDialog::OnWindowCreate, this);
+    Bind(wxEVT_CHAR_HOOK, &tdDialog::OnCharHook, this);
+}
+
+tdDialog::~tdDialog() = default;
+
+void tdDialog::AddGroupButton(wxWindowID id)
+{
+    if (m_buttonIds.empty() && m_referenceButtonId == 0)
+        m_referenceButtonId = id;
+    m_buttonIds.push_back(id);
+}
+
+void tdDialog::EqualizeButtonSizes()
+{
+    auto button = [this](wxWindowID id) { return wxDynamicCast(FindWindow(id), wxButton); };
+    int width = 0, height = 0, row = 0;
+    for (wxWindowID id : m_buttonIds) {
+        wxButton* b = button(id);
+        if (!b)
+            continue;
+        const wxRect r = b->GetRect();
+        width = std::max(width, r.width);
+        height = std::max(height, r.height);
+        if (id == m_referenceButtonId)
+            row = r.y;
+    }
+    for (wxWindowID id : m_buttonIds) {
+        wxButton* b = button(id);
+        if (!b)
+            continue;
+        const wxRect r = b->GetRect();
+        b->SetSize(r.x, row, width, height, wxSIZE_AUTO);
+        b->SetMinSize(r.GetSize());
+    }
+}
+
+void tdDialog::OnWindowCreate(wxWindowCreateEvent& event)
+{
+    // GTK sends the event when it realizes a window, for children as well.
+    if (event.GetWindow() == this) {
+        EqualizeButtonSizes();
+        SetFocus();
+    }
+    event.Skip();
+}
+
+bool tdDialog::HandleDialogKey(int keyCode, int modifiers)
+{
+    if (keyCode == WXK_ESCAPE) {
+        const int escapeId = GetEscapeId();
+        if (escapeId == wxID_NONE)
+            return false;
+        if (escapeId != wxID_ANY || !EmulateButtonClickIfPresent(wxID_CANCEL))
+            Close(false);
+        return true;
+    }
+    if (keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER) {
+        if (modifiers != 0)
+            return false;
+        return EmulateButtonClickIfPresent(GetAffirmativeId());
+    }
+    return false;
+}
+
+void tdDialog::OnCharHook(wxKeyEvent& event)
+{
+    int modifiers = 0;
+    if (event.AltDown())
+        modifiers |= kModAlt;
+    if (event.RawControlDown())
+        modifiers |= kModCtrl;
+    if (event.ShiftDown())
+        modifiers |= kModShift;
+    if (event.MetaDown())
+        modifiers |= kModMeta;
+    if (!HandleDialogKey(event.GetKeyCode(), modifiers))
+        event.Skip();
+}

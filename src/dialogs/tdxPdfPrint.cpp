@@ -1,0 +1,171 @@
+#include "dialogs/tdxPdfPrint.h"
+
+#include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/print.h>
+
+#include <memory>
+
+#if defined(__WXGTK__)
+#include <wx/gtk/print.h>
+#include <dlfcn.h>
+#endif
+
+namespace tdxprint {
+
+#if defined(__WXGTK__)
+namespace {
+
+// The few GTK calls needed, found in the process (the toolkit has loaded GTK) so that the
+// build needs no GTK headers.
+struct stGList {
+    void* m_pData;
+    stGList* m_pNext;
+    stGList* m_pPrev;
+};
+struct stGtk {
+    void (*settingsSet)(GtkPrintSettings*, const char*, const char*) = nullptr;
+    void* (*defaultSettings)() = nullptr;
+    void (*objectSet)(void*, const char*, ...) = nullptr;
+    void (*objectGet)(void*, const char*, ...) = nullptr;
+    void (*free)(void*) = nullptr;
+    stGList* (*toplevels)() = nullptr;
+    void (*listFree)(stGList*) = nullptr;
+    unsigned long (*printDialogType)() = nullptr;
+    int (*isA)(void*, unsigned long) = nullptr;
+    void* (*selectedPrinter)(void*) = nullptr;
+    void (*respond)(void*, int) = nullptr;
+    unsigned (*timeoutAdd)(unsigned, int (*)(void*), void*) = nullptr;
+    int (*sourceRemove)(unsigned) = nullptr;
+    bool ok = false;
+};
+
+template <class F> void Find(F& f, const char* name, bool& ok)
+{
+    f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    ok = ok && f;
+}
+
+const stGtk& Gtk()
+{
+    static const stGtk gtk = [] {
+        stGtk g;
+        bool ok = true;
+        Find(g.settingsSet, "gtk_print_settings_set", ok);
+        Find(g.defaultSettings, "gtk_settings_get_default", ok);
+        Find(g.objectSet, "g_object_set", ok);
+        Find(g.objectGet, "g_object_get", ok);
+        Find(g.free, "g_free", ok);
+        Find(g.toplevels, "gtk_window_list_toplevels", ok);
+        Find(g.listFree, "g_list_free", ok);
+        Find(g.printDialogType, "gtk_print_unix_dialog_get_type", ok);
+        Find(g.isA, "g_type_check_instance_is_a", ok);
+        Find(g.selectedPrinter, "gtk_print_unix_dialog_get_selected_printer", ok);
+        Find(g.respond, "gtk_dialog_response", ok);
+        Find(g.timeoutAdd, "g_timeout_add", ok);
+        Find(g.sourceRemove, "g_source_remove", ok);
+        g.ok = ok;
+        return g;
+    }();
+    return gtk;
+}
+
+constexpr int kGtkResponseOk = -5;
+constexpr unsigned kPollMs = 20;
+constexpr int kPollLimit = 1500; // 30 s: a dialog never answered is given up
+
+struct stAnswer {
+    int m_nPolls = 0;
+    bool m_bAnswered = false;
+    bool m_bDone = false; // the poll has stopped itself
+};
+
+// Runs inside the print dialog's own loop: answers the dialog once the file printer is
+// selected.
+int AnswerPrintDialog(void* data)
+{
+    auto* answer = static_cast<stAnswer*>(data);
+    const stGtk& gtk = Gtk();
+    stGList* list = gtk.toplevels();
+    for (stGList* node = list; node; node = node->m_pNext)
+        if (gtk.isA(node->m_pData, gtk.printDialogType()) && gtk.selectedPrinter(node->m_pData)) {
+            gtk.respond(node->m_pData, kGtkResponseOk);
+            answer->m_bAnswered = true;
+        }
+    gtk.listFree(list);
+    if (!answer->m_bAnswered && ++answer->m_nPolls >= kPollLimit) {
+        for (stGList* node = (list = gtk.toplevels()); node; node = node->m_pNext)
+            if (gtk.isA(node->m_pData, gtk.printDialogType()))
+                gtk.respond(node->m_pData, -6); // cancel
+        gtk.listFree(list);
+        answer->m_bDone = true;
+        return 0;
+    }
+    answer->m_bDone = answer->m_bAnswered;
+    return answer->m_bAnswered ? 0 : 1;
+}
+
+} // namespace
+#endif
+
+bool PrintToPdf(wxPrintout& printout, const wxString& path, wxWindow* parent, wxString* error,
+                const wxPrintData* settings)
+{
+    auto fail = [error](const wxString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (error)
+        error->clear();
+#if defined(__WXGTK__)
+    const stGtk& gtk = Gtk();
+    if (!gtk.ok)
+        return fail(wxS("the toolkit's print functions were not found"));
+    wxFileName name(path);
+    name.MakeAbsolute();
+    wxPrintData data = settings ? *settings : wxPrintData();
+    data.ConvertToNative();
+    auto* native = static_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    GtkPrintSettings* config = native->GetPrintConfig();
+    gtk.settingsSet(config, "printer", "Print to File");
+    gtk.settingsSet(config, "output-file-format", "pdf");
+    gtk.settingsSet(config, "output-uri", wxFileName::FileNameToURL(name).utf8_str());
+
+    // Only the file backend: no printer is needed, and none is waited for.
+    void* gtkSettings = gtk.defaultSettings();
+    char* oldBackends = nullptr;
+    gtk.objectGet(gtkSettings, "gtk-print-backends", &oldBackends, nullptr);
+    gtk.objectSet(gtkSettings, "gtk-print-backends", "file", nullptr);
+
+    std::unique_ptr<wxFrame> owner;
+    if (!parent) {
+        owner = std::make_unique<wxFrame>(nullptr, wxID_ANY, wxS("print"));
+        parent = owner.get();
+    }
+    wxPrintDialogData dialogData(data);
+    wxPrinter printer(&dialogData);
+    stAnswer answer;
+    const unsigned poll = gtk.timeoutAdd(kPollMs, AnswerPrintDialog, &answer);
+    const bool ok = printer.Print(parent, &printout, true);
+    if (!answer.m_bDone)
+        gtk.sourceRemove(poll);
+    gtk.objectSet(gtkSettings, "gtk-print-backends", oldBackends, nullptr);
+    gtk.free(oldBackends);
+    if (owner)
+        owner.release()->Destroy();
+    if (!ok)
+        return fail(wxPrinter::GetLastError() == wxPRINTER_CANCELLED ? wxS("the print was cancelled")
+                                                                    : wxS("the print failed"));
+    return true;
+#else
+    (void)printout;
+    (void)path;
+    (void)parent;
+    (void)settings;
+    return fail(wxS("printing to a file is not supported here"));
+#endif
+}
+
+} // namespace tdxprint

@@ -1,0 +1,1 @@
+tdx_tests(dialogs DEPS tdx_test_support_gui tdx_dialogs)
