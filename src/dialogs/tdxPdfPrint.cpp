@@ -126,6 +126,9 @@ bool PrintToPdf(wxPrintout& printout, const wxString& path, wxWindow* parent, wx
     wxFileName name(path);
     name.MakeAbsolute();
     wxPrintData data = settings ? *settings : wxPrintData();
+    // The dialog converts the data again before it shows: the printer name must survive.
+    data.SetPrinterName(wxS("Print to File"));
+    data.SetFilename(name.GetFullPath());
     data.ConvertToNative();
     auto* native = static_cast<wxGtkPrintNativeData*>(data.GetNativeData());
     GtkPrintSettings* config = native->GetPrintConfig();

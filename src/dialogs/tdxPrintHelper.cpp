@@ -33,5 +33,6 @@ wxPreviewFrame* tdxPrintHelper::Preview()
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show(true);
+    m_pPreview = preview;
     return frame;
 }

@@ -5,6 +5,7 @@
 #include "dialogs/tdxPrintSource.h"
 
 class wxPreviewFrame;
+class wxPrintPreview;
 
 class tdxPrintHelper {
 public:
@@ -15,8 +16,11 @@ public:
     // Opens "Tandemix - Print Preview", or says that previewing failed. Answers the frame
     // (null on failure); it belongs to itself.
     wxPreviewFrame* Preview();
+    // The preview of the last frame opened; it belongs to that frame.
+    wxPrintPreview* GetPreview() const { return m_pPreview; }
 
 private:
     tdxPrintSource* m_pPage; // not owned
     int m_nKind = 0;
+    wxPrintPreview* m_pPreview = nullptr; // not owned
 };

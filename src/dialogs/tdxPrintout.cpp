@@ -80,6 +80,13 @@ private:
     std::vector<std::pair<int, wxColour>> m_saved;
 };
 
+// Whether the facade answers: a built view, and not closed by a compare that installs
+// new results.
+bool Answers(const CMainTextWrapper* facade)
+{
+    return facade && facade->IsViewBuilt() && facade->GetModel();
+}
+
 // A translated format with "%d" places filled in order; never used as a printf format.
 wxString FillNumbers(const wxString& format, std::initializer_list<int> values)
 {
@@ -193,7 +200,7 @@ int64_t tdxPrintout::CountResultLines() const
 {
     const tdxPrintSource* page = Source();
     CMainTextWrapper* facade = page ? page->GetFacade() : nullptr;
-    if (!facade || !facade->IsViewBuilt())
+    if (!Answers(facade))
         return 0;
     const int v = page->GetViewFilter();
     int64_t lines = 0;
@@ -351,7 +358,7 @@ void tdxPrintout::PrintResultRows(wxDC& dc, const wxRect& body)
 {
     tdxPrintSource* page = Source();
     CMainTextWrapper* facade = page->GetFacade();
-    if (page->GetCompareMode() != 3 || !facade || !facade->IsViewBuilt() || m_nLinesPerPage < 1)
+    if (page->GetCompareMode() != 3 || !Answers(facade) || m_nLinesPerPage < 1)
         return;
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const int step = RowStep(dc);
