@@ -28,6 +28,8 @@ enum tdxFileErrorKind : int {
     FILE_ERROR_FILE = 1,
     FILE_ERROR_FOLDER = 2,
     FILE_ERROR_MESSAGE = 3,
+    // A missing file is shown as a file that cannot be opened.
+    FILE_ERROR_NOT_FOUND = FILE_ERROR_FILE,
 };
 // Shows the file-error dialog of a kind for a path (kind 3: the path is the message) and
 // answers its wx button id.

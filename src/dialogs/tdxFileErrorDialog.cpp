@@ -142,7 +142,9 @@ void tdxFileErrorDialog::CreateControls()
     lower->Add(message ? 50 : 100, 5, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_pOKButton = new wxButton(this, wxID_OK, wxGetTranslation(L"OK"), wxDefaultPosition,
                                wxDefaultSize, 0, wxDefaultValidator, wxS("button"));
-    lower->Add(m_pOKButton, 0, wxALIGN_RIGHT | wxALL, 5);
+    // A horizontal sizer of wx 3.2 takes no horizontal alignment: the stretching spacer
+    // before it keeps OK at the right.
+    lower->Add(m_pOKButton, 0, wxALL, 5);
     m_pCancelButton = new wxButton(this, wxID_CANCEL, wxGetTranslation(L"Cancel"),
                                    wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                    wxS("button"));

@@ -92,7 +92,19 @@ TEST(MessageBoxLayout, LineCountPerNewlinePieceWithAtLeastTwo)
 class MessageBoxGui : public ::testing::Test {
 protected:
     void SetUp() override { TDX_NEED_DISPLAY(); }
+    tdxtest::PointerLock m_pointer;
 };
+
+// Ticks the check once and clicks a button.
+static void TickAndClick(CMessageBoxEx& box, int button)
+{
+    auto* check = static_cast<wxCheckBox*>(box.GetControl(CTL_CHECK));
+    if (!check->GetValue())
+        tdxtest::Click(check);
+    wxYield();
+    if (check->GetValue())
+        tdxtest::Click(box.GetControl(button));
+}
 
 TEST_F(MessageBoxGui, YesNoCancelShowsItsButtonsAndNoWithTickIsRemembered)
 {
@@ -122,11 +134,7 @@ TEST_F(MessageBoxGui, YesNoCancelShowsItsButtonsAndNoWithTickIsRemembered)
             // Two lines: the box shrinks by as much as the message area.
             const int charH = box.GetControl(CTL_MESSAGE)->GetTextExtent(wxS("W")).y;
             EXPECT_EQ(box.GetClientSize(), wxSize(631, 233 + 2 * (charH + 2) + 6 - 96));
-            const int answer = tdxtest::RunModal(box, [&](wxDialog&) {
-                tdxtest::Click(box.GetControl(CTL_CHECK));
-                wxYield();
-                tdxtest::Click(box.GetControl(CTL_YNC_NO));
-            });
+            const int answer = tdxtest::RunModal(box, [&](wxDialog&) { TickAndClick(box, CTL_YNC_NO); });
             dontShowAgain = box.m_bDoNotShowAgain && !box.m_bClosed;
             return answer;
         }
@@ -135,7 +143,7 @@ TEST_F(MessageBoxGui, YesNoCancelShowsItsButtonsAndNoWithTickIsRemembered)
     EXPECT_EQ(tdxapp::ShowTextDialog(driver, L"Save the file?", 0, remember, wxS("Question"), 26 | 0x400,
                                      nullptr, nullptr, 0),
               8);
-    EXPECT_EQ(remember, 16u);
+    ASSERT_EQ(remember, 16u);
     // The next question is answered from the word: the real asker shows no box.
     EXPECT_EQ(tdxapp::ShowTextDialog(asker, L"Save the file?", 0, remember, wxS("Question"), 26, nullptr,
                                      nullptr, 0),
@@ -164,9 +172,12 @@ TEST_F(MessageBoxGui, EscapeClosesLikeTheFrameAndATickedCloseIsNotRemembered)
         {
             CMessageBoxEx box(message.wc_str(), int(style & 0xFF), 0, false, nullptr);
             const int answer = tdxtest::RunModal(box, [&](wxDialog&) {
-                tdxtest::Click(box.GetControl(CTL_CHECK));
+                auto* check = static_cast<wxCheckBox*>(box.GetControl(CTL_CHECK));
+                if (!check->GetValue())
+                    tdxtest::Click(check);
                 wxYield();
-                tdxtest::PressKey(&box, WXK_ESCAPE);
+                if (check->GetValue())
+                    tdxtest::PressKey(&box, WXK_ESCAPE);
             });
             EXPECT_TRUE(box.m_bDoNotShowAgain);
             dontShowAgain = box.m_bDoNotShowAgain && !box.m_bClosed;

@@ -2,6 +2,7 @@
 #include "dialogs/tdxPrintHelper.h"
 #include "dialogs/tdxPrintout.h"
 
+#include "DialogTestSupport.h"
 #include "PrintFixture.h"
 #include "app/tdxAppState.h"
 #include "app/tdxHistories.h"
@@ -10,6 +11,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/print.h>
 #include <wx/utils.h>
 
@@ -226,6 +228,7 @@ TEST_F(PrintoutTest, NothingToPrintGivesNoPages)
 
 TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
 {
+    tdxtest::PointerLock screen; // the print dialog opens over other tests' windows
     const std::string a = Lines(1, 150), b = Lines(1, 70) + "other 71\n" + Lines(72, 150);
     const wxString p1 = m_dir.write("first.txt", a), p2 = m_dir.write("second.txt", b);
     tdxtest::ComparedPair pair(p1, p2);
@@ -280,6 +283,7 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
 
 TEST_F(PrintoutTest, PreviewOpensItsFrameAndOutlivesNothing)
 {
+    tdxtest::PointerLock screen;
     tdxtest::ComparedPair pair(m_dir.write("a.txt", Lines(1, 30)), m_dir.write("b.txt", Lines(1, 30)));
     ASSERT_TRUE(pair.Ok());
     auto page = std::make_unique<tdxtest::PairPrintSource>(pair);
@@ -288,7 +292,8 @@ TEST_F(PrintoutTest, PreviewOpensItsFrameAndOutlivesNothing)
     wxPreviewFrame* frame = helper.Preview();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetTitle(), wxS("Tandemix - Print Preview"));
-    EXPECT_EQ(frame->GetSize(), wxSize(1600, 650));
+    const wxRect display = wxDisplay(0u).GetClientArea();
+    EXPECT_EQ(frame->GetSize(), wxSize(std::min(1600, display.width), std::min(650, display.height)));
     wxPrintPreviewBase* preview = helper.GetPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetMaxPage(), 1);

@@ -1,0 +1,48 @@
+#include "dialogs/dlgAbout.h"
+#include "dialogs/tdxAboutLinks.h"
+
+#include "DialogTestSupport.h"
+#include "support/GuiTest.h"
+
+#include <wx/hyperlink.h>
+#include <wx/stattext.h>
+
+class AboutTest : public ::testing::Test {
+protected:
+    void SetUp() override { TDX_NEED_DISPLAY(); }
+};
+
+TEST_F(AboutTest, VersionDescriptionLinksAndImage)
+{
+    dlgAbout about(nullptr, dlgAbout::ID_ABOUT, wxS("About..."), wxDefaultPosition, wxDefaultSize,
+                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    EXPECT_EQ(about.GetVersionText()->GetLabelText(), wxS("Tandemix Mevo \nVersion 2.2.2.0"));
+    EXPECT_GE(about.GetSize().y, about.GetVersionText()->GetSize().y); // refitted to the label
+    for (const wxString& line : wxSplit(about.GetDescriptionText()->GetLabel(), '\n', '\0'))
+        EXPECT_LE(about.GetDescriptionText()->GetTextExtent(line).x, 350) << line;
+    auto* mail = wxDynamicCast(about.FindWindow(dlgAbout::ID_MAIL_LINK), wxHyperlinkCtrl);
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->GetURL(), wxS("mailto:support@tandemix.example"));
+    EXPECT_NE(about.FindWindow(dlgAbout::ID_WEB_LINK), nullptr);
+    EXPECT_NE(about.FindWindow(dlgAbout::ID_EDITOR_LINK), nullptr);
+
+    const wxBitmap image = dlgAbout::GetBitmapResource(wxS("../resource/images/ql.xpm"));
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetSize(), wxSize(48, 48));
+    for (const wchar_t* other : {wxS("ql.xpm"), wxS("../resource/images/QL.xpm"), wxS("")})
+        EXPECT_FALSE(dlgAbout::GetBitmapResource(other).IsOk()) << other;
+}
+
+TEST_F(AboutTest, PercentInATranslatedLabelIsText)
+{
+    EXPECT_EQ(dlgAbout::FillVersion(wxS("V %s %d %n")), wxS("V 2.2.2.0 %d %n"));
+    EXPECT_EQ(dlgAbout::FillVersion(wxS("no place")), wxS("no place"));
+}
+
+TEST_F(AboutTest, EscapeClosesIt)
+{
+    tdxtest::PointerLock pointer;
+    dlgAbout about(nullptr, dlgAbout::ID_ABOUT, wxS("About..."), wxDefaultPosition, wxDefaultSize,
+                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    EXPECT_EQ(tdxtest::RunModal(about, [&](wxDialog&) { tdxtest::PressKey(&about, WXK_ESCAPE); }), wxID_CANCEL);
+}
