@@ -28,7 +28,7 @@ void tdDialog::AddGroupButton(wxWindowID id)
 
 void tdDialog::EqualizeButtonSizes()
 {
-    auto button = [this](wxWindowID id) { return wxDynamicCast(FindWindow(id), wxButton); };
+    auto button = [this](wxWindowID id) { return dynamic_cast<wxButton*>(FindWindow(id)); };
     int width = 0, height = 0, row = 0;
     for (wxWindowID id : m_buttonIds) {
         wxButton* b = button(id);

@@ -20,7 +20,7 @@ TEST_F(AboutTest, VersionDescriptionLinksAndImage)
     EXPECT_GE(about.GetSize().y, about.GetVersionText()->GetSize().y); // refitted to the label
     for (const wxString& line : wxSplit(about.GetDescriptionText()->GetLabel(), '\n', '\0'))
         EXPECT_LE(about.GetDescriptionText()->GetTextExtent(line).x, 350) << line;
-    auto* mail = wxDynamicCast(about.FindWindow(dlgAbout::ID_MAIL_LINK), wxHyperlinkCtrl);
+    auto* mail = dynamic_cast<wxHyperlinkCtrl*>(about.FindWindow(dlgAbout::ID_MAIL_LINK));
     ASSERT_NE(mail, nullptr);
     EXPECT_EQ(mail->GetURL(), wxS("mailto:support@tandemix.example"));
     EXPECT_NE(about.FindWindow(dlgAbout::ID_WEB_LINK), nullptr);

@@ -20,7 +20,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <cctype>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -104,6 +105,19 @@ std::string RunProgram(const wxString& program, const wxArrayString& args)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "exit failed: " + out;
+}
+
+// Occurrences of a text that stands between blanks (or the ends) of another.
+int CountWords(const std::string& text, const std::string& words)
+{
+    int count = 0;
+    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+        const size_t end = at + words.size();
+        if ((at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]))) &&
+            (end == text.size() || std::isspace(static_cast<unsigned char>(text[end]))))
+            ++count;
+    }
+    return count;
 }
 
 class PrintoutTest : public ::testing::Test {
@@ -241,9 +255,9 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     wxString why;
     ASSERT_TRUE(tdxprint::PrintToPdf(printout, pdf, nullptr, &why)) << why;
     const std::string info = RunProgram(wxS("/usr/bin/pdfinfo"), wxArrayString(1, &pdf));
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) << info;
-    const int pages = std::stoi(m[1]);
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    const int pages = std::atoi(info.c_str() + at + 6);
     EXPECT_EQ(pages, printout.GetPageCount());
     EXPECT_GE(pages, 2);
     wxArrayString args;
@@ -259,9 +273,7 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     EXPECT_EQ(text.find("Page: " + std::to_string(pages + 1)), std::string::npos);
     EXPECT_NE(text.find("71 other 71"), std::string::npos);
     for (int i : {1, 70, 72, 150}) {
-        const std::regex once("(^|\\s)" + std::to_string(i) + " line " + std::to_string(i) + "(\\s|$)");
-        EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), once), std::sregex_iterator()), i == 71 ? 2 : 1)
-            << "line " << i;
+        EXPECT_EQ(CountWords(text, std::to_string(i) + " line " + std::to_string(i)), i == 71 ? 2 : 1) << "line " << i;
     }
     for (size_t i = 0; i < tdxColourTable::kCount; ++i)
         EXPECT_EQ(app.m_colours[i], before[i]) << i;
