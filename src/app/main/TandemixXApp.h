@@ -70,6 +70,16 @@ public:
     int GetPrinting() const override { return m_nPrintedOnce; }
     void SetPrinting(int printing) override { m_nPrintedOnce = printing; }
     int GetMergeButtons() const { return m_nMergeButtons; }
+    // The flag commands' words: bottom scroll (30147), Unicode report (30239), progress (30240).
+    void SetFlagWord(int nCommandId, int nTick)
+    {
+        if (nCommandId == 30147)
+            m_nBottomSync = nTick;
+        else if (nCommandId == 30239)
+            m_nSaveResultInUnicode = nTick;
+        else if (nCommandId == 30240)
+            m_nShowProgress = nTick;
+    }
     void SetMergeButtons(int on) { m_nMergeButtons = on; }
     tdxHistories& GetHistories() override { return m_histories; }
     tdxColourTable& GetColourTable() override { return m_colours; }

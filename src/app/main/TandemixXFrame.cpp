@@ -189,19 +189,9 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     Bind(tdEVT_PROGRESS_TEXT, &TandemixXFrame::OnProgressText, this);
     Bind(tdEVT_SYNC_PROGRESS_TEXT, &TandemixXFrame::OnSyncProgressText, this);
     Bind(tdEVT_GUI_CALL, &TandemixXFrame::OnGuiCall, this);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnExit, this, ID_FILE_EXIT);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnNextDifference, this, ID_EDIT_NEXT_DIFFERENCE);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnPreviousDifference, this, ID_EDIT_PREVIOUS_DIFFERENCE);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnShowOutputWindow, this, ID_VIEW_OUTPUT_WINDOW);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnCloseActiveSession, this, ID_SESSION_CLOSE_ACTIVE_SESSION);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnLayoutCommand, this, ID_WINDOW_VERTICAL_LAYOUT);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnLayoutCommand, this, ID_WINDOW_HORIZONTAL_LAYOUT);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnStopCompare, this, ID_NOGRP_STOP_COMPARE);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnResetColumnWidth, this, ID_NOGRP_RESET_COLUMN_WIDTH);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnOutputMenuCommand, this, ID_OUTPUT_HIDE, ID_OUTPUT_SCROLL);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnToolbarCommand, this, 30760, 30805);
-    Bind(wxEVT_MENU, &TandemixXFrame::OnToolbarCommand, this, 35100, ID_VIEW_TOOLBAR_SHOWALLTOOLBARS);
-    Bind(wxEVT_UPDATE_UI, &TandemixXFrame::OnUpdateShowAllToolbars, this, ID_VIEW_TOOLBAR_SHOWALLTOOLBARS);
+    // Every command and update event goes through the rows of TandemixXFrameCommands.cpp.
+    Bind(wxEVT_MENU, &TandemixXFrame::OnCommandEvent, this);
+    Bind(wxEVT_UPDATE_UI, &TandemixXFrame::OnUpdateUI, this);
 }
 
 TandemixXFrame::~TandemixXFrame()

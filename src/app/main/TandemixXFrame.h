@@ -8,6 +8,7 @@
 #include "commands/tdxMenuBlocks.h"
 #include "commands/tdxToolbarSet.h"
 #include "commands/tdxToolbarTable.h"
+#include "app/main/tdxEnabling.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>
@@ -72,6 +73,13 @@ public:
     // Closes a page as the user's Close Active Session does; false when it refused.
     bool CloseComparePage(tdMDIChildFrame* pPage);
 
+    // Ticks of the Mode items (compare mode 1 to 6) and the View items (1 All, 2 Differences,
+    // 3 Matching); items missing from the user's menus are skipped.
+    void CheckModeItem(int nMode);
+    void CheckViewItem(int nItem);
+    // What the update handler decides from; public for the benchmark.
+    stEnableSnapshot TakeEnableSnapshot();
+
     // Status bar.
     int GetResultWord(wxString& word);
     void SetStatusIcon(int nCode);
@@ -110,6 +118,32 @@ private:
     void SaveLayout();
 
     void OnClose(wxCloseEvent& event);
+    // Command routing: the rows in their order, then the catch-all router.
+    void OnCommandEvent(wxCommandEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnUpdateToolbarItem(wxUpdateUIEvent& event);
+    void OnPassOn(wxCommandEvent& event) { event.Skip(); }
+    void OnNothing(wxCommandEvent&) {}
+    void OnOpenFirst(wxCommandEvent& event);
+    void OnOpenSecond(wxCommandEvent& event);
+    void OnCloseAllFiles(wxCommandEvent& event);
+    void OnGoToLine(wxCommandEvent& event);
+    void OnViewFilter(wxCommandEvent& event);
+    void OnShowLineNumbers(wxCommandEvent& event);
+    void OnRefresh(wxCommandEvent& event);
+    void OnGo(wxCommandEvent& event);
+    void OnCloseAllSessions(wxCommandEvent& event);
+    void OnModeCommand(wxCommandEvent& event);
+    void OnIgnoreOption(wxCommandEvent& event);
+    void OnNextSessionTab(wxCommandEvent& event);
+    void OnPreviousSessionTab(wxCommandEvent& event);
+    void OnFlagCommand(wxCommandEvent& event);
+    void OnCloseActiveFile(wxCommandEvent& event);
+    void OnEditInEditor(wxCommandEvent& event);
+    void OnHelpIndex(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void ClosePages(bool bExceptActive);
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnTimer(wxTimerEvent& event);

@@ -6,59 +6,13 @@
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "panes/tdxListBox.h"
-#include "support/FrameFixture.h"
+#include "MainWindowFixture.h"
 
 #include <wx/clipbrd.h>
 #include <wx/statusbr.h>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-class MainWindowTest : public tdxtest::FrameTest {
-protected:
-    bool MakeMainWindow()
-    {
-        // No message box may wait for a click that never comes.
-        SetCommandMessageSink([](const wxString& text, const wxString& caption) {
-            ADD_FAILURE() << caption.utf8_string() << ": " << text.utf8_string();
-        });
-        TandemixXApp::WriteUserFiles();
-        m_state = std::make_unique<tdxtest::TestAppState>(*m_options);
-        if (!tdxtest::HaveDisplay())
-            return false;
-        m_main = GetMainFrame();
-        m_main->Show();
-        tdxtest::RunPendingEvents();
-        return true;
-    }
-    ~MainWindowTest() override
-    {
-        if (TandemixXFrame* main = FindMainFrame()) {
-            main->Destroy();
-            tdxtest::RunPendingEvents();
-        }
-        SetCommandMessageSink({});
-    }
-    // Puts two files into the page's boxes and compares them as Go does.
-    bool CompareFiles(const std::string& a, const std::string& b, const wxString& status)
-    {
-        tdMDIChildFrame* page = m_main->GetActiveComparePage();
-        if (!page)
-            return false;
-        tdxStartupArgs args;
-        args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(a), wxString::FromUTF8(b)};
-        args.m_bNoArguments = false;
-        m_main->RunStartupArgs(args);
-        return tdxtest::RunEventsUntil([&] {
-            CTextModes* view = page->GetMainView();
-            return !page->m_nBusy.load() && view && view->IsReady(true) && page->m_strStatusText == status;
-        });
-    }
-    TandemixXFrame* m_main = nullptr;
-};
-
-} // namespace
 
 TEST_F(MainWindowTest, StartsWithOneTextPageAnOutputPaneAndAStatusBar)
 {

@@ -1,0 +1,235 @@
+// The main window's commands sent as the menus, keys and tools send them, over real pages.
+#include "MainWindowFixture.h"
+
+#include "app/tdxAppState.h"
+#include "document/tdSessionDetails.h"
+#include "engine/navigation/CNavigation.h"
+#include "panes/tdxTextCompareFrm.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/textdlg.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class CommandsTest : public MainWindowTest {
+protected:
+    // As a click on the item arrives: a check item toggles first.
+    void Menu(int id)
+    {
+        wxMenuItem* item = m_main->GetMenuBar()->FindItem(id);
+        int checked = -1;
+        if (item && item->IsCheckable()) {
+            item->Check(!item->IsChecked());
+            checked = item->IsChecked();
+        }
+        wxCommandEvent event(wxEVT_MENU, id);
+        if (checked != -1)
+            event.SetInt(checked);
+        event.SetEventObject(m_main);
+        m_main->ProcessWindowEvent(event);
+        tdxtest::RunPendingEvents();
+    }
+    bool Compare()
+    {
+        m_a = m_dir.write("a.txt", "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\n");
+        m_b = m_dir.write("b.txt", "one\n2\nthree\nfour\nfive\nsix\n7\neight\n");
+        return CompareFiles(m_a, m_b, "Pair [ 1 - 2 ] - 2 Block(s) diff   2 : 2 Line(s) diff");
+    }
+    int Row()
+    {
+        CTextModes* view = m_main->GetActiveComparePage()->GetMainView();
+        return view->GetSelectedRow(view->GetActivePane());
+    }
+    // The start of the difference the navigation stands on, in file 1.
+    int Diff()
+    {
+        CNavigation* nav = m_main->GetActiveComparePage()->GetMainView()->GetNavigation();
+        return nav->GetDiffStartA(1);
+    }
+    wxMenuItem* Item(int id) { return m_main->GetMenuBar()->FindItem(id); }
+    std::string m_a, m_b;
+};
+
+} // namespace
+
+TEST_F(CommandsTest, NextAndPreviousDifferenceAndTheViewFilter)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(Compare());
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    Menu(30017);
+    const int first = Diff();
+    Menu(30017);
+    const int second = Diff();
+    EXPECT_LT(first, second);
+    Menu(30018);
+    EXPECT_EQ(Diff(), first);
+
+    Menu(30033); // Differences
+    EXPECT_EQ(page->m_nViewFilter, 1);
+    ASSERT_NE(Item(30033), nullptr);
+    EXPECT_TRUE(Item(30033)->IsChecked());
+    EXPECT_FALSE(Item(30032)->IsChecked());
+    Menu(30032); // All
+    EXPECT_EQ(page->m_nViewFilter, 0);
+    EXPECT_TRUE(Item(30032)->IsChecked());
+    EXPECT_FALSE(Item(30033)->IsChecked());
+}
+
+TEST_F(CommandsTest, AnIgnoreOptionEnablesGoAndComparesNothingUntilGo)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(Compare());
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    const wxString status = page->m_strStatusText;
+    ASSERT_NE(page->GetGoButton(), nullptr);
+    Menu(30097); // Ignore Case
+    EXPECT_EQ(page->GetSessionRecord()->m_ignore.m_nCase, 1u);
+    EXPECT_TRUE(page->GetGoButton()->IsEnabled());
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_EQ(page->m_strStatusText, status);
+    const stEnableAnswer go = DecideEnabling(30046, m_main->TakeEnableSnapshot());
+    EXPECT_TRUE(go.m_bEnable);
+    Menu(30046);
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return !page->IsBusy() && page->GetMainView()->IsReady(true); }));
+}
+
+TEST_F(CommandsTest, GoToLineMovesTheActivePane)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(Compare());
+    struct stTry {
+        const char* m_pText;
+        bool m_bMoves;
+    };
+    const stTry tries[] = {{"", false}, {"abc", false}, {"-", false}, {"6:5", true}, {"100000", true}};
+    int before = Row();
+    for (const stTry& t : tries) {
+        wxString caption, message;
+        m_main->CallAfter([&] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxTextEntryDialog*>(top); dialog && dialog->IsModal()) {
+                    caption = dialog->GetTitle();
+                    dialog->SetValue(wxString::FromUTF8(t.m_pText));
+                    dialog->EndModal(wxID_OK);
+                }
+        });
+        Menu(30022);
+        EXPECT_EQ(caption, wxS("Go to"));
+        const int row = Row();
+        if (t.m_bMoves)
+            EXPECT_NE(row, before) << t.m_pText;
+        else
+            EXPECT_EQ(row, before) << t.m_pText;
+        before = row;
+    }
+}
+
+TEST_F(CommandsTest, PassedOnAndUnknownIdsChangeNothing)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(Compare());
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    for (int id : {30023, 30024, 30026, 30071, 30055, 30771, 30019})
+        Menu(id);
+    EXPECT_EQ(m_main->GetActiveComparePage(), page);
+    EXPECT_EQ(m_main->GetPageCount(), 1);
+    EXPECT_EQ(page->m_nViewFilter, 0);
+}
+
+TEST_F(CommandsTest, LayoutCommandsRecordTheChoice)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(Compare());
+    Menu(30136);
+    EXPECT_EQ(tdxGetAppState()->GetVerticalLayout(false), 0);
+    EXPECT_FALSE(DecideEnabling(30135, m_main->TakeEnableSnapshot()).m_bCheck);
+    Menu(30135);
+    EXPECT_EQ(tdxGetAppState()->GetVerticalLayout(false), 1);
+    EXPECT_TRUE(DecideEnabling(30135, m_main->TakeEnableSnapshot()).m_bCheck);
+}
+
+TEST_F(CommandsTest, SessionTabsWrapAndCloseAllStopsAtABusyPage)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    m_main->NewTextSession();
+    m_main->NewTextSession();
+    tdxtest::RunPendingEvents();
+    wxAuiMDIClientWindow* notebook = m_main->GetClientWindow();
+    ASSERT_EQ(notebook->GetPageCount(), 3u);
+    notebook->SetSelection(2);
+    tdxtest::RunPendingEvents();
+    Menu(30142);
+    EXPECT_EQ(notebook->GetSelection(), 0);
+    Menu(30143);
+    EXPECT_EQ(notebook->GetSelection(), 2);
+
+    // Visited from the last page: the busy middle page stops the walk.
+    auto* middle = dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(1));
+    ASSERT_NE(middle, nullptr);
+    middle->m_nBusy.store(1);
+    Menu(30069);
+    EXPECT_EQ(notebook->GetPageCount(), 2u);
+    middle->m_nBusy.store(0);
+    notebook->SetSelection(0);
+    tdxtest::RunPendingEvents();
+    Menu(30070); // except this
+    EXPECT_EQ(notebook->GetPageCount(), 1u);
+}
+
+TEST_F(CommandsTest, ModeCommandsOnlyTick)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    Menu(30076);
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    EXPECT_EQ(page->GetCompareMode(), 3);
+    if (wxMenuItem* item = Item(30076); item && item->IsCheckable()) {
+        EXPECT_TRUE(item->IsChecked());
+    }
+    if (wxMenuItem* item = Item(30075); item && item->IsCheckable()) {
+        EXPECT_FALSE(item->IsChecked());
+    }
+}
+
+TEST_F(CommandsTest, TheEditorGetsEachPathAsOneArgument)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    const std::string bin = m_dir.path() + "/bin";
+    wxFileName::Mkdir(wxString::FromUTF8(bin), 0700, wxPATH_MKDIR_FULL);
+    const std::string record = m_dir.path() + "/argv.txt";
+    {
+        std::ofstream script(bin + "/qlx");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record << ".part'\nmv '"
+               << record << ".part' '" << record << "'\n";
+    }
+    std::filesystem::permissions(bin + "/qlx", std::filesystem::perms::owner_all);
+    wxString path;
+    wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", wxString::FromUTF8(bin) + ":" + path);
+    m_a = m_dir.write("with space.txt", "one\n");
+    m_b = m_dir.write("b.txt", "two\n");
+    ASSERT_TRUE(CompareFiles(m_a, m_b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    Menu(30238);
+    wxSetEnv("PATH", path);
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return wxFileName::FileExists(wxString::FromUTF8(record)); }));
+    std::ifstream in(record);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), m_a + "\n" + m_b + "\n");
+}
