@@ -12,6 +12,7 @@
 #include "panes/tdxListBox.h"
 
 #include <wx/clipbrd.h>
+#include <wx/cmndata.h>
 #include <wx/filename.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
@@ -197,11 +198,13 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
 TandemixXFrame::~TandemixXFrame()
 {
     {
-        // A worker still waiting for an answer gets 0 before the window goes.
-        std::lock_guard<std::mutex> lock(m_guiCallMutex);
+        // A worker still waiting for an answer gets 0 before the window goes, and has left
+        // the wait before the mutex and the condition do.
+        std::unique_lock<std::mutex> lock(m_guiCallMutex);
         m_bGuiCallsClosed = true;
+        m_guiCallDone.notify_all();
+        m_guiCallDone.wait(lock, [this] { return m_nGuiCallWaiters == 0; });
     }
-    m_guiCallDone.notify_all();
     m_timer.Stop();
     // The pages go before the notebook does: a page taken down inside the notebook's own
     // destruction would remove itself from a half-destroyed notebook.

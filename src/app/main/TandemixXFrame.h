@@ -15,12 +15,18 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <functional>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
 class tdMDIChildFrame;
 class tdxListBox;
+namespace tdxapp {
+class tdxQuestionAsker;
+}
+class wxPageSetupDialogData;
+class wxPrintData;
 class tdxOptions;
 class wxHtmlHelpController;
 class wxStaticBitmap;
@@ -79,6 +85,25 @@ public:
     void CheckViewItem(int nItem);
     // What the update handler decides from; public for the benchmark.
     stEnableSnapshot TakeEnableSnapshot();
+
+    // The question a worker's call shows; null restores the program's own. The caller keeps
+    // ownership.
+    static void SetQuestionAsker(tdxapp::tdxQuestionAsker* pAsker);
+    // Messages of the commands go to the sink when one is set (tests), else to a message box.
+    void SetMessageSink(std::function<void(const wxString&, const wxString&)> sink)
+    {
+        m_fnMessageSink = std::move(sink);
+    }
+    void ShowMessage(const wxString& text, const wxString& caption, long style);
+    // Whether a printer is installed; replaces the system's printer list (tests).
+    void SetPrinterProbe(std::function<bool()> probe) { m_fnPrinterProbe = std::move(probe); }
+    bool CheckPrinter();
+    void LoadPrintSettings();
+    wxPrintData* GetPrintData() const { return m_pPrintData.get(); }
+    wxPageSetupDialogData* GetPageSetupData() const { return m_pPageSetupData.get(); }
+    // The print dialog's From, To and Copies: empty when they may print, else the message.
+    static wxString PrintRangeError(int nFrom, int nTo, int nCopies);
+    bool ValidatePrintRange(int nFrom, int nTo, int nCopies);
 
     // Status bar.
     int GetResultWord(wxString& word);
@@ -144,6 +169,9 @@ private:
     void OnHelpIndex(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void ClosePages(bool bExceptActive);
+    void OnPrintCommand(wxCommandEvent& event);
+    void OnPreviewCommand(wxCommandEvent& event);
+    void OnPrintSetup(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -189,6 +217,11 @@ private:
     std::mutex m_guiCallMutex;
     std::condition_variable m_guiCallDone;
     bool m_bGuiCallsClosed = false;
+    int m_nGuiCallWaiters = 0;
+    std::function<void(const wxString&, const wxString&)> m_fnMessageSink;
+    std::function<bool()> m_fnPrinterProbe;
+    std::unique_ptr<wxPrintData> m_pPrintData;
+    std::unique_ptr<wxPageSetupDialogData> m_pPageSetupData;
 };
 
 // The main window, made on the first call (GUI thread); null once it is destroyed.

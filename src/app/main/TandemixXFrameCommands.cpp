@@ -55,6 +55,13 @@ void TandemixXFrame::OnCommandEvent(wxCommandEvent& event)
         {30001, 30001, &TandemixXFrame::OnOpenFirst},
         {30002, 30002, &TandemixXFrame::OnOpenSecond},
         {30005, 30005, &TandemixXFrame::OnCloseAllFiles},
+        {30009, 30009, &TandemixXFrame::OnPreviewCommand},
+        {30010, 30010, &TandemixXFrame::OnPrintSetup},
+        {30011, 30011, &TandemixXFrame::OnPrintCommand},
+        {30012, 30013, &TandemixXFrame::OnPreviewCommand},
+        {30300, 30300, &TandemixXFrame::OnPreviewCommand},
+        {30014, 30015, &TandemixXFrame::OnPrintCommand},
+        {30301, 30301, &TandemixXFrame::OnPrintCommand},
         {30016, 30016, &TandemixXFrame::OnExit},
         {5002, 5002, &TandemixXFrame::OnExit},
         {30017, 30017, &TandemixXFrame::OnNextDifference},
@@ -173,7 +180,7 @@ void TandemixXFrame::OnGoToLine(wxCommandEvent&)
         return;
     wxString text = dialog.GetValue();
     if (!page->GoToLineText(text))
-        wxMessageBox(_("You have entered wrong value"), _("Tandemix Mevo"), wxOK | wxCENTRE);
+        ShowMessage(_("You have entered wrong value"), _("Tandemix Mevo"), wxOK | wxCENTRE);
 }
 
 void TandemixXFrame::OnViewFilter(wxCommandEvent& event)

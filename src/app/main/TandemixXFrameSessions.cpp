@@ -517,47 +517,6 @@ void TandemixXFrame::PostCommand(int commandId)
 
 void TandemixXFrame::ApplyOptionsToSession(wxWindow*) {}
 
-int TandemixXFrame::CallOnGuiThread(int id, stGuiCallRequest& request)
-{
-    // Requests without a handler answer 0 at once, so no caller waits forever.
-    if (id != kGuiCallTextDialog) {
-        request.m_nResult = 0;
-        request.m_nDone = 1;
-        return 0;
-    }
-    if (wxThread::IsMain()) {
-        wxCommandEvent event(tdEVT_GUI_CALL, wxID_ANY);
-        event.SetClientData(&request);
-        OnGuiCall(event);
-        return request.m_nResult;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_guiCallMutex);
-        if (m_bGuiCallsClosed)
-            return 0;
-    }
-    auto* event = new wxCommandEvent(tdEVT_GUI_CALL, wxID_ANY);
-    event->SetClientData(&request);
-    wxQueueEvent(this, event);
-    std::unique_lock<std::mutex> lock(m_guiCallMutex);
-    m_guiCallDone.wait(lock, [&] { return request.m_nDone != 0 || m_bGuiCallsClosed; });
-    return request.m_nDone ? request.m_nResult : 0;
-}
-
-void TandemixXFrame::OnGuiCall(wxCommandEvent& event)
-{
-    auto* request = static_cast<stGuiCallRequest*>(event.GetClientData());
-    if (!request)
-        return;
-    // The text dialog's arguments: text, remember word, caption, button set.
-    const auto* text = static_cast<const wchar_t*>(request->m_aArgs[0]);
-    const int answer = wxMessageBox(text ? wxString(text) : wxString(), Tr("Tandemix Mevo"), wxYES_NO | wxCENTRE, this);
-    std::lock_guard<std::mutex> lock(m_guiCallMutex);
-    request->m_nResult = answer == wxYES ? 2 : 8;
-    request->m_nDone = 1;
-    m_guiCallDone.notify_all();
-}
-
 // ---- Start-up ------------------------------------------------------------------------------
 
 void TandemixXFrame::RunStartupArgs(tdxStartupArgs& args)

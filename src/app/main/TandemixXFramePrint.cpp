@@ -1,0 +1,127 @@
+// The printing commands: the printer probe, the stored page settings and the page setup.
+#include "app/main/TandemixXFrame.h"
+
+#include "document/tdMDIChildFrame.h"
+#include "options/tdxOptions.h"
+
+#include <wx/cmndata.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/printdlg.h>
+#include <wx/utils.h>
+
+namespace {
+
+// The system's printer list answers 0 when a printer is installed.
+bool ProbeWithLpstat()
+{
+    const wchar_t* argv[] = {L"lpstat", L"-a", nullptr};
+    wxLogNull quiet; // a missing lpstat means no printer
+    return wxExecute(argv, wxEXEC_SYNC) == 0;
+}
+
+} // namespace
+
+wxString TandemixXFrame::PrintRangeError(int nFrom, int nTo, int nCopies)
+{
+    if (nFrom > 99999 || nTo > 99999)
+        return _("Either 'From' or 'To' value contains more than 5 digits.");
+    if (nFrom > nTo)
+        return _("The 'From' value cannot be greater than the 'To' value.");
+    if (nCopies > 0)
+        return wxString();
+    return _("The 'Copies' value cannot be empty and must be a positive value.");
+}
+
+bool TandemixXFrame::ValidatePrintRange(int nFrom, int nTo, int nCopies)
+{
+    const wxString error = PrintRangeError(nFrom, nTo, nCopies);
+    if (error.empty())
+        return true;
+    ShowMessage(error, _("Print"), wxOK);
+    return false;
+}
+
+void TandemixXFrame::ShowMessage(const wxString& text, const wxString& caption, long style)
+{
+    if (m_fnMessageSink)
+        m_fnMessageSink(text, caption);
+    else
+        wxMessageBox(text, caption, style);
+}
+
+bool TandemixXFrame::CheckPrinter()
+{
+    if (m_fnPrinterProbe ? m_fnPrinterProbe() : ProbeWithLpstat())
+        return true;
+    ShowMessage(_("There are no printers installed.  It is not possible to use print functions."),
+                _("Tandemix Mevo"), wxOK | wxCENTRE);
+    return false;
+}
+
+void TandemixXFrame::LoadPrintSettings()
+{
+    const tdxOptions& options = *tdxOptions::Get();
+    if (!options.m_bRestorePrinterSettings)
+        return;
+    m_pPrintData = std::make_unique<wxPrintData>();
+    m_pPrintData->SetPaperId(static_cast<wxPaperSize>(options.m_nPrinterPaper));
+    m_pPrintData->SetOrientation(static_cast<wxPrintOrientation>(options.m_nPrinterOrientation));
+    m_pPageSetupData = std::make_unique<wxPageSetupDialogData>();
+    m_pPageSetupData->EnablePrinter(false);
+    m_pPageSetupData->SetPrintData(*m_pPrintData);
+    m_pPageSetupData->SetMarginTopLeft(wxPoint(options.m_nLeftMargin, options.m_nTopMargin));
+    m_pPageSetupData->SetMarginBottomRight(wxPoint(options.m_nRightMargin, options.m_nBottomMargin));
+    m_pPageSetupData->SetPaperSize(wxSize(options.m_nPageWidth, options.m_nPageHeight));
+    m_pPageSetupData->GetPrintData().SetPaperId(static_cast<wxPaperSize>(options.m_nPrinterPaper));
+}
+
+void TandemixXFrame::OnPrintCommand(wxCommandEvent& event)
+{
+    if (!CheckPrinter())
+        return;
+    LoadPrintSettings();
+    // The printout of the compare page comes from the printing service, which the page
+    // does not offer yet: the job stops after the settings.
+    event.Skip();
+}
+
+void TandemixXFrame::OnPreviewCommand(wxCommandEvent& event)
+{
+    // GTK previews without a printer: no probe here. The preview window comes from the
+    // printing service as well.
+    event.Skip();
+}
+
+void TandemixXFrame::OnPrintSetup(wxCommandEvent& event)
+{
+    event.Skip();
+    LoadPrintSettings();
+    if (!m_pPageSetupData)
+        m_pPageSetupData = std::make_unique<wxPageSetupDialogData>();
+    if (m_pPrintData)
+        *m_pPageSetupData = *m_pPrintData;
+    m_pPageSetupData->EnablePrinter(false);
+    wxPageSetupDialog dialog(this, m_pPageSetupData.get());
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxPageSetupDialogData& d = dialog.GetPageSetupDialogData();
+    if (d.GetPrintData().GetPaperId() == wxPAPER_NOTE)
+        d.GetPrintData().SetPaperId(wxPAPER_LETTER);
+    if (!m_pPrintData)
+        m_pPrintData = std::make_unique<wxPrintData>();
+    *m_pPageSetupData = d;
+    d.GetPrintData().SetPaperSize(d.GetPaperSize());
+    m_pPageSetupData->SetPrintData(d.GetPrintData());
+    *m_pPrintData = d.GetPrintData();
+    tdxOptions& options = *tdxOptions::Get();
+    options.m_nPrinterOrientation = d.GetPrintData().GetOrientation();
+    options.m_nLeftMargin = d.GetMarginTopLeft().x;
+    options.m_nTopMargin = d.GetMarginTopLeft().y;
+    options.m_nRightMargin = d.GetMarginBottomRight().x;
+    options.m_nBottomMargin = d.GetMarginBottomRight().y;
+    options.m_nPageWidth = d.GetPaperSize().x;
+    options.m_nPageHeight = d.GetPaperSize().y;
+    options.m_nPrinterPaper = d.GetPrintData().GetPaperId();
+}
