@@ -5,6 +5,8 @@
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"
 #include "commands/tdxMenuBarBuilder.h"
+#include "dialogs/dlgAbout.h"
+#include "dialogs/tdxDialogs.h"
 #include "document/tdMDIChildFrame.h"
 #include "engine/support/tdxProgress.h"
 #include "options/tdxFolders.h"
@@ -228,12 +230,15 @@ TandemixXFrame::~TandemixXFrame()
 
 void TandemixXFrame::InstallServices()
 {
-    // The dialogs layer's file-error dialog and message box stand behind the hooks.
+    // The dialogs layer's file-error dialog stands behind the hook.
+    tdxInstallDialogs();
 }
 
 void TandemixXFrame::ShowAbout(wxWindow* pParent)
 {
-    wxMessageBox(tdxVersionLine(), Tr("About..."), wxOK | wxCENTRE, pParent);
+    dlgAbout about(pParent, dlgAbout::ID_ABOUT, Tr("About..."), wxDefaultPosition, wxDefaultSize,
+                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    about.ShowModal();
 }
 
 void TandemixXFrame::BuildMenuBarFromMaps()

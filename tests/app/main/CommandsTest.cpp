@@ -233,3 +233,19 @@ TEST_F(CommandsTest, TheEditorGetsEachPathAsOneArgument)
     got << in.rdbuf();
     EXPECT_EQ(got.str(), m_a + "\n" + m_b + "\n");
 }
+
+TEST_F(CommandsTest, AboutShowsTheAboutBox)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    wxString title;
+    m_main->CallAfter([&] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) {
+                title = dialog->GetTitle();
+                dialog->EndModal(wxID_OK);
+            }
+    });
+    Menu(5014);
+    EXPECT_EQ(title, wxS("About..."));
+}
