@@ -391,6 +391,7 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         }
         link->UpdateStatusBar();
     }
+    AddSummaryToOutput();
 }
 
 void tdMDIChildFrame::OnReportSummaryEvent(wxCommandEvent& /*event*/)
@@ -398,6 +399,7 @@ void tdMDIChildFrame::OnReportSummaryEvent(wxCommandEvent& /*event*/)
     if (!GetSessionRecord())
         return;
     wxMutexLocker lock(SummaryMutex());
+    AddSummaryToOutput();
 }
 
 void tdMDIChildFrame::OnEncodingButton(int pane, const wxPoint& screenPoint)

@@ -95,6 +95,12 @@ public:
     void GoToNextDifference();
     void GoToPreviousDifference();
     void SetupTextView(bool force, const wxFont& font);
+    // The compare report: the summary, the summary into the output pane when both boxes
+    // hold a path, and the saved report (tdxPageReport.cpp).
+    wxString GetReportSummary();
+    void AddSummaryToOutput();
+    void SaveReportAs(int reportType);
+    void WriteReportFile(const wxString& path, int reportType);
     // The page's activation check (the main window calls it when the page is activated).
     void CheckFilesChangedIfEnabled() {}
 

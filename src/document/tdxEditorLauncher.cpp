@@ -1,0 +1,79 @@
+#include "document/tdxEditorLauncher.h"
+
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tdxEditorLauncher {
+
+namespace {
+
+std::vector<wxString>& Installed()
+{
+    static std::vector<wxString> candidates = DefaultCandidates();
+    return candidates;
+}
+
+bool IsRegularFile(const wxString& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+std::vector<wxString> DefaultCandidates() { return {"/usr/bin/qlx", "/usr/local/bin/qlx"}; }
+
+void SetCandidates(std::vector<wxString> candidates)
+{
+    Installed() = candidates.empty() ? DefaultCandidates() : std::move(candidates);
+}
+
+const std::vector<wxString>& Candidates() { return Installed(); }
+
+wxString FindProgram(const std::vector<wxString>& candidates)
+{
+    for (const wxString& candidate : candidates)
+        if (IsRegularFile(candidate))
+            return candidate;
+    return wxString();
+}
+
+wxString FindOnSearchPath(const wxString& name)
+{
+    wxString path;
+    if (name.empty() || name.Find('/') != wxNOT_FOUND || !wxGetEnv("PATH", &path))
+        return wxString();
+    wxStringTokenizer folders(path, ":", wxTOKEN_RET_EMPTY_ALL);
+    while (folders.HasMoreTokens()) {
+        const wxString folder = folders.GetNextToken();
+        // An empty or relative entry would run what the working folder holds.
+        if (folder.empty() || folder[0] != '/')
+            continue;
+        const wxString candidate = folder + "/" + name;
+        if (IsRegularFile(candidate) && ::access(candidate.fn_str(), X_OK) == 0)
+            return candidate;
+    }
+    return wxString();
+}
+
+bool Start(const wxString& program, const std::vector<wxString>& arguments)
+{
+    if (program.empty())
+        return false;
+    std::vector<wxString> kept;
+    kept.push_back(program);
+    for (const wxString& argument : arguments)
+        if (!argument.empty())
+            kept.push_back(argument);
+    std::vector<const wchar_t*> argv;
+    for (const wxString& item : kept)
+        argv.push_back(item.wc_str());
+    argv.push_back(nullptr);
+    return wxExecute(argv.data(), wxEXEC_ASYNC) > 0;
+}
+
+} // namespace tdxEditorLauncher

@@ -1,0 +1,83 @@
+// The page's report commands: the summary for the output pane and the save dialog.
+#include "app/tdxAppState.h"
+#include "app/tdxMainWindowLink.h"
+#include "document/tdMDIChildFrame.h"
+#include "document/tdxPageModals.h"
+#include "document/tdxReport.h"
+#include "document/CTextModes.h"
+#include "engine/model/tdxResult.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+std::function<int(wxFileDialog&)>& DialogHook()
+{
+    static std::function<int(wxFileDialog&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void tdxReport::SetReportDialogHook(std::function<int(wxFileDialog&)> hook) { DialogHook() = std::move(hook); }
+
+wxString tdMDIChildFrame::GetReportSummary() { return tdxReport::GetReportSummary(*this); }
+
+void tdMDIChildFrame::AddSummaryToOutput()
+{
+    if (GetTextPath(1).empty() || GetTextPath(2).empty())
+        return;
+    if (tdxMainWindowLink* link = tdxGetMainWindowLink())
+        link->AddOutputMessage(GetReportSummary());
+}
+
+void tdMDIChildFrame::SaveReportAs(int reportType)
+{
+    if (IsBusy() || !GetSessionRecord())
+        return;
+    wxString path;
+    if (!m_strReportText.empty()) {
+        path = m_strReportText;
+        m_strReportFolder.clear();
+        m_strReportText.clear();
+    } else {
+        wxFileDialog dialog(nullptr, _("Save As"), m_strReportFolder, "Result",
+                            _("Text files (*.txt)|*.txt|All files (*.*)|*.*||"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                            wxDefaultPosition, wxDefaultSize, "filedlg");
+        const int answer = DialogHook() ? DialogHook()(dialog) : dialog.ShowModal();
+        if (answer != wxID_OK)
+            return;
+        m_strReportFolder = dialog.GetDirectory();
+        path = dialog.GetPath();
+    }
+    const int mode = tdxPageCore::GetCompareMode();
+    if (mode == 3 || mode == 4)
+        if (CTextModes* view = GetMainView())
+            if (tdxResult* list = view->GetPairResult())
+                list->First();
+    if (path.empty())
+        return;
+    WriteReportFile(path, reportType);
+    const wxString startup = GetStartupFolder();
+    if (!startup.empty())
+        wxSetWorkingDirectory(startup);
+}
+
+void tdMDIChildFrame::WriteReportFile(const wxString& path, int reportType)
+{
+    const tdxAppState* state = tdxGetAppState();
+    const bool utf16 = state && state->GetSaveResultInUnicode() != 0;
+    switch (tdxReport::WriteReportFile(*this, path, reportType, utf16)) {
+    case tdxReport::WriteResult::CannotOpen:
+        tdxPageModals().Message(nullptr, _("Cannot open temp file"), _("Tandemix Mevo"), wxOK | wxCENTRE);
+        break;
+    case tdxReport::WriteResult::CannotClose:
+        tdxPageModals().Message(nullptr, _("Cannot close temp file"), _("Message"), wxOK | wxCENTRE);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,348 @@
+#include "document/tdxReport.h"
+
+#include "document/CTextModes.h"
+#include "document/tdxPageCore.h"
+#include "engine/CMainTextWrapper.h"
+#include "engine/tdxDisplayText.h"
+#include "options/tdxAtomicFile.h"
+
+#include <wx/intl.h>
+
+#include <langinfo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+namespace tdxReport {
+
+namespace {
+
+constexpr int kDashCount = 120;
+constexpr int kReportTabWidth = 3;
+// The model's slots of files 1 and 2 in pair 1-2.
+constexpr uint8_t kSlot1 = 0;
+constexpr uint8_t kSlot2 = 1;
+constexpr size_t kSinkPiece = size_t(1) << 20;
+
+// Row kinds: equal, changed on both sides, only in file 2, only in file 1, filler on both.
+enum RowKind : int { kEqual = 0, kChanged = 1, kOnlyIn2 = 2, kOnlyIn1 = 3, kFiller = 4, kNone = -1 };
+
+bool IsIgnoredOrEqual(int state) { return state == 0 || (state >= 5 && state <= 7); }
+bool IsFillerState(int state) { return state >= 2 && state <= 4; }
+
+int KindOf(int s1, int s2)
+{
+    if (IsIgnoredOrEqual(s1) && IsIgnoredOrEqual(s2))
+        return kEqual;
+    if (s1 == 1 && s2 == 1)
+        return kChanged;
+    if (IsFillerState(s1) && s2 == 1)
+        return kOnlyIn2;
+    if (s1 == 1 && IsFillerState(s2))
+        return kOnlyIn1;
+    if (IsFillerState(s1) && IsFillerState(s2))
+        return kFiller;
+    return kNone;
+}
+
+const wchar_t* MarkerOf(int kind)
+{
+    switch (kind) {
+    case kEqual: return L"\t  \t";
+    case kChanged: return L"\t* \t";
+    case kOnlyIn2: return L"\t!>\t";
+    case kOnlyIn1: return L"\t<!\t";
+    default: return L"";
+    }
+}
+
+int DigitCount(int value) { return static_cast<int>(FormatCount(value).length()); }
+
+wxString FilterName(int filter)
+{
+    switch (filter) {
+    case kAllRows: return _("All (Matching and Differences)");
+    case kDifferences: return _("Just Differences");
+    case kMatching: return _("Just Matching");
+    default: return _("Unknown");
+    }
+}
+
+// A row's text as the report shows it: TABs to stops of 3, CR and LF left out, an
+// invalid byte as U+FFFD.
+wxString RowText(const CMainTextWrapper& facade, uint8_t file, int32_t row, std::vector<wchar_t>& buffer)
+{
+    const char* bytes = facade.GetLineText(file, row, false);
+    const uint32_t length = facade.GetLineLength(file, row, false);
+    if (!bytes || length == 0)
+        return wxString();
+    const int32_t tabs = std::max<int32_t>(0, facade.GetLineTabCount(file, row, false));
+    const int64_t want = int64_t(length) + int64_t(tabs) * kReportTabWidth + 1;
+    const int32_t capacity = static_cast<int32_t>(std::min<int64_t>(want, INT32_MAX - 16));
+    buffer.assign(static_cast<size_t>(capacity) + 1, 0);
+    int32_t count = 0;
+    if (!tdxDisplayText::ConvertToWide(bytes, static_cast<int32_t>(length), buffer.data(), capacity, count, false, 0,
+                                       0, 0, nullptr, kReportTabWidth))
+        return wxString();
+    size_t used = 0;
+    while (used < static_cast<size_t>(capacity) && buffer[used] != 0)
+        ++used;
+    return wxString(buffer.data(), used);
+}
+
+void AppendDashLine(Encoder& out)
+{
+    out.Append(wxString(L'-', kDashCount));
+    out.LineEnd();
+}
+
+void AppendRow(Encoder& out, bool lineNumbers, const CMainTextWrapper& facade, int kind, const wxString& text1,
+               const wxString& text2, int32_t row, int& numberWidth)
+{
+    wxString number;
+    if (lineNumbers) {
+        const int32_t line = facade.GetLineOfRow(kSlot1, row);
+        if (kind == kEqual || kind == kChanged || kind == kOnlyIn1) {
+            if (line != 0) {
+                number = FormatCount(line);
+                numberWidth = static_cast<int>(number.length());
+            }
+        } else {
+            const int digits = DigitCount(line != 0 ? line : row);
+            number = wxString(L' ', std::max({numberWidth, digits, 1}));
+        }
+    }
+    out.Append(number);
+    out.Append(MarkerOf(kind));
+    out.Append(kind == kOnlyIn2 ? text2 : text1);
+    if (kind == kChanged) {
+        out.LineEnd();
+        if (lineNumbers)
+            out.Append(wxString(L' ', std::max<size_t>(number.length(), 1)));
+        out.Append(MarkerOf(kind));
+        out.Append(text2);
+    }
+    out.LineEnd();
+}
+
+void AppendBody(Encoder& out, tdxPageCore& page, int reportType)
+{
+    tdSessionDetails* session = page.GetSessionRecord();
+    CTextModes* view = page.GetMainView();
+    const int mode = session->GetCompareMode();
+    if ((mode != 3 && mode != 4) || !view)
+        return;
+    CMainTextWrapper* facade = view->GetFacade();
+    if (!facade || !facade->IsViewBuilt() || !view->IsReady(true))
+        return;
+    const bool valid = session->IsFilePresent(1) && session->IsFilePresent(2);
+    const int32_t rows1 = valid ? facade->GetRowCount(kSlot1) : 0;
+    const int32_t total = valid ? std::max(rows1, facade->GetRowCount(kSlot2)) : 0;
+    const bool lineNumbers = session->m_nShowLineNumbers != 0;
+    bool previousInDiff = true;
+    int numberWidth = 0;
+    std::vector<wchar_t> buffer;
+    for (int32_t row = 1; row <= total && row <= rows1; ++row) {
+        const wxString text1 = RowText(*facade, kSlot1, row, buffer);
+        const wxString text2 = RowText(*facade, kSlot2, row, buffer);
+        const int s1 = facade->GetLineState(kSlot1, row, false);
+        const int s2 = facade->GetLineState(kSlot2, row, false);
+        const bool inDiff = (s1 >= 1 && s1 <= 4) || (s2 >= 1 && s2 <= 4);
+        if (inDiff != previousInDiff) {
+            out.Append(L"=======");
+            out.LineEnd();
+        }
+        const int kind = KindOf(s1, s2);
+        if (kind == kEqual ? reportType != kDifferences : (kind != kNone && reportType != kMatching))
+            AppendRow(out, lineNumbers, *facade, kind, text1, text2, row, numberWidth);
+        previousInDiff = inDiff;
+    }
+}
+
+} // namespace
+
+wxString FormatCount(int value) { return wxString::Format(L"%d", value); }
+
+wxString GetReportSummary(tdxPageCore& page)
+{
+    tdSessionDetails* session = page.GetSessionRecord();
+    if (!session)
+        return wxString();
+    wxString text;
+    if (session->IsFilePresent(1))
+        text << _("First file name: ") << session->GetPath(1) << L"\n";
+    if (session->IsFilePresent(2))
+        text << _("Second file name: ") << session->GetPath(2) << L"\n";
+    const int mode = session->GetCompareMode();
+    if (mode != 5 && mode != 6)
+        text << _("Report type:") << FilterName(page.m_nViewFilter) << L"\n";
+    CTextModes* view = session->m_pCurrentView;
+    if ((mode == 3 || mode == 4) && view) {
+        if (!view->IsReady(true)) {
+            text << _("Nothing to compare");
+        } else if (session->IsFilePresent(1) && session->IsFilePresent(2) && view->GetFile(1) && view->GetFile(2)) {
+            // The counting runs with pane 1 active; the caller's pane comes back after.
+            const int remembered = view->GetActivePane();
+            text << L"\n" << _("Summary for 1 <--> 2:") << L"\n";
+            const int lines1 = view->GetLineCount(1);
+            const int lines2 = view->GetLineCount(2);
+            view->SetActivePaneWord(1);
+            const int blocks = session->m_aStatus[0];
+            bool counts = true;
+            if (blocks == 0) {
+                if (lines1 != lines2) {
+                    text << _("Nothing to compare") << L"\n" << _(" Lines count in the first file  ")
+                         << FormatCount(lines1) << L"\n" << _(" Lines count in the second file  ")
+                         << FormatCount(lines2);
+                    counts = false;
+                } else {
+                    text << _("The files are identical") << L"\n";
+                }
+            }
+            if (counts) {
+                if (page.m_nViewFilter != kDifferences) {
+                    CMainTextWrapper* facade = view->GetFacade();
+                    if (facade && facade->IsViewBuilt())
+                        text << FormatCount(facade->GetEqualLineCount(kSlot1));
+                    else
+                        text << _("N/A");
+                    text << _(" Line(s) match   ");
+                }
+                if (page.m_nViewFilter != kMatching)
+                    text << FormatCount(blocks) << _(" Block(s) diff   ") << FormatCount(session->m_aStatus[1])
+                         << L" : " << FormatCount(session->m_aStatus[3]) << _(" Line(s) diff");
+                text << L"\n\n";
+            }
+            view->SetActivePaneWord(remembered);
+        }
+    }
+    if (session->m_nReportWord)
+        text = _("Cannot Open File(s)");
+    return text;
+}
+
+Encoder::Encoder(bool utf16, tdxAtomicFile* sink) : m_bUtf16(utf16), m_bUtf8(true), m_pSink(sink)
+{
+    if (!utf16) {
+        const char* codeset = nl_langinfo(CODESET);
+        m_bUtf8 = !codeset || std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
+    }
+}
+
+void Encoder::Drain()
+{
+    if (m_pSink && !m_bytes.empty()) {
+        if (!m_bFailed && !m_pSink->Write(m_bytes.data(), m_bytes.size()))
+            m_bFailed = true;
+        m_bytes.clear();
+    }
+}
+
+bool Encoder::Finish()
+{
+    Drain();
+    return !m_bFailed;
+}
+
+void Encoder::Append(const wxString& text)
+{
+    if (text.empty())
+        return;
+    if (m_pSink && m_bytes.size() >= kSinkPiece)
+        Drain();
+    if (m_bUtf16) {
+        for (wxUniChar ch : text) {
+            uint32_t code = ch.GetValue();
+            auto unit = [this](uint32_t u) {
+                m_bytes.push_back(static_cast<char>(u & 0xFF));
+                m_bytes.push_back(static_cast<char>((u >> 8) & 0xFF));
+            };
+            if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                code = 0xFFFD;
+            if (code > 0xFFFF) {
+                code -= 0x10000;
+                unit(0xD800 + (code >> 10));
+                unit(0xDC00 + (code & 0x3FF));
+            } else {
+                unit(code);
+            }
+        }
+        return;
+    }
+    if (m_bUtf8) {
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        m_bytes.append(utf8.data(), utf8.length());
+        return;
+    }
+    // A legacy charset: each character in the locale's form, "?" where it has none.
+    std::mbstate_t state{};
+    char piece[MB_LEN_MAX];
+    for (wxUniChar ch : text) {
+        const size_t n = std::wcrtomb(piece, static_cast<wchar_t>(ch.GetValue()), &state);
+        if (n == static_cast<size_t>(-1)) {
+            state = std::mbstate_t{};
+            m_bytes.push_back('?');
+        } else {
+            m_bytes.append(piece, n);
+        }
+    }
+}
+
+namespace {
+
+bool HasReport(tdxPageCore& page)
+{
+    tdSessionDetails* session = page.GetSessionRecord();
+    return session && !(session->GetCompareMode() == 3 && !session->GetTextModes());
+}
+
+void AppendReport(Encoder& out, tdxPageCore& page, int reportType, bool utf16)
+{
+    tdSessionDetails* session = page.GetSessionRecord();
+    if (utf16)
+        out.Append(wxString(wxUniChar(0xFEFF)));
+    if (session->IsFilePresent(1)) {
+        out.Append(L"[ 1 ]  ");
+        out.Append(session->GetPath(1));
+        out.LineEnd();
+    }
+    if (session->IsFilePresent(2)) {
+        out.Append(L"[ 2 ]  ");
+        out.Append(session->GetPath(2));
+        out.LineEnd();
+    }
+    if (!page.IsFolderMode())
+        AppendDashLine(out);
+    if (session->GetCompareMode() == 3)
+        AppendBody(out, page, reportType);
+    AppendDashLine(out);
+}
+
+} // namespace
+
+std::string BuildReport(tdxPageCore& page, int reportType, bool utf16)
+{
+    if (!HasReport(page))
+        return std::string();
+    Encoder out(utf16);
+    AppendReport(out, page, reportType, utf16);
+    return out.Bytes();
+}
+
+WriteResult WriteReportFile(tdxPageCore& page, const wxString& path, int reportType, bool utf16)
+{
+    if (!HasReport(page))
+        return WriteResult::Nothing;
+    tdxAtomicFile file;
+    if (!file.Open(std::string(path.fn_str()), ".tdx-"))
+        return WriteResult::CannotOpen;
+    Encoder out(utf16, &file);
+    AppendReport(out, page, reportType, utf16);
+    if (!out.Finish() || !file.Commit())
+        return WriteResult::CannotClose;
+    return WriteResult::Written;
+}
+
+} // namespace tdxReport
