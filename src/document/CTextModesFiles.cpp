@@ -276,6 +276,9 @@ void CTextModes::RefreshAll()
             continue;
         session->m_aFilePresent[pane - 1] = 1;
     }
+    // A file changed outside is marked before the files are mapped again, whatever the
+    // activation check does (mapping takes the new time without marking).
+    m_pPage->CheckFilesChanged(0, 0, 0);
     if (IsReady(false) || !m_pPage->GetPageWindow()) {
         for (auto& file : m_aFile) {
             if (file)

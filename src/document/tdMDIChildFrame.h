@@ -101,8 +101,10 @@ public:
     void AddSummaryToOutput();
     void SaveReportAs(int reportType);
     void WriteReportFile(const wxString& path, int reportType);
+    // The session's files in the installed external editor (tdxPageEditor.cpp).
+    void EditInQuillon() override;
     // The page's activation check (the main window calls it when the page is activated).
-    void CheckFilesChangedIfEnabled() {}
+    void CheckFilesChangedIfEnabled();
 
     // Widgets, as the tests and the main window reach them.
     tdxTextCompareFrm* GetPaneHeader(int pane) const { return pane >= 1 && pane <= 3 ? m_pHeader[pane - 1] : nullptr; }

@@ -154,6 +154,13 @@ public:
                                    int64_t lines1, int64_t lines2, int& identical,
                                    int& notComparable, int& missingFile);
 
+    // Reads the modification times of files 1 and 2 again and stores them; unless told to
+    // skip the check or only remember, a file changed since is marked for loading again
+    // (with the changed-file check word, the other present file too). Runs on the loader
+    // threads as well (remember only), so the times are read and written under a lock.
+    // 0 without a session, else 1 (tdxChangedFiles.cpp).
+    int CheckFilesChanged(int skipCheck, int rememberOnly, int unused = 0) override;
+
     // Refills the page's histories of panes 1 and 2 and their address boxes from the
     // application's histories.
     void FillAddressLists();
@@ -244,6 +251,7 @@ private:
     std::unique_ptr<tdxThread> m_pWorker;
     std::atomic<bool> m_bJobEnded{false};
     std::atomic<int> m_nFontEncoding{0};
+    std::mutex m_timesMutex;
     std::mutex m_postMutex;
     std::deque<std::function<void()>> m_posted;
 };

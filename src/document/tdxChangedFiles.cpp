@@ -1,0 +1,74 @@
+// Files changed outside: the remembered modification times and the marks that make the
+// next compare load a changed file again.
+#include "app/tdxAppState.h"
+#include "document/CTextModes.h"
+#include "document/tdMDIChildFrame.h"
+#include "document/tdxPageCore.h"
+#include "engine/CMainTextWrapper.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// The file's modification time in ms; -1 when it cannot be read. Only a regular file
+// takes part (false otherwise).
+bool ReadTime(const wxString& path, int64_t& time)
+{
+    struct stat info {};
+    const wxScopedCharBuffer bytes = path.fn_str();
+    if (path.empty() || !bytes.data() || ::stat(bytes.data(), &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode))
+        return false;
+    time = int64_t(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return true;
+}
+
+} // namespace
+
+int tdxPageCore::CheckFilesChanged(int skipCheck, int rememberOnly, int /*unused*/)
+{
+    tdSessionDetails* session = GetSessionRecord();
+    if (!session)
+        return 0;
+    std::lock_guard<std::mutex> lock(m_timesMutex);
+    const int mode = session->GetCompareMode();
+    for (int file = 1; file <= 2; ++file) {
+        if (!session->IsFilePresent(file))
+            continue;
+        int64_t time = -1;
+        if (!ReadTime(wxString(session->GetPath(file)), time))
+            continue; // gone or no regular file: skipped, its time kept
+        int64_t& stored = session->m_aModTime[file - 1];
+        CTextModes* view = session->m_pCurrentView;
+        CMainTextWrapper* facade = view ? view->GetFacade() : nullptr;
+        if (!skipCheck && !rememberOnly && time != stored && stored != 0 && (mode == 3 || mode == 4) && facade) {
+            const bool others = m_nChangedCheck != 0;
+            if (file == 1) {
+                facade->MarkFileDirty(0);
+                if (others && session->IsFilePresent(2))
+                    facade->MarkFileDirty(1);
+                if (others && mode == 4 && session->IsFilePresent(3)) {
+                    facade->MarkFileDirty(2);
+                    facade->MarkFileDirty(3);
+                }
+            } else {
+                facade->MarkFileDirty(1);
+                facade->MarkFileDirty(2);
+                if (others && session->IsFilePresent(1))
+                    facade->MarkFileDirty(0);
+                if (others && mode == 4 && session->IsFilePresent(3))
+                    facade->MarkFileDirty(3);
+            }
+        }
+        stored = time;
+    }
+    return 1;
+}
+
+void tdMDIChildFrame::CheckFilesChangedIfEnabled()
+{
+    const tdxAppState* state = tdxGetAppState();
+    if (state && state->GetCheckChangedOutside() != 0)
+        CheckFilesChanged(0, 0, 0);
+}
