@@ -1,5 +1,6 @@
 #include "document/CTextModes.h"
 
+#include "document/tdxDisposer.h"
 #include "document/tdxPageCore.h"
 #include "document/tdxPageModals.h"
 
@@ -25,9 +26,11 @@ CTextModes::~CTextModes()
             file->Close(true);
         file.reset();
     }
-    delete ExchangeResult(1, nullptr);
-    delete ExchangeResult(2, nullptr);
-    m_pFacade->DeleteModel();
+    // The model and the lists of a large pair take long to free: the GUI thread hands
+    // them over and goes on.
+    tdxdispose::Delete(ExchangeResult(1, nullptr));
+    tdxdispose::Delete(ExchangeResult(2, nullptr));
+    tdxdispose::Delete(m_pFacade->ReleaseModel().release());
 }
 
 void CTextModes::ResetPerCompare()

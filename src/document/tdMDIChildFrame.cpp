@@ -1,4 +1,5 @@
 #include "document/tdMDIChildFrame.h"
+#include "document/tdxPageThreads.h"
 
 #include "app/tdxAppState.h"
 #include "app/tdxMainWindowLink.h"
@@ -519,6 +520,7 @@ void tdMDIChildFrame::SetClickOptions(int doubleClickSelectsWord, int tripleClic
 
 bool PrepareSession(tdMDIChildFrame* page)
 {
+    ResetUtf8Flag();
     if (tdxAppState* state = tdxGetAppState())
         state->GetHistories().LoadHistory(*tdxOptions::Get());
     if (page)

@@ -3,6 +3,7 @@
 #include "app/tdxAppState.h"
 #include "app/tdxCountLines.h"
 #include "document/CTextModes.h"
+#include "document/tdxDisposer.h"
 #include "document/tdxPageCore.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/file/CTextFile.h"
@@ -57,6 +58,11 @@ wxThread::ExitCode tdxThread::Entry()
             if (page)
                 page->PostCompareFinished();
         }
+        break;
+    case KIND_POST_ONLY:
+        RunPostOnlyJob();
+        if (m_pTarget)
+            m_pTarget->PostCompareFinished();
         break;
     case KIND_LOADER:
         if (m_pFile) {
@@ -125,6 +131,13 @@ namespace {
 struct stOldLists {
     std::unique_ptr<tdxResult> m_list12;
     std::unique_ptr<tdxResult> m_list23;
+
+    // Once the GUI thread let go of them: a million-line pair's lists take long to free.
+    void FreeLater()
+    {
+        tdxdispose::Delete(m_list12.release());
+        tdxdispose::Delete(m_list23.release());
+    }
 };
 
 class tdxCompareRun {
@@ -168,8 +181,7 @@ private:
 void tdxCompareRun::EndEarly(bool keepGoButtons, const wxString& message, const wxString& caption)
 {
     m_page.PostToGui([page = &m_page, keepGoButtons, message, caption, old = m_old] {
-        old->m_list12.reset();
-        old->m_list23.reset();
+        old->FreeLater();
         if (!message.empty()) {
             page->m_strStatusText.clear();
             page->ShowJobMessage(message, caption);
@@ -368,8 +380,7 @@ void tdxCompareRun::FinalStep()
         if (!quiet)
             page->SetJobCursor(false);
         page->RepaintAfterCompare();
-        old->m_list12.reset();
-        old->m_list23.reset();
+        old->FreeLater();
         if (page->m_nRestorePending) {
             uint8_t code = 0xFF;
             int line = -1;

@@ -67,7 +67,8 @@ struct stFileJob {
     uint32_t m_nExtra = 0;
 };
 
-// The job thread. Kind 1 runs a compare job, kind 5 a loader.
+// The job thread. Kind 1 runs a compare job, kind 5 a loader, kind 3 only posts the
+// finished notice to its event target; every other kind does nothing.
 class tdxThread : public wxThread {
 public:
     enum { KIND_COMPARE = 1, KIND_POST_ONLY = 3, KIND_LOADER = 5 };
@@ -76,6 +77,10 @@ public:
     tdxThread(stCompareJob* job, int kind);
     tdxThread(stFileJob* job, int kind);
     ~tdxThread() override;
+
+    // The page that hears of the end of a kind-3 job (the compare kind posts to its own page).
+    void SetEventTarget(tdxPageCore* target) { m_pTarget = target; }
+    static int RunPostOnlyJob() { return 0; }
 
     // Create and Run; false when either failed.
     bool Start();
@@ -87,6 +92,7 @@ protected:
 private:
     stCompareJob* m_pCompare = nullptr;
     stFileJob* m_pFile = nullptr;
+    tdxPageCore* m_pTarget = nullptr;
     int m_nKind;
     int m_nResult = 0;
 };

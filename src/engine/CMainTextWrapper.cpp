@@ -49,6 +49,12 @@ void CMainTextWrapper::DeleteModel()
     m_pModel.reset();
 }
 
+std::unique_ptr<CText3ModeResultWrapper> CMainTextWrapper::ReleaseModel()
+{
+    m_nViewBuilt.store(0, std::memory_order_release);
+    return std::move(m_pModel);
+}
+
 bool CMainTextWrapper::HasModel() const { return Usable(); }
 
 uint32_t CMainTextWrapper::IsThreeWay() const { return Usable() ? m_pModel->IsThreeWay() : 0; }

@@ -27,6 +27,8 @@ public:
     // Life of the model.
     int CreateModel(uint32_t bThreeWay, uint32_t bDisabled);
     void DeleteModel();
+    // Hands the model to the caller, which may free it on another thread.
+    std::unique_ptr<CText3ModeResultWrapper> ReleaseModel();
     bool HasModel() const;
     uint32_t IsThreeWay() const;
     void SetOptions(uint32_t nOpt1, uint32_t nOpt2, uint32_t nOpt3);
