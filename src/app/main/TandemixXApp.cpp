@@ -9,6 +9,7 @@
 #include "engine/support/tdxProgress.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"
+#include "panes/tdxEditState.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -140,16 +141,36 @@ void TandemixXApp::OnFatalException()
 
 void TandemixXApp::GenerateReport(wxDebugReport::Context context)
 {
-    auto report = std::make_unique<wxDebugReportCompress>();
-    report->AddAll(context);
     wxDebugReportPreviewStd preview;
+    GenerateReport(context, preview);
+}
+
+wxString TandemixXApp::GenerateReport(wxDebugReport::Context context, wxDebugReportPreview& preview)
+{
+    auto report = std::make_unique<wxDebugReportCompress>();
+    wxString kept;
+    if (!report->IsOk()) // its folder could not be made; the library has said why
+        return kept;
+    report->AddAll(context);
     if (preview.Show(*report) && report->Process()) {
+        kept = report->GetCompressedFileName();
         wxLogMessage(wxString::Format(
             "Report generated in \"%s\".Please send a copy of this report, along with a description of the "
             "problem, to %s.",
-            report->GetCompressedFileName(), kSupportAddress));
+            kept, kSupportAddress));
         report->Reset();
     }
+    return kept;
+}
+
+void TandemixXApp::ResetEditState(stEditState* pState, ItdxEditOwner* pOwner, bool bFull)
+{
+    tdxResetEditState(pState, pOwner, bFull);
+}
+
+bool TandemixXApp::OnEditMouseMove()
+{
+    return tdxOnEditMouseMove();
 }
 
 void TandemixXApp::CopyOptionWords()

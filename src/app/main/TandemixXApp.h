@@ -17,6 +17,8 @@
 #include <atomic>
 
 class TandemixXFrame;
+class ItdxEditOwner;
+struct stEditState;
 
 class TandemixXApp : public wxApp, public tdxAppEngineServices, public tdxAppState {
 public:
@@ -39,6 +41,9 @@ public:
     // or has no root element is kept as "<name>.bak" and answers false.
     static bool CheckXmlVersion(const wxString& path);
     void GenerateReport(wxDebugReport::Context context);
+    // The same with a given preview (tests accept it without a window); answers the kept
+    // report file, empty when none was kept.
+    static wxString GenerateReport(wxDebugReport::Context context, wxDebugReportPreview& preview);
 
     // The pane layout word of a compare mode: "Vertical" for 3, "Vertical3Mode" for 4,
     // "BinVertical" for 5 and 6; 1 for any other mode.
@@ -51,6 +56,10 @@ public:
     TandemixXFrame* GetFrame() const { return m_pMainFrame; }
 
     tdxStartupArgs& GetStartupArgs() { return m_startup; }
+
+    // The edit control's state, which the application reaches for the panes.
+    static void ResetEditState(stEditState* pState, ItdxEditOwner* pOwner, bool bFull);
+    static bool OnEditMouseMove();
 
     // tdxAppState.
     int GetVerticalLayout(bool threeWay) const override { return GetVerticalLayout(threeWay ? 4 : 3); }

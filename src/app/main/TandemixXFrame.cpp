@@ -7,7 +7,9 @@
 #include "commands/tdxMenuBarBuilder.h"
 #include "dialogs/dlgAbout.h"
 #include "dialogs/tdxDialogs.h"
+#include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
+#include "panes/tdxTextCompareFrm.h"
 #include "engine/support/tdxProgress.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"
@@ -21,6 +23,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/statbmp.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -169,8 +172,11 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     if (wxAuiMDIClientWindow* notebook = GetClientWindow()) {
         notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &TandemixXFrame::OnSessionPageChanged, this);
         notebook->Bind(wxEVT_AUINOTEBOOK_BG_DCLICK, &TandemixXFrame::OnSessionTabBarDoubleClick, this);
+        notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &TandemixXFrame::OnSessionTabContextMenu, this);
     }
     SetMinSize(wxSize(770, 528));
+    LookUpCachedMenuItems();
+    InitFolderCompareTools();
     SetIcon(wxIcon());
     if (const wxBitmap about = GetCommandBitmap48("About_48"); about.IsOk())
         {
@@ -252,15 +258,32 @@ void TandemixXFrame::BuildOutputPane()
     tdxOptions& options = *tdxOptions::Get();
     if (options.m_nOutWindows > 2)
         options.m_nOutWindows = 2;
-    // The second output list of the two-list form has no reader; one list serves both.
-    m_pOutputList = new tdxListBox(this, ID_OUTPUT_LIST, wxDefaultPosition, wxSize(600, 160), 0);
-    m_pAuiManager->AddPane(m_pOutputList, wxAuiPaneInfo()
+    wxWindow* paneWindow = nullptr;
+    if (options.m_nOutWindows == 2) {
+        // Two lists as pages of a notebook at the bottom; the selected page takes the text.
+        m_pOutputNotebook = new wxNotebook(this, wxID_ANY, wxPoint(0, 0), wxSize(600, 200), wxNB_BOTTOM,
+                                           "notebook");
+        m_pOutputNotebook->AddPage(new tdxListBox(m_pOutputNotebook, ID_OUTPUT_LIST, wxDefaultPosition,
+                                                  wxSize(600, 160), 0),
+                                   wxString(), true);
+        m_pOutputNotebook->AddPage(new tdxListBox(m_pOutputNotebook, ID_OUTPUT_LIST + 1, wxDefaultPosition,
+                                                  wxSize(600, 160), 0),
+                                   wxString(), false);
+        m_pOutputList = static_cast<tdxListBox*>(m_pOutputNotebook->GetPage(0));
+        m_pOutputNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TandemixXFrame::OnOutputPageChanged, this);
+        paneWindow = m_pOutputNotebook;
+    } else {
+        m_pOutputList = new tdxListBox(this, ID_OUTPUT_LIST, wxDefaultPosition, wxSize(600, 160), 0);
+        paneWindow = m_pOutputList;
+    }
+    m_pAuiManager->AddPane(paneWindow, wxAuiPaneInfo()
                                               .Name(Tr("Output Window"))
                                               .Caption(Tr("Output Window"))
                                               .Bottom()
                                               .FloatingSize(600, 200)
                                               .BestSize(600, 160));
-    m_pOutputList->Bind(wxEVT_RIGHT_UP, &TandemixXFrame::OnOutputContextMenu, this);
+    if (!m_pOutputNotebook)
+        m_pOutputList->Bind(wxEVT_RIGHT_UP, &TandemixXFrame::OnOutputContextMenu, this);
 }
 
 void TandemixXFrame::BuildStatusBar()
@@ -341,7 +364,49 @@ void TandemixXFrame::ApplyOptions(bool bChanged, bool)
     if (!bChanged)
         return;
     RebuildMenus();
-    SaveOptionsFiles(tdxOptions::Get());
+    tdxOptions& options = *tdxOptions::Get();
+    SaveOptionsFiles(&options);
+    tdxAppState* state = tdxGetAppState();
+    wxAuiMDIClientWindow* notebook = GetClientWindow();
+    const int indicate = options.m_bIndicateDifferencesInDiffView ? 1 : 0;
+    if (state && notebook && indicate != state->GetIndicateDifferences()) {
+        state->SetIndicateDifferences(indicate);
+        for (size_t i = notebook->GetPageCount(); i-- > 0;) {
+            auto* page = dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(i));
+            CTextModes* view = page ? page->GetMainView() : nullptr;
+            const int mode = page ? page->GetCompareMode() : -1;
+            if (view && (mode == 3 || mode == 4)) {
+                view->LayoutColumns();
+                view->RefreshListPanes(false);
+            }
+        }
+    }
+    tdMDIChildFrame* page = GetActiveComparePage();
+    CTextModes* view = page ? page->GetMainView() : nullptr;
+    tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
+    const int mode = page ? page->GetCompareMode() : -1;
+    if (view && session && (mode == 3 || mode == 4)) {
+        const int numbers = options.m_bShowLineNumbers ? 1 : 0;
+        if (session->m_nShowLineNumbers != numbers) {
+            session->m_nShowLineNumbers = numbers;
+            view->LayoutColumns();
+            view->RefreshListPanes(false);
+        }
+        auto shown = [](wxWindow* a, wxWindow* b) { return a && b && (a->IsShown() || b->IsShown()); };
+        if (shown(page->GetMapPanel(1), page->GetMapPanel(2)) || shown(page->GetMapPanel(3), page->GetMapPanel(4))) {
+            session->m_nScaledMap = options.m_bScaledMapOrScrollableMap ? 0 : 1;
+            ApplyOptionsToSession(page);
+        }
+        session->m_nWhitespaceMarks = options.m_bShowTabs ? 1 : 0;
+        view->LayoutColumns();
+        view->RefreshListPanes(false);
+    }
+    if (state)
+        if (auto* app = dynamic_cast<TandemixXApp*>(state)) {
+            app->SetShowLineDetail(options.m_bShowActiveLineWindow ? 1 : 0);
+            app->SetMergeButtons(options.m_bMergeButtonsOnSplitter ? 1 : 0);
+        }
+    // Every sizer lays out again.
     SendSizeEvent();
 }
 

@@ -16,6 +16,9 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -31,6 +34,8 @@ class tdxOptions;
 class wxHtmlHelpController;
 class wxStaticBitmap;
 class wxStatusBar;
+class wxNotebook;
+class wxBookCtrlEvent;
 struct stProgressTextItem;
 struct tdxStartupArgs;
 
@@ -121,6 +126,17 @@ public:
     wxAuiManager* GetAuiManager() const { return m_pAuiManager.get(); }
     tdxCommandMaps& GetCommandMaps() { return m_maps; }
 
+    // Layout, sessions and status offered beside the commands.
+    wxFont GetBinaryFont() const;
+    wxMenuItem* GetCachedMenuItem(int nId) const;
+    wxString GetActiveSessionEntry();
+    wxArrayString GetSessionEntries();
+    std::vector<std::pair<wxString, class tdSessionDetails*>> GetSessionEntryList();
+    void UpdateSessionState(tdMDIChildFrame* pPage);
+    int ResetActiveSessionView(int nId, int a, int b, int c, int d);
+    void UpdateStatusBarSafe();
+    wxNotebook* GetOutputNotebook() const { return m_pOutputNotebook; }
+
     // tdxMainWindowLink.
     void AddOutputMessage(const wxString& text, int flag1 = 0, int flag2 = 0) override;
     void ClearOutputWindow() override;
@@ -141,6 +157,10 @@ private:
     void BuildStatusBar();
     void PlaceStatusIcon();
     void SaveLayout();
+    void LookUpCachedMenuItems();
+    void InitFolderCompareTools();
+    void OnSessionTabContextMenu(wxAuiNotebookEvent& event);
+    void OnOutputPageChanged(wxBookCtrlEvent& event);
 
     void OnClose(wxCloseEvent& event);
     // Command routing: the rows in their order, then the catch-all router.
@@ -206,6 +226,8 @@ private:
     wxStaticBitmap* m_pStatusIcon = nullptr;
     wxStatusBar* m_pStatusBar = nullptr;
     tdxListBox* m_pOutputList = nullptr;
+    wxNotebook* m_pOutputNotebook = nullptr; // two output lists ("nOutWindows" 2)
+    std::map<int, wxMenuItem*> m_cachedMenuItems;
     std::unique_ptr<wxHtmlHelpController> m_pHelpController;
     wxArrayString m_aSessionEntries;
     bool m_bScrollOutput = true;

@@ -1,5 +1,9 @@
 #include "app/main/TandemixXApp.h"
 #include "support/TempDir.h"
+#include "options/tdxFolders.h"
+#include "options/tdxOptions.h"
+
+#include <wx/debugrpt.h>
 
 #include <wx/filename.h>
 
@@ -31,4 +35,50 @@ TEST(App, XmlVersionCheck)
             EXPECT_FALSE(wxFileName::FileExists(path));
         }
     }
+}
+
+namespace {
+// Accepts the report without showing anything.
+class AcceptingPreview : public wxDebugReportPreview {
+public:
+    bool Show(wxDebugReport&) const override { return true; }
+};
+class RefusingPreview : public wxDebugReportPreview {
+public:
+    bool Show(wxDebugReport&) const override { return false; }
+};
+} // namespace
+
+TEST(App, CrashReportIsKeptOnlyWhenAccepted)
+{
+    tdxtest::TempDir dir;
+    tdxtest::ScopedEnv tmp("TMPDIR", dir.path().c_str());
+    AcceptingPreview yes;
+    const wxString kept = TandemixXApp::GenerateReport(wxDebugReport::Context_Current, yes);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(wxFileName::FileExists(kept)) << kept.utf8_string();
+    wxRemoveFile(kept);
+    // A second report within the same second finds its folder taken: nothing, no assertion.
+    EXPECT_TRUE(TandemixXApp::GenerateReport(wxDebugReport::Context_Current, yes).empty());
+    tdxtest::TempDir other;
+    tdxtest::ScopedEnv otherTmp("TMPDIR", other.path().c_str());
+    RefusingPreview no;
+    EXPECT_TRUE(TandemixXApp::GenerateReport(wxDebugReport::Context_Current, no).empty());
+}
+
+TEST(App, VerticalLayoutWordsByMode)
+{
+    tdxtest::TempDir dir;
+    tdxtest::ScopedEnv home("HOME", dir.path().c_str());
+    InitConfigPaths("", "");
+    TandemixXApp app;
+    app.SetVerticalLayout(3, 0);
+    EXPECT_EQ(app.GetVerticalLayout(3), 0);
+    EXPECT_FALSE(tdxOptions::Get()->m_bVertical);
+    app.SetVerticalLayout(5, 0);
+    EXPECT_EQ(app.GetVerticalLayout(6), 0);
+    EXPECT_EQ(app.GetVerticalLayout(4), 1);
+    app.SetVerticalLayout(7, 0); // no word of its own
+    EXPECT_EQ(app.GetVerticalLayout(7), 1);
+    tdxOptions::Destroy();
 }

@@ -110,3 +110,44 @@ TEST_F(MainWindowTest, OutputPaneShowsHidesAndCopies)
     m_main->ClearOutputWindow();
     EXPECT_TRUE(m_main->CopyOutputToClipboard()); // empty list: true
 }
+
+TEST_F(MainWindowTest, StartupSwitchesReachThePage)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    ASSERT_NE(page, nullptr);
+    tdxStartupArgs args;
+    args.m_bNoArguments = false;
+    args.m_bIgnoreSpaces = true;
+    args.m_bIgnoreCase = true;
+    args.m_bVerticalLayout = true;
+    args.m_bHorizontalLayout = true; // both: the horizontal one remains
+    args.m_strCodePageFontData = "2|9|";
+    m_main->RunStartupArgs(args);
+    tdSessionDetails* record = page->GetSessionRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_ignore.m_nWhiteSpace, 1u);
+    EXPECT_EQ(record->m_ignore.m_nCase, 1u);
+    EXPECT_EQ(record->m_ignore.m_nBlankLines, 0u); // not given: left as it was
+    EXPECT_EQ(m_state->GetVerticalLayout(false), 0);
+    EXPECT_EQ(record->m_aPaneEncoding[0], 2);
+    EXPECT_EQ(record->m_aPaneEncoding[1], 0); // 9 is no pane encoding
+    EXPECT_FALSE(record->IsFilePresent(1));
+    EXPECT_EQ(page->GetTitle(), wxS("Text Compare"));
+}
+
+TEST_F(MainWindowTest, AStartupPathTooLongForTheRecordIsNotCut)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    tdxStartupArgs args;
+    args.m_bNoArguments = false;
+    const wxString longPath = "/" + wxString('x', 900) + ".txt";
+    args.m_mapPaths[STARTUP_PATH_FILE] = {longPath};
+    m_main->RunStartupArgs(args);
+    EXPECT_STREQ(page->GetSessionRecord()->GetPath(1), L"");
+    EXPECT_FALSE(page->GetSessionRecord()->IsFilePresent(1));
+    EXPECT_EQ(page->GetTextPath1(), longPath); // shown whole in the box
+}
