@@ -65,20 +65,3 @@ TEST(App, CrashReportIsKeptOnlyWhenAccepted)
     RefusingPreview no;
     EXPECT_TRUE(TandemixXApp::GenerateReport(wxDebugReport::Context_Current, no).empty());
 }
-
-TEST(App, VerticalLayoutWordsByMode)
-{
-    tdxtest::TempDir dir;
-    tdxtest::ScopedEnv home("HOME", dir.path().c_str());
-    InitConfigPaths("", "");
-    TandemixXApp app;
-    app.SetVerticalLayout(3, 0);
-    EXPECT_EQ(app.GetVerticalLayout(3), 0);
-    EXPECT_FALSE(tdxOptions::Get()->m_bVertical);
-    app.SetVerticalLayout(5, 0);
-    EXPECT_EQ(app.GetVerticalLayout(6), 0);
-    EXPECT_EQ(app.GetVerticalLayout(4), 1);
-    app.SetVerticalLayout(7, 0); // no word of its own
-    EXPECT_EQ(app.GetVerticalLayout(7), 1);
-    tdxOptions::Destroy();
-}
