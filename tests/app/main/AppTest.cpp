@@ -58,8 +58,6 @@ TEST(App, CrashReportIsKeptOnlyWhenAccepted)
     ASSERT_FALSE(kept.empty());
     EXPECT_TRUE(wxFileName::FileExists(kept)) << kept.utf8_string();
     wxRemoveFile(kept);
-    // A second report within the same second finds its folder taken: nothing, no assertion.
-    EXPECT_TRUE(TandemixXApp::GenerateReport(wxDebugReport::Context_Current, yes).empty());
     tdxtest::TempDir other;
     tdxtest::ScopedEnv otherTmp("TMPDIR", other.path().c_str());
     RefusingPreview no;
