@@ -59,6 +59,21 @@ public:
     virtual const wxString& GetStartupFolder() const = 0;
     // Width of a horizontal scroll arrow in pixels, read when the application started.
     virtual int GetHScrollArrowWidth() const = 0;
+
+    // Preferences' store: the two click options into every open compare page that is not
+    // closing, and the application's copies of "Show Active Line Window",
+    // "SaveResultinUnicode" and "Show Message if file is changed outside" taken anew.
+    virtual void ApplyToAllSessions(int doubleClickSelectsWord, int tripleClickSelectsLine)
+    {
+        (void)doubleClickSelectsWord;
+        (void)tripleClickSelectsLine;
+    }
+    virtual void SetOptionCopies(int showLineDetail, int saveResultInUnicode, int checkChangedOutside)
+    {
+        (void)showLineDetail;
+        (void)saveResultInUnicode;
+        (void)checkChangedOutside;
+    }
 };
 
 // The installed application state; null until the application installs one.

@@ -51,6 +51,9 @@ public:
     virtual void ApplyOptionsToSession(wxWindow* page) = 0;
     // Runs the request on the GUI thread and waits for its answer; 0 for an unknown id.
     virtual int CallOnGuiThread(int id, stGuiCallRequest& request) = 0;
+    // Preferences' OK and Apply: with `changed` set, rebuilds the command map and menus,
+    // saves both option files and applies the options to the open pages.
+    virtual void ApplyOptions(bool changed, bool other) { (void)changed; (void)other; }
 };
 
 // The installed main window; null until the main window installs itself.

@@ -1,0 +1,408 @@
+// The Preferences dialog: construction, its event table, OK / Apply / Cancel and the
+// way the main window opens it.
+#include "preferences/Configuration.h"
+
+#include "app/tdxAppState.h"
+#include "app/tdxMainWindowLink.h"
+#include "app/tdxUiHooks.h"
+#include "options/tdxOptions.h"
+#include "options/tdxValueForms.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/treectrl.h>
+#include <wx/generic/treectlg.h>
+#include <wx/imaglist.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+namespace {
+
+tdxPrefsMessageFn g_messageHook = nullptr;
+
+int PrefsMessage(const wxString& text, const wxString& caption, long style)
+{
+    if (g_messageHook)
+        return g_messageHook(text, caption, style);
+    return wxMessageBox(text, caption, style, nullptr);
+}
+
+} // namespace
+
+void tdxSetPrefsMessageHook(tdxPrefsMessageFn fn) { g_messageHook = fn; }
+
+wxBEGIN_EVENT_TABLE(tdxPrefsDialogBase, wxDialog)
+    EVT_CHAR_HOOK(tdxPrefsDialogBase::OnCharHook)
+wxEND_EVENT_TABLE()
+
+void tdxPrefsDialogBase::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        if (GetEscapeId() == wxID_ANY && FindWindow(wxID_CANCEL)) {
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(FindWindow(wxID_CANCEL));
+            ProcessWindowEvent(click);
+        } else {
+            Close();
+        }
+        return;
+    }
+    const bool plainEnter = (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
+                            !event.ShiftDown() && !event.ControlDown() && !event.AltDown() &&
+                            !event.MetaDown();
+    if (plainEnter && FindWindow(wxID_OK)) {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(FindWindow(wxID_OK));
+        ProcessWindowEvent(click);
+        return;
+    }
+    event.Skip();
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(Configuration, wxDialog);
+
+// Rows of one event kind are tried in order; the any-id change rows stand after every
+// specific row of their kinds, so a specific handler that skips also enables Apply, and
+// the check-box rows after them never run.
+wxBEGIN_EVENT_TABLE(Configuration, tdxPrefsDialogBase)
+    EVT_INIT_DIALOG(Configuration::OnInitDialog)
+    EVT_CLOSE(Configuration::OnCloseWindow)
+    EVT_TREE_SEL_CHANGED(10001, Configuration::OnTreeSelChanged)
+    EVT_TREE_SEL_CHANGING(10001, Configuration::OnTreeSelChanging)
+    EVT_LISTBOOK_PAGE_CHANGED(10220, Configuration::OnPageChanged)
+    EVT_RADIOBUTTON(10018, Configuration::OnBasicMethod)
+    EVT_RADIOBUTTON(10019, Configuration::OnFullMethod)
+    EVT_RADIOBUTTON(10020, Configuration::OnSmartMethod)
+    EVT_CHECKBOX(10025, Configuration::OnForceLoadUndetected)
+    EVT_CHOICE(10122, Configuration::OnAnyChange)
+    EVT_LIST_ITEM_SELECTED(10063, Configuration::OnListNothing)
+    EVT_BUTTON(10054, Configuration::OnNothing)
+    EVT_BUTTON(10055, Configuration::OnNothing)
+    EVT_CHOICE(10050, Configuration::OnAnyChange)
+    EVT_LIST_ITEM_SELECTED(10040, Configuration::OnListNothing)
+    EVT_BUTTON(10065, Configuration::OnNothing)
+    EVT_BUTTON(10066, Configuration::OnNothing)
+    EVT_CHOICE(10061, Configuration::OnAnyChange)
+    EVT_LIST_ITEM_SELECTED(10062, Configuration::OnListNothing)
+    EVT_BUTTON(10072, Configuration::OnNothing)
+    EVT_TEXT(10082, Configuration::OnFormatStringChanged)
+    EVT_RADIOBUTTON(10083, Configuration::OnAlignment)
+    EVT_RADIOBUTTON(10084, Configuration::OnAlignment)
+    EVT_RADIOBUTTON(10085, Configuration::OnAlignment)
+    EVT_BUTTON(10086, Configuration::OnFormatElements)
+    EVT_BUTTON(10087, Configuration::OnRestoreSystemFormat)
+    EVT_CHOICE(10053, Configuration::OnAnyChange)
+    EVT_LIST_ITEM_SELECTED(10048, Configuration::OnListNothing)
+    EVT_LIST_ITEM_SELECTED(10052, Configuration::OnListNothing)
+    EVT_BUTTON(10120, Configuration::OnNothing)
+    EVT_BUTTON(10119, Configuration::OnNothing)
+    EVT_BUTTON(10118, Configuration::OnNothing)
+    EVT_CHECKBOX(10121, Configuration::OnAnyChange)
+    EVT_BUTTON(wxID_OK, Configuration::OnOK)
+    EVT_BUTTON(wxID_CANCEL, Configuration::OnCancel)
+    EVT_BUTTON(wxID_HELP, Configuration::OnHelp)
+    EVT_BUTTON(wxID_APPLY, Configuration::OnApply)
+    EVT_BUTTON(10107, Configuration::OnNothing)
+    EVT_BUTTON(10108, Configuration::OnNothing)
+    EVT_CHECKBOX(wxID_ANY, Configuration::OnAnyChange)
+    EVT_RADIOBUTTON(wxID_ANY, Configuration::OnAnyChange)
+    EVT_RADIOBOX(wxID_ANY, Configuration::OnAnyChange)
+    EVT_CHOICE(wxID_ANY, Configuration::OnAnyChange)
+    EVT_SLIDER(wxID_ANY, Configuration::OnAnyChange)
+    EVT_TEXT(wxID_ANY, Configuration::OnAnyChange)
+    EVT_CHECKBOX(10123, Configuration::OnSyncCheck)
+    EVT_CHECKBOX(10124, Configuration::OnSyncCheck)
+    EVT_CHECKBOX(10125, Configuration::OnSyncCheck)
+    EVT_CHECKBOX(10126, Configuration::OnSyncCheck)
+    EVT_COMBOBOX(10129, Configuration::OnDefaultRulesSelected)
+    EVT_BUTTON(10130, Configuration::OnNothing)
+    EVT_BUTTON(10131, Configuration::OnNothing)
+    EVT_TIMER(5000, Configuration::OnTimer)
+    EVT_MENU_RANGE(100, 126, Configuration::OnInsertFormatElement)
+    EVT_CHECKBOX(10172, Configuration::OnNothing)
+    EVT_CHECKBOX(10173, Configuration::OnNothing)
+    EVT_CHECKBOX(10174, Configuration::OnNothing)
+    EVT_CHECKBOX(10175, Configuration::OnNothing)
+    EVT_BUTTON(10015, Configuration::OnToggleTree)
+wxEND_EVENT_TABLE()
+
+Configuration::Configuration(tdMDIChildFrame* pFrame) : m_timer(this, ID_TIMER), m_pFrame(pFrame)
+{
+    Init();
+}
+
+Configuration::Configuration(wxWindow* pParent, tdMDIChildFrame* pFrame, int /*nPage*/,
+                             wxWindowID id, const wxString& strTitle, const wxPoint& pos,
+                             const wxSize& size, long style)
+    : m_timer(this, ID_TIMER), m_pFrame(pFrame)
+{
+    Init();
+    Create(pParent, id, strTitle, pos, size, style);
+    m_keyScheme = tdxOptions::Get()->m_nKeyMapMode;
+}
+
+Configuration::~Configuration()
+{
+    m_timer.Stop();
+    delete m_imageList;
+}
+
+void Configuration::Init()
+{
+    static const wchar_t* const icons[kPageCount] = {
+        L"compare_32",    L"ignore_options",  L"display",         L"application_layout",
+        L"file_handling", L"backup_and_save", L"toolbars_menus",  L"key_mapping",
+        L"FTP_PREF",      L"find_duplicates",
+    };
+    m_imageList = new wxImageList(32, 32, true, kPageCount);
+    for (const wchar_t* name : icons) {
+        wxBitmap bitmap = GetCommandBitmap32(wxGetTranslation(name));
+        if (!bitmap.IsOk() || bitmap.GetWidth() != 32 || bitmap.GetHeight() != 32) {
+            wxImage image = bitmap.IsOk() ? bitmap.ConvertToImage() : wxImage(32, 32);
+            bitmap = wxBitmap(image.Rescale(32, 32));
+        }
+        m_imageList->Add(bitmap);
+    }
+}
+
+bool Configuration::Create(wxWindow* pParent, wxWindowID id, const wxString& strTitle,
+                           const wxPoint& pos, const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(pParent, id, strTitle, pos, size, style, L"dialog");
+    CreateControls();
+    if (GetSizer()) {
+        GetSizer()->SetSizeHints(this);
+    }
+    Centre(wxBOTH);
+    m_showTree = tdxOptions::Get()->m_bShowPreferencesTree;
+    AttachNumberValidators();
+    m_firstKeyFill = false;
+    BuildPageTree();
+    m_initialised = true;
+    return true;
+}
+
+void Configuration::AttachNumberValidators()
+{
+    for (wxTextCtrl* box : {m_txtTabStop, m_txtFirstLines, m_txtLastLines}) {
+        if (box)
+            box->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
+    }
+}
+
+bool Configuration::IsValidWindow(wxWindow* pWindow)
+{
+    return pWindow != nullptr && pWindow->GetHandle() != nullptr;
+}
+
+void Configuration::LoadAllPages()
+{
+    LoadCompareTextTab();
+    LoadCompareBinaryTab();
+    LoadCompareFolderTab();
+    LoadIgnoreTextTab();
+    LoadIgnoreFolderTab();
+    LoadDateTimeTab();
+    LoadApplicationLayoutPage();
+    LoadFileHandlingPage();
+    LoadBackupSavePage();
+    if (m_btnApply)
+        m_btnApply->Disable();
+}
+
+void Configuration::PrepareForShow()
+{
+    m_showTree = tdxOptions::Get()->m_bShowPreferencesTree;
+    AttachNumberValidators();
+    m_firstKeyFill = false;
+    LoadAllPages();
+    BuildPageTree();
+    m_initialised = true;
+}
+
+void Configuration::ShowModeless()
+{
+    // A modeless Show may bring no init-dialog event: do its steps here.
+    if (m_btnApply)
+        m_btnApply->Disable();
+    ShowTreePane(m_showTree);
+    Show();
+    Raise();
+    if (!m_timer.IsRunning())
+        m_timer.Start(1000);
+}
+
+// Only the validators of the window's direct children: the number filters deeper down
+// filter keys and never refuse (the library's own walk would ask them and pop up its box).
+static bool ValidateDirectChildren(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        wxValidator* validator = child->GetValidator();
+        if (validator && !validator->Validate(window))
+            return false;
+    }
+    return true;
+}
+
+bool Configuration::Validate() { return ValidateDirectChildren(this); }
+
+bool Configuration::ValidatePages()
+{
+    for (size_t i = 0; i < m_pageBook->GetPageCount(); ++i) {
+        wxWindow* page = m_pageBook->GetPage(i);
+        if (page->IsEnabled() && !ValidateDirectChildren(page))
+            return false;
+    }
+    return true;
+}
+
+bool Configuration::TabStopCheck(const wxString& caption)
+{
+    const wxString text = m_txtTabStop->GetValue();
+    if (text.empty())
+        return true;
+    int32_t value = 0;
+    StringToInt(value, text);
+    if (value >= 1)
+        return true;
+    PrefsMessage(_("Tab stop value should be greater than 0."), caption, wxOK | wxICON_INFORMATION);
+    return false;
+}
+
+void Configuration::RememberPlace()
+{
+    tdxOptions* options = tdxOptions::Get();
+    const wxTreeItemId item = m_tree->GetSelection();
+    if (item.IsOk() && m_tree->GetItemParent(item) != m_tree->GetRootItem()) {
+        auto* parent = static_cast<tdTreeNode*>(m_tree->GetItemData(m_tree->GetItemParent(item)));
+        if (parent && parent->m_pNotebook)
+            options->m_nLastConfigSubPage = parent->m_pNotebook->GetSelection();
+    }
+    options->m_nLastActiveCfgPage = m_pageBook->GetSelection();
+}
+
+static void ApplyOptionsOfMainWindow(bool changed)
+{
+    if (tdxMainWindowLink* link = tdxGetMainWindowLink())
+        link->ApplyOptions(changed, false);
+}
+
+void Configuration::OnOK(wxCommandEvent& event)
+{
+    if (m_btnApply && m_btnApply->IsEnabled()) {
+        if (!ValidatePages())
+            return;
+        if (!TabStopCheck(_("Tandemix Mevo")))
+            return;
+        m_optionsChanged = true;
+        SaveAllPages();
+        m_shortcutsChanged = false;
+        m_keysReset = false;
+    }
+    RememberPlace();
+    tdxOptions::Get()->m_bShowPreferencesTree = m_showTree;
+    m_timer.Stop();
+    ApplyOptionsOfMainWindow(m_optionsChanged);
+    event.Skip();
+}
+
+void Configuration::OnApply(wxCommandEvent& event)
+{
+    const int page = m_pageBook->GetSelection();
+    wxWindow* pageWindow = page >= 0 ? m_pageBook->GetPage(page) : nullptr;
+    if (!ValidatePages())
+        return;
+    if (!TabStopCheck(_("Tandemix")))
+        return;
+    if (IsValidWindow(pageWindow)) {
+        tdxOptions::Get()->m_nLastActiveCfgPage = page;
+        SaveAllPages();
+        m_optionsChanged = true;
+        m_shortcutsChanged = false;
+        m_keysReset = false;
+    }
+    if (page >= 0 && m_btnApply)
+        m_btnApply->Disable();
+    ApplyOptionsOfMainWindow(m_optionsChanged);
+    event.Skip();
+}
+
+void Configuration::OnCancel(wxCommandEvent& event)
+{
+    RememberPlace();
+    m_timer.Stop();
+    event.Skip();
+}
+
+void Configuration::OnCloseWindow(wxCloseEvent& event)
+{
+    RememberPlace();
+    m_timer.Stop();
+    event.Skip();
+}
+
+void Configuration::OnHelp(wxCommandEvent& event) { event.Skip(); }
+
+void Configuration::OnNothing(wxCommandEvent&) {}
+
+void Configuration::OnListNothing(wxListEvent&) {}
+
+void Configuration::OnAnyChange(wxCommandEvent&)
+{
+    if (m_initialised && IsValidWindow(m_btnApply))
+        m_btnApply->Enable();
+}
+
+void Configuration::OnSyncCheck(wxCommandEvent&)
+{
+    if (m_btnApply)
+        m_btnApply->Enable();
+}
+
+void Configuration::OnDefaultRulesSelected(wxCommandEvent& event) { OnSyncCheck(event); }
+
+void Configuration::OnInitDialog(wxInitDialogEvent&)
+{
+    if (m_btnApply)
+        m_btnApply->Disable();
+    ShowTreePane(m_showTree);
+}
+
+Configuration* tdxShowPreferences(wxWindow* pMainFrame, tdMDIChildFrame* pComparePage)
+{
+    if (!pMainFrame || !pComparePage)
+        return nullptr;
+    Configuration* dialog = nullptr;
+    for (wxWindow* child : pMainFrame->GetChildren()) {
+        if (auto* found = wxDynamicCast(child, Configuration)) {
+            dialog = found;
+            break;
+        }
+    }
+    if (!dialog) {
+        dialog = new Configuration(pMainFrame, pComparePage, -1, Configuration::ID_DIALOG,
+                                   _("Preferences"), wxDefaultPosition, wxSize(400, 300),
+                                   wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+        dialog->LoadAllPages();
+    } else if (dialog->IsShown()) {
+        dialog->Raise();
+        return dialog;
+    } else {
+        dialog->PrepareForShow();
+    }
+    dialog->ShowModeless();
+    return dialog;
+}

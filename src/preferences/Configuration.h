@@ -1,0 +1,229 @@
+#pragma once
+// The modeless Preferences dialog: a page container of ten pages with a page tree beside
+// it, OK / Apply / Cancel, and the pages that edit the options object. The main window
+// opens it through tdxShowPreferences; it lives until the main window goes.
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/treebase.h>
+
+class wxBitmapButton;
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxGenericTreeCtrl;
+class wxImageList;
+class wxListbook;
+class wxBookCtrlEvent;
+class wxNotebook;
+class wxPanel;
+class wxRadioBox;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+class wxTreeEvent;
+class wxListEvent;
+class tdMDIChildFrame;
+
+// Stands in for the program's dialog base: Escape clicks Cancel, Enter without modifiers
+// clicks OK.
+class tdxPrefsDialogBase : public wxDialog {
+public:
+    using wxDialog::wxDialog;
+
+private:
+    void OnCharHook(wxKeyEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};
+
+class Configuration : public tdxPrefsDialogBase {
+public:
+    // Ids the rest of the program and the tests refer to.
+    enum {
+        ID_DIALOG = 10000,
+        ID_TREE = 10001,
+        ID_TREE_FOOTER = 10014,
+        ID_TREE_TOGGLE = 10015,
+        ID_PAGEBOOK = 10220,
+        ID_TIMER = 5000,
+        ID_TAB_STOP = 10009,
+        ID_IGNORE_FIRST = 10035,
+        ID_IGNORE_LAST = 10036,
+        ID_FORMAT = 10082,
+        ID_FORMAT_RESULT = 10088,
+        ID_FORMAT_ELEMENTS = 10086,
+        ID_RESTORE_FORMAT = 10087,
+        ID_ELEMENT_FIRST = 100,
+        ID_ELEMENT_LAST = 126,
+    };
+    static constexpr int kPageCount = 10;
+    static constexpr int kMaxTabStop = 64;
+
+    explicit Configuration(tdMDIChildFrame* pFrame = nullptr);
+    Configuration(wxWindow* pParent, tdMDIChildFrame* pFrame, int nPage, wxWindowID id,
+                  const wxString& strTitle, const wxPoint& pos, const wxSize& size, long style);
+    ~Configuration() override;
+
+    bool Create(wxWindow* pParent, wxWindowID id, const wxString& strTitle, const wxPoint& pos,
+                const wxSize& size, long style);
+    void LoadAllPages();
+    // Before a later showing: the remembered place, and every page read again from the
+    // options, so that what is shown is what is in force.
+    void PrepareForShow();
+    void SaveAllPages();
+    bool ValidatePages();
+    bool Validate() override;
+    static bool IsValidWindow(wxWindow* pWindow);
+
+    // Shows the dialog modeless (the init steps included, which GTK may not send) and
+    // starts the preview timer.
+    void ShowModeless();
+
+    // The formatter of the preview: expands `format` for now and, when not empty, puts it
+    // aligned into the result field.
+    void FormatDateTime(wxString& format, int alignment);
+    void UpdateFormatPreview();
+    // Time source of the preview; tests inject a fixed one.
+    void SetClock(wxDateTime (*clock)()) { m_clock = clock; }
+
+    wxListbook* GetPageBook() const { return m_pageBook; }
+    wxGenericTreeCtrl* GetTree() const { return m_tree; }
+    wxButton* GetApplyButton() const { return m_btnApply; }
+    bool IsTreeShown() const { return m_showTree; }
+    bool IsTimerRunning() const { return m_timer.IsRunning(); }
+    bool OptionsChanged() const { return m_optionsChanged; }
+
+    // Tree item record: a page item holds its page and its inner notebook, a tab item its
+    // tab number.
+    class tdTreeNode : public wxTreeItemData {
+    public:
+        tdTreeNode(int nPage, wxNotebook* pNotebook) : m_nPage(nPage), m_pNotebook(pNotebook) {}
+        int m_nPage;
+        wxNotebook* m_pNotebook;
+    };
+
+private:
+    void Init();
+    void CreateControls();
+    wxPanel* AddPage(int id, const wxString& label, int image, wxNotebook** ppNotebook,
+                     int notebookId);
+    static wxPanel* AddTab(wxNotebook* pNotebook, int id, const wxString& label);
+    void CreateComparePage(wxPanel* text, wxPanel* binary, wxPanel* folder, wxPanel* sync);
+    void CreateIgnorePage(wxPanel* text, wxPanel* folder);
+    void CreateDisplayPage(wxPanel* page);
+    void CreateDateTimeTab(wxPanel* tab);
+    void CreateLayoutPage(wxPanel* page);
+    void CreateFileHandlingPage(wxPanel* page);
+    void CreateBackupPage(wxPanel* page);
+    void CreateToolbarsPage(wxPanel* page);
+    void AttachNumberValidators();
+
+    void LoadCompareTextTab();
+    void LoadCompareBinaryTab();
+    void LoadCompareFolderTab();
+    void LoadIgnoreTextTab();
+    void LoadIgnoreFolderTab();
+    void LoadDateTimeTab();
+    void LoadApplicationLayoutPage();
+    void LoadFileHandlingPage();
+    void LoadBackupSavePage();
+    void SaveDateTimeTab();
+    bool TabStopCheck(const wxString& caption);
+    void RememberPlace();
+
+    void BuildPageTree();
+    bool SelectTreePage(const wxTreeItemId& item, int nPage);
+    void ShowTreePane(bool bShow);
+    wxString AlignDateTimeText(const wxString& text, int alignment);
+
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnTreeSelChanged(wxTreeEvent& event);
+    void OnTreeSelChanging(wxTreeEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnBasicMethod(wxCommandEvent& event);
+    void OnFullMethod(wxCommandEvent& event);
+    void OnSmartMethod(wxCommandEvent& event);
+    void OnForceLoadUndetected(wxCommandEvent& event);
+    void OnFormatStringChanged(wxCommandEvent& event);
+    void OnAlignment(wxCommandEvent& event);
+    void OnFormatElements(wxCommandEvent& event);
+    void OnRestoreSystemFormat(wxCommandEvent& event);
+    void OnOK(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnApply(wxCommandEvent& event);
+    void OnNothing(wxCommandEvent& event);
+    void OnListNothing(wxListEvent& event);
+    void OnAnyChange(wxCommandEvent& event);
+    void OnSyncCheck(wxCommandEvent& event);
+    void OnDefaultRulesSelected(wxCommandEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnInsertFormatElement(wxCommandEvent& event);
+    void OnToggleTree(wxCommandEvent& event);
+
+    wxGenericTreeCtrl* m_tree = nullptr;
+    wxListbook* m_pageBook = nullptr;
+    wxNotebook* m_notebookCompare = nullptr;
+    wxNotebook* m_notebookIgnore = nullptr;
+    wxNotebook* m_notebookDisplay = nullptr;
+    wxNotebook* m_notebookText = nullptr;
+    wxNotebook* m_notebookFolder = nullptr;
+    wxNotebook* m_notebookFindDuplicates = nullptr;
+    wxBoxSizer* m_treeSizer = nullptr;
+    wxStaticText* m_treeFooter = nullptr;
+    wxBoxSizer* m_treeFooterSizer = nullptr;
+    wxBitmapButton* m_btnTreeToggle = nullptr;
+    wxButton* m_btnApply = nullptr;
+    wxImageList* m_imageList = nullptr;
+    wxTimer m_timer;
+    tdMDIChildFrame* m_pFrame = nullptr;
+    bool m_initialised = false;
+    bool m_optionsChanged = false;
+    bool m_showTree = false;
+    bool m_treeFilled = false;
+    bool m_shortcutsChanged = false;
+    bool m_keysReset = false;
+    bool m_firstKeyFill = true;
+    int m_keyScheme = 0;
+    wxDateTime (*m_clock)() = nullptr;
+
+    // Compare page.
+    wxRadioBox* m_rbMap = nullptr;
+    wxTextCtrl* m_txtTabStop = nullptr;
+    wxRadioButton* m_rbBasic = nullptr;
+    wxRadioButton* m_rbFull = nullptr;
+    wxRadioButton* m_rbSmart = nullptr;
+    wxCheckBox* m_chkTextModeInResult = nullptr;
+    wxCheckBox* m_chkForceUndetected = nullptr;
+    wxRadioBox* m_rbUndetectedMode = nullptr;
+    // Ignore page.
+    wxTextCtrl* m_txtBegin = nullptr;
+    wxTextCtrl* m_txtContain = nullptr;
+    wxTextCtrl* m_txtEnd = nullptr;
+    wxTextCtrl* m_txtFirstLines = nullptr;
+    wxTextCtrl* m_txtLastLines = nullptr;
+    wxTextCtrl* m_txtIgnoreFolders = nullptr;
+    // Date/time tab.
+    wxTextCtrl* m_txtFormat = nullptr;
+    wxTextCtrl* m_txtResult = nullptr;
+    wxRadioButton* m_rbLeft = nullptr;
+    wxRadioButton* m_rbCenter = nullptr;
+    wxRadioButton* m_rbRight = nullptr;
+    // Backup & Save page.
+    wxRadioBox* m_rbOutputFormat = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(Configuration);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Message boxes of the dialog (the tab stop check) go through this hook when one is set;
+// tests set it. The arguments are those of wxMessageBox.
+using tdxPrefsMessageFn = int (*)(const wxString& text, const wxString& caption, long style);
+void tdxSetPrefsMessageHook(tdxPrefsMessageFn fn);
+
+// The main window's Preferences command, for a main window with an active compare page:
+// makes the dialog the first time (and loads its pages), prepares it on later calls, then
+// shows and raises it. While the dialog is shown a call only raises it. Returns the dialog.
+Configuration* tdxShowPreferences(wxWindow* pMainFrame, tdMDIChildFrame* pComparePage);
