@@ -43,40 +43,12 @@ int PrefsMessage(const wxString& text, const wxString& caption, long style)
 
 void tdxSetPrefsMessageHook(tdxPrefsMessageFn fn) { g_messageHook = fn; }
 
-wxBEGIN_EVENT_TABLE(tdxPrefsDialogBase, wxDialog)
-    EVT_CHAR_HOOK(tdxPrefsDialogBase::OnCharHook)
-wxEND_EVENT_TABLE()
-
-void tdxPrefsDialogBase::OnCharHook(wxKeyEvent& event)
-{
-    if (event.GetKeyCode() == WXK_ESCAPE) {
-        if (GetEscapeId() == wxID_ANY && FindWindow(wxID_CANCEL)) {
-            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-            click.SetEventObject(FindWindow(wxID_CANCEL));
-            ProcessWindowEvent(click);
-        } else {
-            Close();
-        }
-        return;
-    }
-    const bool plainEnter = (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
-                            !event.ShiftDown() && !event.ControlDown() && !event.AltDown() &&
-                            !event.MetaDown();
-    if (plainEnter && FindWindow(wxID_OK)) {
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(FindWindow(wxID_OK));
-        ProcessWindowEvent(click);
-        return;
-    }
-    event.Skip();
-}
-
-wxIMPLEMENT_DYNAMIC_CLASS(Configuration, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(Configuration, tdDialog);
 
 // Rows of one event kind are tried in order; the any-id change rows stand after every
 // specific row of their kinds, so a specific handler that skips also enables Apply, and
 // the check-box rows after them never run.
-wxBEGIN_EVENT_TABLE(Configuration, tdxPrefsDialogBase)
+wxBEGIN_EVENT_TABLE(Configuration, tdDialog)
     EVT_INIT_DIALOG(Configuration::OnInitDialog)
     EVT_CLOSE(Configuration::OnCloseWindow)
     EVT_TREE_SEL_CHANGED(10001, Configuration::OnTreeSelChanged)

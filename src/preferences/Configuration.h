@@ -2,7 +2,8 @@
 // The modeless Preferences dialog: a page container of ten pages with a page tree beside
 // it, OK / Apply / Cancel, and the pages that edit the options object. The main window
 // opens it through tdxShowPreferences; it lives until the main window goes.
-#include <wx/dialog.h>
+#include "dialogs/tdDialog.h"
+
 #include <wx/timer.h>
 #include <wx/treebase.h>
 
@@ -26,18 +27,7 @@ class wxTreeEvent;
 class wxListEvent;
 class tdMDIChildFrame;
 
-// Stands in for the program's dialog base: Escape clicks Cancel, Enter without modifiers
-// clicks OK.
-class tdxPrefsDialogBase : public wxDialog {
-public:
-    using wxDialog::wxDialog;
-
-private:
-    void OnCharHook(wxKeyEvent& event);
-    wxDECLARE_EVENT_TABLE();
-};
-
-class Configuration : public tdxPrefsDialogBase {
+class Configuration : public tdDialog {
 public:
     // Ids the rest of the program and the tests refer to.
     enum {
