@@ -1,6 +1,5 @@
 #include "engine/CMainTextWrapper.h"
 
-#include <malloc.h>
 #include <new>
 
 #include "engine/diff/CDiff.h"
@@ -134,9 +133,6 @@ int CMainTextWrapper::CompareFiles(uint8_t a, uint8_t b, tdxResult* pResult, int
         diff.m_pTimings = pTimings;
         rc = diff.Run(a, b);
     }
-    // The differ's arrays are freed; hand the pages back before the view build
-    // allocates its own, or both would count in the peak.
-    ::malloc_trim(0);
     if (rc == tdxOk)
         return tdxDone;
     if (pCode)

@@ -393,14 +393,15 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
             if (!cls) {
                 if (m_u32NextClass == m_u32ClassCapacity) {
                     const uint64_t grown = static_cast<uint64_t>(m_u32ClassCapacity) * 2;
-                    void* p = grown < 0x7fffffffu ? std::realloc(m_classes.get(), sizeof(stDiffClass) * grown)
-                                                  : nullptr;
+                    tdxdiff::Array<stDiffClass> p;
+                    if (grown < 0x7fffffffu)
+                        p = tdxdiff::Alloc<stDiffClass>(grown);
                     if (!p) {
                         rc = tdxOutOfMemory;
                         return;
                     }
-                    (void)m_classes.release(); // realloc took it over
-                    m_classes.reset(static_cast<stDiffClass*>(p));
+                    std::memcpy(p.get(), m_classes.get(), sizeof(stDiffClass) * m_u32ClassCapacity);
+                    m_classes = std::move(p);
                     m_u32ClassCapacity = static_cast<uint32_t>(grown);
                 }
                 cls = m_u32NextClass++;

@@ -13,26 +13,18 @@
 #include <memory>
 
 #include "engine/diff/CDiff.h"
+#include "engine/support/tdxBigBlock.h"
 #include "engine/support/tdxOutcome.h"
 
 class tdxProgress;
 
 namespace tdxdiff {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-// An array of the run, from malloc or calloc.
-template <class T> using Array = std::unique_ptr<T[], FreeDeleter>;
+// An array of the run, in large blocks: the view build takes them over when the run ends.
+template <class T> using Array = tdxBigArray<T>;
 
-template <class T> Array<T> AllocZeroed(size_t count)
-{
-    return Array<T>(static_cast<T*>(std::calloc(count ? count : 1, sizeof(T))));
-}
-template <class T> Array<T> Alloc(size_t count)
-{
-    return Array<T>(static_cast<T*>(std::malloc((count ? count : 1) * sizeof(T))));
-}
+template <class T> Array<T> AllocZeroed(size_t count) { return tdxNewBigArray<T>(count, true); }
+template <class T> Array<T> Alloc(size_t count) { return tdxNewBigArray<T>(count, false); }
 
 } // namespace tdxdiff
 

@@ -1,6 +1,7 @@
 #include "engine/model/LinePool.h"
 
 #include "engine/model/TextModel.h"
+#include "engine/support/tdxBigBlock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,12 +34,8 @@ bool tdxBlockSet::Contains(const void* p) const
 }
 
 namespace {
-// (Huge-page advice was tried: compaction stalls on a busy machine cost far
-// more than the page faults it saves.)
-void* AllocBlock(size_t n)
-{
-    return std::malloc(n);
-}
+
+void* AllocBlock(size_t n) { return tdxBigAlloc(n, false); }
 
 constexpr size_t kMinTextBlock = 64 * 1024;
 constexpr size_t kMaxTextBlock = 64 * 1024 * 1024;
@@ -55,7 +52,7 @@ tdxTextPool::tdxTextPool(size_t nHint)
 tdxTextPool::~tdxTextPool()
 {
     for (void* p : m_list)
-        std::free(p);
+        tdxBigFree(p);
 }
 
 bool tdxTextPool::NewBlock(size_t nMin)
@@ -87,7 +84,7 @@ char* tdxTextPool::Alloc(size_t n)
         // A text much larger than a block gets a block of its own, so that
         // the current block stays in use.
         if (n >= kMinTextBlock && m_nLeft >= kMinTextBlock) {
-            char* p = static_cast<char*>(std::malloc(n));
+            char* p = static_cast<char*>(AllocBlock(n));
             if (!p)
                 return nullptr;
             m_list.push_back(p);
@@ -108,7 +105,7 @@ char* tdxTextPool::Alloc(size_t n)
 tdxNodePool::~tdxNodePool()
 {
     for (void* p : m_list)
-        std::free(p);
+        tdxBigFree(p);
 }
 
 stTextLine* tdxNodePool::Alloc()

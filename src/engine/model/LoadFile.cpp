@@ -326,7 +326,7 @@ public:
         } else {
             m_model.BuildLineArray(m_f);
         }
-        std::vector<stTextLine*>().swap(m_lines);
+        tdxLineStore().swap(m_lines);
     }
 
 private:
@@ -376,7 +376,7 @@ private:
     tdxTextPool* m_pTexts = nullptr;
     tdxTextPool* m_pPrev = nullptr;
     stTextLine* m_pTail = nullptr;
-    std::vector<stTextLine*> m_lines;
+    tdxLineStore m_lines;
     int32_t m_nLines = 0;
 };
 

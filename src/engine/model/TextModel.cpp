@@ -186,16 +186,16 @@ void CText3ModeResultWrapper::AppendRow(uint8_t f, int32_t& nCursor, int32_t nLi
 }
 
 namespace {
-// Zeroed arrays of the view build: calloc leaves fresh pages to the kernel, which
-// hands them out zeroed, instead of writing every entry once more before it is filled.
+// Zeroed arrays of the view build: fresh blocks come zeroed from the kernel, and a spare
+// block of the differ is zeroed once, so no entry is written twice before it is filled.
 template <class T> T* NewZeroed(size_t n)
 {
-    return static_cast<T*>(std::calloc(n, sizeof(T)));
+    return static_cast<T*>(tdxBigAlloc(n * sizeof(T), true));
 }
 
 template <class T> void FreeZeroed(T*& p)
 {
-    std::free(p);
+    tdxBigFree(p);
     p = nullptr;
 }
 
@@ -350,7 +350,7 @@ void CText3ModeResultWrapper::BuildLineArray(uint8_t f)
     stModelSlot& s = m_aSlot[f];
     s.m_ppLines = nullptr;
     s.m_nLineEntries = 0;
-    std::vector<stTextLine*>().swap(s.m_lineStore);
+    tdxLineStore().swap(s.m_lineStore);
     if (!s.m_pList)
         return;
     const int32_t n = std::max(s.m_nLineCount, 0) + 1;
@@ -361,7 +361,7 @@ void CText3ModeResultWrapper::BuildLineArray(uint8_t f)
             s.m_lineStore.push_back(p);
         s.m_lineStore.resize(size_t(n), nullptr);
     } catch (const std::bad_alloc&) {
-        std::vector<stTextLine*>().swap(s.m_lineStore);
+        tdxLineStore().swap(s.m_lineStore);
         return;
     }
     s.m_ppLines = s.m_lineStore.data();

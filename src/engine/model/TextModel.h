@@ -17,6 +17,7 @@
 #include <wx/string.h>
 
 #include "engine/model/LinePool.h"
+#include "engine/support/tdxBigBlock.h"
 
 class tdxEngineOwner;
 class tdxResult;
@@ -76,6 +77,9 @@ struct stDisplayRow {
     stTextLine* m_pNode;   // line shown, null for a filler row
 };
 
+// The line array of a slot, in large blocks.
+using tdxLineStore = std::vector<stTextLine*, tdxBigAllocator<stTextLine*>>;
+
 // Storage of one slot. Arrays are 1-based.
 struct stModelSlot {
     int32_t m_nLineCount = 0;
@@ -90,7 +94,7 @@ struct stModelSlot {
     stTextLine* m_pList = nullptr;       // dummy head, null before the first load
     stTextLine** m_ppLines = nullptr;    // entry n: node of line n, entry 0 the head
     int32_t m_nLineEntries = 0;
-    std::vector<stTextLine*> m_lineStore; // holds the entries of m_ppLines
+    tdxLineStore m_lineStore;            // holds the entries of m_ppLines
     bool m_bLinesIndexed = false;        // m_ppLines matches the list: no node made or
                                          // freed since it was built
     stDisplayRow* m_pRows = nullptr;     // row count + 2 records
