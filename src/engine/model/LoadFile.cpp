@@ -240,8 +240,16 @@ public:
         m_pTexts = m_slot.m_pTexts.get();
         m_pPrev = m_slot.m_pPrevTexts.get();
         m_pTail = m_slot.m_pList;
+        // The line array is sized once: room for a line per two bytes is only address
+        // space until lines fill it (its blocks are mapped), so it never grows by copying
+        // unless the file is mostly empty lines. Where that much address space is
+        // refused, a smaller start grows as needed.
         try {
-            m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 32, 1 << 24)) + 16);
+            try {
+                m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 2, uint64_t(INT32_MAX))) + 16);
+            } catch (const std::bad_alloc&) {
+                m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 32, 1 << 24)) + 16);
+            }
             m_lines.push_back(nullptr); // entry 0: the head, filled in at the end
         } catch (const std::bad_alloc&) {
             m_pTexts = nullptr; // Ok() answers false: the load fails cleanly
