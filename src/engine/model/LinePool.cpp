@@ -70,6 +70,7 @@ bool tdxTextPool::NewBlock(size_t nMin)
         return false;
     m_list.push_back(p);
     m_blocks.Add(p, n);
+    m_pBlock = p;
     m_pCur = p;
     m_nLeft = n;
     m_nNextBlock = std::min(kMaxTextBlock, std::max(m_nNextBlock, kMinTextBlock) * 2);
@@ -102,6 +103,12 @@ char* tdxTextPool::Alloc(size_t n)
     return p;
 }
 
+void tdxTextPool::Trim()
+{
+    if (m_pBlock)
+        tdxBigTrim(m_pBlock, size_t(m_pCur - m_pBlock));
+}
+
 tdxNodePool::~tdxNodePool()
 {
     for (void* p : m_list)
@@ -131,6 +138,12 @@ stTextLine* tdxNodePool::Alloc()
     }
     std::memset(p, 0, sizeof *p);
     return p;
+}
+
+void tdxNodePool::Trim()
+{
+    if (!m_list.empty() && m_pCur)
+        tdxBigTrim(m_list.back(), size_t(reinterpret_cast<char*>(m_pCur) - static_cast<char*>(m_list.back())));
 }
 
 void tdxNodePool::Release(stTextLine* p)

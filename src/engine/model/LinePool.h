@@ -41,6 +41,9 @@ public:
 
     // n bytes, not initialised; null when memory runs out.
     char* Alloc(size_t n);
+    // The pages of the current block past its last text go back to the system (the
+    // block stays usable).
+    void Trim();
     bool Owns(const void* p) const { return m_blocks.Contains(p); }
     size_t GetBytes() const { return m_nBytes; }
 
@@ -49,6 +52,7 @@ private:
 
     std::vector<void*> m_list;
     tdxBlockSet m_blocks;
+    char* m_pBlock = nullptr; // the current block
     char* m_pCur = nullptr;
     size_t m_nLeft = 0;
     size_t m_nNextBlock;
@@ -67,6 +71,8 @@ public:
     stTextLine* Alloc();
     // Keeps a node of this pool for reuse (its text is not touched).
     void Release(stTextLine* p);
+    // The pages of the current block past its last node go back to the system.
+    void Trim();
     bool Owns(const void* p) const { return m_blocks.Contains(p); }
 
 private:

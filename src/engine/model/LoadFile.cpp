@@ -335,6 +335,12 @@ public:
             m_model.BuildLineArray(m_f);
         }
         tdxLineStore().swap(m_lines);
+        // The pools and the line array have stopped growing: the ends of their blocks
+        // need not stay resident.
+        if (m_pTexts)
+            m_pTexts->Trim();
+        m_slot.m_nodes.Trim();
+        tdxBigTrim(m_slot.m_lineStore.data(), m_slot.m_lineStore.size() * sizeof(stTextLine*));
     }
 
 private:

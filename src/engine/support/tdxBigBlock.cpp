@@ -1,6 +1,7 @@
 #include "engine/support/tdxBigBlock.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,8 +26,9 @@ Blocks& State()
 }
 
 // A new map of n bytes (a multiple of kHuge) that starts on a huge-page boundary; its
-// pages are zero.
-void* MapBlock(size_t n)
+// pages are zero. Huge pages are asked for the first `huge` bytes only: the request's
+// last part takes small pages, so the bytes past its end are never resident.
+void* MapBlock(size_t n, size_t huge)
 {
     void* raw = ::mmap(nullptr, n + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
@@ -39,7 +41,8 @@ void* MapBlock(size_t n)
     const uintptr_t end = start + n + kHuge;
     if (end > tail)
         ::munmap(reinterpret_cast<void*>(tail), end - tail);
-    ::madvise(reinterpret_cast<void*>(aligned), n, MADV_HUGEPAGE);
+    if (huge)
+        ::madvise(reinterpret_cast<void*>(aligned), huge, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -52,7 +55,7 @@ void* tdxBigAlloc(size_t n, bool zeroed)
     if (n > SIZE_MAX - 2 * kHuge)
         return nullptr;
     const size_t size = (n + kHuge - 1) & ~(kHuge - 1);
-    void* p = MapBlock(size);
+    void* p = MapBlock(size, n & ~(kHuge - 1));
     if (!p)
         return nullptr;
     Blocks& b = State();
@@ -64,6 +67,26 @@ void* tdxBigAlloc(size_t n, bool zeroed)
         return nullptr;
     }
     return p;
+}
+
+void tdxBigTrim(void* p, size_t used)
+{
+    if (!p)
+        return;
+    Blocks& b = State();
+    size_t size = 0;
+    {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        auto it = b.live.find(uintptr_t(p));
+        if (it == b.live.end())
+            return;
+        size = it->second;
+    }
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(p) + used + page - 1) & ~(page - 1);
+    const uintptr_t end = uintptr_t(p) + size;
+    if (from < end)
+        ::madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
 }
 
 void tdxBigFree(void* p)

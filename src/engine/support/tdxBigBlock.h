@@ -1,9 +1,10 @@
 #pragma once
 // Memory for the engine's large arrays and pools (line texts and nodes, line arrays, the
 // differ's arrays, rows and row indexes). A request of a megabyte or more gets an
-// anonymous map in whole 2 MiB steps that asks for transparent huge pages, so that writing
-// a few hundred megabytes takes one page fault per 2 MiB instead of one per 4 KiB; smaller
-// requests go to malloc. A block given back is unmapped at once: keeping freed blocks for
+// anonymous map on a 2 MiB boundary that asks for transparent huge pages for the whole
+// 2 MiB steps it holds, so that writing a few hundred megabytes takes one page fault per
+// 2 MiB instead of one per 4 KiB, and its last part takes small pages, so that no byte
+// past the request is resident; smaller requests go to malloc. A block given back is unmapped at once: keeping freed blocks for
 // the next phase saved no measurable time and raised the peak by the blocks no later
 // request fitted. Safe on any thread.
 #include <cstddef>
@@ -14,6 +15,10 @@
 void* tdxBigAlloc(size_t n, bool zeroed);
 // Gives back what tdxBigAlloc answered (null does nothing).
 void tdxBigFree(void* p);
+// Lets the system take back the pages of block p past its first `used` bytes (a mapped
+// block only; they read as zero and may be written again). A pool or array that has
+// stopped growing calls it, so that the huge page its end fell in is not resident whole.
+void tdxBigTrim(void* p, size_t used);
 
 struct tdxBigDeleter {
     void operator()(void* p) const { tdxBigFree(p); }
