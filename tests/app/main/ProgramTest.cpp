@@ -151,6 +151,19 @@ bool WaitForGeometry(const std::string& window, const std::string& text, int tim
     return false;
 }
 
+// Asks the window to close until the program has ended: a close while its compare still
+// runs is refused, as it should be, so the request is made again.
+int CloseAndWait(pid_t pid, const std::string& window, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = -1;
+    while (status == -1 && std::chrono::steady_clock::now() < end) {
+        Command(std::string(TDX_XCLOSE) + " " + window);
+        status = WaitExit(pid, 1000);
+    }
+    return status;
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -200,8 +213,7 @@ TEST(Program, FirstRunWritesTheFilesAndCloseKeepsTheLayout)
     ASSERT_FALSE(window.empty()) << ReadFile(run.m_output);
     for (const char* name : {"tdx.conf", "tdx.conf_vol", "commands.xml", "MenuConfig.xml", "ToolConfig.xml"})
         EXPECT_TRUE(std::ifstream(home.Folder() + "/" + name).good()) << name;
-    Command(std::string(TDX_XCLOSE) + " " + window);
-    ASSERT_EQ(WaitExit(run.m_pid, 30000), 0) << ReadFile(run.m_output);
+    ASSERT_EQ(CloseAndWait(run.m_pid, window, 60000), 0) << ReadFile(run.m_output);
     const std::string options = ReadFile(home.Folder() + "/tdx.conf");
     for (const char* line : {"CommandsVersion=2200", "MenuVersion=2200", "ToolbarVersion=2201", "KeyMapMode=0"})
         EXPECT_NE(options.find(line), std::string::npos) << line;
@@ -221,8 +233,7 @@ TEST(Program, FirstRunWritesTheFilesAndCloseKeepsTheLayout)
     ASSERT_FALSE(window2.empty());
     EXPECT_TRUE(WaitForGeometry(window2, "Geometry: 1000x720", 20000))
         << Command("xdotool getwindowgeometry " + window2);
-    Command(std::string(TDX_XCLOSE) + " " + window2);
-    EXPECT_EQ(WaitExit(again.m_pid, 30000), 0);
+    EXPECT_EQ(CloseAndWait(again.m_pid, window2, 60000), 0);
     EXPECT_NE(ReadFile(home.Folder() + "/tdx.conf_vol").find("State=120|90|1000|720"), std::string::npos);
 }
 
