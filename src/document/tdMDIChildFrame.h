@@ -150,6 +150,8 @@ private:
     void Consume(wxEvent&) {}
     // Both rearrangements: the pane box horizontal (side by side) or vertical (stacked).
     void Arrange(bool sideBySide, int proportion1, int proportion2);
+    // Both layout forms: proportions, maximised words, the stored layout word.
+    void BuildLayout(bool vertical, bool enlarge, int pane);
     void StoreStartPathsInHeaders();
     void AttachPanes();
     void OpenBoxPath(int pane);

@@ -164,29 +164,15 @@ void tdMDIChildFrame::Arrange(bool sideBySide, int proportion1, int proportion2)
 
 void tdMDIChildFrame::BuildVerticalLayout(bool enlarge, int pane)
 {
-    const int mode = tdxPageCore::GetCompareMode();
-    if ((mode == 3 || mode == 4) && GetSessionRecord() && m_pHeader[0] && m_pHeader[1]) {
-        int proportions[3] = {kProportionLarge, kProportionLarge, kProportionLarge};
-        if (enlarge) {
-            std::fill(std::begin(proportions), std::end(proportions), kProportionSmall);
-            if (pane >= 1 && pane <= 3) {
-                proportions[pane - 1] = kProportionLarge;
-                for (int other = 0; other < 3; ++other)
-                    if (other != pane - 1)
-                        m_aPaneMaximised[other] = 0;
-            }
-        } else {
-            std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
-        }
-        if (tdxAppState* state = tdxGetAppState())
-            state->SetVerticalLayout(mode == 4, 1);
-        Arrange(true, proportions[0], proportions[1]);
-    }
-    // GTK lays the sizers out on request; the page keeps its size.
-    Layout();
+    BuildLayout(true, enlarge, pane);
 }
 
 void tdMDIChildFrame::BuildHorizontalLayout(bool enlarge, int pane)
+{
+    BuildLayout(false, enlarge, pane);
+}
+
+void tdMDIChildFrame::BuildLayout(bool vertical, bool enlarge, int pane)
 {
     const int mode = tdxPageCore::GetCompareMode();
     if ((mode == 3 || mode == 4) && GetSessionRecord() && m_pHeader[0] && m_pHeader[1]) {
@@ -203,9 +189,10 @@ void tdMDIChildFrame::BuildHorizontalLayout(bool enlarge, int pane)
             std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
         }
         if (tdxAppState* state = tdxGetAppState())
-            state->SetVerticalLayout(mode == 4, 0);
-        Arrange(false, proportions[0], proportions[1]);
+            state->SetVerticalLayout(mode == 4, vertical ? 1 : 0);
+        Arrange(vertical, proportions[0], proportions[1]);
     }
+    // GTK lays the sizers out on request; the page keeps its size.
     Layout();
 }
 

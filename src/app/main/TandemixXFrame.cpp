@@ -73,15 +73,6 @@ enum : int {
     ID_OUTPUT_SCROLL = 1004,
 };
 
-// Status icon codes and the icon names of their images.
-struct stStatusIcon {
-    int m_nCode;
-    const char* m_pName;
-};
-constexpr stStatusIcon kStatusIcons[] = {
-    {1, "CanNotOpen2Way"}, {2, "Diff"}, {3, "Match"}, {4, "Nothing"}, {5, "Progress2Way"}, {23, "Progress3Way"},
-};
-
 wxString Tr(const char* text)
 {
     return wxGetTranslation(text);
