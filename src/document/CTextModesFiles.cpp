@@ -122,8 +122,7 @@ bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bo
         m_pFacade->ClearFile(2);
 
     if (!wxFileName::FileExists(name)) {
-        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-            tdxPageModals().FileError(parent, tdxapp::FILE_ERROR_NOT_FOUND, name);
+        m_pPage->PromptMissingFile(m_pPage->GetAddressBox(pane), pane, name, true);
         m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         session->m_aFilePresent[pane - 1] = 0;

@@ -76,8 +76,8 @@ tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/,
     Bind(wxEVT_BUTTON, &tdMDIChildFrame::Consume, this, ID_FILE_CLOSE_ALL_FILES);
     Bind(wxEVT_BUTTON, &tdMDIChildFrame::Consume, this, ID_FILE_FAVORITES);
     Bind(tdEVT_COMPARE_FINISHED, &tdMDIChildFrame::OnCompareFinished, this);
-    Bind(tdEVT_CLOSE_FILES, &tdMDIChildFrame::Consume, this);
-    Bind(tdEVT_COMPARE_ADDRESS_BAR, &tdMDIChildFrame::Consume, this);
+    Bind(tdEVT_CLOSE_FILES, &tdMDIChildFrame::OnCloseFilesEvent, this);
+    Bind(tdEVT_COMPARE_ADDRESS_BAR, &tdMDIChildFrame::OnCompareAddressBarEvent, this);
     Bind(tdEVT_REPORT_SUMMARY, &tdMDIChildFrame::OnReportSummaryEvent, this);
     Bind(tdEVT_CHILD_IDLE, &tdMDIChildFrame::Consume, this);
     Bind(wxEVT_MENU, &tdMDIChildFrame::OnEncodingMenu, this, ID_ENCODING_FIRST, ID_ENCODING_LAST);
@@ -223,20 +223,6 @@ wxString tdMDIChildFrame::GetTextPath(int pane) const
     return pane >= 1 && pane <= 3 && m_aHeaderAdapter[pane - 1] ? m_aHeaderAdapter[pane - 1]->GetPath() : wxString();
 }
 
-void tdMDIChildFrame::OpenBoxPath(int pane)
-{
-    CTextModes* view = GetMainView();
-    const wxString path = GetTextPath(pane);
-    if (view && !path.empty())
-        view->OpenPathInPane(pane, this, path.wc_str());
-}
-
-void tdMDIChildFrame::CommitAddressBar()
-{
-    if (m_nActiveAddressBar == 1 || m_nActiveAddressBar == 2)
-        OpenBoxPath(m_nActiveAddressBar);
-}
-
 wxString tdMDIChildFrame::GetStartupFolder() const
 {
     const tdxAppState* state = tdxGetAppState();
@@ -257,34 +243,6 @@ void tdMDIChildFrame::OnAddressChanged()
         return;
     GetTitleText();
     EnableGoButton(!GetTextPath(1).empty() && !GetTextPath(2).empty());
-}
-
-void tdMDIChildFrame::OnGoButton(wxCommandEvent& /*event*/)
-{
-    CTextModes* view = GetMainView();
-    if (tdxPageCore::GetCompareMode() != 3 || !view || IsBusy())
-        return;
-    const wxString paths[2] = {GetTextPath(1), GetTextPath(2)};
-    for (const wxString& path : paths) {
-        if (path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path))
-            continue;
-        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-            tdxPageModals().FileError(this, tdxapp::FILE_ERROR_NOT_FOUND, path);
-        return;
-    }
-    if (!SetSessionPaths(paths[0], paths[1], wxString())) {
-        const wxString& tooLong = tdSessionDetails::FitsPathField(paths[0]) ? paths[1] : paths[0];
-        CTextFile probe(nullptr, 1, tooLong.wc_str());
-        tdxPageModals().Message(this, tooLong + "\n" + probe.GetLastError(), _("Tandemix File Error!"),
-                                wxOK | wxICON_ERROR);
-        return;
-    }
-    for (int pane = 1; pane <= 2; ++pane) {
-        GetSessionRecord()->m_aFilePresent[pane - 1] = !paths[pane - 1].empty();
-        if (m_aHeaderAdapter[pane - 1])
-            m_aHeaderAdapter[pane - 1]->EnableToolbar(false);
-    }
-    RefreshAllPanes();
 }
 
 void tdMDIChildFrame::PostToGui(std::function<void()> work)

@@ -85,7 +85,25 @@ public:
     // The path boxes: a chosen path opens in its pane; the committed box opens its path.
     void OnPathSelected1() override { OpenBoxPath(1); }
     void OnPathSelected2() override { OpenBoxPath(2); }
-    void CommitAddressBar() override;
+    void CommitAddressBar() override { CommitAddressBox(); }
+    // The address boxes (tdxPageAddress.cpp). The address-bar compare checks the paths in
+    // boxes 1 and 2 (an existing file, empty or a URL pass; the first other is reported)
+    // and compares them; Go, the main window's Go command and the start-up compare call it.
+    void CompareAddressBarFiles();
+    void ReportPathError(const wxString& path);
+    // Opens the path of the box named by m_nActiveAddressBar into its pane; true when a
+    // path was opened or the loaded one shown again.
+    bool CommitAddressBox();
+    // Completes a path ending in "/" with what `second` holds after its first "/".
+    static bool CompleteFolderPath(wxString& path, const wxString& second);
+    // A path of a box that does not exist: offered for removal from the histories when
+    // the page's list holds it, else reported and left in the box.
+    void PromptMissingFile(wxComboBox* box, int pane, const wxString& path, bool ask) override;
+    // Unloads the files of panes 1 and 2 after handing their lists to the histories.
+    bool CloseAllTextFiles(bool unusedFlag = false, int unusedWord = 0);
+    // The paths of the present files into the output pane ("First file name:" ...).
+    void CreateReport();
+    wxString GetFileNamesText() const;
     void PopupEncodingMenu(const wxPoint& screenPoint, int lockWord);
     // The eight encodings (ids 645..652) and "LOCK ENCODING" (661), checked when locked.
     static std::unique_ptr<wxMenu> MakeEncodingMenu(int lockWord);
@@ -122,6 +140,8 @@ public:
     int GetCompareMode() const override { return const_cast<tdMDIChildFrame*>(this)->tdxPageCore::GetCompareMode(); }
     using tdxPageCore::GetCompareMode;
     void InsertAddressPath(wxComboBox* box, int pane, const wxString& path) override;
+    tdxHistoryPage* GetHistoryPage() override { return this; }
+    wxComboBox* GetAddressBox(int pane) const override;
     // tdxSessionPage.
     bool IsClosing() const override { return m_nClosing.load(std::memory_order_acquire) != 0; }
     void SetClickOptions(int doubleClickSelectsWord, int tripleClickSelectsLine) override;
@@ -143,6 +163,8 @@ protected:
 private:
     void OnClose(wxCloseEvent& event);
     void OnGoButton(wxCommandEvent& event);
+    void OnCompareAddressBarEvent(wxCommandEvent& event);
+    void OnCloseFilesEvent(wxCommandEvent& event);
     void OnCompareFinished(wxThreadEvent& event);
     void OnReportSummaryEvent(wxCommandEvent& event);
     void OnEncodingMenu(wxCommandEvent& event);

@@ -32,6 +32,7 @@ tdxPageCore::tdxPageCore(int mode)
 tdxPageCore::~tdxPageCore()
 {
     DeleteSession();
+    DeleteTempFiles();
 }
 
 uint32_t tdxPageCore::NextJobId()
@@ -671,22 +672,6 @@ void tdxPageCore::TakeFontEncoding()
     tdxAppState* state = tdxGetAppState();
     m_nFontEncoding.store(state ? int(state->GetTextFont().GetEncoding()) : int(wxFONTENCODING_DEFAULT),
                           std::memory_order_release);
-}
-
-void tdxPageCore::FillAddressLists()
-{
-    tdxAppState* state = tdxGetAppState();
-    CTextModes* view = GetMainView();
-    if (!state || !view)
-        return;
-    for (int pane = 1; pane <= 2; ++pane) {
-        auto& history = m_aPathHistory[pane - 1];
-        state->GetHistories().FillHistoryCombo(pane, false, &history, false, nullptr, nullptr);
-        ItdxPaneHeader* header = view->GetPaneHeader(pane);
-        int position = 0;
-        for (auto* node = history.m_pHead; header && node; node = node->m_pNext)
-            header->InsertPath(position++, node->m_data);
-    }
 }
 
 void tdxPageCore::SetOpenStartPath(int pane, const wxString& path)

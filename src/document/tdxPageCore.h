@@ -27,6 +27,8 @@ class tdxThread;
 class tdxOptions;
 class tdxHistories;
 class wxWindow;
+class wxComboBox;
+class tdxHistoryPage;
 
 using tdxPagePathList = tdxList<wxString, const wxString&>;
 
@@ -41,6 +43,25 @@ enum : uint8_t {
     STEP_OPEN_PATHS = 6,
     STEP_REOPEN = 7,
     kStepCount = 8,
+};
+
+// A page's request to the application's histories.
+enum : uint8_t {
+    HISTORY_ADD = 0,    // the page's list of a pane to the front of the pane's history
+    HISTORY_FILL = 1,   // the page's list (and with the box flag its box) from the history
+    HISTORY_REMOVE = 2, // one path (the third text) out of the pane's history
+};
+struct stHistoryRequest {
+    uint8_t m_nAction = HISTORY_ADD;
+    uint8_t m_nPane = 1;
+    int m_nFolder = 0;
+    int m_nWithBox = 0;
+    wxString m_strText1;
+    wxString m_strText2;
+    wxString m_strText3;
+    wxString m_strText4;
+    tdxPagePathList* m_pList = nullptr;
+    wxComboBox* m_pBox = nullptr;
 };
 
 class tdxPageCore : public ItdxColumnPage {
@@ -161,9 +182,24 @@ public:
     // 0 without a session, else 1 (tdxChangedFiles.cpp).
     int CheckFilesChanged(int skipCheck, int rememberOnly, int unused = 0) override;
 
-    // Refills the page's histories of panes 1 and 2 and their address boxes from the
+    // The exchange with the application's histories (tdxPageHistory.cpp). A request runs
+    // only in the text modes and only on a page the histories can see.
+    void RunHistoryRequest(const stHistoryRequest* request);
+    // Refills the page's lists of panes 1 and 2 (with `withBox` their boxes too) from the
     // application's histories.
-    void FillAddressLists();
+    void FillAddressLists(int folder = 0, int withBox = 1);
+    // Hands the page's lists of panes 1 and 2 to the application's histories.
+    void UpdateFileLabels(int folder);
+    // The page as the histories see it, and a pane's address box; none without windows.
+    virtual tdxHistoryPage* GetHistoryPage() { return nullptr; }
+    virtual wxComboBox* GetAddressBox(int /*pane*/) const { return nullptr; }
+    // A path the controller was asked to open does not exist. Without windows: reported
+    // (while the option asks for it).
+    virtual void PromptMissingFile(wxComboBox* box, int pane, const wxString& path, bool ask);
+    // Remembers a temporary file of this page (once, ignoring case); the page deletes the
+    // files it remembered when it goes.
+    void RegisterTempFile(const wxString& path);
+    void DeleteTempFiles();
 
     // Deletes the session record (and the controller with it) after removing its job
     // record; safe to call twice. A running compare is stopped and waited for first.
@@ -255,3 +291,8 @@ private:
     std::mutex m_postMutex;
     std::deque<std::function<void()>> m_posted;
 };
+
+// Makes a new private temporary file ("/TDX-..." in the temporary folder, mode 0600) and
+// answers its name, empty when none could be made; with `remember` the page keeps it in
+// its temporary-file list.
+wxString MakeTempFilePath(tdxPageCore* page, bool remember);

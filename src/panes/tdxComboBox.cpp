@@ -40,7 +40,9 @@ tdxComboBox::tdxComboBox(wxWindow* pParent, wxWindowID nId, int nKind, int nPane
 
 int tdxComboBox::GetPath(wxString& out) const
 {
-    out = m_strFullPath.empty() ? GetValue() : m_strFullPath;
+    // A text typed over the shown path replaces the remembered one.
+    const wxString value = GetValue();
+    out = m_strFullPath.empty() || (value != m_strShown && value != m_strFullPath) ? value : m_strFullPath;
     return 0;
 }
 

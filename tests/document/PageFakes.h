@@ -25,7 +25,7 @@ public:
     int Message(wxWindow*, const wxString& text, const wxString& caption, long style) override
     {
         messages.push_back({text, caption, style});
-        return wxOK;
+        return (style & wxYES_NO) ? yesNoAnswer : wxOK;
     }
     int FileError(wxWindow*, int kind, const wxString& path) override
     {
@@ -44,6 +44,7 @@ public:
     std::vector<Shown> opened;
     wxString openAnswer;
     bool openOk = false;
+    int yesNoAnswer = wxNO;
 };
 
 // A page without windows; messages and refresh requests are counted.

@@ -1,0 +1,232 @@
+// The address boxes of the compare page: the address-bar compare (Go), committing a typed
+// path, choosing a drop-down entry, the missing-file prompt and closing all files.
+#include "document/tdMDIChildFrame.h"
+
+#include "app/tdxMainWindowLink.h"
+#include "app/tdxPathUtils.h"
+#include "app/tdxUiHooks.h"
+#include "document/CTextModes.h"
+#include "document/tdxColumnHeader.h"
+#include "document/tdxPageModals.h"
+#include "engine/file/CTextFile.h"
+#include "options/tdxOptions.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+bool IsAcceptablePath(const wxString& path)
+{
+    return path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path);
+}
+
+tdxPagePathList::Node* FindNoCase(tdxPagePathList& list, const wxString& path)
+{
+    for (auto* node = list.m_pHead; node; node = node->m_pNext)
+        if (node->m_data.CmpNoCase(path) == 0)
+            return node;
+    return nullptr;
+}
+
+} // namespace
+
+void tdMDIChildFrame::CompareAddressBarFiles()
+{
+    tdSessionDetails* session = GetSessionRecord();
+    if (!session)
+        return;
+    // The controller's files are the job's while it runs.
+    if (IsBusy())
+        return;
+    const wxString paths[2] = {GetTextPath1(), GetTextPath2()};
+    if (paths[0].empty() && paths[1].empty()) {
+        EnableGoButton(false);
+        return;
+    }
+    for (const wxString& path : paths) {
+        if (!IsAcceptablePath(path)) {
+            ReportPathError(path);
+            return;
+        }
+    }
+    if (!SetSessionPaths(paths[0], paths[1], GetTextPath3())) {
+        // A path longer than the record holds would be cut into another name.
+        const wxString& tooLong = tdSessionDetails::FitsPathField(paths[0]) ? paths[1] : paths[0];
+        CTextFile probe(nullptr, 1, tooLong.wc_str());
+        tdxPageModals().Message(this, tooLong + "\n" + probe.GetLastError(), _("Tandemix File Error!"),
+                                wxOK | wxICON_ERROR);
+        return;
+    }
+    for (int pane = 1; pane <= 2; ++pane) {
+        session->m_aFilePresent[pane - 1] = !paths[pane - 1].empty();
+        if (m_aHeaderAdapter[pane - 1])
+            m_aHeaderAdapter[pane - 1]->EnableToolbar(false);
+    }
+    RefreshAllPanes();
+    EnableGoButton(false);
+}
+
+void tdMDIChildFrame::ReportPathError(const wxString& path)
+{
+    if (!tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+        return;
+    tdxPageModals().FileError(this, tdxapp::FILE_ERROR_FILE, path);
+    EnableGoButton(false);
+    const int mode = tdxPageCore::GetCompareMode();
+    if (mode == 4 || mode == 2)
+        EnableGoButton2(false);
+}
+
+void tdMDIChildFrame::OnGoButton(wxCommandEvent& /*event*/)
+{
+    if (GetSessionRecord() && tdxPageCore::GetCompareMode() == 3)
+        CompareAddressBarFiles();
+}
+
+void tdMDIChildFrame::OnCompareAddressBarEvent(wxCommandEvent& event)
+{
+    OnGoButton(event);
+}
+
+bool tdMDIChildFrame::CompleteFolderPath(wxString& path, const wxString& second)
+{
+    if (path.empty() || second.empty() || tdxapp::IsUrl(path) || !path.EndsWith("/"))
+        return false;
+    const size_t slash = second.find('/');
+    if (slash == wxString::npos || slash + 1 == second.length())
+        return false;
+    path += second.substr(slash + 1);
+    return true;
+}
+
+bool tdMDIChildFrame::CommitAddressBox()
+{
+    CTextModes* view = GetMainView();
+    tdSessionDetails* session = GetSessionRecord();
+    const int pane = m_nActiveAddressBar;
+    if (!session || IsFolderMode() || !IsTextMode() || !view || (pane != 1 && pane != 2))
+        return false;
+    // A folder is opened as typed: the open reports it as no file. (Completing it from
+    // the same box's text would only repeat the folder's own names.)
+    const wxString path = view->GetPanePathText(pane);
+    m_nReopenPending = 1;
+    if (view->OpenFile(pane, nullptr, path.wc_str(), true, false, false, false, false)) {
+        const wxString opened = GetSessionPath(pane);
+        view->RefreshPathList(pane, 0, opened);
+        view->SetPanePath(pane, opened);
+        return true;
+    }
+    if (session->IsFilePresent(pane)) {
+        view->SetPanePath(pane, GetSessionPath(pane));
+        return true;
+    }
+    return false;
+}
+
+void tdMDIChildFrame::OpenBoxPath(int pane)
+{
+    CTextModes* view = GetMainView();
+    ItdxPaneHeader* header = pane == 1 || pane == 2 ? m_aHeaderAdapter[pane - 1].get() : nullptr;
+    if (!GetSessionRecord() || !IsTextMode() || !view || !header || IsBusy())
+        return;
+    const wxString path = header->GetPathAt(header->GetSelection());
+    view->OpenPathInPane(pane, this, path.wc_str());
+}
+
+wxComboBox* tdMDIChildFrame::GetAddressBox(int pane) const
+{
+    tdxTextCompareFrm* header = GetPaneHeader(pane);
+    return header ? header->GetPathBox() : nullptr;
+}
+
+void tdMDIChildFrame::PromptMissingFile(wxComboBox* box, int pane, const wxString& path, bool ask)
+{
+    CTextModes* view = GetMainView();
+    if (!GetSessionRecord() || !IsTextMode() || !view || !box)
+        return;
+    m_nReopenPending = 0;
+    view->RefreshAllPanes();
+    if (pane != 1 && pane != 2)
+        return;
+    ItdxPaneHeader* header = m_aHeaderAdapter[pane - 1].get();
+    if (!header)
+        return;
+    tdxPagePathList& list = m_aPathHistory[pane - 1];
+    if (tdxPagePathList::Node* node = FindNoCase(list, path)) {
+        if (ask) {
+            const wxString text = wxString(_("Cannot open file.")) + "\n" + _("It may not exist or it ") + "\n" +
+                                  _("may be locked by another program.") + "\n" +
+                                  _("Do you wish to remove this filepath from the history?");
+            if (tdxPageModals().Message(nullptr, text, _("Tandemix Mevo"), wxYES_NO | wxICON_QUESTION) != wxYES)
+                return;
+        }
+        list.RemoveAt(node);
+        stHistoryRequest request;
+        request.m_nAction = HISTORY_REMOVE;
+        request.m_nPane = uint8_t(pane);
+        request.m_strText3 = path;
+        RunHistoryRequest(&request);
+        int entry = header->FindPath(path);
+        if (entry < 0)
+            entry = box->FindString(path, true);
+        if (entry >= 0)
+            header->DeletePath(entry);
+        if (tdxPagePathList::Node* again = FindNoCase(list, path))
+            list.RemoveAt(again);
+        header->SetPathValue(wxString());
+        return;
+    }
+    if (path.empty())
+        return;
+    if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+        tdxPageModals().FileError(nullptr, tdxapp::FILE_ERROR_FILE, path);
+    header->SetPathValue(path);
+}
+
+bool tdMDIChildFrame::CloseAllTextFiles(bool /*unusedFlag*/, int /*unusedWord*/)
+{
+    UpdateFileLabels(IsFolderMode() ? 1 : 0);
+    if (!GetSessionRecord())
+        return false;
+    if (!IsTextMode())
+        return true;
+    if (CTextModes* view = GetMainView()) {
+        view->CloseFile(1, false, false, true);
+        view->CloseFile(2, false, false, true);
+    }
+    return true;
+}
+
+void tdMDIChildFrame::OnCloseFilesEvent(wxCommandEvent& /*event*/)
+{
+    CloseAllTextFiles();
+}
+
+wxString tdMDIChildFrame::GetFileNamesText() const
+{
+    tdSessionDetails* session = GetSessionRecord();
+    if (!session)
+        return wxString();
+    if (session->m_nReportWord)
+        return _("Cannot Open Files(s)");
+    static const char* const kLabels[3] = {"First file name:", "Second file name:", "Third file name:"};
+    wxString text;
+    for (int file = 1; file <= 3; ++file)
+        if (session->IsFilePresent(file) && !GetSessionPath(file).empty())
+            text << wxGetTranslation(kLabels[file - 1]) << GetSessionPath(file) << "\n";
+    if (!text.empty())
+        text << "\n";
+    return text;
+}
+
+void tdMDIChildFrame::CreateReport()
+{
+    const wxString text = GetFileNamesText();
+    tdxMainWindowLink* link = tdxGetMainWindowLink();
+    if (link && !text.empty())
+        link->AddOutputMessage(text);
+}

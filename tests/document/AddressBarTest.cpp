@@ -1,0 +1,330 @@
+// The address boxes of a real page: the Go road and its path checks, Go again after the
+// boxes changed, committing a typed path, the missing-file prompt and the histories,
+// closing all files, temporary names and the file-names text.
+#include "PageFakes.h"
+#include "support/FrameFixture.h"
+
+#include "app/tdxHistories.h"
+#include "document/tdMDIChildFrame.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
+#include "panes/CListCtrlText3Ex.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/filename.h>
+#include <wx/toolbar.h>
+
+#include <unistd.h>
+
+namespace {
+
+using tdxtest::RunEventsUntil;
+using tdxtest::RunPendingEvents;
+
+std::string Lines(int from, int count, const char* tag = "line")
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(tag) + " " + std::to_string(from + i) + "\n";
+    return text;
+}
+
+std::vector<wxString> Items(const tdxPagePathList& list)
+{
+    std::vector<wxString> items;
+    for (auto* node = list.m_pHead; node; node = node->m_pNext)
+        items.push_back(node->m_data);
+    return items;
+}
+
+class AddressBar : public tdxtest::FrameTest {
+protected:
+    tdMDIChildFrame* MakePage()
+    {
+        if (!MakeFrame())
+            return nullptr;
+        m_page = new tdMDIChildFrame(m_frame, -1, "Text Compare", 3);
+        RunPendingEvents();
+        m_left = m_dir.write("left.txt", Lines(1, 10) + Lines(1, 3, "left") + Lines(20, 10));
+        m_right = m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right") + Lines(20, 10));
+        return m_page;
+    }
+    tdxComboBox* Box(int pane) { return m_page->GetPaneHeader(pane)->GetPathBox(); }
+    void Type(int pane, const std::string& path) { Box(pane)->SetValue(wxString::FromUTF8(path)); }
+    // Presses Go as the user does and waits for a job it started.
+    void Go()
+    {
+        wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
+        go.SetEventObject(m_page->GetGoButton());
+        m_page->GetGoButton()->GetEventHandler()->ProcessEvent(go);
+        ASSERT_TRUE(RunEventsUntil([&] { return !m_page->IsJobRunning() && !m_page->IsBusy(); }));
+        RunPendingEvents();
+    }
+    bool Commit(int pane)
+    {
+        m_page->m_nActiveAddressBar = uint8_t(pane);
+        return m_page->CommitAddressBox();
+    }
+
+    tdxtest::RecordingModals m_modals;
+    tdMDIChildFrame* m_page = nullptr;
+    std::string m_left;
+    std::string m_right;
+};
+
+TEST_F(AddressBar, BothBoxesEmptyOnlyDisablesGo)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    m_page->GetGoButton()->Enable(true);
+    Go();
+    EXPECT_FALSE(m_page->GetGoButton()->IsEnabled());
+    EXPECT_TRUE(m_modals.fileErrors.empty());
+    EXPECT_TRUE(m_modals.messages.empty());
+    EXPECT_FALSE(m_page->m_bCompareEnded) << "nothing was compared";
+}
+
+TEST_F(AddressBar, OnlyTheFirstBadPathIsReportedAndNothingCompared)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    const std::string missing = m_dir.path() + "/missing.txt";
+    const std::string missing2 = m_dir.path() + "/also missing.txt";
+    struct Case {
+        std::string box1, box2;
+        bool show;
+        std::string reported; // empty: nothing shown
+    } cases[] = {
+        {m_left, missing, true, missing},
+        {missing, missing2, true, missing},
+        {m_dir.path(), m_right, true, m_dir.path()}, // a folder is no file
+        {missing, m_right, false, ""},
+        {m_dir.path(), missing, false, ""},
+    };
+    for (const Case& c : cases) {
+        m_options->m_bShowMessageIfFileDoesNotExist = c.show;
+        m_modals.fileErrors.clear();
+        Type(1, c.box1);
+        Type(2, c.box2);
+        ASSERT_TRUE(m_page->GetGoButton()->IsEnabled());
+        Go();
+        if (c.reported.empty()) {
+            EXPECT_TRUE(m_modals.fileErrors.empty()) << c.box1;
+            EXPECT_TRUE(m_page->GetGoButton()->IsEnabled()) << "a silent refusal keeps Go as it was";
+        } else {
+            ASSERT_EQ(m_modals.fileErrors.size(), 1u) << c.box1;
+            EXPECT_EQ(m_modals.fileErrors[0].text, wxString::FromUTF8(c.reported));
+            EXPECT_EQ(m_modals.fileErrors[0].caption, "1") << "kind: a file";
+            EXPECT_FALSE(m_page->GetGoButton()->IsEnabled());
+        }
+        EXPECT_FALSE(m_page->m_bCompareEnded) << c.box1;
+        EXPECT_EQ(m_page->GetSessionPath(1), "") << "the session keeps its paths";
+    }
+}
+
+TEST_F(AddressBar, GoComparesWhatTheBoxesHoldNow)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    Type(1, m_left);
+    Type(2, m_right);
+    Go();
+    EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_FALSE(m_page->GetGoButton()->IsEnabled()) << "until a box is edited";
+    EXPECT_TRUE(m_page->GetPaneHeader(1)->GetToolBar()->IsEnabled()) << "enabled again by the compare's end";
+
+    // The boxes now remember the compared paths; typed paths replace them.
+    const std::string other = m_dir.write("other.txt", Lines(1, 10) + Lines(20, 10));
+    Type(2, other);
+    EXPECT_TRUE(m_page->GetGoButton()->IsEnabled());
+    m_page->m_bCompareEnded = false;
+    Go();
+    EXPECT_EQ(m_page->GetSessionPath(2), wxString::FromUTF8(other));
+    EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff");
+    EXPECT_EQ(m_page->GetTitle(), "left.txt|other.txt");
+    RunEventsUntil([] { return false; }, 200);
+
+    // Box 2 emptied: file 1 alone, and the status text is empty without file 2.
+    Type(2, "");
+    m_page->m_bCompareEnded = false;
+    Go();
+    EXPECT_TRUE(m_page->m_bCompareEnded);
+    EXPECT_EQ(m_page->GetSessionPath(2), "");
+    EXPECT_EQ(m_page->m_strStatusText, "");
+    EXPECT_TRUE(m_modals.messages.empty());
+}
+
+TEST_F(AddressBar, AUrlPassesTheCheckAndFailsInTheLoad)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    Type(1, "http://example.invalid/a.txt");
+    Type(2, m_right);
+    Go();
+    EXPECT_TRUE(m_modals.fileErrors.empty());
+    ASSERT_FALSE(m_modals.messages.empty()) << "the compare says why";
+    EXPECT_EQ(m_modals.messages[0].caption, "Tandemix File Error!");
+    EXPECT_TRUE(m_modals.messages[0].text.StartsWith("http://example.invalid/a.txt")) << m_modals.messages[0].text;
+    EXPECT_EQ(m_page->m_strStatusText, "");
+}
+
+TEST_F(AddressBar, CommitOpensTheTypedPathOrKeepsTheLoadedOne)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    Type(2, m_right);
+    EXPECT_TRUE(Commit(2));
+    EXPECT_EQ(m_page->GetSessionPath(2), wxString::FromUTF8(m_right));
+    EXPECT_EQ(Items(m_page->m_aPathHistory[1]), std::vector<wxString>{wxString::FromUTF8(m_right)});
+    EXPECT_EQ(Box(2)->GetCount(), 1u);
+    EXPECT_EQ(m_page->m_nReopenPending, 1);
+
+    // A busy page refuses the open: the loaded file's path comes back into the box.
+    Type(2, m_left);
+    m_page->m_nBusy.store(1);
+    EXPECT_TRUE(Commit(2));
+    m_page->m_nBusy.store(0);
+    EXPECT_EQ(Box(2)->GetPath(), wxString::FromUTF8(m_right));
+
+    // Neither pane 3 nor an unset bar commits.
+    EXPECT_FALSE(Commit(3));
+    EXPECT_FALSE(Commit(0));
+}
+
+TEST_F(AddressBar, MissingPathInTheListIsOfferedForRemoval)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    const std::string gone = m_dir.write("gone.txt", "x\n");
+    const wxString goneW = wxString::FromUTF8(gone);
+    Type(2, gone);
+    ASSERT_TRUE(Commit(2));
+    m_page->UpdateFileLabels(0);
+    tdxHistories& histories = m_state->GetHistories();
+    ASSERT_TRUE(histories.GetHistory(2)->Find(goneW));
+    ::unlink(gone.c_str());
+
+    // No: list, box entry and history stay.
+    m_modals.yesNoAnswer = wxNO;
+    Type(2, gone);
+    EXPECT_FALSE(Commit(2));
+    ASSERT_EQ(m_modals.messages.size(), 1u);
+    EXPECT_EQ(m_modals.messages[0].caption, "Tandemix Mevo");
+    EXPECT_EQ(m_modals.messages[0].text, "Cannot open file.\nIt may not exist or it \nmay be locked by another "
+                                         "program.\nDo you wish to remove this filepath from the history?");
+    EXPECT_EQ(m_modals.messages[0].style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
+    EXPECT_TRUE(m_modals.fileErrors.empty());
+    EXPECT_EQ(Items(m_page->m_aPathHistory[1]), std::vector<wxString>{goneW});
+    EXPECT_EQ(Box(2)->GetCount(), 1u);
+    EXPECT_TRUE(histories.GetHistory(2)->Find(goneW));
+    EXPECT_EQ(m_page->m_nReopenPending, 0);
+    EXPECT_FALSE(m_page->GetSessionRecord()->IsFilePresent(2));
+
+    // Yes: gone from all three, the box empty, and from the options after the next save.
+    m_modals.yesNoAnswer = wxYES;
+    Type(2, gone);
+    EXPECT_FALSE(Commit(2));
+    EXPECT_EQ(m_modals.messages.size(), 2u);
+    EXPECT_TRUE(m_page->m_aPathHistory[1].IsEmpty());
+    EXPECT_EQ(Box(2)->GetCount(), 0u);
+    EXPECT_EQ(Box(2)->GetValue(), "");
+    EXPECT_FALSE(histories.GetHistory(2)->Find(goneW));
+    histories.SaveHistory(*m_options);
+    EXPECT_EQ(m_options->m_slHistory2.Index(goneW), wxNOT_FOUND);
+
+    // A missing path not in the list is reported and stays in the box.
+    const std::string never = m_dir.path() + "/never.txt";
+    Type(2, never);
+    EXPECT_FALSE(Commit(2));
+    EXPECT_EQ(m_modals.messages.size(), 2u);
+    ASSERT_EQ(m_modals.fileErrors.size(), 1u);
+    EXPECT_EQ(m_modals.fileErrors[0].text, wxString::FromUTF8(never));
+    EXPECT_EQ(Box(2)->GetValue(), wxString::FromUTF8(never));
+}
+
+TEST_F(AddressBar, CloseAllTextFilesSavesTheListsAndUnloads)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    Type(1, m_left);
+    Type(2, m_right);
+    ASSERT_TRUE(Commit(1));
+    ASSERT_TRUE(Commit(2));
+    Go();
+    EXPECT_TRUE(m_page->CloseAllTextFiles());
+    EXPECT_TRUE(m_state->GetHistories().GetHistory(1)->Find(wxString::FromUTF8(m_left)));
+    EXPECT_EQ(m_options->m_slHistory2.Index(wxString::FromUTF8(m_right)), 0);
+    EXPECT_EQ(m_page->GetSessionPath(1), "");
+    EXPECT_EQ(m_page->GetSessionPath(2), "");
+    EXPECT_EQ(Box(1)->GetValue(), "");
+    EXPECT_EQ(m_page->GetMainView()->m_pFilePane[0]->GetItemCount(), 0);
+}
+
+TEST_F(AddressBar, FileNamesTextOfThePresentFiles)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    EXPECT_EQ(m_page->GetFileNamesText(), "");
+    Type(1, m_left);
+    Type(2, m_right);
+    Go();
+    const wxString expected = "First file name:" + wxString::FromUTF8(m_left) + "\nSecond file name:" +
+                              wxString::FromUTF8(m_right) + "\n\n";
+    EXPECT_EQ(m_page->GetFileNamesText(), expected);
+    const size_t before = m_frame->OutputLines().size();
+    m_page->CreateReport();
+    const std::vector<wxString> lines = m_frame->OutputLines();
+    ASSERT_GE(lines.size(), before + 3);
+    EXPECT_EQ(lines[before], "First file name:" + wxString::FromUTF8(m_left));
+    EXPECT_EQ(lines[before + 1], "Second file name:" + wxString::FromUTF8(m_right));
+    EXPECT_EQ(lines[before + 2], "");
+    m_page->GetSessionRecord()->m_nReportWord = 1;
+    EXPECT_EQ(m_page->GetFileNamesText(), "Cannot Open Files(s)");
+}
+
+TEST(AddressBarPaths, CompleteFolderPath)
+{
+    struct Case {
+        const char* path;
+        const char* second;
+        bool changed;
+        const char* result;
+    } cases[] = {
+        {"/a/", "x/b.txt", true, "/a/b.txt"},
+        {"/a/", "/b/c.txt", true, "/a/b/c.txt"},
+        {"/a", "x/b.txt", false, "/a"},          // no trailing "/"
+        {"/a/", "b.txt", false, "/a/"},          // no "/" in the second
+        {"/a/", "b/", false, "/a/"},             // its only "/" is the last character
+        {"", "x/b", false, ""},
+        {"/a/", "", false, "/a/"},
+        {"http://h/d/", "x/b.txt", false, "http://h/d/"},
+    };
+    for (const Case& c : cases) {
+        wxString path = c.path;
+        EXPECT_EQ(tdMDIChildFrame::CompleteFolderPath(path, c.second), c.changed) << c.path << " " << c.second;
+        EXPECT_EQ(path, c.result);
+    }
+}
+
+TEST(AddressBarPaths, TemporaryFilesAreRememberedOnceAndDeletedWithThePage)
+{
+    tdxtest::TempDir dir;
+    tdxtest::ScopedEnv tmp("TMPDIR", dir.path().c_str());
+    wxString kept, loose;
+    {
+        tdxtest::QuietPage page;
+        kept = MakeTempFilePath(&page, true);
+        loose = MakeTempFilePath(&page, false);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_TRUE(kept.StartsWith(wxString::FromUTF8(dir.path()) + "/TDX-")) << kept;
+        EXPECT_TRUE(wxFileName::FileExists(kept));
+        page.RegisterTempFile(kept.Upper());
+        page.RegisterTempFile("");
+        EXPECT_EQ(page.m_tempFiles.GetCount(), 1) << "one entry, whatever the case";
+    }
+    EXPECT_FALSE(wxFileName::FileExists(kept));
+    EXPECT_TRUE(wxFileName::FileExists(loose)) << "only what the page remembered goes";
+
+}
+
+} // namespace
