@@ -7,6 +7,8 @@
 #include <wx/string.h>
 
 class wxWindow;
+class tdMDIChildFrame;
+class tdxCommandMaps;
 
 // Arguments of a call that a worker runs on the GUI thread, its result and a done flag.
 struct stGuiCallRequest {
@@ -54,6 +56,11 @@ public:
     // Preferences' OK and Apply: with `changed` set, rebuilds the command map and menus,
     // saves both option files and applies the options to the open pages.
     virtual void ApplyOptions(bool changed, bool other) { (void)changed; (void)other; }
+    // The active page when it is a compare page, else null.
+    virtual tdMDIChildFrame* GetActiveComparePage() { return nullptr; }
+    // The command maps the menus and toolbars are built from (the key page edits their
+    // shortcuts and labels); null without a window.
+    virtual tdxCommandMaps* GetMenuCommandMaps() { return nullptr; }
 };
 
 // The installed main window; null until the main window installs itself.

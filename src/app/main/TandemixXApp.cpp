@@ -304,6 +304,12 @@ void TandemixXApp::CloseMainWindow(bool exitApplication)
     }
 }
 
+void TandemixXApp::ApplyToAllSessions(int doubleClickSelectsWord, int tripleClickSelectsLine)
+{
+    if (TandemixXFrame* frame = FindMainFrame())
+        frame->ApplyClickOptions(doubleClickSelectsWord, tripleClickSelectsLine);
+}
+
 void TandemixXApp::LoadColourSettings()
 {
     tdxapp::LoadColourSettings(m_colours, *tdxOptions::Get());

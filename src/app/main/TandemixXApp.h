@@ -97,6 +97,15 @@ public:
     void SetTextFont(const wxFont& font) { m_textFont = font; }
     const wxString& GetStartupFolder() const override { return m_strStartupFolder; }
     int GetHScrollArrowWidth() const override { return m_nScrollArrowMetric; }
+    // Preferences' store: the click options into every open compare page, and the three
+    // copies taken anew.
+    void ApplyToAllSessions(int doubleClickSelectsWord, int tripleClickSelectsLine) override;
+    void SetOptionCopies(int showLineDetail, int saveResultInUnicode, int checkChangedOutside) override
+    {
+        m_nActiveLine = showLineDetail;
+        m_nSaveResultInUnicode = saveResultInUnicode;
+        m_nChangedOutside = checkChangedOutside;
+    }
 
     // tdxEngineApp: a stop request is consumed by the next stop; progress texts go to the
     // main window as events.

@@ -346,6 +346,8 @@ void TandemixXFrame::RebuildMenus()
     BuildMenuBarFromMaps();
     m_pToolbars->SetMenuBar(m_pMenuBar);
     m_pToolbars->BuildToolbarsMenu();
+    // The cached items belonged to the old bar, which is gone.
+    LookUpCachedMenuItems();
     if (m_pMenuBar)
         m_pMenuBar->Refresh();
 }

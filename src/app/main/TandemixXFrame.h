@@ -71,7 +71,7 @@ public:
     void QueueProgressText(stProgressTextItem* pItem, bool bSync);
 
     // Preferences' OK and Apply.
-    void ApplyOptions(bool bChanged, bool bOther);
+    void ApplyOptions(bool bChanged, bool bOther) override;
     // Writes the options into both option files; false (after telling the user which file
     // and why) when one could not be written.
     bool SaveOptionsFiles(tdxOptions* pOptions);
@@ -80,9 +80,12 @@ public:
 
     // Sessions.
     void NewTextSession();
-    tdMDIChildFrame* GetActiveComparePage();
+    tdMDIChildFrame* GetActiveComparePage() override;
     // Closes a page as the user's Close Active Session does; false when it refused.
     bool CloseComparePage(tdMDIChildFrame* pPage);
+    // Preferences' click options into every compare page that has a session and is not
+    // closing.
+    void ApplyClickOptions(int nDoubleClickSelectsWord, int nTripleClickSelectsLine);
 
     // Ticks of the Mode items (compare mode 1 to 6) and the View items (1 All, 2 Differences,
     // 3 Matching); items missing from the user's menus are skipped.
@@ -150,6 +153,7 @@ public:
     void UpdateMergeMenu() override {}
     void ApplyOptionsToSession(wxWindow* pPage) override;
     int CallOnGuiThread(int id, stGuiCallRequest& request) override;
+    tdxCommandMaps* GetMenuCommandMaps() override { return &m_maps; }
 
 private:
     void BuildMenuBarFromMaps();

@@ -3,6 +3,7 @@
 #include "app/main/TandemixXFrame.h"
 #include "app/main/tdxStartupRun.h"
 
+#include "app/tdxAppServices.h"
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
@@ -44,6 +45,20 @@ bool IsTextMode(int mode)
 {
     return mode == kModeText || mode == kModeText3;
 }
+
+// The session notebook as the page list of the shared services.
+class tdxNotebookPages : public tdxapp::tdxSessionPages {
+public:
+    explicit tdxNotebookPages(wxAuiMDIClientWindow* notebook) : m_pNotebook(notebook) {}
+    std::size_t GetPageCount() const override { return m_pNotebook ? m_pNotebook->GetPageCount() : 0; }
+    tdxapp::tdxSessionPage* GetSessionPage(std::size_t index) override
+    {
+        return dynamic_cast<tdMDIChildFrame*>(m_pNotebook->GetPage(index));
+    }
+
+private:
+    wxAuiMDIClientWindow* m_pNotebook;
+};
 
 } // namespace
 
@@ -94,6 +109,9 @@ void TandemixXFrame::OnSessionPageChanged(wxAuiNotebookEvent& event)
     }
     const int mode = page->GetCompareMode();
     ClearOutputWindow();
+    if (IsTextMode(mode))
+        if (CTextModes* view = page->GetMainView(); view && view->IsReady(true))
+            AddOutputMessage(page->GetReportSummary());
     m_bPageSelected = true;
     if (tdxGetAppState()->GetVerticalLayout(mode == 4))
         page->BuildVerticalLayout(0, 1);
@@ -119,6 +137,12 @@ bool TandemixXFrame::CloseComparePage(tdMDIChildFrame* page)
     page->DeleteViews();
     page->Destroy();
     return true;
+}
+
+void TandemixXFrame::ApplyClickOptions(int nDoubleClickSelectsWord, int nTripleClickSelectsLine)
+{
+    tdxNotebookPages pages(GetClientWindow());
+    tdxapp::ApplyToAllSessions(pages, nDoubleClickSelectsWord, nTripleClickSelectsLine);
 }
 
 void TandemixXFrame::OnCloseActiveSession(wxCommandEvent& event)

@@ -151,3 +151,67 @@ TEST_F(MainWindowTest, AStartupPathTooLongForTheRecordIsNotCut)
     EXPECT_FALSE(page->GetSessionRecord()->IsFilePresent(1));
     EXPECT_EQ(page->GetTextPath1(), longPath); // shown whole in the box
 }
+
+TEST_F(MainWindowTest, RebuiltMenusAreTheOnesTheCacheAndTheTicksReach)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    m_main->ApplyOptions(true, false); // Preferences' OK: menus rebuilt
+    wxMenuBar* bar = m_main->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (int id : {30012, 30092, 30135, 30136, 30141})
+        EXPECT_EQ(m_main->GetCachedMenuItem(id), bar->FindItem(id)) << id;
+    ASSERT_NE(bar->FindItem(30135), nullptr);
+    m_main->CheckViewItem(2);
+    ASSERT_NE(bar->FindItem(30033), nullptr);
+    EXPECT_TRUE(bar->FindItem(30033)->IsChecked());
+    EXPECT_FALSE(bar->FindItem(30032)->IsChecked());
+}
+
+TEST_F(MainWindowTest, SelectingAPageWritesItsSummaryOnceAndSetsTheWidthsOfItsMode)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    tdxtest::RunPendingEvents();
+    tdxListBox* output = m_main->GetOutputList();
+    const wxArrayString afterCompare = output->GetStrings();
+    ASSERT_FALSE(afterCompare.empty());
+    const wxString summary = m_main->GetActiveComparePage()->GetReportSummary();
+    EXPECT_NE(summary.Find(afterCompare.back()), wxNOT_FOUND);
+
+    // A new page has compared nothing: the pane is emptied and nothing is written.
+    m_main->NewTextSession();
+    tdxtest::RunPendingEvents();
+    ASSERT_EQ(m_main->GetPageCount(), 2);
+    EXPECT_EQ(output->GetCount(), 0u);
+
+    wxAuiMDIClientWindow* notebook = m_main->GetClientWindow();
+    notebook->SetSelection(0);
+    tdxtest::RunPendingEvents();
+    EXPECT_EQ(output->GetStrings(), afterCompare); // the summary once, as the compare left it
+    const int widths[5] = {-3, 150, 110, 5, 120};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_main->GetStatusBar()->GetStatusWidth(i), widths[i]) << i;
+}
+
+TEST_F(MainWindowTest, ClickOptionsReachEveryPageButAClosingOne)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    tdMDIChildFrame* first = m_main->GetActiveComparePage();
+    m_main->NewTextSession();
+    tdxtest::RunPendingEvents();
+    tdMDIChildFrame* second = m_main->GetActiveComparePage();
+    ASSERT_NE(first, second);
+    for (tdMDIChildFrame* page : {first, second})
+        page->GetSessionRecord()->m_nDblClickWord = page->GetSessionRecord()->m_nTripleLine = 0;
+    second->m_nClosing.store(1);
+    m_main->ApplyClickOptions(1, 1);
+    EXPECT_EQ(first->GetSessionRecord()->m_nDblClickWord, 1);
+    EXPECT_EQ(first->GetSessionRecord()->m_nTripleLine, 1);
+    EXPECT_EQ(second->GetSessionRecord()->m_nTripleLine, 0);
+    second->m_nClosing.store(0);
+}
