@@ -310,6 +310,7 @@ void TandemixXFrame::OnTimer(wxTimerEvent&)
 void TandemixXFrame::OnSize(wxSizeEvent& event)
 {
     PlaceStatusIcon();
+    FitStatusTextField();
     if (m_pToolbars && m_pToolbars->RebuildRequested()) {
         m_pToolbars->RebuildToolbars();
         m_pToolbars->ApplyToolbarVisibility();

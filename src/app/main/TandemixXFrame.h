@@ -160,6 +160,9 @@ private:
     void BuildOutputPane();
     void BuildStatusBar();
     void PlaceStatusIcon();
+    // Widens the status text field to its text where the widths of a mode or of the
+    // progress row would cut the counts off.
+    void FitStatusTextField();
     void SaveLayout();
     void LookUpCachedMenuItems();
     void InitFolderCompareTools();
@@ -239,6 +242,7 @@ private:
     bool m_bStatusRefill = true;
     wxWindow* m_pStatusPage = nullptr;
     int m_nLastIcon = -1;
+    std::array<int, 5> m_aStatusWidths{-3, 5, -1, -1, -1}; // as last asked for
     // Run-on-GUI-thread call.
     std::mutex m_guiCallMutex;
     std::condition_variable m_guiCallDone;

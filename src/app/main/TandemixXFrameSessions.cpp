@@ -20,6 +20,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -32,6 +33,11 @@ wxString Tr(const char* text)
 constexpr int kModeText = 3;
 constexpr int kModeText3 = 4;
 constexpr int kGoButton = 10004;
+// The status bar's fields, the one that holds the page's counts, and what a field needs
+// beside its text (margins and the border between fields).
+constexpr int kStatusFields = 5;
+constexpr int kStatusTextField = 3;
+constexpr int kStatusTextSlack = 12;
 
 struct stStatusIcon {
     int m_nCode;
@@ -297,9 +303,38 @@ int TandemixXFrame::GetStatusFieldCount() const
 
 void TandemixXFrame::SetStatusWidths(int count, const int* widths)
 {
-    if (m_pStatusBar && count == m_pStatusBar->GetFieldsCount())
+    if (m_pStatusBar && count == m_pStatusBar->GetFieldsCount()) {
+        if (count == kStatusFields)
+            std::copy(widths, widths + count, m_aStatusWidths.begin());
         m_pStatusBar->SetStatusWidths(count, widths);
+        FitStatusTextField();
+    }
     PlaceStatusIcon();
+}
+
+void TandemixXFrame::FitStatusTextField()
+{
+    if (!m_pStatusBar || m_pStatusBar->GetFieldsCount() != kStatusFields)
+        return;
+    const wxString text = m_pStatusBar->GetStatusText(kStatusTextField);
+    std::array<int, kStatusFields> widths = m_aStatusWidths;
+    if (!text.empty()) {
+        // The width a share gives, as the bar divides what the fixed fields leave.
+        int fixed = 0, shares = 0;
+        for (int width : widths)
+            (width >= 0 ? fixed : shares) += std::abs(width);
+        const int asked = widths[kStatusTextField];
+        const int free = std::max(0, m_pStatusBar->GetClientSize().x - fixed);
+        const int given = asked >= 0 ? asked : (shares ? free * -asked / shares : 0);
+        const int needed = m_pStatusBar->GetTextExtent(text).x + kStatusTextSlack;
+        if (given < needed)
+            widths[kStatusTextField] = needed;
+    }
+    bool same = true;
+    for (int i = 0; i < kStatusFields; ++i)
+        same = same && m_pStatusBar->GetStatusWidth(i) == widths[i];
+    if (!same)
+        m_pStatusBar->SetStatusWidths(kStatusFields, widths.data());
 }
 
 void TandemixXFrame::SetStatusStyles(int count, const int* styles)
@@ -382,8 +417,11 @@ void TandemixXFrame::UpdateStatusBar()
         SetStatusField(0, Tr("Please wait while TD closes the session."));
     const wxString* fields[5] = {nullptr, nullptr, &f2, &f3, &f4};
     for (int k = 2; k <= 4; ++k)
-        if (m_pStatusBar->GetStatusText(k) != *fields[k])
+        if (m_pStatusBar->GetStatusText(k) != *fields[k]) {
             SetStatusField(k, *fields[k]);
+            if (k == kStatusTextField)
+                FitStatusTextField();
+        }
     if (code >= 0 && code != m_nLastIcon) {
         SetStatusIcon(code);
         m_nLastIcon = code;

@@ -13,6 +13,15 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+void ExpectCountsShownWhole(wxStatusBar* bar)
+{
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(3, field));
+    const wxString text = bar->GetStatusText(3);
+    EXPECT_GE(field.width, bar->GetTextExtent(text).x) << text.utf8_string();
+}
+} // namespace
 
 TEST_F(MainWindowTest, StartsWithOneTextPageAnOutputPaneAndAStatusBar)
 {
@@ -46,6 +55,10 @@ TEST_F(MainWindowTest, ACompareFillsTheStatusBarWithCountsAndTheResult)
     wxStatusBar* bar = m_main->GetStatusBar();
     EXPECT_EQ(bar->GetStatusText(3), page->m_strStatusText);
     EXPECT_EQ(bar->GetStatusText(4), wxS("Different"));
+    ExpectCountsShownWhole(bar); // in the progress row's widths, at the narrowest window
+    m_main->SetSize(m_main->GetMinSize());
+    tdxtest::RunPendingEvents();
+    ExpectCountsShownWhole(bar);
     wxString word;
     EXPECT_EQ(m_main->GetResultWord(word), 2);
 }
@@ -192,9 +205,12 @@ TEST_F(MainWindowTest, SelectingAPageWritesItsSummaryOnceAndSetsTheWidthsOfItsMo
     notebook->SetSelection(0);
     tdxtest::RunPendingEvents();
     EXPECT_EQ(output->GetStrings(), afterCompare); // the summary once, as the compare left it
+    // The widths of mode 3; the counts' field grows to its text rather than cutting it.
+    wxStatusBar* bar = m_main->GetStatusBar();
     const int widths[5] = {-3, 150, 110, 5, 120};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(m_main->GetStatusBar()->GetStatusWidth(i), widths[i]) << i;
+    for (int i : {0, 1, 2, 4})
+        EXPECT_EQ(bar->GetStatusWidth(i), widths[i]) << i;
+    ExpectCountsShownWhole(bar);
 }
 
 TEST_F(MainWindowTest, ClickOptionsReachEveryPageButAClosingOne)
