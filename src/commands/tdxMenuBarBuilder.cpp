@@ -76,6 +76,7 @@ void AddMissing(const tdxCommandMaps& maps, int nScheme, wxMenuBar* pBar, const 
         pAfter = FindItemIn(pTop, addition.m_nAfterId, &pTarget);
     if (!pAfter)
         pTarget = pTop;
+    bool bSeparator = addition.m_bSeparatorBefore && pTarget->GetMenuItemCount() > 0;
     for (const wxString& strIDName : addition.m_aIDNames) {
         const stCommandInfo* info = maps.FindMenuCommand(strIDName);
         if (!info || pBar->FindItem(info->NumericId()))
@@ -83,6 +84,14 @@ void AddMissing(const tdxCommandMaps& maps, int nScheme, wxMenuBar* pBar, const 
         wxMenuItem* pItem = MakeCommandItem(*info, nScheme, pTarget);
         if (!pItem)
             continue;
+        if (bSeparator) {
+            bSeparator = false;
+            if (pAfter)
+                pAfter = pTarget->Insert(static_cast<size_t>(pTarget->GetMenuItems().IndexOf(pAfter)) + 1,
+                                         wxID_SEPARATOR);
+            else
+                pTarget->AppendSeparator();
+        }
         if (pAfter) {
             const size_t at = static_cast<size_t>(pTarget->GetMenuItems().IndexOf(pAfter)) + 1;
             pTarget->Insert(at, pItem);

@@ -20,6 +20,7 @@ struct stMenuAddition {
     wxString m_strMenuTitle;           // compared without mnemonic markers
     int m_nAfterId = 0;
     std::vector<wxString> m_aIDNames;  // in order
+    bool m_bSeparatorBefore = false;   // a separator before the first entry added
 };
 
 // A new menu bar; the caller owns it until it is attached.

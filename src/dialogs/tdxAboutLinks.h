@@ -13,5 +13,7 @@ inline constexpr const wchar_t* kMail = L"support@tandemix.example";
 inline constexpr const wchar_t* kMailTarget = L"mailto:support@tandemix.example";
 inline constexpr const wchar_t* kWebPage = L"https://tandemix.example/";
 inline constexpr const wchar_t* kEditorPage = L"https://quillon.example/";
+inline constexpr const wchar_t* kForumPage = L"https://tandemix.example/forum/";
+inline constexpr const wchar_t* kProductsPage = L"https://tandemix.example/products/";
 
 } // namespace tdxabout

@@ -240,8 +240,16 @@ void TandemixXFrame::ShowAbout(wxWindow* pParent)
 
 void TandemixXFrame::BuildMenuBarFromMaps()
 {
-    m_pMenuBar = BuildMenuBar(m_maps, tdxOptions::Get()->m_nKeyMapMode);
+    ForgetMenuState();
+    // A layout without Preferences gets it at the end of its Edit menu.
+    stMenuAddition preferences;
+    preferences.m_strMenuTitle = Tr("Edit");
+    preferences.m_aIDNames = {wxS("ID_EDIT_PREFERENCES")};
+    preferences.m_bSeparatorBefore = true;
+    m_pMenuBar = BuildMenuBar(m_maps, tdxOptions::Get()->m_nKeyMapMode, {preferences});
     SetMenuBar(m_pMenuBar);
+    LookUpCachedMenuItems();
+    ScheduleMenuReshape();
 }
 
 void TandemixXFrame::BuildOutputPane()

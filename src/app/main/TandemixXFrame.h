@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 
 class tdMDIChildFrame;
 class tdxListBox;
@@ -54,6 +55,18 @@ wxDECLARE_EVENT(tdEVT_SESSION_ACTIVATED, wxCommandEvent); // the page
 wxDECLARE_EVENT(tdEVT_GUI_CALL_60000, wxCommandEvent);
 wxDECLARE_EVENT(tdEVT_GUI_CALL_60002, wxCommandEvent);
 wxDECLARE_EVENT(tdEVT_GUI_CALL, wxCommandEvent);          // a stGuiCallRequest
+
+// Menu items and the Merge menu while they are out of the menu bar; they are owned here
+// until they are put back, and deleted with the window or when the menu bar is rebuilt.
+struct tdxDetachedMenus {
+    std::set<wxMenuItem*> m_items;
+    wxMenu* m_pMergeMenu = nullptr;
+    tdxDetachedMenus() = default;
+    tdxDetachedMenus(const tdxDetachedMenus&) = delete;
+    tdxDetachedMenus& operator=(const tdxDetachedMenus&) = delete;
+    ~tdxDetachedMenus() { Release(); }
+    void Release();
+};
 
 class TandemixXFrame : public wxAuiMDIParentFrame, public tdxMainWindowLink {
 public:
@@ -150,12 +163,64 @@ public:
     void SetStatusStyles(int count, const int* styles) override;
     void UpdateStatusBar() override;
     void PostCommand(int commandId) override;
-    void UpdateMergeMenu() override {}
+    void UpdateMergeMenu() override;
     void ApplyOptionsToSession(wxWindow* pPage) override;
     int CallOnGuiThread(int id, stGuiCallRequest& request) override;
     tdxCommandMaps* GetMenuCommandMaps() override { return &m_maps; }
 
+    // The Merge, Window, File and Options menus follow the active page
+    // (TandemixXFrameMerge.cpp). GTK sends update events only while a menu opens, so the
+    // reshaping runs once the current event is done, after a page change, an activation or
+    // a page close.
+    void ScheduleMenuReshape();
+    int GetMenuLayoutPosition(const wxString& strLabel) const;
+    void UpdateOptionsMenu(int nMode, bool bPage);
+    void RearrangeOptionsMenu();
+    void UpdateWindowMenu();
+    void UpdateFileMenu();
+    void UpdateColumnRangeItems();
+    void UpdateEditMenuLabels();
+    // False when the merge into file nFile (1-3) of a folder page may not go on.
+    bool CheckMergeTarget(tdMDIChildFrame* pPage, int nFile);
+    // The kept entry of a merge command (removed, created or recorded by the last update).
+    wxMenuItem* GetKeptMergeItem(int nId) const;
+    wxMenu* GetDetachedMergeMenu() const { return m_detached.m_pMergeMenu; }
+    // Preferences and the text colours for the active page.
+    void OpenPreferences();
+    void OpenProductsPage();
+
 private:
+    void ReshapeMenus();
+    tdMDIChildFrame* ReshapePage();
+    void ForgetMenuState();
+    void KeepMergeItem(int nId, wxMenuItem* pItem);
+    void TakeOutItem(wxMenu* pMenu, int nId);
+    void PutBackItem(wxMenu* pMenu, int nId, size_t nPos);
+    void DetachMergeMenu();
+    bool PutBackMergeMenu();
+    void OnMergeCommand(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnColors(wxCommandEvent& event);
+    void OnUserForums(wxCommandEvent& event);
+    void OnSaveResult(wxCommandEvent& event);
+    void OnCenterOnDifference(wxCommandEvent& event);
+    void OnSynchronize(wxCommandEvent& event);
+    void OnShowPreviewFiles(wxCommandEvent& event);
+    void OnShowActiveLineWindow(wxCommandEvent& event);
+    void OnWordWrap(wxCommandEvent& event);
+    void OnScaledScrollableMaps(wxCommandEvent& event);
+    void OnFolderCompareTool(wxCommandEvent& event);
+    void OnMaximizePane(wxCommandEvent& event);
+    void OnShowWorkspaceManager(wxCommandEvent& event);
+    void ShowActiveLineWindow(bool bShow);
+    void ToggleFolderCompareTools(int nOn);
+    void ApplyMergeButtonsOption();
+    bool IsAddressBoxFocused();
+
+    tdxDetachedMenus m_detached;
+    std::map<int, wxMenuItem*> m_keptMergeItems;
+    bool m_bReshapePending = false;
+
     void BuildMenuBarFromMaps();
     void BuildOutputPane();
     void BuildStatusBar();
@@ -258,3 +323,8 @@ private:
 TandemixXFrame* GetMainFrame();
 // The main window if one exists, without making one.
 TandemixXFrame* FindMainFrame();
+
+// The archive kind shown by a path's file name ("tar.gz", "gz", "tar.bz2", "bz2", "tar",
+// "tgz" or "zip"), written to *pKind; a name without one leaves *pKind as it was. The
+// tests are case-sensitive substring tests on the part after the last "/".
+void IsTarArchiveName(const wxString& strPath, wxString* pKind);

@@ -94,6 +94,23 @@ void TandemixXFrame::OnCommandEvent(wxCommandEvent& event)
         {30237, 30237, &TandemixXFrame::OnCloseActiveFile},
         {30238, 30238, &TandemixXFrame::OnEditInEditor},
         {30239, 30240, &TandemixXFrame::OnFlagCommand},
+        {5022, 5022, &TandemixXFrame::OnPreferences},
+        {30008, 30008, &TandemixXFrame::OnSaveResult},
+        {30035, 30035, &TandemixXFrame::OnCenterOnDifference},
+        {30037, 30037, &TandemixXFrame::OnShowWorkspaceManager},
+        {30039, 30039, &TandemixXFrame::OnShowActiveLineWindow},
+        {30041, 30041, &TandemixXFrame::OnShowPreviewFiles},
+        {30042, 30042, &TandemixXFrame::OnWordWrap},
+        {30044, 30044, &TandemixXFrame::OnSynchronize},
+        {30090, 30090, &TandemixXFrame::OnColors},
+        {30111, 30114, &TandemixXFrame::OnMergeCommand},
+        {30242, 30249, &TandemixXFrame::OnMergeCommand},
+        {30137, 30138, &TandemixXFrame::OnLayoutCommand},
+        {30152, 30152, &TandemixXFrame::OnUserForums},
+        {30227, 30227, &TandemixXFrame::OnScaledScrollableMaps},
+        {30228, 30229, &TandemixXFrame::OnFolderCompareTool},
+        {30235, 30235, &TandemixXFrame::OnFolderCompareTool},
+        {30232, 30234, &TandemixXFrame::OnMaximizePane},
     };
     const int id = event.GetId();
     for (const stRow& row : kRows) {

@@ -3,10 +3,22 @@
 // second output list.
 #include "app/main/TandemixXFrame.h"
 
+#include "app/main/TandemixXApp.h"
+#include "app/tdxAppState.h"
 #include "app/tdxColours.h"
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
+#include "dialogs/tdxAboutLinks.h"
 #include "document/tdMDIChildFrame.h"
+#include "document/tdSessionDetails.h"
+#include "engine/navigation/CNavigation.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/CScaleDiffMap.h"
+#include "panes/TDScrollBar.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
+#include "preferences/Configuration.h"
+#include "preferences/tdxColorFontText.h"
 #include "options/tdxOptions.h"
 #include "panes/tdxListBox.h"
 
@@ -14,6 +26,9 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,18 +54,21 @@ wxMenuItem* TandemixXFrame::GetCachedMenuItem(int nId) const
 
 void TandemixXFrame::InitFolderCompareTools()
 {
-    // The folder-compare tools of the toolbar built last: the first on, the others off.
+    ToggleFolderCompareTools(30228);
+}
+
+void TandemixXFrame::ToggleFolderCompareTools(int nOn)
+{
+    // The folder-compare tools of the toolbar built last: the chosen one on, the others off.
     wxToolBar* bar = nullptr;
     if (m_pToolbars)
         for (const auto& [name, toolbar] : m_pToolbars->Toolbars())
             bar = toolbar;
     if (!bar)
         return;
-    if (bar->FindById(30228))
-        bar->ToggleTool(30228, true);
-    for (int id : {30229, 30235})
+    for (int id : {30228, 30229, 30235})
         if (bar->FindById(id))
-            bar->ToggleTool(id, false);
+            bar->ToggleTool(id, id == nOn);
 }
 
 wxFont TandemixXFrame::GetBinaryFont() const
@@ -162,5 +180,313 @@ void TandemixXFrame::OnOutputPageChanged(wxBookCtrlEvent& event)
 {
     if (m_pOutputNotebook && event.GetSelection() >= 0)
         m_pOutputList = static_cast<tdxListBox*>(m_pOutputNotebook->GetPage(event.GetSelection()));
+    event.Skip();
+}
+
+// ---- View, window and dialog commands --------------------------------------------------------
+
+namespace {
+
+tdMDIChildFrame* AsTextPage(tdMDIChildFrame* page)
+{
+    return page && (page->GetCompareMode() == 3 || page->GetCompareMode() == 4) ? page : nullptr;
+}
+
+// Every sizer of the page lays out again: one pixel larger and back (or smaller first).
+void SizeNudge(wxWindow* page, int step)
+{
+    const wxSize size = page->GetSize();
+    page->SetSize(size.x + step, size.y + step);
+    const wxSize grown = page->GetSize();
+    page->SetSize(grown.x - step, grown.y - step);
+}
+
+int VerticalWord(int mode)
+{
+    if (auto* app = tdxGetTandemixApp())
+        return app->GetVerticalLayout(mode);
+    tdxAppState* state = tdxGetAppState();
+    return state && (mode == 3 || mode == 4) ? state->GetVerticalLayout(mode == 4) : 1;
+}
+
+} // namespace
+
+void TandemixXFrame::OnSaveResult(wxCommandEvent&)
+{
+    if (tdMDIChildFrame* page = GetActiveComparePage())
+        page->SaveReportAs(page->m_nViewFilter);
+}
+
+void TandemixXFrame::OnCenterOnDifference(wxCommandEvent&)
+{
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
+    CTextModes* view = page ? page->GetMainView() : nullptr;
+    if (!view || !page->GetSessionRecord() || view->GetCurrentPair() != 1 || !view->m_pFilePane[0] ||
+        !view->m_pFilePane[1] || !view->GetNavigation())
+        return;
+    // The first row of the current difference into the middle of each pane.
+    CNavigation* nav = view->GetNavigation();
+    const int32_t rows[2] = {nav->GetDiffStartA(1), nav->GetDiffStartB(1)};
+    for (int i = 0; i < 2; ++i) {
+        CListCtrlText3Ex* pane = view->m_pFilePane[i];
+        const int32_t top = std::max<int32_t>(0, rows[i] - pane->GetVisibleRowCount() / 2);
+        pane->SetScrollPosition(wxVERTICAL, 0, top);
+        pane->Refresh(false);
+    }
+}
+
+void TandemixXFrame::OnSynchronize(wxCommandEvent&)
+{
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
+    if (CTextModes* view = page ? page->GetMainView() : nullptr)
+        view->SyncScroll(0);
+}
+
+void TandemixXFrame::OnShowPreviewFiles(wxCommandEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page || !page->GetSessionRecord())
+        return;
+    SizeNudge(page, 1);
+    event.Skip();
+}
+
+void TandemixXFrame::OnShowActiveLineWindow(wxCommandEvent& event)
+{
+    if (!AsTextPage(GetActiveComparePage()))
+        return;
+    const int tick = event.GetInt() != 0 ? 1 : 0;
+    if (auto* app = tdxGetTandemixApp())
+        app->SetShowLineDetail(tick);
+    tdxOptions::Get()->m_bShowActiveLineWindow = tick != 0;
+    ShowActiveLineWindow(tdxOptions::Get()->m_bShowActiveLineWindow);
+}
+
+void TandemixXFrame::ShowActiveLineWindow(bool bShow)
+{
+    wxAuiMDIClientWindow* notebook = GetClientWindow();
+    if (!notebook)
+        return;
+    for (size_t i = notebook->GetPageCount(); i-- > 0;) {
+        tdMDIChildFrame* page = AsTextPage(dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(i)));
+        tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
+        if (!session)
+            continue;
+        tdxTextCompareFrm* panels[2] = {page->GetDetailPanel(1), page->GetDetailPanel(2)};
+        for (tdxTextCompareFrm* panel : panels)
+            if (panel)
+                panel->Show(bShow);
+        if (bShow) {
+            if (auto* app = tdxGetTandemixApp())
+                app->SetShowLineDetail(1);
+            if (panels[1])
+                panels[1]->UpdateLineView2Font();
+            if (panels[0])
+                panels[0]->UpdateLineView1Font();
+        }
+        session->m_nHighlightOff = tdxOptions::Get()->m_bDisableCharacterHighlighting ? 1 : 0;
+        SizeNudge(page, 1);
+        if (CTextModes* view = page->GetMainView()) {
+            view->RefreshLayout(0, 0, 1);
+            view->RefreshListPanes(false);
+        }
+    }
+}
+
+void TandemixXFrame::OnWordWrap(wxCommandEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page)
+        return;
+    tdSessionDetails* session = page->GetSessionRecord();
+    CTextModes* view = page->GetMainView();
+    if (session && view && AsTextPage(page)) {
+        const int mode = page->GetCompareMode();
+        session->m_nWordWrap = !session->m_nWordWrap;
+        const bool wrap = session->m_nWordWrap != 0;
+        if (wrap && !page->IsBusy()) {
+            // The page's other entries stay closed while the rows are laid out again.
+            page->SetPanesCursor(mode, wxCursor(wxCURSOR_WAIT));
+            page->m_nBusy.store(1, std::memory_order_release);
+            view->RefreshLayout(0, 1, 1);
+            page->SetPanesCursor(mode, wxCursor(wxCURSOR_ARROW));
+            page->m_nBusy.store(0, std::memory_order_release);
+        }
+        view->SyncScroll(0);
+        const int bars = mode == 4 ? 3 : 2;
+        for (int i = 0; i < bars; ++i)
+            if (wxWindow* bar = static_cast<wxWindow*>(page->m_aPaneBar[i]))
+                bar->Show(!wrap);
+        if (mode == 3) {
+            if (VerticalWord(3))
+                page->BuildVerticalLayout(false, 1);
+            else
+                page->BuildHorizontalLayout(false, 1);
+        }
+        tdxOptions::Get()->m_bWrapLongLines = wrap;
+    }
+    event.Skip();
+}
+
+void TandemixXFrame::OnScaledScrollableMaps(wxCommandEvent&)
+{
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
+    tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
+    if (!session)
+        return;
+    tdxOptions& options = *tdxOptions::Get();
+    if (session->m_nScaledMap == 1) {
+        options.m_bScaledMapOrScrollableMap = true;
+        session->m_nScaledMap = 0;
+    } else if (session->m_nScaledMap == 0) {
+        options.m_bScaledMapOrScrollableMap = false;
+        session->m_nScaledMap = 1;
+    }
+    if (CTextModes* view = page->GetMainView()) {
+        ApplyOptionsToSession(page);
+        view->RefreshLayout(0, 0, 1);
+        SizeNudge(page, -1);
+        page->Refresh();
+    }
+}
+
+void TandemixXFrame::ApplyOptionsToSession(wxWindow* pPage)
+{
+    auto* page = dynamic_cast<tdMDIChildFrame*>(pPage);
+    tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
+    CTextModes* view = page ? page->GetMainView() : nullptr;
+    if (!session || !view)
+        return;
+    session->m_nScaledMap = tdxOptions::Get()->m_bScaledMapOrScrollableMap ? 0 : 1;
+    auto pairShown = [view](int pair) {
+        wxWindow* list = view->m_pMapList[pair];
+        wxWindow* scaled = static_cast<wxWindow*>(view->m_pScaledMap[pair]);
+        return list && scaled && (list->IsShown() || scaled->IsShown());
+    };
+    if (!pairShown(0) && !pairShown(1))
+        return;
+    const bool scaled = session->m_nScaledMap == 1;
+    const int pairs = page->GetCompareMode() == 4 ? 2 : 1;
+    for (int pair = 0; pair < pairs; ++pair) {
+        wxWindow* list = view->m_pMapList[pair];
+        wxWindow* map = static_cast<wxWindow*>(view->m_pScaledMap[pair]);
+        if (!list || !map)
+            continue;
+        list->Show(!scaled);
+        map->Show(scaled);
+        if (scaled) {
+            map->Refresh();
+            map->Update();
+        }
+    }
+    if (!scaled)
+        if (tdxTextCompareFrm* panel = page->GetMapPanel(1)) {
+            panel->UpdateMapView1Font();
+            if (pairs == 2)
+                panel->UpdateMapView2Font();
+        }
+    if (tdxTextCompareFrm* panel = page->GetMapPanel(1))
+        panel->Layout();
+    view->RefreshListPanes(!scaled);
+    view->RefreshDiffMap(scaled);
+}
+
+void TandemixXFrame::OnFolderCompareTool(wxCommandEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page || !page->GetSessionRecord())
+        return;
+    ToggleFolderCompareTools(event.GetId());
+    event.Skip();
+}
+
+void TandemixXFrame::OnMaximizePane(wxCommandEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page)
+        return;
+    const int mode = page->GetCompareMode();
+    const int pane = event.GetId() - 30232 + 1;
+    if (pane == 3 && mode != 4)
+        return;
+    bool vertical;
+    if (mode == 3 || mode == 4)
+        vertical = VerticalWord(3) || VerticalWord(4);
+    else if (mode == 5 || mode == 6)
+        vertical = VerticalWord(5) != 0;
+    else
+        return;
+    int32_t& maximised = page->m_aPaneMaximised[pane - 1];
+    maximised = !maximised;
+    if (vertical)
+        page->BuildVerticalLayout(maximised != 0, pane);
+    else
+        page->BuildHorizontalLayout(maximised != 0, pane);
+}
+
+void TandemixXFrame::OnShowWorkspaceManager(wxCommandEvent&)
+{
+    if (!m_pAuiManager)
+        return;
+    wxAuiPaneInfo& pane = m_pAuiManager->GetPane(_("Workspace Manager"));
+    if (!pane.IsOk() || !pane.window)
+        return;
+    pane.BestSize(pane.window->GetSize());
+    pane.Show(!pane.IsShown());
+    m_pAuiManager->Update();
+}
+
+void TandemixXFrame::OnUserForums(wxCommandEvent&)
+{
+    wxLaunchDefaultBrowser(tdxabout::kForumPage, 0);
+}
+
+void TandemixXFrame::OpenProductsPage()
+{
+    wxLaunchDefaultBrowser(tdxabout::kProductsPage, 0);
+}
+
+void TandemixXFrame::ApplyMergeButtonsOption()
+{
+    auto* app = tdxGetTandemixApp();
+    const int option = tdxOptions::Get()->m_bMergeButtonsOnSplitter ? 1 : 0;
+    if (app && app->GetMergeButtons() != option)
+        app->SetMergeButtons(option);
+}
+
+bool TandemixXFrame::IsAddressBoxFocused()
+{
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
+    CTextModes* view = page && page->GetSessionRecord() ? page->GetMainView() : nullptr;
+    if (!view)
+        return false;
+    wxWindow* focus = wxWindow::FindFocus();
+    for (int pane = 1; pane <= 2; ++pane) {
+        tdxTextCompareFrm* header = page->GetPaneHeader(pane);
+        if (focus && header && header->GetPathBox() &&
+            (focus == header->GetPathBox() || focus->GetParent() == header->GetPathBox()))
+            return true;
+    }
+    return false;
+}
+
+void TandemixXFrame::OnPreferences(wxCommandEvent&)
+{
+    OpenPreferences();
+}
+
+void TandemixXFrame::OpenPreferences()
+{
+    if (tdMDIChildFrame* page = GetActiveComparePage())
+        tdxShowPreferences(this, page);
+}
+
+void TandemixXFrame::OnColors(wxCommandEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page)
+        return;
+    tdxShowTextColors(this, page);
+    Refresh();
     event.Skip();
 }

@@ -95,13 +95,16 @@ void TandemixXFrame::NewTextSession()
             notebook->SetPageBitmap(0, GetCommandBitmap(Tr("TextMode")));
     }
     ClearOutputWindow();
+    ScheduleMenuReshape();
 }
 
 void TandemixXFrame::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
-    if (tdMDIChildFrame* page = GetActiveComparePage())
+    if (tdMDIChildFrame* page = GetActiveComparePage()) {
         page->CheckFilesChangedIfEnabled();
+        ScheduleMenuReshape();
+    }
 }
 
 void TandemixXFrame::OnSessionPageChanged(wxAuiNotebookEvent& event)
@@ -119,6 +122,7 @@ void TandemixXFrame::OnSessionPageChanged(wxAuiNotebookEvent& event)
         if (CTextModes* view = page->GetMainView(); view && view->IsReady(true))
             AddOutputMessage(page->GetReportSummary());
     m_bPageSelected = true;
+    ScheduleMenuReshape();
     if (tdxGetAppState()->GetVerticalLayout(mode == 4))
         page->BuildVerticalLayout(0, 1);
     else
@@ -142,6 +146,7 @@ bool TandemixXFrame::CloseComparePage(tdMDIChildFrame* page)
         ClearOutputWindow();
     page->DeleteViews();
     page->Destroy();
+    ScheduleMenuReshape();
     return true;
 }
 
@@ -576,8 +581,6 @@ void TandemixXFrame::PostCommand(int commandId)
     wxCommandEvent* event = new wxCommandEvent(wxEVT_MENU, commandId);
     wxQueueEvent(this, event);
 }
-
-void TandemixXFrame::ApplyOptionsToSession(wxWindow*) {}
 
 // ---- Start-up ------------------------------------------------------------------------------
 

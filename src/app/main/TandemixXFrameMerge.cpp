@@ -1,0 +1,554 @@
+// The menus that follow the active page: the Merge menu in its two-way, pair-2-3 and folder
+// forms, the merge commands with their archive guard, the Window, File and Options menus.
+// Entries taken out of a menu are owned by the window until they are put back.
+#include "app/main/TandemixXFrame.h"
+
+#include "app/tdxUiHooks.h"
+#include "commands/tdxMenuBlocks.h"
+#include "document/CTextModes.h"
+#include "document/tdMDIChildFrame.h"
+#include "document/tdSessionDetails.h"
+
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+
+namespace {
+
+wxString Tr(const char* text)
+{
+    return wxGetTranslation(text);
+}
+
+bool IsTextMode(int mode)
+{
+    return mode == 3 || mode == 4;
+}
+bool IsFolderPairMode(int mode)
+{
+    return mode == 1 || mode == 2;
+}
+
+// The top-level menu of a title, compared with and without mnemonics; null when none.
+wxMenu* TopMenu(wxMenuBar* bar, const char* title)
+{
+    if (!bar)
+        return nullptr;
+    const int index = bar->FindMenu(Tr(title));
+    return index == wxNOT_FOUND ? nullptr : bar->GetMenu(static_cast<size_t>(index));
+}
+
+// The submenu of an entry found by its label without mnemonics.
+wxMenuItem* SubmenuEntry(wxMenu* menu, wxMenuBar* bar, const char* label)
+{
+    const int id = menu ? menu->FindItem(Tr(label)) : wxNOT_FOUND;
+    wxMenuItem* item = id == wxNOT_FOUND ? nullptr : bar->FindItem(id);
+    return item && item->GetSubMenu() ? item : nullptr;
+}
+
+// Keeps what follows the item's last TAB (its shortcut) behind the new label.
+void RelabelKeepingShortcut(wxMenuItem* item, const wxString& label)
+{
+    const wxString text = item->GetItemLabel();
+    const wxString tab = Tr("\t");
+    wxString result = label;
+    const size_t at = text.rfind(tab);
+    if (at != wxString::npos) {
+        wxString rest = text.substr(at + tab.length());
+        rest.Trim(true);
+        if (!rest.empty())
+            result += tab + rest;
+    }
+    item->SetItemLabel(result);
+}
+
+struct stMergeLabel {
+    int m_nId;
+    const char* m_pTwoWay;
+    const char* m_pPair23;
+};
+
+constexpr stMergeLabel kMainLabels[] = {
+    {30111, "Merge First To Second", "Merge Second To Third"},
+    {30112, "Merge Second To First", "Merge Third To Second"},
+};
+constexpr stMergeLabel kAdvancedLabels[] = {
+    {30115, "Merge First To Second (Before The Block)", "Merge Second To Third (Before)"},
+    {30116, "Merge First To Second (After The Block)", "Merge Second To Third (After The Block)"},
+    {30117, "Merge Second To First (Before The Block)", "Merge Third To Second (Before The Block)"},
+    {30118, "Merge Second To First (After The Block)", "Merge Third To Second (After The Block)"},
+};
+constexpr int kThreeWayMergeIds[] = {30113, 30114, 30242, 30243};
+constexpr int kFolderAcceptIds[] = {30244, 30245, 30246, 30247, 30248, 30249};
+
+struct stEnsured {
+    int m_nId;
+    const char* m_pLabel;
+    bool m_bInMerge; // the Merge menu, else "Accept All"
+    size_t m_nPos;
+    const char* m_pIcon;
+};
+
+constexpr stEnsured kThreeWayFolderEntries[] = {
+    {30113, "Merge Second To Third", true, 3, "MergeFirstToSecond"},
+    {30114, "Merge Third To Second", true, 4, "MergeSecondToFirst"},
+    {30242, "Merge First To Third", true, 5, "MergeFirstToSecond"},
+    {30243, "Merge Third To First", true, 6, "MergeSecondToFirst"},
+    {30244, "Accept from First To Second", false, 0, "MergeFirstToSecond"},
+    {30245, "Accept from First To Third", false, 1, "MergeFirstToSecond"},
+    {30246, "Accept from Second To First", false, 2, "MergeSecondToFirst"},
+    {30247, "Accept from Second To Third", false, 3, "MergeFirstToSecond"},
+    {30248, "Accept from Third To First", false, 4, "MergeSecondToFirst"},
+    {30249, "Accept from Third To Second", false, 5, "MergeSecondToFirst"},
+};
+
+} // namespace
+
+void tdxDetachedMenus::Release()
+{
+    for (wxMenuItem* item : m_items)
+        delete item;
+    m_items.clear();
+    delete m_pMergeMenu;
+    m_pMergeMenu = nullptr;
+}
+
+void IsTarArchiveName(const wxString& strPath, wxString* pKind)
+{
+    if (!pKind)
+        return;
+    const size_t slash = strPath.rfind(wxS('/'));
+    const wxString name = slash == wxString::npos ? strPath : strPath.substr(slash + 1);
+    const size_t dot = name.rfind(wxS('.'));
+    const wxString last = dot == wxString::npos ? wxString() : name.substr(dot + 1);
+    auto has = [&name](const char* part) { return name.find(Tr(part)) != wxString::npos; };
+    // The first test that holds decides, even when its inner condition fails.
+    if (has(".gz")) {
+        if (has(".tar.gz"))
+            *pKind = Tr("tar.gz");
+        else if (last == Tr("gz"))
+            *pKind = Tr("gz");
+    } else if (has(".bz2")) {
+        if (has(".tar.bz2"))
+            *pKind = Tr("tar.bz2");
+        else if (last == Tr("bz2"))
+            *pKind = Tr("bz2");
+    } else if (has(".tar")) {
+        if (last == Tr("tar"))
+            *pKind = Tr("tar");
+    } else if (has(".tgz")) {
+        if (last == Tr("tgz"))
+            *pKind = Tr("tgz");
+    } else if (has(".zip")) {
+        if (last == Tr("zip"))
+            *pKind = Tr("zip");
+    }
+}
+
+// ---- Reshaping after the event ---------------------------------------------------------------
+
+void TandemixXFrame::ScheduleMenuReshape()
+{
+    if (m_bReshapePending)
+        return;
+    m_bReshapePending = true;
+    CallAfter(&TandemixXFrame::ReshapeMenus);
+}
+
+tdMDIChildFrame* TandemixXFrame::ReshapePage()
+{
+    // A page being closed is still the active child until its deletion.
+    tdMDIChildFrame* page = GetActiveComparePage();
+    return page && !page->IsClosing() ? page : nullptr;
+}
+
+void TandemixXFrame::ReshapeMenus()
+{
+    m_bReshapePending = false;
+    if (!m_pMenuBar)
+        return;
+    tdMDIChildFrame* page = ReshapePage();
+    const int mode = page ? page->GetCompareMode() : 0;
+    if (!page || mode == 5 || mode == 6) {
+        DetachMergeMenu();
+    } else {
+        PutBackMergeMenu();
+        UpdateMergeMenu();
+    }
+    UpdateWindowMenu();
+    m_bPageSelected = false;
+    UpdateOptionsMenu(mode, page != nullptr);
+}
+
+void TandemixXFrame::ForgetMenuState()
+{
+    // The entries kept so far belong to the menu bar that is being replaced.
+    m_detached.Release();
+    m_keptMergeItems.clear();
+    m_cachedMenuItems.clear();
+}
+
+void TandemixXFrame::DetachMergeMenu()
+{
+    const int index = m_pMenuBar->FindMenu(Tr("&Merge"));
+    if (index == wxNOT_FOUND)
+        return;
+    wxMenu* menu = m_pMenuBar->Remove(static_cast<size_t>(index));
+    if (menu != m_detached.m_pMergeMenu)
+        delete m_detached.m_pMergeMenu;
+    m_detached.m_pMergeMenu = menu;
+}
+
+bool TandemixXFrame::PutBackMergeMenu()
+{
+    if (m_pMenuBar->FindMenu(Tr("&Merge")) != wxNOT_FOUND)
+        return true;
+    const int pos = GetMenuLayoutPosition(Tr("Merge"));
+    if (!m_detached.m_pMergeMenu || pos < 0 || static_cast<size_t>(pos) > m_pMenuBar->GetMenuCount())
+        return false;
+    m_pMenuBar->Insert(static_cast<size_t>(pos), m_detached.m_pMergeMenu, Tr("&Merge"));
+    m_detached.m_pMergeMenu = nullptr;
+    return true;
+}
+
+int TandemixXFrame::GetMenuLayoutPosition(const wxString& strLabel) const
+{
+    const std::vector<wxString>& blocks = m_menuBlocks.m_aMenuBlocks;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (NormalisedMenuHead(blocks[i]).find(strLabel) != wxString::npos)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- Merge menu ---------------------------------------------------------------------------------
+
+wxMenuItem* TandemixXFrame::GetKeptMergeItem(int nId) const
+{
+    const auto it = m_keptMergeItems.find(nId);
+    return it == m_keptMergeItems.end() ? nullptr : it->second;
+}
+
+void TandemixXFrame::KeepMergeItem(int nId, wxMenuItem* pItem)
+{
+    wxMenuItem*& slot = m_keptMergeItems[nId];
+    // A removed entry that nothing will put back goes when its slot is taken.
+    if (slot && slot != pItem && m_detached.m_items.erase(slot))
+        delete slot;
+    slot = pItem;
+}
+
+void TandemixXFrame::UpdateMergeMenu()
+{
+    if (!m_pMenuBar)
+        return;
+    if (m_pMenuBar->FindMenu(Tr("&Merge")) == wxNOT_FOUND && !m_menuBlocks.m_bMergeMenu)
+        return;
+    tdMDIChildFrame* page = ReshapePage();
+    if (!page)
+        return;
+    const int mode = page->GetCompareMode();
+    const bool text = IsTextMode(mode);
+    if (!text && !IsFolderPairMode(mode))
+        return;
+    CTextModes* view = text ? page->GetMainView() : nullptr;
+    const int activePane = view ? view->GetActivePane() : 0;
+
+    if (!PutBackMergeMenu())
+        return;
+    wxMenu* merge = TopMenu(m_pMenuBar, "&Merge");
+    if (!merge)
+        return;
+    wxMenu* advanced = nullptr;
+    if (wxMenuItem* entry = SubmenuEntry(merge, m_pMenuBar, "Advanced Merge")) {
+        entry->Enable(text);
+        if (text)
+            advanced = entry->GetSubMenu();
+    }
+    wxMenuItem* acceptEntry = SubmenuEntry(merge, m_pMenuBar, "Accept All");
+    wxMenu* accept = acceptEntry ? acceptEntry->GetSubMenu() : nullptr;
+
+    auto removeFromMerge = [&](int id) {
+        if (!m_pMenuBar->FindItem(id))
+            return;
+        wxMenuItem* item = merge->FindChildItem(id);
+        if (item) {
+            merge->Remove(item);
+            m_detached.m_items.insert(item);
+        }
+        KeepMergeItem(id, item);
+    };
+    auto removeFromAccept = [&](int id) {
+        if (!accept || !accept->FindItem(id))
+            return;
+        wxMenuItem* item = accept->FindChildItem(id);
+        if (item) {
+            accept->Remove(item);
+            m_detached.m_items.insert(item);
+            KeepMergeItem(id, item);
+        }
+    };
+    // Found anywhere in the bar: relabelled in place; else made in the parent at pos.
+    auto ensure = [&](int id, const wxString& label, const char* icon, wxMenu* parent, size_t pos, bool keepShortcut) {
+        if (wxMenuItem* found = m_pMenuBar->FindItem(id)) {
+            if (keepShortcut)
+                RelabelKeepingShortcut(found, label);
+            else
+                found->SetItemLabel(label);
+            return;
+        }
+        if (!parent || pos > parent->GetMenuItemCount()) {
+            KeepMergeItem(id, nullptr);
+            return;
+        }
+        auto* item = new wxMenuItem(parent, id, label, wxString(), wxITEM_NORMAL, nullptr);
+        item->SetBitmap(GetCommandBitmap(Tr(icon)));
+        parent->Insert(pos, item);
+        KeepMergeItem(id, item);
+    };
+
+    if (text) {
+        auto removals = [&] {
+            for (int id : kThreeWayMergeIds)
+                removeFromMerge(id);
+            for (int id : {30128, 30129})
+                KeepMergeItem(id, accept ? accept->FindItem(id) : nullptr);
+            for (int id : kFolderAcceptIds)
+                removeFromAccept(id);
+        };
+        auto relabels = [&](bool pair23) {
+            for (const stMergeLabel& l : kMainLabels)
+                if (wxMenuItem* item = m_pMenuBar->FindItem(l.m_nId))
+                    RelabelKeepingShortcut(item, Tr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
+            for (const stMergeLabel& l : kAdvancedLabels)
+                if (wxMenuItem* item = advanced ? advanced->FindItem(l.m_nId) : nullptr)
+                    item->SetItemLabel(Tr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
+            ensure(30128, Tr("Accept from Left Frame"), "MergeFirstToSecond", accept, 0, true);
+            ensure(30129, Tr("Accept from Right Frame"), "MergeSecondToFirst", accept, 1, true);
+        };
+        if (activePane == 0) {
+            removals();
+            relabels(false);
+        }
+        if (mode == 3 || activePane == 1) {
+            relabels(false);
+            removals();
+        } else if (mode == 4 && activePane == 3) {
+            relabels(true);
+            removals();
+        }
+        return;
+    }
+
+    // Folder sessions.
+    for (int id : {30128, 30129})
+        removeFromAccept(id);
+    for (const stMergeLabel& l : kMainLabels)
+        if (wxMenuItem* item = m_pMenuBar->FindItem(l.m_nId))
+            RelabelKeepingShortcut(item, Tr(l.m_pTwoWay));
+    auto ensureEntry = [&](const stEnsured& e) {
+        ensure(e.m_nId, Tr(e.m_pLabel), e.m_pIcon, e.m_bInMerge ? merge : accept, e.m_nPos, false);
+    };
+    if (mode == 1) {
+        for (int id : kThreeWayMergeIds)
+            removeFromMerge(id);
+        for (int id : {30245, 30247, 30248, 30249})
+            removeFromAccept(id);
+        ensureEntry({30244, "Accept from First To Second", false, 0, "MergeFirstToSecond"});
+        ensureEntry({30246, "Accept from Second To First", false, 1, "MergeSecondToFirst"});
+    } else {
+        for (const stEnsured& e : kThreeWayFolderEntries)
+            ensureEntry(e);
+    }
+}
+
+// ---- Merge commands -------------------------------------------------------------------------------
+
+bool TandemixXFrame::CheckMergeTarget(tdMDIChildFrame* pPage, int nFile)
+{
+    if (!pPage || !pPage->IsFolderMode())
+        return true;
+    tdSessionDetails* session = pPage->GetSessionRecord();
+    if (!session || nFile < 1 || nFile > 3 || !session->IsFilePresent(nFile))
+        return false;
+    wxString path(session->m_aPath[nFile - 1]);
+    if (path.EndsWith(wxS("/")))
+        path.RemoveLast();
+    wxString kind;
+    IsTarArchiveName(path, &kind);
+    for (const char* refused : {"gz", "bz2", "tar.bz2", "tbz", "tb2"}) {
+        if (!kind.empty() && kind.IsSameAs(Tr(refused), false)) {
+            ShowMessage(Tr("Target archive does not support merging."), Tr("Tandemix"), wxICON_EXCLAMATION | wxOK);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TandemixXFrame::OnMergeCommand(wxCommandEvent& event)
+{
+    struct stTarget {
+        int m_nId;
+        int m_nFile;
+    };
+    static constexpr stTarget kTargets[] = {{30111, 2}, {30112, 1}, {30113, 3}, {30114, 2}, {30242, 3}, {30243, 1},
+                                            {30244, 2}, {30245, 3}, {30246, 1}, {30247, 3}, {30248, 1}, {30249, 2}};
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page)
+        return;
+    const int id = event.GetId();
+    for (const stTarget& target : kTargets) {
+        if (target.m_nId != id)
+            continue;
+        // The two-way merges pass the guard in every session; the rest serve folder pages.
+        if (id != 30111 && id != 30112 && !page->IsFolderMode())
+            return;
+        // No merge step is built beyond the guard.
+        CheckMergeTarget(page, target.m_nFile);
+        return;
+    }
+}
+
+// ---- Window, File and Options menus --------------------------------------------------------------
+
+void TandemixXFrame::TakeOutItem(wxMenu* pMenu, int nId)
+{
+    if (!pMenu || !m_pMenuBar->FindItem(nId))
+        return;
+    wxMenu* owner = nullptr;
+    wxMenuItem* item = pMenu->FindItem(nId, &owner);
+    if (!item || !owner)
+        return;
+    owner->Remove(item);
+    m_detached.m_items.insert(item);
+    m_cachedMenuItems[nId] = item;
+}
+
+void TandemixXFrame::PutBackItem(wxMenu* pMenu, int nId, size_t nPos)
+{
+    wxMenuItem* item = GetCachedMenuItem(nId);
+    if (!pMenu || !item || m_pMenuBar->FindItem(nId) || !m_detached.m_items.erase(item))
+        return;
+    pMenu->Insert(std::min(nPos, pMenu->GetMenuItemCount()), item);
+}
+
+void TandemixXFrame::UpdateWindowMenu()
+{
+    wxMenu* window = TopMenu(m_pMenuBar, "Window");
+    if (!window)
+        return;
+    if (tdMDIChildFrame* page = ReshapePage()) {
+        const int mode = page->GetCompareMode();
+        if (mode == 3 || mode == 5 || mode == 6 || mode == 1 || mode == 7) {
+            for (int id : {30137, 30138, 30140, 30141})
+                TakeOutItem(window, id);
+            PutBackItem(window, 30135, 0);
+            PutBackItem(window, 30136, 1);
+            if (wxMenuItem* flip = m_pMenuBar->FindItem(30139))
+                flip->SetItemLabel(Tr("Flip Frames"));
+        } else if (mode == 4 || mode == 2) {
+            TakeOutItem(window, 30135);
+            TakeOutItem(window, 30136);
+            PutBackItem(window, 30137, 0);
+            PutBackItem(window, 30138, 1);
+            if (wxMenuItem* flip = m_pMenuBar->FindItem(30139))
+                flip->SetItemLabel(Tr("Flip First --- Second"));
+            PutBackItem(window, 30140, 3);
+            PutBackItem(window, 30141, 4);
+            // The first flip stands before the other two.
+            TakeOutItem(window, 30139);
+            PutBackItem(window, 30139, 3);
+        }
+    }
+    UpdateFileMenu();
+    UpdateColumnRangeItems();
+}
+
+void TandemixXFrame::UpdateFileMenu()
+{
+    wxMenu* file = TopMenu(m_pMenuBar, "File");
+    tdMDIChildFrame* page = ReshapePage();
+    if (!file || !page)
+        return;
+    const int mode = page->GetCompareMode();
+    if (mode == 3 || mode == 5 || mode == 6) {
+        TakeOutItem(file, 30300);
+        TakeOutItem(file, 30301);
+        PutBackItem(file, 30012, 13);
+        PutBackItem(file, 30013, 14);
+        PutBackItem(file, 30014, 15);
+        PutBackItem(file, 30015, 16);
+    } else if (mode == 4) {
+        size_t pos = 13;
+        for (int id : {30012, 30013, 30300, 30014, 30015, 30301})
+            PutBackItem(file, id, pos++);
+    } else if (mode == 1 || mode == 2 || mode == 7) {
+        for (int id : {30012, 30013, 30300, 30014, 30015, 30301})
+            TakeOutItem(file, id);
+    }
+}
+
+void TandemixXFrame::UpdateColumnRangeItems()
+{
+    wxMenu* options = TopMenu(m_pMenuBar, "Options");
+    tdMDIChildFrame* page = ReshapePage();
+    if (!options || !page)
+        return;
+    const int mode = page->GetCompareMode();
+    if (mode == 1 || mode == 2 || mode == 7 || mode == 5 || mode == 6) {
+        TakeOutItem(options, 30092);
+        TakeOutItem(options, 30093);
+    }
+}
+
+void TandemixXFrame::UpdateOptionsMenu(int nMode, bool bPage)
+{
+    wxMenu* options = TopMenu(m_pMenuBar, "Options");
+    if (!options)
+        return;
+    // Folder Mode Filters, File Ignore Options, Folder Ignore Options.
+    bool enable[3];
+    if (!bPage || nMode == 5 || nMode == 6) {
+        enable[0] = enable[1] = enable[2] = false;
+    } else if (nMode == 3 || nMode == 4) {
+        enable[0] = false;
+        enable[1] = true;
+        enable[2] = false;
+    } else if (nMode == 1 || nMode == 2 || nMode == 7) {
+        enable[0] = true;
+        enable[1] = false;
+        enable[2] = true;
+    } else {
+        return;
+    }
+    const char* const labels[3] = {"Folder Mode Filters", "F&ile Ignore Options", "F&older Ignore Options"};
+    for (int i = 0; i < 3; ++i) {
+        const int id = options->FindItem(Tr(labels[i]));
+        if (wxMenuItem* item = id == wxNOT_FOUND ? nullptr : m_pMenuBar->FindItem(id))
+            item->Enable(enable[i]);
+    }
+}
+
+void TandemixXFrame::RearrangeOptionsMenu()
+{
+    // Nothing calls the separator-rebuilding variant; the enabling form serves every page.
+    tdMDIChildFrame* page = ReshapePage();
+    UpdateOptionsMenu(page ? page->GetCompareMode() : 0, page != nullptr);
+}
+
+void TandemixXFrame::UpdateEditMenuLabels()
+{
+    if (!TopMenu(m_pMenuBar, "Edit") || !ReshapePage())
+        return;
+    static const struct {
+        int m_nId;
+        const char* m_pLabel;
+    } kLabels[] = {{30017, "&Next Difference\tF3"},
+                   {30018, "&Previous Difference\tF4"},
+                   {30019, "Next Difference Characters\tF7"},
+                   {30020, "Previous Difference Characters\tShift+F8"}};
+    for (const auto& label : kLabels)
+        if (wxMenuItem* item = m_pMenuBar->FindItem(label.m_nId))
+            item->SetItemLabel(Tr(label.m_pLabel));
+}

@@ -1,0 +1,314 @@
+// The menus that follow the active page: the Merge menu's forms, its guard, and the
+// Window, File and Options menus, on the real main window built from the default layout.
+#include "MainWindowFixture.h"
+
+#include "document/tdSessionDetails.h"
+
+#include <wx/menu.h>
+
+#include <cstring>
+
+namespace {
+
+class MenusTest : public MainWindowTest {
+protected:
+    wxMenuBar* Bar() { return m_main->GetMenuBar(); }
+    int MenuIndex(const char* title) { return Bar()->FindMenu(wxString::FromUTF8(title)); }
+    wxMenu* Menu(const char* title)
+    {
+        const int i = MenuIndex(title);
+        return i == wxNOT_FOUND ? nullptr : Bar()->GetMenu(static_cast<size_t>(i));
+    }
+    wxMenu* Submenu(wxMenu* menu, const char* label)
+    {
+        const int id = menu->FindItem(wxString::FromUTF8(label));
+        wxMenuItem* item = id == wxNOT_FOUND ? nullptr : Bar()->FindItem(id);
+        return item ? item->GetSubMenu() : nullptr;
+    }
+    // One line per entry: its id (submenus by label) and its label without mnemonics.
+    static std::vector<std::string> Entries(wxMenu* menu)
+    {
+        std::vector<std::string> lines;
+        if (!menu)
+            return lines;
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator())
+                lines.push_back("-");
+            else if (item->GetSubMenu())
+                lines.push_back(item->GetItemLabelText().utf8_string());
+            else
+                lines.push_back(std::to_string(item->GetId()) + " " + item->GetItemLabelText().utf8_string());
+        }
+        return lines;
+    }
+    std::vector<int> Ids(wxMenu* menu)
+    {
+        std::vector<int> ids;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            ids.push_back(item->IsSeparator() ? 0 : item->GetId());
+        return ids;
+    }
+    // The page's session in another compare mode, as the dormant session kinds would be.
+    void SetMode(int mode)
+    {
+        m_main->GetActiveComparePage()->GetSessionRecord()->m_nCompareMode = mode;
+    }
+};
+
+const std::vector<std::string> kTwoWayMerge = {
+    "30110 Line Mode Merge", "30111 Merge First To Second", "30112 Merge Second To First", "Advanced Merge",
+    "Accept All", "-", "30123 Undo", "30124 Undo All Changes", "-",
+    "30125 Prompt Replacement of Newer File", "30126 Prompt on Merge", "30127 Refresh After Merge"};
+const std::vector<std::string> kTwoWayAdvanced = {
+    "30115 Merge First To Second (Before The Block)", "30116 Merge First To Second (After The Block)",
+    "30117 Merge Second To First (Before The Block)", "30118 Merge Second To First (After The Block)"};
+const std::vector<std::string> kTextAccept = {"30128 Accept from Left Frame", "30129 Accept from Right Frame"};
+
+} // namespace
+
+TEST_F(MenusTest, ATwoWayTextPageShowsTheTwoWayMergeMenuAndASecondUpdateChangesNothing)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    ASSERT_EQ(MenuIndex("&Merge"), 5);
+    wxMenu* merge = Menu("&Merge");
+    std::vector<std::string> entries = Entries(merge);
+    // Labels of the undo and prompt entries come from the command table; compare the shape.
+    ASSERT_EQ(entries.size(), kTwoWayMerge.size());
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(entries[i], kTwoWayMerge[i]);
+    EXPECT_EQ(Entries(Submenu(merge, "Advanced Merge")), kTwoWayAdvanced);
+    EXPECT_EQ(Entries(Submenu(merge, "Accept All")), kTextAccept);
+    EXPECT_TRUE(Bar()->FindItem(merge->FindItem(wxS("Advanced Merge")))->IsEnabled());
+    for (int id : {30113, 30114, 30242, 30243, 30244, 30245, 30246, 30247, 30248, 30249})
+        EXPECT_EQ(Bar()->FindItem(id), nullptr) << id;
+    // The shortcut of the command table stays behind the label.
+    EXPECT_EQ(Bar()->FindItem(30111)->GetItemLabel(), wxS("Merge First To Second\tAlt+Right"));
+
+    std::vector<wxMenuItem*> items;
+    for (wxMenuItem* item : merge->GetMenuItems())
+        items.push_back(item);
+    m_main->UpdateMergeMenu();
+    EXPECT_EQ(Entries(merge), entries);
+    EXPECT_EQ(Entries(Submenu(merge, "Accept All")), kTextAccept);
+    size_t i = 0;
+    for (wxMenuItem* item : merge->GetMenuItems())
+        EXPECT_EQ(item, items[i++]);
+}
+
+TEST_F(MenusTest, RelabellingKeepsOnlyTheShortcutsOfTheMainMergeEntries)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    struct stCase {
+        int m_nId;
+        const char* m_pBefore;
+        const char* m_pAfter;
+    };
+    const stCase cases[] = {
+        {30111, "My own label\tAlt+Right", "Merge First To Second\tAlt+Right"},
+        {30111, "My own label", "Merge First To Second"},
+        {30112, "x\tCtrl+A\tShift+B  ", "Merge Second To First\tShift+B"},
+        {30112, "x\t  ", "Merge Second To First"},
+        {30115, "Before\tCtrl+1", "Merge First To Second (Before The Block)"},
+        {30129, "Right\tCtrl+R", "Accept from Right Frame\tCtrl+R"},
+    };
+    for (const stCase& c : cases) {
+        wxMenuItem* item = Bar()->FindItem(c.m_nId);
+        ASSERT_NE(item, nullptr);
+        item->SetItemLabel(wxString::FromUTF8(c.m_pBefore));
+        m_main->UpdateMergeMenu();
+        EXPECT_EQ(Bar()->FindItem(c.m_nId)->GetItemLabel(), wxString::FromUTF8(c.m_pAfter)) << c.m_pBefore;
+    }
+}
+
+TEST_F(MenusTest, TheMergeMenuLeavesWithTheLastPageAndReturnsAtItsLayoutPlace)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    EXPECT_EQ(m_main->GetMenuLayoutPosition(wxS("Merge")), 5);
+    EXPECT_EQ(m_main->GetMenuLayoutPosition(wxS("NoSuchMenu")), -1);
+    ASSERT_TRUE(m_main->CloseComparePage(m_main->GetActiveComparePage()));
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return MenuIndex("&Merge") == wxNOT_FOUND; }));
+    EXPECT_NE(m_main->GetDetachedMergeMenu(), nullptr);
+    // Without a page the reshaping keeps the menu out, and the Window menu as it was.
+    m_main->UpdateMergeMenu();
+    EXPECT_EQ(MenuIndex("&Merge"), wxNOT_FOUND);
+
+    m_main->NewTextSession();
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return MenuIndex("&Merge") == 5; }));
+    EXPECT_EQ(m_main->GetDetachedMergeMenu(), nullptr);
+    EXPECT_EQ(Entries(Submenu(Menu("&Merge"), "Accept All")), kTextAccept);
+}
+
+TEST_F(MenusTest, FolderFormsAndTheWayBackRecreateTheEntriesInOrder)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    wxMenu* merge = Menu("&Merge");
+    ASSERT_NE(merge, nullptr);
+    SetMode(1);
+    m_main->UpdateMergeMenu();
+    EXPECT_FALSE(Bar()->FindItem(merge->FindItem(wxS("Advanced Merge")))->IsEnabled());
+    EXPECT_EQ(Entries(Submenu(merge, "Accept All")),
+              (std::vector<std::string>{"30244 Accept from First To Second", "30246 Accept from Second To First"}));
+
+    SetMode(2);
+    m_main->UpdateMergeMenu();
+    const std::vector<int> ids = Ids(merge);
+    ASSERT_GE(ids.size(), 8u);
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 7),
+              (std::vector<int>{30110, 30111, 30112, 30113, 30114, 30242, 30243}));
+    EXPECT_EQ(Ids(Submenu(merge, "Accept All")), (std::vector<int>{30244, 30245, 30246, 30247, 30248, 30249}));
+    EXPECT_EQ(Bar()->FindItem(30113)->GetItemLabelText(), wxS("Merge Second To Third"));
+
+    // Back to text and to the three-way folder form: the same order every time.
+    SetMode(3);
+    m_main->UpdateMergeMenu();
+    EXPECT_EQ(Entries(Submenu(merge, "Accept All")), kTextAccept);
+    EXPECT_EQ(Bar()->FindItem(30113), nullptr);
+    SetMode(2);
+    m_main->UpdateMergeMenu();
+    const std::vector<int> again = Ids(merge);
+    EXPECT_EQ(std::vector<int>(again.begin(), again.begin() + 7),
+              (std::vector<int>{30110, 30111, 30112, 30113, 30114, 30242, 30243}));
+    EXPECT_EQ(Ids(Submenu(merge, "Accept All")), (std::vector<int>{30244, 30245, 30246, 30247, 30248, 30249}));
+    SetMode(3);
+    m_main->UpdateMergeMenu();
+    EXPECT_EQ(Entries(merge).size(), kTwoWayMerge.size());
+}
+
+TEST_F(MenusTest, ArchiveKindsAreCaseSensitiveSubstringsOfTheFileName)
+{
+    struct stCase {
+        const char* m_pPath;
+        const char* m_pKind;
+    };
+    const stCase cases[] = {
+        {"/d/a.tar.gz", "tar.gz"}, {"/d/a.gz", "gz"},       {"/d/a.tar", "tar"},      {"/d/a.tgz", "tgz"},
+        {"/d/a.zip", "zip"},       {"a.bz2", "bz2"},        {"a.tar.bz2", "tar.bz2"}, {"/d/a.GZ", ""},
+        {"/d/a.tbz", ""},          {"/d/a.tar.gz.bak", "tar.gz"},                     {"/d/a.gz.txt", ""},
+        {"/x.gz/file.txt", ""},    {"/d/a.zip.tar", "tar"}, {"/d/plain", ""},
+    };
+    for (const stCase& c : cases) {
+        wxString kind;
+        IsTarArchiveName(wxString::FromUTF8(c.m_pPath), &kind);
+        EXPECT_EQ(kind, wxString::FromUTF8(c.m_pKind)) << c.m_pPath;
+    }
+    wxString kept = wxS("kept");
+    IsTarArchiveName(wxS("/d/a.gz.txt"), &kept);
+    EXPECT_EQ(kept, wxS("kept"));
+}
+
+TEST_F(MenusTest, TheMergeGuardRefusesCompressedTargetsOfFolderPages)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    std::vector<wxString> messages;
+    m_main->SetMessageSink([&](const wxString& text, const wxString&) { messages.push_back(text); });
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    tdSessionDetails* session = page->GetSessionRecord();
+    EXPECT_TRUE(m_main->CheckMergeTarget(page, 2)); // a text page: no guard
+
+    SetMode(1);
+    EXPECT_FALSE(m_main->CheckMergeTarget(page, 2)); // not loaded: no message
+    EXPECT_TRUE(messages.empty());
+    struct stCase {
+        const wchar_t* m_pPath;
+        bool m_bPasses;
+    };
+    const stCase cases[] = {{L"/d/t.gz", false},    {L"/d/t.bz2", false},  {L"/d/t.tar.bz2", false},
+                            {L"/d/t.tar.gz", true}, {L"/d/t.tar", true},   {L"/d/t.tgz", true},
+                            {L"/d/t.zip", true},    {L"/d/t.gz/", false},  {L"/d/folder", true}};
+    session->m_aFilePresent[1] = 1;
+    for (const stCase& c : cases) {
+        messages.clear();
+        std::wcsncpy(session->m_aPath[1], c.m_pPath, TDX_PATH_CHARS - 1);
+        EXPECT_EQ(m_main->CheckMergeTarget(page, 2), c.m_bPasses) << wxString(c.m_pPath);
+        EXPECT_EQ(messages, c.m_bPasses ? std::vector<wxString>{}
+                                        : std::vector<wxString>{wxS("Target archive does not support merging.")})
+            << wxString(c.m_pPath);
+    }
+    // The command reaches the guard of its target (file 2 for First To Second).
+    messages.clear();
+    std::wcsncpy(session->m_aPath[1], L"/d/t.gz", TDX_PATH_CHARS - 1);
+    wxCommandEvent event(wxEVT_MENU, 30111);
+    m_main->ProcessWindowEvent(event);
+    EXPECT_EQ(messages.size(), 1u);
+    session->m_aFilePresent[1] = 0;
+    session->m_aPath[1][0] = 0;
+    SetMode(3);
+}
+
+TEST_F(MenusTest, TheWindowAndFileMenusFollowThePaneCount)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    wxMenu* window = Menu("Window");
+    wxMenu* file = Menu("File");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(file, nullptr);
+    // Two-way text: the three-way layouts and the other flips are out.
+    const std::vector<int> twoWay = {30135, 30136, 0, 30139, 0, 30145, 30146};
+    EXPECT_EQ(Ids(window), twoWay);
+    EXPECT_EQ(Bar()->FindItem(30139)->GetItemLabelText(), wxS("Flip Frames"));
+    EXPECT_EQ(Bar()->FindItem(30300), nullptr);
+    EXPECT_EQ(Bar()->FindItem(30301), nullptr);
+    EXPECT_NE(Bar()->FindItem(30012), nullptr);
+
+    SetMode(4);
+    m_main->UpdateWindowMenu();
+    EXPECT_EQ(Ids(window), (std::vector<int>{30137, 30138, 0, 30139, 30140, 30141, 0, 30145, 30146}));
+    EXPECT_EQ(Bar()->FindItem(30139)->GetItemLabelText(), wxS("Flip First --- Second"));
+    EXPECT_NE(Bar()->FindItem(30300), nullptr);
+    EXPECT_NE(Bar()->FindItem(30301), nullptr);
+
+    SetMode(1);
+    m_main->UpdateWindowMenu();
+    for (int id : {30012, 30013, 30300, 30014, 30015, 30301, 30092, 30093})
+        EXPECT_EQ(Bar()->FindItem(id), nullptr) << id;
+
+    SetMode(3);
+    m_main->UpdateWindowMenu();
+    EXPECT_EQ(Ids(window), twoWay);
+    EXPECT_EQ(Bar()->FindItem(30139)->GetItemLabelText(), wxS("Flip Frames"));
+    for (int id : {30012, 30013, 30014, 30015})
+        EXPECT_NE(Bar()->FindItem(id), nullptr) << id;
+}
+
+TEST_F(MenusTest, TheOptionsMenuEntriesFollowTheSessionKind)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    // The default layout has none of the three entries: nothing changes, nothing fails.
+    m_main->UpdateOptionsMenu(3, true);
+    m_main->UpdateOptionsMenu(0, false);
+    wxMenu* options = Menu("Options");
+    ASSERT_NE(options, nullptr);
+    auto* filters = new wxMenu;
+    auto* file = new wxMenu;
+    auto* folder = new wxMenu;
+    options->AppendSubMenu(filters, wxS("Folder Mode Filters"));
+    options->AppendSubMenu(file, wxS("F&ile Ignore Options"));
+    options->AppendSubMenu(folder, wxS("F&older Ignore Options"));
+    auto enabled = [&](const wchar_t* label) { return Bar()->FindItem(options->FindItem(label))->IsEnabled(); };
+    struct stCase {
+        int m_nMode;
+        bool m_bPage;
+        bool m_aEnabled[3];
+    };
+    const stCase cases[] = {{3, true, {false, true, false}},
+                            {1, true, {true, false, true}},
+                            {0, false, {false, false, false}},
+                            {5, true, {false, false, false}},
+                            {7, true, {true, false, true}}};
+    for (const stCase& c : cases) {
+        m_main->UpdateOptionsMenu(c.m_nMode, c.m_bPage);
+        EXPECT_EQ(enabled(L"Folder Mode Filters"), c.m_aEnabled[0]) << c.m_nMode;
+        EXPECT_EQ(enabled(L"File Ignore Options"), c.m_aEnabled[1]) << c.m_nMode;
+        EXPECT_EQ(enabled(L"Folder Ignore Options"), c.m_aEnabled[2]) << c.m_nMode;
+    }
+    // Another mode leaves them as they are.
+    m_main->UpdateOptionsMenu(9, true);
+    EXPECT_TRUE(enabled(L"Folder Mode Filters"));
+}
