@@ -63,6 +63,8 @@ public:
     void BuildVerticalLayout(bool enlarge, int pane);
     void BuildHorizontalLayout(bool enlarge, int pane);
     void AttachTextModes();
+    // Builds the page again in place: a fresh session of the same mode with the boxes' paths.
+    void RebuildPage();
 
     void EnableGoButton(bool enable) override;
     void EnableGoButton2(bool enable) override;
@@ -119,6 +121,7 @@ public:
     void AddSummaryToOutput();
     void SaveReportAs(int reportType);
     void WriteReportFile(const wxString& path, int reportType);
+    void WriteReport(const wxString& path, int reportType) override { WriteReportFile(path, reportType); }
     // The session's files in the installed external editor (tdxPageEditor.cpp).
     void EditInQuillon() override;
     // The page's activation check (the main window calls it when the page is activated).

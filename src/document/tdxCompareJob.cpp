@@ -7,7 +7,9 @@
 #include "document/tdxPageCore.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/file/CTextFile.h"
+#include "engine/model/TextModel.h"
 #include "engine/model/tdxResult.h"
+#include "engine/model/tdxTextUtil.h"
 #include "options/tdxList.h"
 
 #include <wx/intl.h>
@@ -34,11 +36,45 @@ tdxThread::tdxThread(stCompareJob* job, int kind) : wxThread(wxTHREAD_JOINABLE),
 
 tdxThread::tdxThread(stFileJob* job, int kind) : wxThread(wxTHREAD_JOINABLE), m_pFile(job), m_nKind(kind) {}
 
+tdxThread::tdxThread(stLineListHeader* job, int kind) : wxThread(wxTHREAD_JOINABLE), m_pLines(job), m_nKind(kind) {}
+
 tdxThread::~tdxThread()
 {
     // A thread that never ran still owns its record.
     delete m_pCompare;
     delete m_pFile;
+    FreeLineList(m_pLines);
+}
+
+void tdxThread::WaitFreed()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_freed.wait(lock, [this] { return m_bFreed; });
+}
+
+std::atomic<int64_t>& PendingLineLists()
+{
+    static std::atomic<int64_t> count{0};
+    return count;
+}
+
+void FreeLineList(stLineListHeader* header)
+{
+    if (!header)
+        return;
+    const bool hadNodes = header->m_pFirst != nullptr;
+    for (stTextLine* node = header->m_pFirst; node;) {
+        stTextLine* next = node->m_pNext;
+        if (header->m_nKind != 2) {
+            delete[] node->m_pText;
+            tdxText::FreeByteBuffer(node->m_pEdit);
+        }
+        delete node;
+        node = next;
+    }
+    if (hadNodes)
+        PendingLineLists().fetch_sub(1, std::memory_order_acq_rel);
+    delete header;
 }
 
 bool tdxThread::Start()
@@ -64,6 +100,15 @@ wxThread::ExitCode tdxThread::Entry()
         if (m_pTarget)
             m_pTarget->PostCompareFinished();
         break;
+    case KIND_FREE_LINES: {
+        stLineListHeader* lines = m_pLines;
+        m_pLines = nullptr;
+        FreeLineList(lines);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bFreed = true;
+        m_freed.notify_all();
+        break;
+    }
     case KIND_LOADER:
         if (m_pFile) {
             stFileJob* job = m_pFile;
@@ -186,13 +231,7 @@ void tdxCompareRun::EndEarly(bool keepGoButtons, const wxString& message, const 
             page->m_strStatusText.clear();
             page->ShowJobMessage(message, caption);
         }
-        page->m_nBusy.store(0, std::memory_order_release);
-        page->m_bEarlyEnd.store(true, std::memory_order_release);
-        if (!keepGoButtons)
-            page->EnableGoButtonsAfterJob();
-        tdSessionDetails* session = page->GetSessionRecord();
-        page->m_nResultPresent.store(session && (session->IsFilePresent(1) || session->IsFilePresent(2)),
-                                     std::memory_order_release);
+        page->FinishJob(false, keepGoButtons);
     });
 }
 
@@ -376,24 +415,8 @@ void tdxCompareRun::FinalStep()
     const bool quiet = Quiet();
     m_page.PostToGui([page = &m_page, quiet, old = m_old] {
         page->RedrawPairAfterCompare();
-        page->m_nBusy.store(0, std::memory_order_release);
-        if (!quiet)
-            page->SetJobCursor(false);
-        page->RepaintAfterCompare();
+        page->EndJobNormally(quiet);
         old->FreeLater();
-        if (page->m_nRestorePending) {
-            uint8_t code = 0xFF;
-            int line = -1;
-            page->RestoreViewPosition(true, &code, &line, &page->m_nSavedPane, &page->m_nSavedPair);
-            page->m_nSavedPair = -1;
-            page->m_nSavedLine = -1;
-            page->m_nSavedPane = -1;
-            page->m_nRestorePending = 0;
-        }
-        tdSessionDetails* session = page->GetSessionRecord();
-        page->m_nResultPresent.store(session && (session->IsFilePresent(1) || session->IsFilePresent(2) ||
-                                                 session->IsFilePresent(3)),
-                                     std::memory_order_release);
     });
 }
 

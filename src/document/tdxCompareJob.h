@@ -21,6 +21,7 @@
 class tdxPageCore;
 class CMainTextWrapper;
 class CTextFile;
+struct stTextLine;
 
 // Flags of a compare job.
 enum : uint32_t {
@@ -67,15 +68,29 @@ struct stFileJob {
     uint32_t m_nExtra = 0;
 };
 
+// A detached list of line nodes for a thread to free: nodes made with new, their texts
+// with new[] (kind 2: the texts belong to someone else).
+struct stLineListHeader {
+    stTextLine* m_pFirst = nullptr;
+    int m_nKind = 0;
+};
+// Frees the nodes (and unless kind 2 their texts and edits) and the header; a list with
+// nodes takes one off the pending-free count.
+void FreeLineList(stLineListHeader* header);
+std::atomic<int64_t>& PendingLineLists();
+
 // The job thread. Kind 1 runs a compare job, kind 5 a loader, kind 3 only posts the
 // finished notice to its event target; every other kind does nothing.
 class tdxThread : public wxThread {
 public:
-    enum { KIND_COMPARE = 1, KIND_POST_ONLY = 3, KIND_LOADER = 5 };
+    enum { KIND_COMPARE = 1, KIND_POST_ONLY = 3, KIND_FREE_LINES = 4, KIND_LOADER = 5 };
 
     // Takes ownership of the record of its kind.
     tdxThread(stCompareJob* job, int kind);
     tdxThread(stFileJob* job, int kind);
+    tdxThread(stLineListHeader* job, int kind);
+    // Kind 4: waits until the list has been freed.
+    void WaitFreed();
     ~tdxThread() override;
 
     // The page that hears of the end of a kind-3 job (the compare kind posts to its own page).
@@ -92,6 +107,10 @@ protected:
 private:
     stCompareJob* m_pCompare = nullptr;
     stFileJob* m_pFile = nullptr;
+    stLineListHeader* m_pLines = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    bool m_bFreed = false;
     tdxPageCore* m_pTarget = nullptr;
     int m_nKind;
     int m_nResult = 0;

@@ -23,6 +23,12 @@
 
 tdxPageCore::tdxPageCore(int mode)
 {
+    NewSession(mode);
+}
+
+void tdxPageCore::NewSession(int mode)
+{
+    DeleteSession();
     m_pSession = std::make_unique<tdSessionDetails>(mode, this);
     // Each page keys its own job record: with one shared id a stop, close or record
     // removal of one page would hit another page's compare.

@@ -201,6 +201,8 @@ public:
     void RegisterTempFile(const wxString& path);
     void DeleteTempFiles();
 
+    // A fresh session record of a mode in place of the current one.
+    void NewSession(int mode);
     // Deletes the session record (and the controller with it) after removing its job
     // record; safe to call twice. A running compare is stopped and waited for first.
     void DeleteSession();
@@ -234,6 +236,16 @@ public:
     virtual void PostRefreshCommand() {}
     // The finished notice on the GUI thread: joins the worker.
     virtual void OnCompareJobFinished();
+    // The two ends of a job on the GUI thread. An early end frees the page, marks the
+    // early end and (unless told to keep them) enables the Go buttons; the normal end
+    // frees the page, restores the cursor, repaints and hands on a saved view position.
+    void FinishJob(bool markResultsValid, bool keepGoButtons);
+    void EndJobNormally(bool quiet = false);
+    void SetResultsValid(int valid) { m_nResultsValid.store(valid, std::memory_order_release); }
+    // Writes the compare report of a type into a file (the window half shows why it failed).
+    virtual void WriteReport(const wxString& path, int reportType);
+    // Remembers the pair, pane and line to come back to after a recompare.
+    void SaveViewPosition();
 
     // Page words (defaults as after ResetState and LoadSessionOptions).
     wxString m_strSessionIdText;
@@ -271,6 +283,7 @@ public:
     int m_nSavedLine = -1;
     bool m_bSavedFlag = false;
     int m_nSavedPane = -1;
+    int m_nSavedOtherPane = -1;
 
 protected:
     // What the window half supplies: the path in a pane's address box (the session path
@@ -296,3 +309,7 @@ private:
 // answers its name, empty when none could be made; with `remember` the page keeps it in
 // its temporary-file list.
 wxString MakeTempFilePath(tdxPageCore* page, bool remember);
+
+// Rewrites a file with CR LF line ends (a lone LF or CR becomes CR LF); false, with a line
+// on standard output, when it cannot be read or written.
+bool ConvertLineEndsToCrLf(const char* path);

@@ -2,6 +2,8 @@
 #include "document/CTextModes.h"
 #include "document/tdxCompareJob.h"
 #include "document/tdxPageCore.h"
+#include "document/tdxReport.h"
+#include "app/tdxAppState.h"
 
 #include <wx/intl.h>
 
@@ -104,6 +106,82 @@ void tdxPageCore::WaitForJobEnd()
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     JoinWorker();
+}
+
+void tdxPageCore::FinishJob(bool markResultsValid, bool keepGoButtons)
+{
+    // Busy is cleared even for a page whose session went: it must accept no job again.
+    m_nBusy.store(0, std::memory_order_release);
+    if (!m_pSession)
+        return;
+    m_bEarlyEnd.store(true, std::memory_order_release);
+    if (!keepGoButtons)
+        EnableGoButtonsAfterJob();
+    if (markResultsValid)
+        SetResultsValid(1);
+    m_nResultPresent.store(m_pSession->IsFilePresent(1) || m_pSession->IsFilePresent(2), std::memory_order_release);
+}
+
+void tdxPageCore::EndJobNormally(bool quiet)
+{
+    m_nBusy.store(0, std::memory_order_release);
+    if (!quiet)
+        SetJobCursor(false);
+    RepaintAfterCompare();
+    if (m_nRestorePending) {
+        uint8_t code = 0xFF;
+        int line = -1;
+        RestoreViewPosition(true, &code, &line, &m_nSavedPane, &m_nSavedPair);
+        m_nSavedPair = -1;
+        m_nSavedLine = -1;
+        m_nSavedPane = -1;
+        m_nSavedOtherPane = -1;
+        m_nRestorePending = 0;
+    }
+    tdSessionDetails* session = GetSessionRecord();
+    m_nResultPresent.store(session && (session->IsFilePresent(1) || session->IsFilePresent(2) ||
+                                       session->IsFilePresent(3)),
+                           std::memory_order_release);
+}
+
+void tdxPageCore::WriteReport(const wxString& path, int reportType)
+{
+    const tdxAppState* state = tdxGetAppState();
+    tdxReport::WriteReportFile(*this, path, reportType, state && state->GetSaveResultInUnicode() != 0);
+}
+
+void tdxPageCore::SaveViewPosition()
+{
+    if (!m_pSession || m_nRestorePending)
+        return;
+    const int mode = GetCompareMode();
+    if (mode == 5 || mode == 6)
+        return;
+    int line = -1;
+    if (mode == 3 || mode == 4) {
+        CTextModes* view = GetMainView();
+        if (!view || !view->GetFacade()->IsViewBuilt())
+            return;
+        m_nSavedPair = view->GetCurrentPair();
+        m_nSavedPane = view->GetActivePane();
+        const int32_t caret = view->CaretLine(m_nSavedPane == 3 ? 2 : 1);
+        if (m_nSavedPair == 1 && caret >= 1) {
+            m_nSavedOtherPane = m_nSavedPane == 1 ? 2 : 1;
+            m_bSavedFlag = true;
+        }
+        if (caret >= 0) {
+            const uint8_t slot = m_nSavedPane == 1 ? 0 : m_nSavedPane == 3 ? 3 : m_nSavedPair == 2 ? 2 : 1;
+            const int32_t shown = view->GetFacade()->GetLineOfRow(slot, caret + 1);
+            if (shown >= 1)
+                line = shown + 1;
+        }
+    } else if (m_nCurrentItem >= 1) {
+        m_nSavedPair = -1;
+        line = m_nCurrentItem;
+    }
+    m_nSavedLine = line;
+    if (line > 0)
+        m_nRestorePending = 1;
 }
 
 void tdxPageCore::RedrawPairAfterCompare()

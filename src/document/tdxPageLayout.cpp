@@ -12,6 +12,7 @@
 #include "panes/CRelPane.h"
 #include "panes/CScaleDiffMap.h"
 #include "panes/TDScrollBar.h"
+#include "options/tdxOptions.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
@@ -90,8 +91,14 @@ void tdMDIChildFrame::CreateLayout()
     const int barIds[4] = {ID_PANE_BAR1, ID_PANE_BAR2, 0, ID_PANE_BAR4};
     for (int i : {0, 1, 3}) {
         TDScrollBar* bar = m_aPaneBar[i];
-        if (barParents[i] && !bar->IsCreated() && bar->CreateBar(barParents[i], barIds[i]))
-            bar->Hide();
+        if (!barParents[i])
+            continue;
+        if (!bar->IsCreated()) {
+            if (bar->CreateBar(barParents[i], barIds[i]))
+                bar->Hide();
+        } else if (bar->GetParent() != barParents[i]) {
+            bar->Reparent(barParents[i]); // a rebuilt page's new panes
+        }
     }
 
     Arrange(sideBySide, kProportionLarge, kProportionLarge);
@@ -214,4 +221,24 @@ void tdMDIChildFrame::AttachTextModes()
         return;
     AttachPanes();
     view->AttachFilePanel(true);
+}
+
+void tdMDIChildFrame::RebuildPage()
+{
+    tdSessionDetails* session = GetSessionRecord();
+    if (!session)
+        return;
+    const int mode = session->GetCompareMode();
+    const wxString paths[3] = {GetTextPath1(), GetTextPath2(), GetTextPath3()};
+    DeleteViews();
+    NewSession(mode);
+    ResetState();
+    LoadSessionOptions(*tdxOptions::Get());
+    std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
+    for (int pane = 0; pane < 3; ++pane)
+        m_strStartPath[pane] = paths[pane];
+    // The builder runs the set-up steps, the preparation, the paths and the attach, and
+    // puts the paths back into the headers.
+    CreateLayout();
+    Layout();
 }

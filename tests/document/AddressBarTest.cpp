@@ -9,6 +9,7 @@
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "panes/CListCtrlText3Ex.h"
+#include "panes/TDScrollBar.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
@@ -280,6 +281,26 @@ TEST_F(AddressBar, FileNamesTextOfThePresentFiles)
     EXPECT_EQ(lines[before + 2], "");
     m_page->GetSessionRecord()->m_nReportWord = 1;
     EXPECT_EQ(m_page->GetFileNamesText(), "Cannot Open Files(s)");
+}
+
+TEST_F(AddressBar, RebuildPageKeepsTheBoxesAndCompares)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    Type(1, m_left);
+    Type(2, m_right);
+    Go();
+    const uint32_t oldJob = m_page->GetSessionRecord()->m_nJobId;
+    m_page->RebuildPage();
+    ASSERT_NE(m_page->GetSessionRecord(), nullptr);
+    EXPECT_NE(m_page->GetSessionRecord()->m_nJobId, oldJob) << "a fresh session";
+    EXPECT_EQ(m_page->GetTextPath1(), wxString::FromUTF8(m_left));
+    EXPECT_EQ(m_page->GetTextPath2(), wxString::FromUTF8(m_right));
+    m_page->m_bCompareEnded = false;
+    Go();
+    EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_GT(m_page->GetMainView()->m_pFilePane[0]->GetItemCount(), 25);
+    EXPECT_EQ(m_page->m_aPaneBar[0]->GetParent(), m_page->GetMainView()->m_pFilePane[0]) << "the bar is in the new pane";
 }
 
 TEST(AddressBarPaths, CompleteFolderPath)
