@@ -32,14 +32,14 @@ namespace {
 
 tdxPrefsMessageFn g_messageHook = nullptr;
 
-int PrefsMessage(const wxString& text, const wxString& caption, long style)
+} // namespace
+
+int tdxPrefsMessage(const wxString& text, const wxString& caption, long style)
 {
     if (g_messageHook)
         return g_messageHook(text, caption, style);
     return wxMessageBox(text, caption, style, nullptr);
 }
-
-} // namespace
 
 void tdxSetPrefsMessageHook(tdxPrefsMessageFn fn) { g_messageHook = fn; }
 
@@ -75,13 +75,13 @@ wxBEGIN_EVENT_TABLE(Configuration, tdDialog)
     EVT_RADIOBUTTON(10085, Configuration::OnAlignment)
     EVT_BUTTON(10086, Configuration::OnFormatElements)
     EVT_BUTTON(10087, Configuration::OnRestoreSystemFormat)
-    EVT_CHOICE(10053, Configuration::OnAnyChange)
-    EVT_LIST_ITEM_SELECTED(10048, Configuration::OnListNothing)
-    EVT_LIST_ITEM_SELECTED(10052, Configuration::OnListNothing)
-    EVT_BUTTON(10120, Configuration::OnNothing)
-    EVT_BUTTON(10119, Configuration::OnNothing)
-    EVT_BUTTON(10118, Configuration::OnNothing)
-    EVT_CHECKBOX(10121, Configuration::OnAnyChange)
+    EVT_CHOICE(10053, Configuration::OnKeySchemeChanged)
+    EVT_LIST_ITEM_SELECTED(10048, Configuration::OnCommandSelected)
+    EVT_LIST_ITEM_SELECTED(10052, Configuration::OnExistingKeySelected)
+    EVT_BUTTON(10120, Configuration::OnRestoreKeyDefaults)
+    EVT_BUTTON(10119, Configuration::OnRemoveKey)
+    EVT_BUTTON(10118, Configuration::OnAssignKey)
+    EVT_CHECKBOX(10121, Configuration::OnTabMovesFocus)
     EVT_BUTTON(wxID_OK, Configuration::OnOK)
     EVT_BUTTON(wxID_CANCEL, Configuration::OnCancel)
     EVT_BUTTON(wxID_HELP, Configuration::OnHelp)
@@ -122,7 +122,7 @@ Configuration::Configuration(wxWindow* pParent, tdMDIChildFrame* pFrame, int /*n
 {
     Init();
     Create(pParent, id, strTitle, pos, size, style);
-    m_keyScheme = tdxOptions::Get()->m_nKeyMapMode;
+    m_keyScheme = KeyScheme();
 }
 
 Configuration::~Configuration()
@@ -161,6 +161,9 @@ bool Configuration::Create(wxWindow* pParent, wxWindowID id, const wxString& str
     Centre(wxBOTH);
     m_showTree = tdxOptions::Get()->m_bShowPreferencesTree;
     AttachNumberValidators();
+    InitKeyMapping();
+    FillCommandList();
+    SelectFirstCommand();
     m_firstKeyFill = false;
     BuildPageTree();
     m_initialised = true;
@@ -187,10 +190,15 @@ void Configuration::LoadAllPages()
     LoadCompareFolderTab();
     LoadIgnoreTextTab();
     LoadIgnoreFolderTab();
+    LoadSeparatorOption();
+    LoadFolderDisplayOptions();
     LoadDateTimeTab();
     LoadApplicationLayoutPage();
     LoadFileHandlingPage();
     LoadBackupSavePage();
+    LoadKeyMappingPage();
+    LoadFtpPage();
+    LoadFindDuplicatesPage();
     if (m_btnApply)
         m_btnApply->Disable();
 }
@@ -250,7 +258,7 @@ bool Configuration::TabStopCheck(const wxString& caption)
     StringToInt(value, text);
     if (value >= 1)
         return true;
-    PrefsMessage(_("Tab stop value should be greater than 0."), caption, wxOK | wxICON_INFORMATION);
+    tdxPrefsMessage(_("Tab stop value should be greater than 0."), caption, wxOK | wxICON_INFORMATION);
     return false;
 }
 
@@ -281,8 +289,12 @@ void Configuration::OnOK(wxCommandEvent& event)
             return;
         m_optionsChanged = true;
         SaveAllPages();
-        m_shortcutsChanged = false;
-        m_keysReset = false;
+        // A failed shortcut write keeps the dialog open with Apply enabled: OK then did
+        // what Apply does, and the edits wait for another try.
+        if (!SaveShortcuts()) {
+            ApplyOptionsOfMainWindow(m_optionsChanged);
+            return;
+        }
     }
     RememberPlace();
     tdxOptions::Get()->m_bShowPreferencesTree = m_showTree;
@@ -303,11 +315,11 @@ void Configuration::OnApply(wxCommandEvent& event)
         tdxOptions::Get()->m_nLastActiveCfgPage = page;
         SaveAllPages();
         m_optionsChanged = true;
-        m_shortcutsChanged = false;
-        m_keysReset = false;
-    }
-    if (page >= 0 && m_btnApply)
+        if (SaveShortcuts() && m_btnApply)
+            m_btnApply->Disable();
+    } else if (page >= 0 && m_btnApply) {
         m_btnApply->Disable();
+    }
     ApplyOptionsOfMainWindow(m_optionsChanged);
     event.Skip();
 }

@@ -3,9 +3,13 @@
 // it, OK / Apply / Cancel, and the pages that edit the options object. The main window
 // opens it through tdxShowPreferences; it lives until the main window goes.
 #include "dialogs/tdDialog.h"
+#include "preferences/tdxShortcutKeys.h"
 
 #include <wx/timer.h>
 #include <wx/treebase.h>
+
+#include <utility>
+#include <vector>
 
 class wxBitmapButton;
 class wxBoxSizer;
@@ -25,7 +29,10 @@ class wxStaticText;
 class wxTextCtrl;
 class wxTreeEvent;
 class wxListEvent;
+class wxListCtrl;
+class wxKeyEvent;
 class tdMDIChildFrame;
+class tdxOptions;
 
 class Configuration : public tdDialog {
 public:
@@ -83,6 +90,10 @@ public:
     bool IsTreeShown() const { return m_showTree; }
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
     bool OptionsChanged() const { return m_optionsChanged; }
+
+    // Key page: the working copy, and whether edits wait for OK or Apply.
+    const tdxKeyMap& GetKeyMap() const { return m_keyMapEntries; }
+    bool ShortcutsPending() const { return m_shortcutsChanged || m_keysReset; }
 
     // Tree item record: a page item holds its page and its inner notebook, a tab item its
     // tab number.
@@ -153,6 +164,78 @@ private:
     void OnInsertFormatElement(wxCommandEvent& event);
     void OnToggleTree(wxCommandEvent& event);
 
+    // Folder display tabs, key page, FTP and Find Duplicates pages.
+    void CreateFolderDisplayTabs(wxPanel* columns, wxPanel* misc);
+    void LoadSeparatorOption();
+    void LoadFolderDisplayOptions();
+    void SaveFolderDisplayOptions();
+    void CreateKeyMappingPage(wxPanel* page);
+    void InitKeyMapping();
+    void FillCommandList();
+    void SelectFirstCommand();
+    void LoadKeyMappingPage();
+    void SaveKeyMappingPage();
+    int KeyScheme() const;
+    void SetCommandRowFont(bool bold, long row);
+    long FindCommandRow(int entry) const;
+    int SelectedEntry(long* row = nullptr) const;
+    void ShowCommandKeys();
+    void ShowExistingKey(const wxString& key);
+    bool AssignKeyToCommand(const wxString& key);
+    void RemoveKeyFromCommand(int entry, long row);
+    void ShowKeyOwner(wxString& key);
+    int FindKeyOwner(const wxString& key);
+    bool SaveShortcuts();
+    void OnKeySchemeChanged(wxCommandEvent& event);
+    void OnCommandSelected(wxListEvent& event);
+    void OnExistingKeySelected(wxListEvent& event);
+    void OnAssignKey(wxCommandEvent& event);
+    void OnRemoveKey(wxCommandEvent& event);
+    void OnTabMovesFocus(wxCommandEvent& event);
+    void OnRestoreKeyDefaults(wxCommandEvent& event);
+    void OnNewKeyDown(wxKeyEvent& event);
+    void OnNewKeyUp(wxKeyEvent& event);
+    void CreateFtpPage(wxPanel* page);
+    void CreateFindDuplicatesPage(wxPanel* columns, wxPanel* misc);
+    void LoadFtpPage();
+    void LoadFindDuplicatesPage();
+    void SaveFtpPage();
+    void SaveFindDuplicatesPage();
+
+    wxCheckBox* m_chkEnableSeparators = nullptr;
+    wxCheckBox* m_chkSyncedWidth = nullptr;
+    wxCheckBox* m_chkAutoResizeColumns = nullptr;
+    wxCheckBox* m_chkShowPreviewFile = nullptr;
+    wxCheckBox* m_chkEnableStripes = nullptr;
+    wxCheckBox* m_chkShowIcons = nullptr;
+    wxCheckBox* m_chkDisplayRootDirs = nullptr;
+    wxChoice* m_choiceKeyScheme = nullptr;
+    wxListCtrl* m_listCommands = nullptr;
+    wxTextCtrl* m_txtKeyDescription = nullptr;
+    wxListCtrl* m_listExistingKey = nullptr;
+    wxTextCtrl* m_txtNewKey = nullptr;
+    wxTextCtrl* m_txtCurrentAssignment = nullptr;
+    wxButton* m_btnKeyDefaults = nullptr;
+    wxButton* m_btnRemoveKey = nullptr;
+    wxButton* m_btnAssignKey = nullptr;
+    wxCheckBox* m_chkTabMovesFocus = nullptr;
+    tdxKeyMap m_keyMapEntries;
+    // Ids 10123-10131 are the Folder Synchronization tab's too: these are never looked up.
+    wxCheckBox* m_chkFtpExplorer = nullptr;
+    wxCheckBox* m_chkShowFtpLog = nullptr;
+    wxCheckBox* m_chkFtpCrc = nullptr;
+    wxCheckBox* m_chkShowCrcNs = nullptr;
+    wxCheckBox* m_chkFdPath = nullptr;
+    wxCheckBox* m_chkFdSize = nullptr;
+    wxCheckBox* m_chkFdDateCreated = nullptr;
+    wxCheckBox* m_chkFdDateModified = nullptr;
+    wxCheckBox* m_chkFdPermission = nullptr;
+    wxCheckBox* m_chkFdDeleteWarning = nullptr;
+    // Check boxes and the options they edit, in load and store order.
+    std::vector<std::pair<wxCheckBox*, bool tdxOptions::*>> m_folderChecks;
+    std::vector<std::pair<wxCheckBox*, bool tdxOptions::*>> m_findDuplicateChecks;
+    std::vector<std::pair<wxCheckBox*, int tdxOptions::*>> m_ftpChecks;
+
     wxGenericTreeCtrl* m_tree = nullptr;
     wxListbook* m_pageBook = nullptr;
     wxNotebook* m_notebookCompare = nullptr;
@@ -212,6 +295,8 @@ private:
 // tests set it. The arguments are those of wxMessageBox.
 using tdxPrefsMessageFn = int (*)(const wxString& text, const wxString& caption, long style);
 void tdxSetPrefsMessageHook(tdxPrefsMessageFn fn);
+// Shows a message of the dialog: through the hook when one is set, else wxMessageBox.
+int tdxPrefsMessage(const wxString& text, const wxString& caption, long style);
 
 // The main window's Preferences command, for a main window with an active compare page:
 // makes the dialog the first time (and loads its pages), prepares it on later calls, then

@@ -295,12 +295,15 @@ void Configuration::CreateControls()
     CreateToolbarsPage(toolbars);
     m_pageBook->AddPage(toolbars, _("Toolbars/Menus"), false, 6);
 
-    // Filled by the key, FTP and find-duplicates pages.
-    m_pageBook->AddPage(AddPage(10109, _("Key Mapping"), 7, nullptr, 0), _("Key Mapping"), false, 7);
-    m_pageBook->AddPage(AddPage(10110, _("FTP"), 8, nullptr, 0), _("FTP"), false, 8);
+    wxPanel* keys = AddPage(10112, _("Key Mapping"), 7, nullptr, 0);
+    CreateKeyMappingPage(keys);
+    m_pageBook->AddPage(keys, _("Key Mapping"), false, 7);
+    wxPanel* ftp = AddPage(1019, _("FTP"), 8, nullptr, 0);
+    CreateFtpPage(ftp);
+    m_pageBook->AddPage(ftp, _("FTP"), false, 8);
     wxPanel* dups = AddPage(10226, _("Find Duplicates"), 9, &m_notebookFindDuplicates, 10227);
-    AddTab(m_notebookFindDuplicates, 10170, _("Columns"));
-    AddTab(m_notebookFindDuplicates, 10171, _("Miscellaneous"));
+    wxPanel* dupColumns = AddTab(m_notebookFindDuplicates, 10123, _("Columns"));
+    CreateFindDuplicatesPage(dupColumns, AddTab(m_notebookFindDuplicates, 10130, _("Miscellaneous")));
     m_pageBook->AddPage(dups, _("Find Duplicates"), false, 9);
 
     grid->Add(m_pageBook, 0, wxEXPAND | wxALL, 5);
@@ -490,8 +493,8 @@ void Configuration::CreateDisplayPage(wxPanel* /*page*/)
     m_notebookFolder = new wxNotebook(folder, 10231, wxDefaultPosition, wxDefaultSize, 0, L"notebook");
     folder->GetSizer()->Add(m_notebookFolder, 1, wxEXPAND | wxALL, 5);
     AddTab(m_notebookFolder, 10060, _("Color"));
-    AddTab(m_notebookFolder, 10073, _("Columns"));
-    AddTab(m_notebookFolder, 10080, _("Miscellaneous"));
+    wxPanel* columns = AddTab(m_notebookFolder, 10073, _("Columns"));
+    CreateFolderDisplayTabs(columns, AddTab(m_notebookFolder, 10076, _("Miscellaneous")));
     CreateDateTimeTab(AddTab(m_notebookFolder, 10081, _("Set Date/Time Format")));
 }
 
@@ -691,11 +694,15 @@ void Configuration::SaveAllPages()
     o->m_strIgnoreFoldersFileTypes = m_txtIgnoreFolders->GetValue();
     StoreChecks(this, kIgnoreFolderChecks);
 
+    SaveFolderDisplayOptions();
     SaveDateTimeTab();
     StoreChecks(this, kLayoutChecks);
     StoreChecks(this, kFileHandlingChecks);
     StoreChecks(this, kBackupChecks);
     o->m_nOutputFormat = m_rbOutputFormat->GetSelection();
+    SaveKeyMappingPage();
+    SaveFtpPage();
+    SaveFindDuplicatesPage();
 
     if (tdxAppState* app = tdxGetAppState())
         app->SetOptionCopies(o->m_bShowActiveLineWindow, o->m_bSaveResultInUnicode,

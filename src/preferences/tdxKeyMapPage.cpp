@@ -1,0 +1,413 @@
+// The Key Mapping page: every command with its shortcut under one of five key schemes, the
+// capture of a new key in "Press New Key:", Assign, Remove and "&Defaults". Edits live in
+// the working copy m_keyMapEntries until OK or Apply writes them to commands.xml.
+#include "preferences/Configuration.h"
+
+#include "app/tdxMainWindowLink.h"
+#include "commands/tdxCommandMaps.h"
+#include "options/tdxOptions.h"
+#include "preferences/tdxShortcutStore.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr long kListStyle = wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL;
+constexpr long kInfoStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP;
+
+wxStaticText* AddLabel(wxWindow* parent, wxSizer* sizer, const wxString& text, const wxSize& size, int flags,
+                       int border)
+{
+    auto* label = new wxStaticText(parent, wxID_STATIC, text, wxDefaultPosition, size);
+    sizer->Add(label, 0, flags, border);
+    return label;
+}
+
+wxString LabelWithoutMnemonic(const wxString& label)
+{
+    wxString text = label;
+    text.Replace(L"&", wxEmptyString, false);
+    return text;
+}
+
+int ClampScheme(int scheme) { return scheme >= 0 && scheme < kKeySchemeCount ? scheme : 0; }
+
+} // namespace
+
+void Configuration::CreateKeyMappingPage(wxPanel* page)
+{
+    wxSizer* pageSizer = page->GetSizer();
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    pageSizer->Add(columns, 1, wxEXPAND | wxALL, 5);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    auto* middle = new wxBoxSizer(wxVERTICAL);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    for (wxSizer* column : {left, middle, buttons})
+        columns->Add(column, 0, wxEXPAND | wxALL, 5);
+
+    const wxString schemes[] = {_("Gnome Keys"), _("KDE Keys"), _("Windows Keys"), _("Emacs Keys"), _("Mac Keys")};
+    m_choiceKeyScheme = new wxChoice(page, 10053, wxDefaultPosition, wxSize(150, -1), kKeySchemeCount, schemes);
+    left->Add(m_choiceKeyScheme, 0, wxALL, 5);
+    m_listCommands = new wxListCtrl(page, 10048, wxDefaultPosition, wxSize(210, 180), kListStyle);
+    left->Add(m_listCommands, 0, wxEXPAND | wxALL, 5);
+    AddLabel(page, left, _("Description:"), wxDefaultSize, wxALL, 5);
+    m_txtKeyDescription = new wxTextCtrl(page, 10046, wxEmptyString, wxDefaultPosition, wxDefaultSize, kInfoStyle);
+    m_txtKeyDescription->Disable();
+    left->Add(m_txtKeyDescription, 1, wxEXPAND | wxALL, 5);
+
+    AddLabel(page, middle, wxEmptyString, wxSize(-1, 11), wxEXPAND, 0);
+    AddLabel(page, middle, _("Existing Key:"), wxDefaultSize, wxALL, 5);
+    // Tall enough for its one row: GTK's rows are higher than 21 pixels.
+    m_listExistingKey = new wxListCtrl(page, 10052, wxDefaultPosition, wxSize(180, 30), kListStyle);
+    middle->Add(m_listExistingKey, 0, wxEXPAND | wxALL, 5);
+    AddLabel(page, middle, wxEmptyString, wxSize(5, -1), wxEXPAND, 0)->Disable();
+    AddLabel(page, middle, _("Press New Key:"), wxDefaultSize, wxEXPAND | wxALL, 4);
+    m_txtNewKey = new wxTextCtrl(page, 10116, wxEmptyString);
+    m_txtNewKey->Disable();
+    middle->Add(m_txtNewKey, 0, wxEXPAND | wxALL, 5);
+    AddLabel(page, middle, wxEmptyString, wxSize(-1, 72), wxEXPAND | wxALL, 5)->Disable();
+    AddLabel(page, middle, _("Current Assignment:"), wxDefaultSize, wxALL, 5);
+    m_txtCurrentAssignment = new wxTextCtrl(page, 10047, wxEmptyString, wxDefaultPosition, wxDefaultSize, kInfoStyle);
+    m_txtCurrentAssignment->Disable();
+    middle->Add(m_txtCurrentAssignment, 1, wxEXPAND | wxALL, 5);
+
+    buttons->Add(5, 25, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    m_btnKeyDefaults = new wxButton(page, 10120, _("&Defaults"));
+    buttons->Add(m_btnKeyDefaults, 0, wxEXPAND | wxALL, 5);
+    m_btnRemoveKey = new wxButton(page, 10119, _("&Remove"));
+    m_btnRemoveKey->Disable();
+    buttons->Add(m_btnRemoveKey, 0, wxEXPAND | wxALL, 5);
+    m_btnAssignKey = new wxButton(page, 10118, _("A&ssign"));
+    m_btnAssignKey->Disable();
+    buttons->Add(m_btnAssignKey, 0, wxEXPAND | wxALL, 5);
+
+    m_chkTabMovesFocus = new wxCheckBox(page, 10121, _("TAB Key moves focus from \"New Key\" entry"));
+    pageSizer->Add(m_chkTabMovesFocus, 0, wxALL, 5);
+
+    m_listCommands->InsertColumn(0, _("Commands"));
+    m_listCommands->InsertColumn(1, _("Group"), wxLIST_FORMAT_LEFT, 0);
+    m_listExistingKey->InsertColumn(0, _("Shortcut Keys"), wxLIST_FORMAT_LEFT, 180);
+    m_txtNewKey->Bind(wxEVT_KEY_DOWN, &Configuration::OnNewKeyDown, this);
+    m_txtNewKey->Bind(wxEVT_KEY_UP, &Configuration::OnNewKeyUp, this);
+}
+
+int Configuration::KeyScheme() const
+{
+    if (m_firstKeyFill || !m_choiceKeyScheme)
+        return ClampScheme(tdxOptions::Get()->m_nKeyMapMode);
+    return ClampScheme(m_choiceKeyScheme->GetSelection());
+}
+
+void Configuration::InitKeyMapping()
+{
+    tdxMainWindowLink* link = tdxGetMainWindowLink();
+    if (const tdxCommandMaps* maps = link ? link->GetMenuCommandMaps() : nullptr) {
+        m_keyMapEntries = tdxBuildKeyMap(*maps);
+        return;
+    }
+    tdxCommandMaps maps;
+    maps.LoadCommands();
+    m_keyMapEntries = tdxBuildKeyMap(maps);
+}
+
+void Configuration::FillCommandList()
+{
+    const int scheme = KeyScheme();
+    m_listCommands->Freeze();
+    m_listCommands->DeleteAllItems();
+    long row = 0;
+    for (const stKeyRow& keyRow : tdxKeyRows(m_keyMapEntries, scheme)) {
+        m_listCommands->InsertItem(row, keyRow.m_strName);
+        m_listCommands->SetItemData(row, long(keyRow.m_nEntry));
+        SetCommandRowFont(keyRow.m_bBold, row);
+        m_listCommands->SetItem(row, 1, keyRow.m_strMenu);
+        ++row;
+    }
+    m_listCommands->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    m_listCommands->Thaw();
+}
+
+void Configuration::SelectFirstCommand()
+{
+    if (m_listCommands->GetItemCount() == 0)
+        return;
+    m_listCommands->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_listCommands->EnsureVisible(0);
+    // The selection may raise no event when it is set by the program.
+    ShowCommandKeys();
+    if (IsValidWindow(m_btnApply))
+        m_btnApply->Enable();
+}
+
+void Configuration::LoadKeyMappingPage()
+{
+    const int scheme = ClampScheme(tdxOptions::Get()->m_nKeyMapMode);
+    m_choiceKeyScheme->SetSelection(scheme);
+    m_keyScheme = scheme;
+    // Every load starts from what is in force: the file's shortcuts, no edit pending.
+    InitKeyMapping();
+    m_shortcutsChanged = false;
+    m_keysReset = false;
+    m_listExistingKey->DeleteAllItems();
+    FillCommandList();
+    SelectFirstCommand();
+}
+
+void Configuration::SaveKeyMappingPage()
+{
+    if (m_choiceKeyScheme->GetSelection() != wxNOT_FOUND)
+        tdxOptions::Get()->m_nKeyMapMode = m_choiceKeyScheme->GetSelection();
+}
+
+void Configuration::SetCommandRowFont(bool bold, long row)
+{
+    wxFont font = m_listCommands->GetItemFont(row);
+    if (!font.IsOk())
+        font = m_listCommands->GetFont();
+    font.SetPointSize(10);
+    font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    m_listCommands->SetItemFont(row, font);
+}
+
+long Configuration::FindCommandRow(int entry) const
+{
+    return entry < 0 ? -1 : m_listCommands->FindItem(-1, wxUIntPtr(entry));
+}
+
+int Configuration::SelectedEntry(long* row) const
+{
+    const long selected = m_listCommands->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row)
+        *row = selected;
+    if (selected < 0)
+        return -1;
+    const long entry = long(m_listCommands->GetItemData(selected));
+    return entry >= 0 && size_t(entry) < m_keyMapEntries.size() ? int(entry) : -1;
+}
+
+void Configuration::ShowExistingKey(const wxString& key)
+{
+    m_listExistingKey->DeleteAllItems();
+    if (!key.empty())
+        m_listExistingKey->InsertItem(0, key);
+}
+
+void Configuration::ShowCommandKeys()
+{
+    const int entry = SelectedEntry();
+    if (entry < 0)
+        return;
+    m_listExistingKey->DeleteAllItems();
+    m_btnRemoveKey->Disable();
+    m_txtNewKey->Enable();
+    m_txtNewKey->ChangeValue(wxEmptyString);
+    m_btnAssignKey->Disable();
+    const stKeyMapEntry& command = m_keyMapEntries[size_t(entry)];
+    m_txtKeyDescription->ChangeValue(command.m_strHelp);
+    ShowExistingKey(command.EffectiveKey(KeyScheme()));
+}
+
+void Configuration::OnCommandSelected(wxListEvent& event)
+{
+    if (IsValidWindow(m_btnApply))
+        m_btnApply->Enable();
+    ShowCommandKeys();
+    event.Skip();
+}
+
+void Configuration::OnExistingKeySelected(wxListEvent& event)
+{
+    m_btnRemoveKey->Enable();
+    event.Skip();
+}
+
+void Configuration::OnKeySchemeChanged(wxCommandEvent& event)
+{
+    const int scheme = m_choiceKeyScheme->GetSelection();
+    if (scheme != m_keyScheme) {
+        m_keyScheme = scheme;
+        m_listExistingKey->DeleteAllItems();
+        FillCommandList();
+        SelectFirstCommand();
+    }
+    event.Skip();
+}
+
+int Configuration::FindKeyOwner(const wxString& key)
+{
+    const int owner = tdxFindKeyOwner(m_keyMapEntries, KeyScheme(), key);
+    // No owner clears the box, so it never names the owner of an earlier key.
+    m_txtCurrentAssignment->ChangeValue(
+        owner >= 0 ? LabelWithoutMnemonic(m_keyMapEntries[size_t(owner)].m_strLabel) : wxString());
+    return owner;
+}
+
+void Configuration::ShowKeyOwner(wxString& key)
+{
+    key = tdxCompactKey(key);
+    if (key.empty())
+        return;
+    FindKeyOwner(key);
+    m_txtCurrentAssignment->Disable();
+}
+
+bool Configuration::AssignKeyToCommand(const wxString& key)
+{
+    long row = -1;
+    const int entry = SelectedEntry(&row);
+    if (entry < 0)
+        return false;
+    stKeyMapEntry& command = m_keyMapEntries[size_t(entry)];
+    const int scheme = KeyScheme();
+    const bool fieldEmpty = tdxCompactKey(m_txtNewKey->GetValue()).empty();
+    command.m_strCustom = tdxSetSchemeKey(scheme, command.m_strCustom, key, fieldEmpty);
+    SetCommandRowFont(command.HasShortcut(scheme), row);
+    return true;
+}
+
+void Configuration::RemoveKeyFromCommand(int entry, long row)
+{
+    if (entry < 0 || size_t(entry) >= m_keyMapEntries.size())
+        return;
+    stKeyMapEntry& command = m_keyMapEntries[size_t(entry)];
+    const int scheme = KeyScheme();
+    command.m_strCustom = tdxSetSchemeKey(scheme, command.m_strCustom, kNoShortcut);
+    if (row >= 0)
+        SetCommandRowFont(command.HasShortcut(scheme), row);
+}
+
+void Configuration::OnAssignKey(wxCommandEvent& event)
+{
+    long row = -1;
+    const int entry = SelectedEntry(&row);
+    const wxString key = tdxCompactKey(m_txtNewKey->GetValue());
+    if (entry < 0 || !tdxIsUsableKey(key))
+        return;
+    const int owner = FindKeyOwner(key);
+    if (owner == entry)
+        return;
+    if (owner >= 0) {
+        // Closing the question counts as No.
+        const int answer = tdxPrefsMessage(_("Do you want to add this and delete the existing assignment?"),
+                                           _("Key assignment already exists"), wxYES_NO | wxICON_QUESTION);
+        if (answer != wxYES)
+            return;
+        RemoveKeyFromCommand(owner, FindCommandRow(owner));
+    }
+    if (AssignKeyToCommand(key))
+        m_shortcutsChanged = true;
+    ShowExistingKey(key);
+    if (IsValidWindow(m_btnApply))
+        m_btnApply->Enable();
+    m_txtNewKey->Clear();
+    m_btnAssignKey->Disable();
+    event.Skip();
+}
+
+void Configuration::OnRemoveKey(wxCommandEvent& event)
+{
+    long row = -1;
+    const int entry = SelectedEntry(&row);
+    if (entry < 0 || m_listExistingKey->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) < 0)
+        return;
+    // The selected command's own slot: the key shown is the one it holds.
+    RemoveKeyFromCommand(entry, row);
+    m_listExistingKey->DeleteAllItems();
+    m_shortcutsChanged = true;
+    m_btnRemoveKey->Disable();
+    // A removal is an edit: OK stores only while Apply is enabled.
+    if (IsValidWindow(m_btnApply))
+        m_btnApply->Enable();
+    event.Skip();
+}
+
+void Configuration::OnTabMovesFocus(wxCommandEvent& event)
+{
+    m_txtNewKey->SetWindowStyle(m_chkTabMovesFocus->GetValue() ? 0 : wxWANTS_CHARS);
+    event.Skip();
+}
+
+void Configuration::OnRestoreKeyDefaults(wxCommandEvent& event)
+{
+    const int answer = tdxPrefsMessage(
+        _("This will reset the keyboard configuration.\nAll keyboard configurations will be lost-continue?"),
+        _("Restore Keyboard configuration"), wxYES_NO | wxICON_QUESTION);
+    if (answer != wxYES) {
+        event.Skip();
+        return;
+    }
+    const int scheme = KeyScheme();
+    m_keysReset = true;
+    m_btnRemoveKey->Disable();
+    m_txtNewKey->Enable();
+    m_listExistingKey->DeleteAllItems();
+    for (stKeyMapEntry& command : m_keyMapEntries)
+        command.m_strCustom = tdxSetSchemeKey(scheme, command.m_strCustom, wxString());
+    FillCommandList();
+    SelectFirstCommand();
+    event.Skip();
+}
+
+void Configuration::OnNewKeyDown(wxKeyEvent& event)
+{
+    const int mask = (event.AltDown() ? KEYMOD_ALT : 0) | (event.ControlDown() ? KEYMOD_CTRL : 0)
+        | (event.ShiftDown() ? KEYMOD_SHIFT : 0) | (event.MetaDown() ? KEYMOD_META : 0);
+    const int code = event.GetKeyCode();
+    const wxString prefix = tdxKeyPrefix(mask, code);
+    if (!prefix.empty())
+        m_txtNewKey->SetValue(prefix);
+    const wxString name = tdxKeyName(code);
+    if (m_chkTabMovesFocus->GetValue() && name.Contains(L"TAB")) {
+        event.Skip();
+        return;
+    }
+    if (mask != 0) {
+        if (!tdxIsModifierKey(code)) {
+            m_txtNewKey->ChangeValue(m_txtNewKey->GetValue() + name);
+            m_txtNewKey->MarkDirty();
+        }
+    } else if (code == WXK_DELETE || code == WXK_BACK) {
+        m_txtNewKey->Clear();
+    } else {
+        m_txtNewKey->ChangeValue(name);
+        m_txtNewKey->MarkDirty();
+    }
+    wxString text = m_txtNewKey->GetValue();
+    ShowKeyOwner(text);
+}
+
+void Configuration::OnNewKeyUp(wxKeyEvent& event)
+{
+    wxString text = m_txtNewKey->GetValue();
+    text.Trim(true).Trim(false);
+    if (tdxIsModifierKey(event.GetKeyCode()) && text.EndsWith(L"+")) {
+        m_txtNewKey->Clear();
+        text.clear();
+    }
+    // Assign only for a key the menus can take.
+    if (event.GetId() == m_txtNewKey->GetId())
+        m_btnAssignKey->Enable(tdxIsUsableKey(tdxCompactKey(text)));
+}
+
+bool Configuration::SaveShortcuts()
+{
+    if (!m_shortcutsChanged && !m_keysReset)
+        return true;
+    const tdxShortcutWrite result = tdxWriteShortcuts(m_keyMapEntries, KeyScheme());
+    if (result == tdxShortcutWrite::UNREADABLE || result == tdxShortcutWrite::WRITE_FAILED) {
+        tdxPrefsMessage(_("Error in writing XML !!!"), _("Message"), wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    m_shortcutsChanged = false;
+    m_keysReset = false;
+    return true;
+}

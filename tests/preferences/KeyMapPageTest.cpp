@@ -1,0 +1,438 @@
+// The Key Mapping page in the real dialog: key capture from key events (built ones and
+// typed ones), Assign with its question, Remove, "&Defaults", and what OK writes to
+// commands.xml; the folder display, FTP and Find Duplicates pages round trip.
+#include "PrefsFixture.h"
+
+#include "commands/tdxConfigFiles.h"
+
+#include <wx/choice.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class KeyPage : public Preferences {
+protected:
+    KeyPage()
+    {
+        CreateConfigDir();
+        tdxCommandsXMLWriter::Write();
+    }
+    template <class T> T* KeyFind(int id)
+    {
+        return wxDynamicCast(m_dialog->GetPageBook()->GetPage(7)->FindWindow(id), T);
+    }
+    wxChoice* Scheme() { return KeyFind<wxChoice>(10053); }
+    wxListCtrl* Commands() { return KeyFind<wxListCtrl>(10048); }
+    wxListCtrl* Existing() { return KeyFind<wxListCtrl>(10052); }
+    wxTextCtrl* Field() { return KeyFind<wxTextCtrl>(10116); }
+    wxTextCtrl* Owner() { return KeyFind<wxTextCtrl>(10047); }
+    wxButton* AssignButton() { return KeyFind<wxButton>(10118); }
+
+    void ChooseScheme(int scheme)
+    {
+        Scheme()->SetSelection(scheme);
+        wxCommandEvent event(wxEVT_CHOICE, 10053);
+        event.SetInt(scheme);
+        event.SetEventObject(Scheme());
+        Scheme()->GetEventHandler()->ProcessEvent(event);
+    }
+    long RowOf(const wxString& name, const wxString& menu)
+    {
+        for (long row = 0; row < Commands()->GetItemCount(); ++row)
+            if (Commands()->GetItemText(row, 0) == name && Commands()->GetItemText(row, 1) == menu)
+                return row;
+        return -1;
+    }
+    void SelectRow(wxListCtrl* list, long row)
+    {
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
+        event.m_itemIndex = row;
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+    void SelectCommand(const wxString& name, const wxString& menu = L"File")
+    {
+        const long row = RowOf(name, menu);
+        ASSERT_GE(row, 0) << name;
+        SelectRow(Commands(), row);
+    }
+    void SendKey(wxEventType type, int code, int mods)
+    {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.m_controlDown = (mods & wxMOD_CONTROL) != 0;
+        event.m_altDown = (mods & wxMOD_ALT) != 0;
+        event.m_shiftDown = (mods & wxMOD_SHIFT) != 0;
+        event.m_metaDown = (mods & wxMOD_META) != 0;
+        event.SetId(10116);
+        event.SetEventObject(Field());
+        Field()->GetEventHandler()->ProcessEvent(event);
+    }
+    // A press and its release; the flags are those held while the key goes down.
+    void Press(int code, int mods = 0)
+    {
+        SendKey(wxEVT_KEY_DOWN, code, mods);
+        SendKey(wxEVT_KEY_UP, code, mods);
+    }
+    const stKeyMapEntry& Entry(const wchar_t* idName)
+    {
+        for (const stKeyMapEntry& entry : m_dialog->GetKeyMap())
+            if (entry.m_strIDName == idName)
+                return entry;
+        static const stKeyMapEntry none;
+        ADD_FAILURE() << "no entry";
+        return none;
+    }
+    static std::string CommandsXml()
+    {
+        std::ifstream in(GetCommandsConfigPath().utf8_string(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static bool FileHas(const std::string& idName, const std::string& list)
+    {
+        return CommandsXml().find("Name=\"" + idName + "\" CustomShortcut=\"" + list + "\"") != std::string::npos;
+    }
+    // Puts a custom list into commands.xml before the dialog is made.
+    static void SetFileList(const std::string& idName, const std::string& list)
+    {
+        std::string xml = CommandsXml();
+        const std::string key = "Name=\"" + idName + "\" CustomShortcut=\"";
+        const size_t at = xml.find(key) + key.size();
+        xml.replace(at, xml.find('"', at) - at, list);
+        std::ofstream(GetCommandsConfigPath().utf8_string(), std::ios::binary) << xml;
+    }
+};
+
+TEST_F(KeyPage, KeyCaptureFromKeyEvents)
+{
+    if (!Open())
+        GTEST_SKIP() << "needs a display";
+    SelectCommand(L"Open Second");
+    struct Step {
+        int code;
+        int mods;
+        bool up; // released as well
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        const wchar_t* field;
+        int assign;           // -1: not checked (no key released)
+        const wchar_t* owner; // null: not checked
+    } const cases[] = {
+        {"Ctrl alone", {{WXK_CONTROL, 0, false}}, L"Ctrl + ", -1, nullptr},
+        {"Ctrl then L", {{WXK_CONTROL, 0, false}, {'L', wxMOD_CONTROL, true}}, L"Ctrl + L", true, L"Open First"},
+        {"Ctrl Shift K", {{WXK_CONTROL, 0, false}, {WXK_SHIFT, wxMOD_CONTROL, false}, {'K', wxMOD_CONTROL | wxMOD_SHIFT, true}},
+         L"Ctrl + Shift + K", true, nullptr},
+        {"Ctrl Shift Alt", {{WXK_CONTROL, 0, false}, {WXK_SHIFT, wxMOD_CONTROL, false}, {WXK_ALT, wxMOD_CONTROL | wxMOD_SHIFT, false}},
+         L"Ctrl + Shift + Alt + ", -1, nullptr},
+        {"Ctrl released", {{WXK_CONTROL, 0, true}}, L"", false, nullptr},
+        {"Ctrl+Alt+H", {{'H', wxMOD_CONTROL | wxMOD_ALT, true}}, L"Ctrl + Alt + H", true,
+         L"3-Way Comparison Horizontal Layout"},
+        {"Delete", {{'K', 0, true}, {WXK_DELETE, 0, true}}, L"", false, nullptr},
+        {"Ctrl+Delete", {{WXK_DELETE, wxMOD_CONTROL, true}}, L"Ctrl + DEL", true, nullptr},
+        {"Ctrl+Backspace", {{WXK_BACK, wxMOD_CONTROL, true}}, L"Ctrl + BACKSPACE", true, nullptr},
+        {"Ctrl+space", {{' ', wxMOD_CONTROL, true}}, L"Ctrl +  ", false, nullptr},
+        {"Home", {{WXK_HOME, 0, true}}, L"", false, nullptr},
+        {"Shift+End", {{WXK_END, wxMOD_SHIFT, true}}, L"Shift + ", false, nullptr},
+        {"TAB", {{WXK_TAB, 0, true}}, L"TAB", true, nullptr},
+        {"keypad", {{WXK_NUMPAD0, 0, true}}, L"Num 0", false, nullptr},
+        {"Meta appends", {{WXK_F5, 0, true}, {'K', wxMOD_META, true}}, L"F5K", false, nullptr},
+        {"no key code", {{WXK_NONE, 0, true}}, L"", false, nullptr},
+        {"colon", {{':', 0, true}}, L":", false, nullptr},
+        {"semicolon", {{';', wxMOD_CONTROL, true}}, L"Ctrl + ;", true, nullptr},
+        {"unknown owner", {{WXK_F9, 0, true}}, L"F9", true, L""},
+    };
+    for (const Case& c : cases) {
+        for (const Step& step : c.steps) {
+            if (step.up)
+                Press(step.code, step.mods);
+            else
+                SendKey(wxEVT_KEY_DOWN, step.code, step.mods);
+        }
+        EXPECT_EQ(Field()->GetValue(), wxString(c.field)) << c.what;
+        if (c.assign >= 0) {
+            EXPECT_EQ(AssignButton()->IsEnabled(), c.assign != 0) << c.what;
+        }
+        if (c.owner) {
+            EXPECT_EQ(Owner()->GetValue(), wxString(c.owner)) << c.what;
+        }
+    }
+    // With the TAB box ticked TAB moves on and leaves the field; Ctrl still writes its prefix.
+    Tick(10121, true);
+    Press(WXK_F3);
+    Press(WXK_TAB);
+    EXPECT_EQ(Field()->GetValue(), wxString(L"F3"));
+    SendKey(wxEVT_KEY_DOWN, WXK_TAB, wxMOD_CONTROL);
+    EXPECT_EQ(Field()->GetValue(), wxString(L"Ctrl + "));
+    EXPECT_FALSE(m_dialog->ShortcutsPending());
+}
+
+TEST_F(KeyPage, TypedCtrlAltHShowsTheKeyAndItsOwner)
+{
+    if (!Open())
+        GTEST_SKIP() << "needs a display";
+    m_dialog->GetPageBook()->SetSelection(7);
+    SelectCommand(L"Open Second");
+    m_dialog->Raise();
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Field()->IsShownOnScreen(); }, 3000));
+    Field()->SetFocus();
+    // Without a window manager the keys go where the pointer is.
+    wxUIActionSimulator sim;
+    sim.MouseMove(Field()->ClientToScreen(wxPoint(5, 5)));
+    tdxtest::RunPendingEvents();
+    if (!tdxtest::RunEventsUntil([&] { return wxWindow::FindFocus() == Field(); }, 3000))
+        GTEST_SKIP() << "the field got no focus";
+    sim.Char('h', wxMOD_CONTROL | wxMOD_ALT);
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return Field()->GetValue() == L"Ctrl + Alt + H"; }, 3000))
+        << Field()->GetValue();
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return AssignButton()->IsEnabled(); }, 3000));
+    EXPECT_EQ(Owner()->GetValue(), wxString(L"3-Way Comparison Horizontal Layout"));
+}
+
+TEST_F(KeyPage, AssignUnderWindowsKeysReachesCommandsXml)
+{
+    if (!Open())
+        GTEST_SKIP() << "needs a display";
+    ChooseScheme(2);
+    SelectCommand(L"Open First");
+    EXPECT_EQ(Existing()->GetItemText(0), wxString(L"Ctrl+L"));
+    EXPECT_TRUE(Commands()->GetItemFont(RowOf(L"Open First", L"File")).GetWeight() == wxFONTWEIGHT_BOLD);
+    Press(WXK_F9);
+    ASSERT_TRUE(AssignButton()->IsEnabled());
+    Click(10118);
+    EXPECT_EQ(Entry(L"ID_FILE_OPEN_FIRST").m_strCustom, wxString(L"::F9::"));
+    EXPECT_EQ(Existing()->GetItemCount(), 1);
+    EXPECT_EQ(Existing()->GetItemText(0), wxString(L"F9"));
+    EXPECT_TRUE(Field()->GetValue().empty());
+    EXPECT_FALSE(AssignButton()->IsEnabled());
+    EXPECT_TRUE(m_dialog->ShortcutsPending());
+    Click(wxID_OK);
+    EXPECT_FALSE(m_dialog->IsShown());
+    EXPECT_TRUE(FileHas("ID_FILE_OPEN_FIRST", "::F9::"));
+    // Every matching element is rewritten: the four-slot list comes back with five.
+    EXPECT_TRUE(FileHas("ID_FILE_CLOSE_ALL_FILES", "::::"));
+    EXPECT_EQ(m_options->m_nKeyMapMode, 2);
+    ASSERT_FALSE(m_frame->m_applied.empty());
+    EXPECT_TRUE(m_frame->m_applied.back());
+    EXPECT_FALSE(m_dialog->ShortcutsPending());
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(KeyPage, AssigningAKeyAnotherCommandHoldsAsks)
+{
+    struct Case {
+        int answer;
+        const wchar_t* first;  // Open First's custom list after
+        const wchar_t* second; // Open Second's
+        bool pending;
+    } const cases[] = {
+        {wxNO, L"::::", L"::::", false},
+        {wxCANCEL, L"::::", L"::::", false}, // the question closed
+        {wxYES, L"NONE::::", L"Ctrl+L::::", true},
+    };
+    for (const Case& c : cases) {
+        if (!Open())
+            GTEST_SKIP() << "needs a display";
+        g_messages.clear();
+        g_messageAnswer = c.answer;
+        SelectCommand(L"Open Second");
+        Press('L', wxMOD_CONTROL);
+        Click(10118);
+        ASSERT_EQ(g_messages.size(), 1u);
+        EXPECT_EQ(g_messages[0].caption, wxString(L"Key assignment already exists"));
+        EXPECT_EQ(g_messages[0].text, wxString(L"Do you want to add this and delete the existing assignment?"));
+        EXPECT_EQ(Entry(L"ID_FILE_OPEN_FIRST").m_strCustom, wxString(c.first)) << c.answer;
+        EXPECT_EQ(Entry(L"ID_FILE_OPEN_SECOND").m_strCustom, wxString(c.second)) << c.answer;
+        EXPECT_EQ(m_dialog->ShortcutsPending(), c.pending) << c.answer;
+        if (c.answer == wxYES) {
+            EXPECT_EQ(Commands()->GetItemFont(RowOf(L"Open First", L"File")).GetWeight(), wxFONTWEIGHT_NORMAL);
+        }
+        CloseDialog();
+    }
+    // The command's own key, typed in another order: nothing asked, nothing changed.
+    ASSERT_TRUE(Open());
+    g_messages.clear();
+    SelectCommand(L"3-Way Comparison Horizontal Layout", L"Window");
+    Press('H', wxMOD_CONTROL | wxMOD_ALT);
+    Click(10118);
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_FALSE(m_dialog->ShortcutsPending());
+    EXPECT_EQ(Owner()->GetValue(), wxString(L"3-Way Comparison Horizontal Layout"));
+}
+
+TEST_F(KeyPage, RemoveWritesNoneIntoTheSelectedCommandsSlot)
+{
+    // Open Second also holds Ctrl+L under "Gnome Keys": Remove hits the selected command only.
+    SetFileList("ID_FILE_OPEN_SECOND", "Ctrl+L::::");
+    if (!Open())
+        GTEST_SKIP() << "needs a display";
+    SelectCommand(L"Open Second");
+    SelectRow(Existing(), 0);
+    Click(10119);
+    EXPECT_EQ(Entry(L"ID_FILE_OPEN_SECOND").m_strCustom, wxString(L"NONE::::"));
+    EXPECT_EQ(Entry(L"ID_FILE_OPEN_FIRST").m_strCustom, wxString(L"::::"));
+    EXPECT_EQ(Existing()->GetItemCount(), 0);
+    EXPECT_EQ(Commands()->GetItemFont(RowOf(L"Open Second", L"File")).GetWeight(), wxFONTWEIGHT_NORMAL);
+
+    // Under "KDE Keys" the default key goes: ":NONE:::".
+    ChooseScheme(1);
+    SelectCommand(L"Open Third");
+    SelectRow(Existing(), 0);
+    // Apply off (as after a new showing): the removal enables it, so OK stores it.
+    m_dialog->GetApplyButton()->Disable();
+    Click(10119);
+    EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());
+    Click(wxID_OK);
+    EXPECT_TRUE(FileHas("ID_FILE_OPEN_THIRD", ":NONE:::"));
+    EXPECT_TRUE(FileHas("ID_FILE_OPEN_SECOND", "NONE::::"));
+}
+
+TEST_F(KeyPage, DefaultsResetsTheShownSchemeOfTheWorkingCopyOnly)
+{
+    SetFileList("ID_FILE_OPEN_FIRST", "Ctrl+J:Ctrl+J:Ctrl+J::");
+    if (!Open())
+        GTEST_SKIP() << "needs a display";
+    ChooseScheme(1);
+    g_messageAnswer = wxNO;
+    Click(10120);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].caption, wxString(L"Restore Keyboard configuration"));
+    EXPECT_EQ(g_messages[0].text,
+              wxString(L"This will reset the keyboard configuration.\nAll keyboard configurations will be lost-continue?"));
+    EXPECT_EQ(Entry(L"ID_FILE_OPEN_FIRST").m_strCustom, wxString(L"Ctrl+J:Ctrl+J:Ctrl+J::"));
+    EXPECT_FALSE(m_dialog->ShortcutsPending());
+
+    g_messageAnswer = wxYES;
+    Click(10120);
+    EXPECT_EQ(Entry(L"ID_FILE_OPEN_FIRST").m_strCustom, wxString(L"Ctrl+J::Ctrl+J::"));
+    EXPECT_TRUE(m_dialog->ShortcutsPending());
+    // A key assigned after the reset stays: OK writes the working copy, once.
+    SelectCommand(L"Open Second");
+    Press(WXK_F9);
+    Click(10118);
+    ChooseScheme(0);
+    Click(wxID_OK);
+    EXPECT_TRUE(FileHas("ID_FILE_OPEN_FIRST", "Ctrl+J::Ctrl+J::"));
+    EXPECT_TRUE(FileHas("ID_FILE_OPEN_SECOND", ":F9:::"));
+}
+
+TEST_F(KeyPage, AFailedWriteKeepsTheEditsAndTheDialog)
+{
+    if (!Open())
+        GTEST_SKIP() << "needs a display";
+    std::filesystem::remove(GetCommandsConfigPath().utf8_string());
+    ChooseScheme(2);
+    SelectCommand(L"Open First");
+    Press(WXK_F9);
+    Click(10118);
+    Click(wxID_OK);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].text, wxString(L"Error in writing XML !!!"));
+    EXPECT_EQ(g_messages[0].caption, wxString(L"Message"));
+    EXPECT_TRUE(m_dialog->IsShown());
+    EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());
+    EXPECT_TRUE(m_dialog->ShortcutsPending());
+    EXPECT_EQ(m_options->m_nKeyMapMode, 2); // OK acted as Apply
+    EXPECT_FALSE(std::filesystem::exists(GetCommandsConfigPath().utf8_string()));
+
+    // A damaged file is no better; a good one takes the edit.
+    std::ofstream(GetCommandsConfigPath().utf8_string()) << "<COMMANDS><CommandItem";
+    Click(wxID_APPLY);
+    EXPECT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(CommandsXml(), "<COMMANDS><CommandItem");
+    tdxCommandsXMLWriter::Write();
+    Click(wxID_OK);
+    EXPECT_FALSE(m_dialog->IsShown());
+    EXPECT_TRUE(FileHas("ID_FILE_OPEN_FIRST", "::F9::"));
+    EXPECT_EQ(g_messages.size(), 2u);
+}
+
+TEST_F(KeyPage, CancelDropsTheEditsAndOutOfRangeSchemesShowGnome)
+{
+    m_options->m_nKeyMapMode = 7;
+    if (!Open())
+        GTEST_SKIP() << "needs a display";
+    EXPECT_EQ(Scheme()->GetSelection(), 0);
+    EXPECT_EQ(Commands()->GetItemFont(RowOf(L"Open First", L"File")).GetWeight(), wxFONTWEIGHT_BOLD);
+    SelectCommand(L"Open Second");
+    Press(WXK_F9);
+    Click(10118);
+    EXPECT_TRUE(m_dialog->ShortcutsPending());
+    Click(wxID_CANCEL);
+    m_dialog->PrepareForShow();
+    m_dialog->ShowModeless();
+    tdxtest::RunPendingEvents();
+    EXPECT_FALSE(m_dialog->ShortcutsPending());
+    EXPECT_EQ(Entry(L"ID_FILE_OPEN_SECOND").m_strCustom, wxString(L"::::"));
+    EXPECT_TRUE(FileHas("ID_FILE_OPEN_SECOND", "::::"));
+    CloseDialog();
+
+    m_options->m_nKeyMapMode = -1;
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(m_options->m_nKeyMapMode, 0);
+    EXPECT_EQ(Scheme()->GetSelection(), 0);
+}
+
+TEST_F(Preferences, FolderFtpAndFindDuplicatesPagesRoundTrip)
+{
+    m_options->m_bEnableSeparatorsInFolderComparison = false;
+    m_options->m_nFTPUseCRC = 0;
+    if (!Open())
+        GTEST_SKIP() << "needs a display";
+    wxWindow* display = m_dialog->GetPageBook()->GetPage(2);
+    wxWindow* dups = m_dialog->GetPageBook()->GetPage(9);
+    auto box = [](wxWindow* page, int id) { return wxDynamicCast(page->FindWindow(id), wxCheckBox); };
+    EXPECT_FALSE(box(display, 10074)->IsShown());
+    EXPECT_FALSE(box(display, 10074)->GetValue());
+    for (int id : {10132, 10133, 10078})
+        EXPECT_TRUE(box(display, id)->GetValue()) << id;
+    for (int id : {10077, 10079, 10080})
+        EXPECT_FALSE(box(display, id)->GetValue()) << id;
+    for (int id : {10124, 10125, 10126, 10127, 10128, 10131})
+        EXPECT_TRUE(box(dups, id)->GetValue()) << id;
+    EXPECT_TRUE(Find<wxCheckBox>(10172)->GetValue());
+    EXPECT_FALSE(Find<wxCheckBox>(10174)->GetValue());
+
+    Tick(10078, false);
+    Tick(10174, true);
+    // Ids shared with the Folder Synchronization tab: the page's own boxes are meant.
+    box(dups, 10128)->SetValue(false);
+    box(dups, 10131)->SetValue(false);
+    Tick(10080, true);
+    Click(wxID_APPLY);
+    EXPECT_FALSE(m_options->m_bEnableStripesInComparison);
+    EXPECT_TRUE(m_options->m_bDisplayRootDirectories);
+    EXPECT_EQ(m_options->m_nFTPUseCRC, 1);
+    EXPECT_FALSE(m_options->m_bFindDupPermission);
+    EXPECT_TRUE(m_options->m_bFindDupVersion);
+    EXPECT_FALSE(m_options->m_bShowMessageIfRemoveFilesFromFindDuplicates);
+    EXPECT_FALSE(m_options->m_bEnableSeparatorsInFolderComparison);
+    EXPECT_TRUE(m_options->m_bFindDupSize);
+
+    // Ticked again and cancelled: the option stays, the next showing shows it.
+    Tick(10078, true);
+    Click(wxID_CANCEL);
+    EXPECT_FALSE(m_options->m_bEnableStripesInComparison);
+    m_dialog->PrepareForShow();
+    m_dialog->ShowModeless();
+    EXPECT_FALSE(box(display, 10078)->GetValue());
+
+    Reload();
+    EXPECT_FALSE(m_options->m_bEnableStripesInComparison);
+    EXPECT_FALSE(m_options->m_bFindDupPermission);
+    EXPECT_EQ(m_options->m_nFTPUseCRC, 1);
+    EXPECT_FALSE(m_options->m_bEnableSeparatorsInFolderComparison);
+    EXPECT_TRUE(ConfText().Contains(L"Permission=false"));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#pragma once
+// The Preferences dialog over a test frame in a private home: messages recorded and
+// answered, a fixed clock, and helpers that act as the user does.
+#include "preferences/Configuration.h"
+
+#include "support/FrameFixture.h"
+
+#include "options/tdxFolders.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+struct stMessage {
+    wxString text;
+    wxString caption;
+};
+inline std::vector<stMessage> g_messages;
+// What the recorded box answers.
+inline int g_messageAnswer = wxOK;
+
+inline int RecordMessage(const wxString& text, const wxString& caption, long)
+{
+    g_messages.push_back({text, caption});
+    return g_messageAnswer;
+}
+
+inline wxDateTime FixedClock() { return wxDateTime(5, wxDateTime::Mar, 2025, 14, 7, 9); }
+
+// The frame's answer to OK and Apply: saves both files when asked to.
+class PrefsFrame : public tdxtest::TestFrame {
+public:
+    void ApplyOptions(bool changed, bool) override
+    {
+        m_applied.push_back(changed);
+        if (changed)
+            tdxOptions::Get()->SaveOptionsFiles();
+    }
+    std::vector<bool> m_applied;
+};
+
+class PrefsState : public tdxtest::TestAppState {
+public:
+    using TestAppState::TestAppState;
+    void ApplyToAllSessions(int dbl, int triple) override { m_clicks.push_back({dbl, triple}); }
+    void SetOptionCopies(int lineDetail, int unicode, int changedOutside) override
+    {
+        m_nShowLineDetail = lineDetail;
+        m_nUnicode = unicode;
+        m_nChangedOutside = changedOutside;
+    }
+    std::vector<std::pair<int, int>> m_clicks;
+};
+
+class Preferences : public ::testing::Test {
+protected:
+    Preferences() : m_home("HOME", m_dir.path().c_str()), m_tmp("TMPDIR", m_dir.path().c_str())
+    {
+        InitConfigPaths("", "");
+        m_options = tdxOptions::Get();
+        g_messages.clear();
+        g_messageAnswer = wxOK;
+        tdxSetPrefsMessageHook(&RecordMessage);
+    }
+    ~Preferences() override
+    {
+        CloseDialog();
+        if (m_frame) {
+            m_frame->Destroy();
+            tdxtest::RunPendingEvents();
+        }
+        m_state.reset();
+        tdxSetPrefsMessageHook(nullptr);
+        tdxOptions::Destroy();
+    }
+
+    bool Open()
+    {
+        if (!tdxtest::HaveDisplay())
+            return false;
+        if (!m_state)
+            m_state = std::make_unique<PrefsState>(*m_options);
+        if (!m_frame) {
+            m_frame = new PrefsFrame;
+            m_frame->Show();
+        }
+        m_dialog = new Configuration(m_frame, nullptr, -1, Configuration::ID_DIALOG, L"Preferences",
+                                     wxDefaultPosition, wxSize(400, 300),
+                                     wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+        m_dialog->SetClock(&FixedClock);
+        m_dialog->LoadAllPages();
+        m_dialog->ShowModeless();
+        tdxtest::RunEventsUntil([&] { return m_dialog->IsShownOnScreen(); });
+        tdxtest::RunPendingEvents();
+        return true;
+    }
+    void CloseDialog()
+    {
+        if (m_dialog) {
+            m_dialog->Destroy();
+            m_dialog = nullptr;
+            tdxtest::RunPendingEvents();
+        }
+    }
+    // Drops the options object (saving it) and reads both files again.
+    void Reload()
+    {
+        CloseDialog();
+        tdxOptions::Destroy();
+        m_options = tdxOptions::Get();
+        m_state.reset();
+    }
+    wxString ConfText(bool vol = false) const
+    {
+        wxString text;
+        wxFFile(vol ? g_strVolatileConfigFile : g_strConfigFile).ReadAll(&text);
+        return text;
+    }
+    template <class T> T* Find(int id) { return wxDynamicCast(m_dialog->FindWindow(id), T); }
+    void Click(int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(m_dialog->FindWindow(id));
+        m_dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
+        tdxtest::RunPendingEvents();
+    }
+    // A check box changed as by the user: value and its event.
+    void Tick(int id, bool value)
+    {
+        auto* box = Find<wxCheckBox>(id);
+        box->SetValue(value);
+        wxCommandEvent event(wxEVT_CHECKBOX, id);
+        event.SetInt(value);
+        event.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+    void Type(int id, const wxString& text) { Find<wxTextCtrl>(id)->SetValue(text); }
+    void Key(int code)
+    {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = code;
+        event.SetEventObject(m_dialog);
+        m_dialog->GetEventHandler()->ProcessEvent(event);
+        tdxtest::RunPendingEvents();
+    }
+
+    tdxtest::TempDir m_dir;
+    tdxtest::ScopedEnv m_home;
+    tdxtest::ScopedEnv m_tmp;
+    tdxOptions* m_options = nullptr;
+    std::unique_ptr<PrefsState> m_state;
+    PrefsFrame* m_frame = nullptr;
+    Configuration* m_dialog = nullptr;
+};
