@@ -15,6 +15,8 @@
 #include <wx/font.h>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 
 class TandemixXFrame;
 class ItdxEditOwner;
@@ -56,6 +58,26 @@ public:
     TandemixXFrame* GetFrame() const { return m_pMainFrame; }
 
     tdxStartupArgs& GetStartupArgs() { return m_startup; }
+
+    // Messages and questions captioned with the product title (TandemixXFrameGuiCall.cpp).
+    // The question with memory, shown over the main window (GUI thread).
+    static int ShowTextDialog(const wchar_t* text, int messageId, std::uint32_t& remember, const wxString& caption,
+                              long style, const wchar_t* search, const wchar_t* replace, int flag);
+    // The same from any thread: a worker waits while the GUI thread asks; 0 without a main
+    // window or once it closes.
+    static int ShowTextDialogOnGuiThread(const wchar_t* text, int* messageId, int* remember, int* buttons,
+                                         int* icon, const wchar_t* search, const wchar_t* replace, int* flag);
+    // 16 (cancel) without showing anything for a null text or a negative style.
+    static int ShowMessage(const wchar_t* text, long style);
+    static int ShowErrorMessage(const wxString& message);
+    // Message boxes of the two above go to the hook when one is set (tests).
+    static void SetMessageBoxHook(std::function<int(const wxString&, const wxString&, long)> hook);
+    // The active page's state handed to the main window; the second form returns after it.
+    static void UpdateActiveSessionState();
+    static void UpdateActiveAndSpin();
+    // False while the abort byte is set; the byte is left as it is.
+    bool ConsumeAbortFlag() const { return m_nAbortByte.load(std::memory_order_acquire) == 0; }
+    std::atomic<std::uint8_t> m_nAbortByte{0};
 
     // The edit control's state, which the application reaches for the panes.
     static void ResetEditState(stEditState* pState, ItdxEditOwner* pOwner, bool bFull);

@@ -1,10 +1,14 @@
 // The call that runs a question on the GUI thread for a worker.
 #include "app/main/TandemixXFrame.h"
 
+#include "app/main/TandemixXApp.h"
+#include "document/tdMDIChildFrame.h"
+
 #include "app/tdxAppServices.h"
 #include "dialogs/CMessageBoxEx.h"
 
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/thread.h>
 
 namespace {
@@ -13,6 +17,20 @@ tdxapp::tdxQuestionAsker*& AskerSlot()
 {
     static tdxapp::tdxQuestionAsker* asker = nullptr;
     return asker;
+}
+
+std::function<int(const wxString&, const wxString&, long)>& MessageBoxHook()
+{
+    static std::function<int(const wxString&, const wxString&, long)> hook;
+    return hook;
+}
+
+int ShowProductMessage(const wxString& text, long style)
+{
+    const wxString caption = _("Tandemix Mevo");
+    if (MessageBoxHook())
+        return MessageBoxHook()(text, caption, style);
+    return wxMessageBox(text, caption, style);
 }
 
 int ArgWord(void* arg)
@@ -66,14 +84,12 @@ void TandemixXFrame::OnGuiCall(wxCommandEvent& event)
     auto* rememberArg = static_cast<int*>(args[2]);
     std::uint32_t remember = rememberArg ? static_cast<std::uint32_t>(*rememberArg) : 0;
     const long style = ArgWord(args[3]) | ArgWord(args[4]);
-    tdxMessageBoxAsker box([this] { return static_cast<wxWindow*>(this); });
-    tdxapp::tdxQuestionAsker& asker = AskerSlot() ? *AskerSlot() : box;
-    const int answer = m_bGuiCallsClosed ? 0
-                                         : tdxapp::ShowTextDialog(asker, static_cast<const wchar_t*>(args[0]),
-                                                                  ArgWord(args[1]), remember, _("Tandemix Mevo"),
-                                                                  style, static_cast<const wchar_t*>(args[5]),
-                                                                  static_cast<const wchar_t*>(args[6]),
-                                                                  ArgWord(args[7]));
+    const int answer = m_bGuiCallsClosed
+                           ? 0
+                           : TandemixXApp::ShowTextDialog(static_cast<const wchar_t*>(args[0]), ArgWord(args[1]),
+                                                          remember, _("Tandemix Mevo"), style,
+                                                          static_cast<const wchar_t*>(args[5]),
+                                                          static_cast<const wchar_t*>(args[6]), ArgWord(args[7]));
     std::lock_guard<std::mutex> lock(m_guiCallMutex);
     request->m_nResult = answer;
     if (rememberArg)
@@ -99,4 +115,47 @@ int AskOnGuiThread(const wchar_t* text, int* second, int* remember, int* buttons
     request.m_aArgs[7] = withAbort;
     frame->CallOnGuiThread(tdxMainWindowLink::kGuiCallTextDialog, request);
     return request.m_nResult;
+}
+
+int TandemixXApp::ShowTextDialog(const wchar_t* text, int messageId, std::uint32_t& remember,
+                                 const wxString& caption, long style, const wchar_t* search, const wchar_t* replace,
+                                 int flag)
+{
+    tdxMessageBoxAsker box([] { return static_cast<wxWindow*>(FindMainFrame()); });
+    tdxapp::tdxQuestionAsker& asker = AskerSlot() ? *AskerSlot() : box;
+    return tdxapp::ShowTextDialog(asker, text, messageId, remember, caption, style, search, replace, flag);
+}
+
+int TandemixXApp::ShowTextDialogOnGuiThread(const wchar_t* text, int* messageId, int* remember, int* buttons,
+                                            int* icon, const wchar_t* search, const wchar_t* replace, int* flag)
+{
+    return AskOnGuiThread(text, messageId, remember, buttons, icon, search, replace, flag);
+}
+
+int TandemixXApp::ShowMessage(const wchar_t* text, long style)
+{
+    if (!text || style < 0)
+        return tdxapp::ANSWER_CANCEL;
+    return ShowProductMessage(wxString(text), style);
+}
+
+int TandemixXApp::ShowErrorMessage(const wxString& message)
+{
+    return ShowProductMessage(message, wxOK | wxICON_ERROR);
+}
+
+void TandemixXApp::SetMessageBoxHook(std::function<int(const wxString&, const wxString&, long)> hook)
+{
+    MessageBoxHook() = std::move(hook);
+}
+
+void TandemixXApp::UpdateActiveSessionState()
+{
+    if (TandemixXFrame* frame = FindMainFrame())
+        frame->UpdateSessionState(frame->GetActiveComparePage());
+}
+
+void TandemixXApp::UpdateActiveAndSpin()
+{
+    UpdateActiveSessionState();
 }
