@@ -263,3 +263,24 @@ TEST_F(ViewCommandsTest, TheForumPageOpensInTheBrowser)
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return wxFileName::FileExists(wxString::FromUTF8(record)); }));
     EXPECT_EQ(ReadFile(record).rfind("https://", 0), 0u);
 }
+
+TEST_F(ViewCommandsTest, HelpIndexWithoutABookOpensTheEmptyHelpWindowAndNoMessage)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    std::vector<wxString> modal;
+    m_main->CallAfter([&] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) {
+                modal.push_back(dialog->GetTitle());
+                dialog->EndModal(wxID_OK);
+            }
+    });
+    Click(30151);
+    tdxtest::RunPendingEvents();
+    EXPECT_TRUE(modal.empty());
+    bool help = false;
+    for (wxWindow* top : wxTopLevelWindows)
+        help = help || (top != m_main && top->IsShown() && top->GetLabel().StartsWith(wxS("Help")));
+    EXPECT_TRUE(help);
+}
