@@ -64,6 +64,26 @@ void RelabelKeepingShortcut(wxMenuItem* item, const wxString& label)
     item->SetItemLabel(result);
 }
 
+// The label alone, so the entry shows no shortcut. GTK keeps showing an accelerator that a
+// submenu entry got before its menu was attached, so such an entry is made anew in place.
+wxMenuItem* RelabelPlain(wxMenuItem* item, const wxString& label)
+{
+    wxMenu* parent = item->GetMenu();
+    if (!item->GetItemLabel().Contains(Tr("\t")) || !parent || item->GetSubMenu()) {
+        item->SetItemLabel(label);
+        return item;
+    }
+    const int pos = parent->GetMenuItems().IndexOf(item);
+    auto* fresh = new wxMenuItem(parent, item->GetId(), label, item->GetHelp(), item->GetKind(), nullptr);
+    if (item->GetKind() == wxITEM_NORMAL && item->GetBitmap().IsOk())
+        fresh->SetBitmap(item->GetBitmap());
+    const bool enabled = item->IsEnabled();
+    delete parent->Remove(item);
+    parent->Insert(static_cast<size_t>(pos), fresh);
+    fresh->Enable(enabled);
+    return fresh;
+}
+
 struct stMergeLabel {
     int m_nId;
     const char* m_pTwoWay;
@@ -294,8 +314,10 @@ void TandemixXFrame::UpdateMergeMenu()
         if (wxMenuItem* found = m_pMenuBar->FindItem(id)) {
             if (keepShortcut)
                 RelabelKeepingShortcut(found, label);
-            else
-                found->SetItemLabel(label);
+            else if (wxMenuItem* fresh = RelabelPlain(found, label); fresh != found)
+                for (auto& [slotId, slot] : m_keptMergeItems)
+                    if (slot == found)
+                        slot = fresh;
             return;
         }
         if (!parent || pos > parent->GetMenuItemCount()) {
@@ -323,7 +345,7 @@ void TandemixXFrame::UpdateMergeMenu()
                     RelabelKeepingShortcut(item, Tr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
             for (const stMergeLabel& l : kAdvancedLabels)
                 if (wxMenuItem* item = advanced ? advanced->FindItem(l.m_nId) : nullptr)
-                    item->SetItemLabel(Tr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
+                    RelabelPlain(item, Tr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
             ensure(30128, Tr("Accept from Left Frame"), "MergeFirstToSecond", accept, 0, true);
             ensure(30129, Tr("Accept from Right Frame"), "MergeSecondToFirst", accept, 1, true);
         };
