@@ -1,5 +1,7 @@
 #include "dialogs/CCDetectFilesOnChage.h"
 
+#include <sys/stat.h>
+
 #include "dialogs/tdxChangedFilesView.h"
 #include "dialogs/tdxDialogText.h"
 
@@ -78,10 +80,13 @@ void CCDetectFilesOnChage::CreateControls()
 
 wxDateTime CCDetectFilesOnChage::ReadFileTime(const wxString& path)
 {
-    wxDateTime modified;
-    if (!wxFileName(path).GetTimes(nullptr, &modified, nullptr))
+    // To the millisecond, as the page stores its times: whole seconds would differ from
+    // every stored time and ask about files nobody changed.
+    struct stat info {};
+    const wxScopedCharBuffer bytes = path.fn_str();
+    if (path.empty() || !bytes.data() || ::stat(bytes.data(), &info) != 0 || !S_ISREG(info.st_mode))
         return wxDateTime();
-    return modified;
+    return wxDateTime(wxLongLong(int64_t(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000));
 }
 
 wxString CCDetectFilesOnChage::GetMessage() const

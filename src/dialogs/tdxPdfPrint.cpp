@@ -125,6 +125,10 @@ bool PrintToPdf(wxPrintout& printout, const wxString& path, wxWindow* parent, wx
         return fail(wxS("the toolkit's print functions were not found"));
     wxFileName name(path);
     name.MakeAbsolute();
+    // The dialog asks before it replaces a file, in a question of its own that nothing
+    // would answer: the caller asked for this file, so an old one goes first.
+    if (name.FileExists() && !wxRemoveFile(name.GetFullPath()))
+        return fail(wxS("the old file cannot be replaced"));
     wxPrintData data = settings ? *settings : wxPrintData();
     // The dialog converts the data again before it shows: the printer name must survive.
     data.SetPrinterName(wxS("Print to File"));

@@ -263,6 +263,10 @@ void tdxPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pa
 {
     *minPage = 1;
     *maxPage = static_cast<int>(std::min<int64_t>(GetPageCount(), INT32_MAX));
+    // The preview's page box must hold its current page 1: with nothing to print (an empty
+    // compare, a page closed before the first draw) it shows one empty page.
+    if (IsPreview())
+        *maxPage = std::max(*maxPage, 1);
     *pageFrom = 1;
     *pageTo = kRangeLastPage;
 }

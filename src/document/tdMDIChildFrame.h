@@ -15,6 +15,7 @@
 #include <memory>
 
 class tdxColumnHeader;
+class tdxPagePrint;
 class tdxTextCompareFrm;
 class wxBitmapButton;
 class wxBoxSizer;
@@ -135,6 +136,14 @@ public:
     // The sizer items of the pane box (pane headers and the strip), for the layout tests.
     wxBoxSizer* GetPaneBox() const { return m_pPaneBox; }
     wxBoxSizer* GetStrip() const { return m_pStrip; }
+
+    // What printing and the changed-file prompt read and write of the page
+    // (tdxPagePrint.cpp); made on first use and kept for the page's life.
+    tdxPagePrint& GetPagePrint();
+    struct tdxPagePrintDeleter {
+        void operator()(tdxPagePrint* print) const;
+    };
+    std::unique_ptr<tdxPagePrint, tdxPagePrintDeleter> m_pPagePrint;
 
     // The panes' page.
     wxWindow* GetPageWindow() override { return this; }

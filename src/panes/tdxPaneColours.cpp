@@ -50,6 +50,16 @@ tdxColourTable& CurrentColours()
     stColourCache& cache = Cache();
     tdxAppState* state = tdxGetAppState();
     tdxColourTable* table = state ? &state->GetColourTable() : &cache.m_own;
+    // While a page is printed the printout has put its print colours into the table and
+    // puts the screen colours back after it: they stay as they are, and only an entry
+    // never filled takes its default.
+    if (state && state->GetPrinting() != 0) {
+        const tdxColourTable& defaults = Defaults();
+        for (std::size_t i = 0; i < tdxColourTable::kCount; ++i)
+            if (!(*table)[i].IsOk())
+                (*table)[i] = defaults[i].IsOk() ? defaults[i] : wxColour(255, 255, 255);
+        return *table;
+    }
     const wxString& option = tdxOptions::Get()->m_strTextCustomColorsMevo;
     // The same table, option text and contents as after the last fill: nothing to do. The
     // contents are compared because a table may be refilled or replaced from outside.

@@ -3,6 +3,7 @@
 // runs it, and a print source over it that draws each row as "line number, text". Used by
 // the printing tests and by bench/print/tdx-print. GUI thread only.
 #include "dialogs/tdxPrintSource.h"
+#include "dialogs/tdxPrintout.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/EngineHost.h"
 #include "engine/file/CTextFile.h"
@@ -10,13 +11,39 @@
 #include "engine/file/tdxCharConv.h"
 #include "engine/model/tdxResult.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
 
 namespace tdxtest {
+
+// Draws page `page` of a printout as a printer of `dpi` dots per inch would, on white A4
+// paper (the bitmap is made to size); with `prepare`, paginates first. A page below 1 only
+// paginates. Answers OnPrintPage's answer (true when it only paginated).
+inline bool PrintPageToMemory(tdxPrintout& printout, int page, wxBitmap& bitmap, int dpi = 150, bool prepare = true)
+{
+    const int width = 210 * dpi * 10 / 254, height = 297 * dpi * 10 / 254;
+    if (!bitmap.IsOk() || bitmap.GetWidth() != width || bitmap.GetHeight() != height)
+        bitmap.Create(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    printout.SetDC(&dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(dpi, dpi);
+    printout.SetPageSizePixels(width, height);
+    printout.SetPageSizeMM(210, 297);
+    printout.SetPaperRectPixels(wxRect(0, 0, width, height));
+    if (prepare)
+        printout.OnPreparePrinting();
+    const bool drawn = page < 1 || printout.OnPrintPage(page);
+    printout.SetDC(nullptr);
+    return drawn;
+}
 
 class CompareOwner : public tdxEngineOwner {
 public:

@@ -3,6 +3,7 @@
 #include "dialogs/tdxPrintout.h"
 
 #include "DialogTestSupport.h"
+#include "PdfReading.h"
 #include "PrintFixture.h"
 #include "app/tdxAppState.h"
 #include "app/tdxHistories.h"
@@ -75,51 +76,6 @@ std::string Lines(int from, int to, const char* prefix = "line ")
     return text;
 }
 
-// Output of a program run in argv form (no shell); "exit failed" when it fails.
-std::string RunProgram(const wxString& program, const wxArrayString& args)
-{
-    std::vector<std::string> words = {program.ToStdString()};
-    for (const wxString& a : args)
-        words.push_back(a.ToStdString());
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "exit failed: pipe";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "exit failed: " + out;
-}
-
-// Occurrences of a text that stands between blanks (or the ends) of another.
-int CountWords(const std::string& text, const std::string& words)
-{
-    int count = 0;
-    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
-        const size_t end = at + words.size();
-        if ((at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]))) &&
-            (end == text.size() || std::isspace(static_cast<unsigned char>(text[end]))))
-            ++count;
-    }
-    return count;
-}
-
 class PrintoutTest : public ::testing::Test {
 protected:
     void SetUp() override { TDX_NEED_DISPLAY(); }
@@ -127,21 +83,8 @@ protected:
     // Runs pagination and one page as a printer would, into an A4 page at 150 dpi.
     void PrintPageToMemory(tdxPrintout& printout, int page)
     {
-        wxBitmap bitmap(1240, 1754, 24);
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        printout.SetDC(&dc);
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(150, 150);
-        printout.SetPageSizePixels(1240, 1754);
-        printout.SetPageSizeMM(210, 297);
-        printout.SetPaperRectPixels(wxRect(0, 0, 1240, 1754));
-        printout.OnPreparePrinting();
-        if (page >= 1) {
-            EXPECT_TRUE(printout.OnPrintPage(page));
-        }
-        printout.SetDC(nullptr);
+        wxBitmap bitmap;
+        EXPECT_TRUE(tdxtest::PrintPageToMemory(printout, page, bitmap));
     }
 
     tdxtest::TempDir m_dir;
@@ -254,17 +197,10 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     const wxString pdf = m_dir.file("out.pdf");
     wxString why;
     ASSERT_TRUE(tdxprint::PrintToPdf(printout, pdf, nullptr, &why)) << why;
-    const std::string info = RunProgram(wxS("/usr/bin/pdfinfo"), wxArrayString(1, &pdf));
-    const size_t at = info.find("Pages:");
-    ASSERT_NE(at, std::string::npos) << info;
-    const int pages = std::atoi(info.c_str() + at + 6);
+    const int pages = tdxtest::PdfPageCount(pdf);
     EXPECT_EQ(pages, printout.GetPageCount());
     EXPECT_GE(pages, 2);
-    wxArrayString args;
-    args.Add(wxS("-layout"));
-    args.Add(pdf);
-    args.Add(wxS("-"));
-    const std::string text = RunProgram(wxS("/usr/bin/pdftotext"), args);
+    const std::string text = tdxtest::PdfText(pdf);
     EXPECT_NE(text.find("[ 1 ] " + std::string(p1.utf8_str())), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("[ 2 ] " + std::string(p2.utf8_str())), std::string::npos);
     EXPECT_NE(text.find("=========="), std::string::npos);
@@ -273,7 +209,7 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     EXPECT_EQ(text.find("Page: " + std::to_string(pages + 1)), std::string::npos);
     EXPECT_NE(text.find("71 other 71"), std::string::npos);
     for (int i : {1, 70, 72, 150}) {
-        EXPECT_EQ(CountWords(text, std::to_string(i) + " line " + std::to_string(i)), i == 71 ? 2 : 1) << "line " << i;
+        EXPECT_EQ(tdxtest::CountWords(text, std::to_string(i) + " line " + std::to_string(i)), i == 71 ? 2 : 1) << "line " << i;
     }
     for (size_t i = 0; i < tdxColourTable::kCount; ++i)
         EXPECT_EQ(app.m_colours[i], before[i]) << i;
@@ -289,7 +225,7 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     render.Add(wxS("1"));
     render.Add(pdf);
     render.Add(m_dir.file("page"));
-    EXPECT_EQ(RunProgram(wxS("/usr/bin/pdftoppm"), render).rfind("exit failed", 0), std::string::npos);
+    EXPECT_EQ(tdxtest::RunProgram(wxS("/usr/bin/pdftoppm"), render).rfind("exit failed", 0), std::string::npos);
     EXPECT_TRUE(wxFileExists(m_dir.file("page-1.png")) || wxFileExists(m_dir.file("page-01.png")));
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// Reading printed PDFs back in tests: the poppler tools run in argv form, their output
+// captured.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace tdxtest {
+
+// Output of a program run in argv form (no shell); "exit failed" when it fails.
+inline std::string RunProgram(const wxString& program, const wxArrayString& args)
+{
+    std::vector<std::string> words = {program.ToStdString()};
+    for (const wxString& a : args)
+        words.push_back(a.ToStdString());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "exit failed: pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "exit failed: " + out;
+}
+
+// The page count pdfinfo reports; -1 when it reports none.
+inline int PdfPageCount(const wxString& pdf)
+{
+    const std::string info = RunProgram(wxS("/usr/bin/pdfinfo"), wxArrayString(1, &pdf));
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The text of every page, laid out as printed.
+inline std::string PdfText(const wxString& pdf)
+{
+    wxArrayString args;
+    args.Add(wxS("-layout"));
+    args.Add(pdf);
+    args.Add(wxS("-"));
+    return RunProgram(wxS("/usr/bin/pdftotext"), args);
+}
+
+// Occurrences of a text that stands between blanks (or the ends) of another.
+inline int CountWords(const std::string& text, const std::string& words)
+{
+    int count = 0;
+    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+        const size_t end = at + words.size();
+        if ((at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]))) &&
+            (end == text.size() || std::isspace(static_cast<unsigned char>(text[end]))))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace tdxtest
