@@ -211,6 +211,7 @@ private:
     void OnScaledScrollableMaps(wxCommandEvent& event);
     void OnFolderCompareTool(wxCommandEvent& event);
     void OnMaximizePane(wxCommandEvent& event);
+    void OnThreeWayLayout(wxCommandEvent& event);
     void OnShowWorkspaceManager(wxCommandEvent& event);
     void ShowActiveLineWindow(bool bShow);
     void ToggleFolderCompareTools(int nOn);
@@ -219,6 +220,7 @@ private:
 
     tdxDetachedMenus m_detached;
     std::map<int, wxMenuItem*> m_keptMergeItems;
+    wxMenuItem* m_pOptionsEntries[3] = {nullptr, nullptr, nullptr}; // taken out by RearrangeOptionsMenu
     bool m_bReshapePending = false;
 
     void BuildMenuBarFromMaps();

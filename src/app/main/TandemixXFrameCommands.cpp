@@ -105,7 +105,7 @@ void TandemixXFrame::OnCommandEvent(wxCommandEvent& event)
         {30090, 30090, &TandemixXFrame::OnColors},
         {30111, 30114, &TandemixXFrame::OnMergeCommand},
         {30242, 30249, &TandemixXFrame::OnMergeCommand},
-        {30137, 30138, &TandemixXFrame::OnLayoutCommand},
+        {30137, 30138, &TandemixXFrame::OnThreeWayLayout},
         {30152, 30152, &TandemixXFrame::OnUserForums},
         {30227, 30227, &TandemixXFrame::OnScaledScrollableMaps},
         {30228, 30229, &TandemixXFrame::OnFolderCompareTool},

@@ -490,3 +490,21 @@ void TandemixXFrame::OnColors(wxCommandEvent& event)
     Refresh();
     event.Skip();
 }
+
+void TandemixXFrame::OnThreeWayLayout(wxCommandEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page || page->GetCompareMode() != 4)
+        return;
+    const bool maximised = std::any_of(std::begin(page->m_aPaneMaximised), std::end(page->m_aPaneMaximised),
+                                       [](int32_t word) { return word != 0; });
+    const bool vertical = VerticalWord(3) != 0;
+    const bool vertical3 = VerticalWord(4) != 0;
+    // A maximised pane keeps a layout that both words already name.
+    if (event.GetId() == 30137) {
+        if (!(maximised && vertical && vertical3))
+            page->BuildVerticalLayout(false, 1);
+    } else if (!(maximised && !vertical && !vertical3)) {
+        page->BuildHorizontalLayout(false, 1);
+    }
+}

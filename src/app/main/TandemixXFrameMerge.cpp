@@ -208,6 +208,7 @@ void TandemixXFrame::ForgetMenuState()
     m_detached.Release();
     m_keptMergeItems.clear();
     m_cachedMenuItems.clear();
+    std::fill(std::begin(m_pOptionsEntries), std::end(m_pOptionsEntries), nullptr);
 }
 
 void TandemixXFrame::DetachMergeMenu()
@@ -554,9 +555,59 @@ void TandemixXFrame::UpdateOptionsMenu(int nMode, bool bPage)
 
 void TandemixXFrame::RearrangeOptionsMenu()
 {
-    // Nothing calls the separator-rebuilding variant; the enabling form serves every page.
+    // The variant that takes the three entries out and rebuilds the separators around them.
+    wxMenu* options = TopMenu(m_pMenuBar, "Options");
     tdMDIChildFrame* page = ReshapePage();
-    UpdateOptionsMenu(page ? page->GetCompareMode() : 0, page != nullptr);
+    if (!options || !page)
+        return;
+    const char* const labels[3] = {"Folder Mode Filters", "F&ile Ignore Options", "F&older Ignore Options"};
+    auto entry = [&](int i) -> wxMenuItem* {
+        const int id = options->FindItem(Tr(labels[i]));
+        wxMenuItem* item = id == wxNOT_FOUND ? nullptr : options->FindChildItem(id);
+        return item;
+    };
+    auto detach = [&](int i) {
+        if (wxMenuItem* item = entry(i)) {
+            options->Remove(item);
+            m_detached.m_items.insert(item);
+            m_pOptionsEntries[i] = item;
+        }
+    };
+    auto putBack = [&](int i, size_t pos) {
+        wxMenuItem* item = m_pOptionsEntries[i];
+        if (!item || entry(i) || !m_detached.m_items.erase(item))
+            return;
+        options->Insert(std::min(pos, options->GetMenuItemCount()), item);
+    };
+    auto separatorAt = [](wxMenu* menu, size_t pos) {
+        if (menu)
+            menu->InsertSeparator(std::min(pos, menu->GetMenuItemCount()));
+    };
+    auto deleteSeparators = [&](int count) {
+        for (int i = 0; i < count && options->FindChildItem(wxID_SEPARATOR); ++i)
+            options->Delete(wxID_SEPARATOR);
+    };
+    const int mode = page->GetCompareMode();
+    if (mode == 5 || mode == 6) {
+        for (int i = 0; i < 3; ++i)
+            detach(i);
+        deleteSeparators(2);
+        separatorAt(options, 3);
+    } else if (mode == 3 || mode == 4) {
+        detach(0);
+        detach(2);
+        deleteSeparators(2);
+        separatorAt(options, 5);
+        separatorAt(options, 7);
+        putBack(1, 6);
+    } else if ((mode == 1 || mode == 2 || mode == 7) && m_pOptionsEntries[0] && !entry(0)) {
+        separatorAt(options, 3);
+        separatorAt(m_pOptionsEntries[0]->GetSubMenu(), 8);
+        putBack(0, 4);
+        putBack(1, 5);
+        putBack(2, 6);
+        separatorAt(options, 7);
+    }
 }
 
 void TandemixXFrame::UpdateEditMenuLabels()

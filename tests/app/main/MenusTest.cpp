@@ -311,4 +311,23 @@ TEST_F(MenusTest, TheOptionsMenuEntriesFollowTheSessionKind)
     // Another mode leaves them as they are.
     m_main->UpdateOptionsMenu(9, true);
     EXPECT_TRUE(enabled(L"Folder Mode Filters"));
+
+    // The rearranging variant takes them out for binary pages and puts them back for folders.
+    auto present = [&](const wchar_t* label) { return options->FindItem(label) != wxNOT_FOUND; };
+    SetMode(5);
+    m_main->RearrangeOptionsMenu();
+    EXPECT_FALSE(present(L"Folder Mode Filters"));
+    EXPECT_FALSE(present(L"File Ignore Options"));
+    EXPECT_FALSE(present(L"Folder Ignore Options"));
+    SetMode(3);
+    m_main->RearrangeOptionsMenu();
+    EXPECT_FALSE(present(L"Folder Mode Filters"));
+    EXPECT_TRUE(present(L"File Ignore Options"));
+    SetMode(1);
+    m_main->RearrangeOptionsMenu();
+    const int at = options->GetMenuItems().IndexOf(Bar()->FindItem(options->FindItem(L"Folder Mode Filters")));
+    EXPECT_EQ(at, 4);
+    EXPECT_TRUE(present(L"File Ignore Options"));
+    EXPECT_TRUE(present(L"Folder Ignore Options"));
+    SetMode(3);
 }
