@@ -212,6 +212,7 @@ private:
     void OnFolderCompareTool(wxCommandEvent& event);
     void OnMaximizePane(wxCommandEvent& event);
     void OnThreeWayLayout(wxCommandEvent& event);
+    void OnClearPanePaths(wxCommandEvent& event);
     void OnShowWorkspaceManager(wxCommandEvent& event);
     void ShowActiveLineWindow(bool bShow);
     void ToggleFolderCompareTools(int nOn);

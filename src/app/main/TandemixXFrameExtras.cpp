@@ -508,3 +508,15 @@ void TandemixXFrame::OnThreeWayLayout(wxCommandEvent& event)
         page->BuildHorizontalLayout(false, 1);
     }
 }
+
+void TandemixXFrame::OnClearPanePaths(wxCommandEvent& event)
+{
+    if (GetPageCount() == 0)
+        return;
+    // Only the stored paths; the path boxes keep what they show.
+    if (tdMDIChildFrame* page = GetActiveComparePage())
+        for (int pane = 1; pane <= 2; ++pane)
+            if (tdxTextCompareFrm* header = page->GetPaneHeader(pane))
+                header->SetCurrentPath(wxString());
+    event.Skip();
+}
