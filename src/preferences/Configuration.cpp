@@ -371,7 +371,7 @@ Configuration* tdxShowPreferences(wxWindow* pMainFrame, tdMDIChildFrame* pCompar
         return nullptr;
     Configuration* dialog = nullptr;
     for (wxWindow* child : pMainFrame->GetChildren()) {
-        if (auto* found = wxDynamicCast(child, Configuration)) {
+        if (auto* found = dynamic_cast<Configuration*>(child)) {
             dialog = found;
             break;
         }

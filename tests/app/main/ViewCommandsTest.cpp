@@ -51,7 +51,7 @@ protected:
     {
         std::vector<Configuration*> found;
         for (wxWindow* child : m_main->GetChildren())
-            if (auto* dialog = wxDynamicCast(child, Configuration))
+            if (auto* dialog = dynamic_cast<Configuration*>(child))
                 found.push_back(dialog);
         return found;
     }
