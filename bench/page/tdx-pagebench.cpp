@@ -2,18 +2,25 @@
 // the compare of two paths until both file panes have painted rows and the status text is
 // set, and watches the GUI thread with a 5 ms heartbeat meanwhile.
 //
-//   tdx-pagebench [--runs N] [--refresh] [--close-after MS] [--once] FILE1 FILE2
+//   tdx-pagebench [--runs N] [--refresh] [--close-after MS] [--once [--report FILE]] [--count] FILE1 FILE2
 //
 // Prints the phases of the best run (job start, job end, panes painted), the longest gap
 // between two heartbeats (building a page's windows aside) and the phase it fell in; a gap
 // over 100 ms is reported as a
-// fault (exit status 1). --once prints "status: " and the status text of one compare.
+// fault (exit status 1). --once compares once by the Go road (the address boxes' check),
+// answers every dialog and prints it as "dialog: CAPTION: TEXT", then prints "status: "
+// and the status text and the report summary; with --report FILE it also writes the
+// compare report there and times it. --count times the line count and memory check made
+// before each compare (both files, best of the runs).
 // --refresh compares a second time through the page's refresh and times that as well.
 // --close-after MS closes the page MS milliseconds after the compare started and says when
 // its threads had joined. Needs an X display (xvfb-run). The options files go to a private
 // temporary home folder.
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
+#include "document/tdxPageModals.h"
+#include "app/tdxCountLines.h"
+#include "engine/file/CTextFile.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "options/tdxFolders.h"
@@ -145,9 +152,58 @@ private:
     bool m_watching = false;
 };
 
+// Answers every dialog of the page at once and prints it.
+class PrintingModals : public ItdxPageModals {
+public:
+    int Message(wxWindow*, const wxString& text, const wxString& caption, long style) override
+    {
+        Print(caption, text);
+        return (style & wxYES_NO) ? wxYES : wxOK;
+    }
+    int FileError(wxWindow*, int, const wxString& path) override
+    {
+        Print("Tandemix Error!", path);
+        return wxID_OK;
+    }
+    bool OpenFile(wxWindow*, int, const wxString&, wxString&) override { return false; }
+
+private:
+    static void Print(const wxString& caption, wxString text)
+    {
+        text.Replace("\n", " | ");
+        std::printf("dialog: %s: %s\n", static_cast<const char*>(caption.utf8_str()),
+                    static_cast<const char*>(text.utf8_str()));
+    }
+};
+
+// The line count and memory check of a compare, on the two files, without a page.
+int TimeCount(const char* path1, const char* path2, int runs)
+{
+    double best = -1;
+    for (int run = 0; run < runs; ++run) {
+        const wxString a(path1, wxConvLibc), b(path2, wxConvLibc);
+        CTextFile file1(nullptr, 1, a.wc_str()), file2(nullptr, 2, b.wc_str());
+        const std::uint32_t present[3] = {1, 1, 0};
+        const auto start = Clock::now();
+        const tdxapp::stCountLinesResult result =
+            tdxapp::CountLines(false, present, false, &file1, &file2, static_cast<CTextFile*>(nullptr), nullptr,
+                               0, std::uint64_t(1) << 40);
+        const double ms = Ms(start, Clock::now());
+        if (result.m_bCancelled)
+            return 1;
+        if (best < 0 || ms < best)
+            best = ms;
+        std::printf("count lines %u + %u lines: %.1f ms\n", file1.CountLines(nullptr, nullptr),
+                    file2.CountLines(nullptr, nullptr), ms);
+    }
+    std::printf("count lines best %.1f ms\n", best);
+    return 0;
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: tdx-pagebench [--runs N] [--refresh] [--close-after MS] [--once] FILE1 FILE2\n");
+    std::fprintf(stderr, "usage: tdx-pagebench [--runs N] [--refresh] [--close-after MS] [--once [--report FILE]] "
+                         "[--count] FILE1 FILE2\n");
     return 2;
 }
 
@@ -159,6 +215,8 @@ int main(int argc, char** argv)
     int closeAfter = -1;
     bool once = false;
     bool refresh = false;
+    bool countOnly = false;
+    const char* reportPath = nullptr;
     const char* paths[2] = {nullptr, nullptr};
     int nPaths = 0;
     for (int i = 1; i < argc; ++i) {
@@ -171,6 +229,10 @@ int main(int argc, char** argv)
             once = true;
         else if (arg == "--refresh")
             refresh = true;
+        else if (arg == "--count")
+            countOnly = true;
+        else if (arg == "--report" && i + 1 < argc)
+            reportPath = argv[++i];
         else if (nPaths < 2 && (arg.empty() || arg[0] != '-'))
             paths[nPaths++] = argv[i];
         else
@@ -178,6 +240,8 @@ int main(int argc, char** argv)
     }
     if (nPaths != 2)
         return Usage();
+    if (countOnly)
+        return TimeCount(paths[0], paths[1], runs);
     char home[] = "/tmp/tdx-pagebench-XXXXXX";
     if (!::mkdtemp(home)) {
         std::perror("tdx-pagebench: temporary home");
@@ -203,10 +267,28 @@ int main(int argc, char** argv)
         const wxString a(paths[0], wxConvLibc), b(paths[1], wxConvLibc);
 
         if (once) {
+            PrintingModals modals;
+            tdxSetPageModals(&modals);
             tdMDIChildFrame* page = bench.NewPage();
-            const Timing t = bench.Compare(page, a, b);
+            page->GetPaneHeader(1)->GetPathBox()->SetValue(a);
+            page->GetPaneHeader(2)->GetPathBox()->SetValue(b);
+            tdxtest::RunPendingEvents();
+            page->m_bCompareEnded = false;
+            const auto start = Clock::now();
+            page->CompareAddressBarFiles();
+            const bool started = page->IsJobRunning();
+            if (started)
+                tdxtest::RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }, 600000);
+            std::printf("compare: %.1f ms\n", Ms(start, Clock::now()));
             std::printf("status: %s\n", static_cast<const char*>(page->m_strStatusText.utf8_str()));
-            status = t.ok ? 0 : 1;
+            std::printf("summary:\n%s\n", static_cast<const char*>(page->GetReportSummary().utf8_str()));
+            if (reportPath) {
+                const auto from = Clock::now();
+                page->WriteReportFile(wxString(reportPath, wxConvLibc), page->m_nViewFilter);
+                std::printf("report: %.1f ms\n", Ms(from, Clock::now()));
+            }
+            tdxSetPageModals(nullptr);
+            status = started && !page->m_strStatusText.empty() ? 0 : 1;
         } else if (closeAfter >= 0) {
             tdMDIChildFrame* page = bench.NewPage();
             page->GetPaneHeader(1)->GetPathBox()->SetValue(a);

@@ -6,6 +6,9 @@
 #include <wx/intl.h>
 
 #include <cstdint>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace tdxapp {
 
@@ -36,14 +39,33 @@ stCountLinesResult CountLines(bool reload, const std::uint32_t fileWords[3], boo
     in.m_bHasFile[1] = file2 != nullptr;
     in.m_bHasFile[2] = file3 != nullptr;
 
-    auto count = [&](File* file, std::int64_t& lines, std::uint64_t& size) {
+    auto count = [](File* file, std::int64_t& lines, std::uint64_t& size, tdxProgress* step) {
         std::uint32_t cancelled = 0;
-        lines = static_cast<std::int64_t>(file->CountLines(&progress, &cancelled));
+        lines = static_cast<std::int64_t>(file->CountLines(step, &cancelled));
         size = static_cast<std::uint64_t>(file->GetSize());
         return cancelled == 0;
     };
-    if ((in.m_bFile[0] && file1 && !count(file1, in.m_nLines1, in.m_nSize1)) ||
-        (in.m_bFile[1] && file2 && !count(file2, in.m_nLines2, in.m_nSize2))) {
+    const bool first = in.m_bFile[0] && file1;
+    const bool second = in.m_bFile[1] && file2;
+    // Each count is a read of its file: both files are read at once. The second count has
+    // a step of its own (made here, read only by its thread).
+    bool secondOk = true;
+    std::optional<tdxProgress> secondStep;
+    std::thread helper;
+    if (first && second) {
+        secondStep.emplace(page);
+        try {
+            helper = std::thread([&] { secondOk = count(file2, in.m_nLines2, in.m_nSize2, &*secondStep); });
+        } catch (const std::system_error&) {
+            secondStep.reset();
+        }
+    }
+    bool ok = !first || count(file1, in.m_nLines1, in.m_nSize1, &progress);
+    if (helper.joinable())
+        helper.join();
+    else if (ok && second)
+        secondOk = count(file2, in.m_nLines2, in.m_nSize2, &progress);
+    if (!ok || !secondOk) {
         progress.Abort(tdxProgress::ST_ABORTED);
         result.m_bCancelled = true;
         return result;

@@ -11,6 +11,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -47,19 +48,6 @@ int KindOf(int s1, int s2)
     return kNone;
 }
 
-const wchar_t* MarkerOf(int kind)
-{
-    switch (kind) {
-    case kEqual: return L"\t  \t";
-    case kChanged: return L"\t* \t";
-    case kOnlyIn2: return L"\t!>\t";
-    case kOnlyIn1: return L"\t<!\t";
-    default: return L"";
-    }
-}
-
-int DigitCount(int value) { return static_cast<int>(FormatCount(value).length()); }
-
 wxString FilterName(int filter)
 {
     switch (filter) {
@@ -70,26 +58,61 @@ wxString FilterName(int filter)
     }
 }
 
-// A row's text as the report shows it: TABs to stops of 3, CR and LF left out, an
-// invalid byte as U+FFFD.
-wxString RowText(const CMainTextWrapper& facade, uint8_t file, int32_t row, std::vector<wchar_t>& buffer)
+// Appends a row's text as the report shows it: TABs to stops of 3, CR and LF left out,
+// the text cut at a NUL, an invalid byte as U+FFFD. Plain 7-bit rows (most of a report)
+// are copied as they are.
+void AppendRowText(Encoder& out, const CMainTextWrapper& facade, uint8_t file, int32_t row,
+                   std::vector<wchar_t>& buffer)
 {
     const char* bytes = facade.GetLineText(file, row, false);
     const uint32_t length = facade.GetLineLength(file, row, false);
     if (!bytes || length == 0)
-        return wxString();
+        return;
+    uint32_t plain = 0;
+    while (plain < length) {
+        const auto byte = static_cast<uint8_t>(bytes[plain]);
+        if (byte == 0 || byte >= 0x80 || byte == '\t' || byte == '\r' || byte == '\n')
+            break;
+        ++plain;
+    }
+    uint32_t rest = plain;
+    while (rest < length && (bytes[rest] == '\r' || bytes[rest] == '\n'))
+        ++rest;
+    if (rest == length || bytes[plain] == 0) {
+        out.AppendAscii(bytes, plain);
+        return;
+    }
     const int32_t tabs = std::max<int32_t>(0, facade.GetLineTabCount(file, row, false));
     const int64_t want = int64_t(length) + int64_t(tabs) * kReportTabWidth + 1;
     const int32_t capacity = static_cast<int32_t>(std::min<int64_t>(want, INT32_MAX - 16));
-    buffer.assign(static_cast<size_t>(capacity) + 1, 0);
+    if (buffer.size() < static_cast<size_t>(capacity) + 1)
+        buffer.resize(static_cast<size_t>(capacity) + 1);
+    std::fill(buffer.begin(), buffer.begin() + capacity + 1, L'\0');
     int32_t count = 0;
     if (!tdxDisplayText::ConvertToWide(bytes, static_cast<int32_t>(length), buffer.data(), capacity, count, false, 0,
                                        0, 0, nullptr, kReportTabWidth))
-        return wxString();
+        return;
     size_t used = 0;
     while (used < static_cast<size_t>(capacity) && buffer[used] != 0)
         ++used;
-    return wxString(buffer.data(), used);
+    out.Append(buffer.data(), used);
+}
+
+// The decimal digits of a value.
+size_t FormatDigits(int value, char (&digits)[16])
+{
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return size_t(result.ptr - digits);
+}
+
+void AppendSpaces(Encoder& out, size_t count)
+{
+    static const char kSpaces[] = "                                ";
+    for (; count > 0;) {
+        const size_t piece = std::min(count, sizeof kSpaces - 1);
+        out.AppendAscii(kSpaces, piece);
+        count -= piece;
+    }
 }
 
 void AppendDashLine(Encoder& out)
@@ -98,31 +121,44 @@ void AppendDashLine(Encoder& out)
     out.LineEnd();
 }
 
-void AppendRow(Encoder& out, bool lineNumbers, const CMainTextWrapper& facade, int kind, const wxString& text1,
-               const wxString& text2, int32_t row, int& numberWidth)
+const char* MarkerBytes(int kind)
 {
-    wxString number;
+    switch (kind) {
+    case kEqual: return "\t  \t";
+    case kChanged: return "\t* \t";
+    case kOnlyIn2: return "\t!>\t";
+    case kOnlyIn1: return "\t<!\t";
+    default: return "";
+    }
+}
+
+void AppendRow(Encoder& out, bool lineNumbers, const CMainTextWrapper& facade, int kind, int32_t row,
+               int& numberWidth, std::vector<wchar_t>& buffer)
+{
+    size_t written = 0;
     if (lineNumbers) {
         const int32_t line = facade.GetLineOfRow(kSlot1, row);
+        char digits[16];
         if (kind == kEqual || kind == kChanged || kind == kOnlyIn1) {
             if (line != 0) {
-                number = FormatCount(line);
-                numberWidth = static_cast<int>(number.length());
+                written = FormatDigits(line, digits);
+                numberWidth = static_cast<int>(written);
+                out.AppendAscii(digits, written);
             }
         } else {
-            const int digits = DigitCount(line != 0 ? line : row);
-            number = wxString(L' ', std::max({numberWidth, digits, 1}));
+            const int width = static_cast<int>(FormatDigits(line != 0 ? line : row, digits));
+            written = static_cast<size_t>(std::max({numberWidth, width, 1}));
+            AppendSpaces(out, written);
         }
     }
-    out.Append(number);
-    out.Append(MarkerOf(kind));
-    out.Append(kind == kOnlyIn2 ? text2 : text1);
+    out.AppendAscii(MarkerBytes(kind));
+    AppendRowText(out, facade, kind == kOnlyIn2 ? kSlot2 : kSlot1, row, buffer);
     if (kind == kChanged) {
         out.LineEnd();
         if (lineNumbers)
-            out.Append(wxString(L' ', std::max<size_t>(number.length(), 1)));
-        out.Append(MarkerOf(kind));
-        out.Append(text2);
+            AppendSpaces(out, std::max<size_t>(written, 1));
+        out.AppendAscii(MarkerBytes(kind));
+        AppendRowText(out, facade, kSlot2, row, buffer);
     }
     out.LineEnd();
 }
@@ -145,18 +181,16 @@ void AppendBody(Encoder& out, tdxPageCore& page, int reportType)
     int numberWidth = 0;
     std::vector<wchar_t> buffer;
     for (int32_t row = 1; row <= total && row <= rows1; ++row) {
-        const wxString text1 = RowText(*facade, kSlot1, row, buffer);
-        const wxString text2 = RowText(*facade, kSlot2, row, buffer);
         const int s1 = facade->GetLineState(kSlot1, row, false);
         const int s2 = facade->GetLineState(kSlot2, row, false);
         const bool inDiff = (s1 >= 1 && s1 <= 4) || (s2 >= 1 && s2 <= 4);
         if (inDiff != previousInDiff) {
-            out.Append(L"=======");
+            out.AppendAscii("=======", 7);
             out.LineEnd();
         }
         const int kind = KindOf(s1, s2);
         if (kind == kEqual ? reportType != kDifferences : (kind != kNone && reportType != kMatching))
-            AppendRow(out, lineNumbers, *facade, kind, text1, text2, row, numberWidth);
+            AppendRow(out, lineNumbers, *facade, kind, row, numberWidth, buffer);
         previousInDiff = inDiff;
     }
 }
@@ -246,21 +280,39 @@ bool Encoder::Finish()
     return !m_bFailed;
 }
 
-void Encoder::Append(const wxString& text)
+void Encoder::AppendAscii(const char* text, size_t length)
 {
-    if (text.empty())
+    if (length == 0)
         return;
     if (m_pSink && m_bytes.size() >= kSinkPiece)
         Drain();
+    if (!m_bUtf16) {
+        m_bytes.append(text, length);
+        return;
+    }
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + 2 * length);
+    char* out = m_bytes.data() + at;
+    for (size_t i = 0; i < length; ++i) {
+        out[2 * i] = text[i];
+        out[2 * i + 1] = 0;
+    }
+}
+
+void Encoder::Append(const wchar_t* text, size_t length)
+{
+    if (length == 0)
+        return;
+    if (m_pSink && m_bytes.size() >= kSinkPiece)
+        Drain();
+    auto valid = [](uint32_t code) { return code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) ? code : 0xFFFD; };
     if (m_bUtf16) {
-        for (wxUniChar ch : text) {
-            uint32_t code = ch.GetValue();
-            auto unit = [this](uint32_t u) {
-                m_bytes.push_back(static_cast<char>(u & 0xFF));
-                m_bytes.push_back(static_cast<char>((u >> 8) & 0xFF));
-            };
-            if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                code = 0xFFFD;
+        auto unit = [this](uint32_t u) {
+            m_bytes.push_back(static_cast<char>(u & 0xFF));
+            m_bytes.push_back(static_cast<char>((u >> 8) & 0xFF));
+        };
+        for (size_t i = 0; i < length; ++i) {
+            uint32_t code = valid(static_cast<uint32_t>(text[i]));
             if (code > 0xFFFF) {
                 code -= 0x10000;
                 unit(0xD800 + (code >> 10));
@@ -272,15 +324,31 @@ void Encoder::Append(const wxString& text)
         return;
     }
     if (m_bUtf8) {
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        m_bytes.append(utf8.data(), utf8.length());
+        for (size_t i = 0; i < length; ++i) {
+            const uint32_t code = valid(static_cast<uint32_t>(text[i]));
+            if (code < 0x80) {
+                m_bytes.push_back(static_cast<char>(code));
+            } else if (code < 0x800) {
+                m_bytes.push_back(static_cast<char>(0xC0 | (code >> 6)));
+                m_bytes.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            } else if (code < 0x10000) {
+                m_bytes.push_back(static_cast<char>(0xE0 | (code >> 12)));
+                m_bytes.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                m_bytes.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            } else {
+                m_bytes.push_back(static_cast<char>(0xF0 | (code >> 18)));
+                m_bytes.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+                m_bytes.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                m_bytes.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            }
+        }
         return;
     }
     // A legacy charset: each character in the locale's form, "?" where it has none.
     std::mbstate_t state{};
     char piece[MB_LEN_MAX];
-    for (wxUniChar ch : text) {
-        const size_t n = std::wcrtomb(piece, static_cast<wchar_t>(ch.GetValue()), &state);
+    for (size_t i = 0; i < length; ++i) {
+        const size_t n = std::wcrtomb(piece, text[i], &state);
         if (n == static_cast<size_t>(-1)) {
             state = std::mbstate_t{};
             m_bytes.push_back('?');

@@ -5,6 +5,7 @@
 // window asks for the file name and shows the failures. GUI thread only.
 #include <wx/string.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -26,8 +27,12 @@ wxString GetReportSummary(tdxPageCore& page);
 class Encoder {
 public:
     explicit Encoder(bool utf16, tdxAtomicFile* sink = nullptr);
-    void Append(const wxString& text);
-    void LineEnd() { Append(L"\r\n"); }
+    void Append(const wxString& text) { Append(text.wc_str(), text.length()); }
+    void Append(const wchar_t* text, size_t length);
+    // 7-bit text, the same in every encoding the report is written in.
+    void AppendAscii(const char* text, size_t length);
+    void AppendAscii(const char* text) { AppendAscii(text, std::strlen(text)); }
+    void LineEnd() { AppendAscii("\r\n", 2); }
     // Writes what is left to the sink; false when any write failed.
     bool Finish();
     const std::string& Bytes() const { return m_bytes; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace tdxapp;
 
 namespace {
@@ -58,5 +60,36 @@ TEST(CountLines, CancelStopsBeforeTheNextFile)
     const auto r = CountLines(false, pair, false, &a, &b, static_cast<FakeFile*>(nullptr), nullptr, 0, 0);
     EXPECT_TRUE(r.m_bCancelled);
     EXPECT_FALSE(r.m_bTooBig); // even with no free memory
-    EXPECT_EQ(0, b.counted);
+    EXPECT_LE(b.counted, 1) << "file 2 is counted beside file 1, at most once";
+
+    // A cancel in file 2's count cancels the whole count as well.
+    FakeFile c{10, 10}, d{10, 10};
+    d.cancel = true;
+    const auto second = CountLines(false, pair, false, &c, &d, static_cast<FakeFile*>(nullptr), nullptr, 0, 0);
+    EXPECT_TRUE(second.m_bCancelled);
+    EXPECT_EQ(1, c.counted);
+    EXPECT_EQ(1, d.counted);
+}
+
+TEST(CountLines, BothFilesAreCountedWithTheirOwnSteps)
+{
+    // Each file's count gets a step; the two run at once on two threads.
+    struct ThreadFile : FakeFile {
+        std::thread::id thread;
+        tdxProgress* step = nullptr;
+        std::uint32_t CountLines(tdxProgress* progress, std::uint32_t* cancelled)
+        {
+            thread = std::this_thread::get_id();
+            step = progress;
+            return FakeFile::CountLines(progress, cancelled);
+        }
+    };
+    ThreadFile a, b;
+    a.lines = 3;
+    b.lines = 4;
+    const std::uint32_t pair[3] = {1, 1, 0};
+    const auto r = CountLines(false, pair, false, &a, &b, static_cast<ThreadFile*>(nullptr), nullptr, 0, 1ULL << 30);
+    EXPECT_FALSE(r.m_bCancelled);
+    EXPECT_NE(a.step, b.step);
+    EXPECT_NE(a.thread, b.thread);
 }

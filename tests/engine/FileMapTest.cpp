@@ -368,7 +368,9 @@ TEST(TextFile, CountsLines)
     struct Case {
         std::string bytes;
         uint32_t lines;
-    } cases[] = {{"a\nb\nc", 3}, {"a\nb\nc\n", 3}, {"", 0}, {"\n", 1}, {"x", 1}, {big, 2}};
+    } cases[] = {{"a\nb\nc", 3}, {"a\nb\nc\n", 3}, {"", 0}, {"\n", 1}, {"x", 1}, {big, 2},
+                 // Line feeds only, past the point where a byte-wide counter would wrap.
+                 {std::string(70000, '\n'), 70000}, {std::string(8161, '\n') + "z", 8162}};
     for (const Case& c : cases) {
         CTextFile file(&owner, 1, Wide(dir.write("c", c.bytes)).c_str());
         EXPECT_EQ(c.lines, file.CountLines(nullptr, nullptr)) << c.bytes.size();

@@ -127,6 +127,33 @@ size_t CTextFile::ReadSample(uint8_t* buf, size_t n, uint64_t* size)
     return copy;
 }
 
+namespace {
+
+// LF bytes in a block. Byte-wide counters in lanes of 32 (emptied before they can wrap)
+// let the compiler count a vector at a time; a plain count goes a byte at a time.
+uint32_t CountLineFeeds(const uint8_t* p, size_t n)
+{
+    constexpr size_t kLanes = 32;
+    constexpr size_t kRound = 255 * kLanes;
+    uint32_t total = 0;
+    while (n >= kLanes) {
+        const size_t chunk = std::min(n, kRound) / kLanes * kLanes;
+        uint8_t lanes[kLanes] = {};
+        for (size_t i = 0; i < chunk; i += kLanes)
+            for (size_t k = 0; k < kLanes; ++k)
+                lanes[k] = uint8_t(lanes[k] + (p[i + k] == 0x0A));
+        for (uint8_t lane : lanes)
+            total += lane;
+        p += chunk;
+        n -= chunk;
+    }
+    for (size_t i = 0; i < n; ++i)
+        total += p[i] == 0x0A;
+    return total;
+}
+
+} // namespace
+
 uint32_t CTextFile::CountLines(tdxProgress* progress, uint32_t* cancelled)
 {
     if (!m_uCountNeeded || !m_szPath[0] || m_uLineCount)
@@ -180,7 +207,7 @@ int CTextFile::CountLinesInFile(wxFile* file, uint32_t* countOut, tdxProgress* p
         ssize_t got = file->Read(buffer, kPiece);
         if (got <= 0 || got == wxInvalidOffset)
             break;
-        count += static_cast<uint32_t>(std::count(buffer, buffer + got, uint8_t(0x0A)));
+        count += CountLineFeeds(buffer, static_cast<size_t>(got));
         lastByte = buffer[got - 1];
         done += static_cast<uint64_t>(got);
     }
