@@ -30,7 +30,7 @@ wxPreviewFrame* tdxPrintHelper::Preview()
                       std::min(650, tdxdlg::DisplayHeightFor(parent)));
     auto* frame = new wxPreviewFrame(preview, parent, wxS("Tandemix - Print Preview"), wxPoint(100, 100),
                                      size, style, wxS("frame"));
-    frame->Centre(wxBOTH);
+    frame->CentreOnScreen(wxBOTH); // on the screen, not on the parent it floats on
     frame->Initialize();
     frame->Show(true);
     m_pPreview = preview;

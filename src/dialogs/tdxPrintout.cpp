@@ -216,32 +216,35 @@ int64_t tdxPrintout::CountResultLines() const
     return lines;
 }
 
+int64_t tdxPrintout::CountLines() const
+{
+    const tdxPrintSource* page = Source();
+    if (!IsTextMode())
+        return page && page->HasSession() ? -1 : 0;
+    auto paneRows = [page](int file) -> int64_t {
+        return page->HasPane(file) ? std::max(0, page->GetPaneRowCount(file)) : 0;
+    };
+    switch (m_nKind) {
+    case PRINT_RESULT:
+        return CountResultLines();
+    case PRINT_FIRST:
+    case PRINT_SECOND:
+        return paneRows(m_nKind);
+    case PRINT_THIRD:
+        return page->GetCompareMode() == 4 ? paneRows(3) : 0;
+    default:
+        return 0;
+    }
+}
+
 void tdxPrintout::Paginate()
 {
     tdxPrintSource* page = Source();
     wxDC* dc = GetDC();
     if (!page || !page->HasSession() || !dc)
         return;
-    if (IsTextMode()) {
-        auto paneRows = [page](int file) -> int64_t {
-            return page->HasPane(file) ? std::max(0, page->GetPaneRowCount(file)) : 0;
-        };
-        switch (m_nKind) {
-        case PRINT_RESULT:
-            m_nLineCount = CountResultLines();
-            break;
-        case PRINT_FIRST:
-        case PRINT_SECOND:
-            m_nLineCount = paneRows(m_nKind);
-            break;
-        case PRINT_THIRD:
-            m_nLineCount = page->GetCompareMode() == 4 ? paneRows(3) : 0;
-            break;
-        default:
-            m_nLineCount = 0;
-            break;
-        }
-    }
+    if (const int64_t lines = CountLines(); lines >= 0)
+        m_nLineCount = lines;
     if (m_nLineCount == 0)
         return;
     tdxAppPrintingScope printing;
@@ -278,6 +281,8 @@ bool tdxPrintout::HasPage(int page)
 
 void tdxPrintout::OnBeginPrinting()
 {
+    if (m_fnBeginCheck && !m_fnBeginCheck())
+        return;
     if (tdxPrintSource* page = Source(); page && page->HasSession())
         wxPrintout::OnBeginPrinting();
 }

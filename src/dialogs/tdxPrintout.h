@@ -18,6 +18,7 @@
 #include <wx/prntbase.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 
 struct tdxPrintPageInfo {
@@ -38,6 +39,11 @@ public:
     // settings (and the paper size they give); its margins stay.
     void SetPageSetupData(const wxPageSetupDialogData* data);
     const wxPageSetupDialogData& GetPageSetupData() const { return *m_pPageSetupData; }
+    // Runs when a print job begins, after its print dialog and before any page; a check
+    // that answers false has stopped the job (the caller cancels it).
+    void SetBeginCheck(std::function<bool()> check) { m_fnBeginCheck = std::move(check); }
+    // Whether pagination will find lines: what a print job needs before its dialog shows.
+    bool HasLines() const { return CountLines() > 0; }
 
     void OnPreparePrinting() override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
@@ -62,6 +68,8 @@ public:
 private:
     tdxPrintSource* Source() const { return m_page.get(); }
     bool IsTextMode() const;
+    // The printed lines of the kind; -1 outside the text modes (the count is kept).
+    int64_t CountLines() const;
     int HeaderLines() const;
     void SetupScale(wxDC& dc);
     void SetupPageScale(wxDC& dc);
@@ -87,4 +95,5 @@ private:
     tdxprint::tdxListingWalker m_walker;
     // What the kept page starts of the walker were made from.
     std::vector<int64_t> m_walkKey;
+    std::function<bool()> m_fnBeginCheck;
 };

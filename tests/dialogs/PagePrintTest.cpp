@@ -22,8 +22,6 @@
 #include <wx/image.h>
 #include <wx/print.h>
 
-#include <dlfcn.h>
-
 #include <regex>
 #include <string>
 
@@ -48,20 +46,12 @@ std::string Words(const std::string& text)
 
 class PagePrint : public tdxtest::FrameTest {
 protected:
-    // GLib keeps the first temporary folder it is asked for, and the print job spools
-    // there: it must be the process's own, not one test's folder that is gone by the next.
-    static void SetUpTestSuite()
-    {
-        using TmpDir = const char* (*)();
-        if (auto tmpDir = reinterpret_cast<TmpDir>(dlsym(RTLD_DEFAULT, "g_get_tmp_dir")))
-            tmpDir();
-    }
-
     // A page that has compared the two files through its Go button; null without a display.
     tdMDIChildFrame* ComparedPage(const std::string& left, const std::string& right)
     {
         if (!MakeFrame())
             return nullptr;
+        tdxtest::EnsurePrintSpoolFolder();
         auto* page = new tdMDIChildFrame(m_frame, 77, "Text Compare", 3);
         m_frame->GetNotebook()->SetSelection(m_frame->GetNotebook()->GetPageIndex(page));
         RunPendingEvents();

@@ -1,9 +1,11 @@
 #pragma once
-// Reading printed PDFs back in tests: the poppler tools run in argv form, their output
-// captured.
+// Printing PDFs in tests and reading them back: the toolkit's spool folder, and the
+// poppler tools run in argv form, their output captured.
 #include <wx/arrstr.h>
+#include <wx/filename.h>
 #include <wx/string.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,17 @@
 #include <vector>
 
 namespace tdxtest {
+
+// GLib keeps the first temporary folder it is asked for, and a print job spools there: when
+// that was an earlier test's private folder, since removed, it is made again.
+inline void EnsurePrintSpoolFolder()
+{
+    using TmpDir = const char* (*)();
+    auto tmpDir = reinterpret_cast<TmpDir>(dlsym(RTLD_DEFAULT, "g_get_tmp_dir"));
+    const wxString folder = tmpDir ? wxString::FromUTF8(tmpDir()) : wxString();
+    if (!folder.empty() && !wxFileName::DirExists(folder))
+        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+}
 
 // Output of a program run in argv form (no shell); "exit failed" when it fails.
 inline std::string RunProgram(const wxString& program, const wxArrayString& args)

@@ -125,6 +125,8 @@ public:
     // The print dialog's From, To and Copies: empty when they may print, else the message.
     static wxString PrintRangeError(int nFrom, int nTo, int nCopies);
     bool ValidatePrintRange(int nFrom, int nTo, int nCopies);
+    // One print job of the active compare page, print kind 0 to 3.
+    void PrintPages(int nKind);
 
     // Status bar.
     int GetResultWord(wxString& word);

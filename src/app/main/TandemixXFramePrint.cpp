@@ -1,13 +1,19 @@
-// The printing commands: the printer probe, the stored page settings and the page setup.
+// The printing commands: print and preview of the active compare page (the result or one
+// file), the printer probe, the stored page settings and the page setup.
 #include "app/main/TandemixXFrame.h"
 
+#include "dialogs/tdxPdfPrint.h"
+#include "dialogs/tdxPrintHelper.h"
+#include "dialogs/tdxPrintout.h"
 #include "document/tdMDIChildFrame.h"
+#include "document/tdxPagePrint.h"
 #include "options/tdxOptions.h"
 
 #include <wx/cmndata.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/utils.h>
 
@@ -19,6 +25,24 @@ bool ProbeWithLpstat()
     const wchar_t* argv[] = {L"lpstat", L"-a", nullptr};
     wxLogNull quiet; // a missing lpstat means no printer
     return wxExecute(argv, wxEXEC_SYNC) == 0;
+}
+
+// The print kind of a print or preview command.
+int PrintKindOf(int id)
+{
+    switch (id) {
+    case 30014: // ID_FILE_PRINT_FIRST
+    case 30012: // ID_FILE_PREVIEW_FIRST
+        return tdxprint::PRINT_FIRST;
+    case 30015: // ID_FILE_PRINT_SECOND
+    case 30013: // ID_FILE_PREVIEW_SECOND
+        return tdxprint::PRINT_SECOND;
+    case 30301: // ID_FILE_PRINT_THIRD
+    case 30300: // ID_FILE_PREVIEW_THIRD
+        return tdxprint::PRINT_THIRD;
+    default: // ID_FILE_PRINT_RESULT, ID_FILE_PRINT_PREVIEW
+        return tdxprint::PRINT_RESULT;
+    }
 }
 
 } // namespace
@@ -77,20 +101,60 @@ void TandemixXFrame::LoadPrintSettings()
     m_pPageSetupData->GetPrintData().SetPaperId(static_cast<wxPaperSize>(options.m_nPrinterPaper));
 }
 
+void TandemixXFrame::PrintPages(int nKind)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page)
+        return;
+    tdxPrintout printout(&page->GetPagePrint(), nKind, wxS("Printing"));
+    // An empty or running compare has no page: no print dialog for nothing.
+    if (!printout.HasLines())
+        return;
+    printout.SetPageSetupData(m_pPageSetupData.get());
+    wxPrintDialogData data(printout.GetPrintData());
+    wxPrinter printer(&data);
+    if (m_pPrintData)
+        printer.GetPrintDialogData().SetPrintData(*m_pPrintData);
+    // The dialog's choice is checked before any page is printed; a refused choice
+    // cancels the job.
+    bool refused = false;
+    printout.SetBeginCheck([&] {
+        const wxPrintData& job = printer.GetPrintDialogData().GetPrintData();
+        tdxprint::stJobChoice choice;
+        if (!tdxprint::GetJobChoice(job, static_cast<int>(printout.GetPageCount()), choice) ||
+            ValidatePrintRange(choice.m_nFrom, choice.m_nTo, choice.m_nCopies))
+            return true;
+        refused = true;
+        tdxprint::CancelJob(job);
+        return false;
+    });
+    if (printer.Print(this, &printout, true)) {
+        printout.SetPrintData(printer.GetPrintDialogData().GetPrintData());
+        return;
+    }
+    if (!refused && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+        ShowMessage(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
+                    _("Printing"), wxOK);
+}
+
 void TandemixXFrame::OnPrintCommand(wxCommandEvent& event)
 {
     if (!CheckPrinter())
         return;
     LoadPrintSettings();
-    // The printout of the compare page comes from the printing service, which the page
-    // does not offer yet: the job stops after the settings.
+    PrintPages(PrintKindOf(event.GetId()));
     event.Skip();
 }
 
 void TandemixXFrame::OnPreviewCommand(wxCommandEvent& event)
 {
-    // GTK previews without a printer: no probe here. The preview window comes from the
-    // printing service as well.
+    // GTK previews without a printer: no probe here. The preview uses neither the window's
+    // print settings nor its page setup.
+    if (tdMDIChildFrame* page = GetActiveComparePage()) {
+        tdxPrintHelper helper(&page->GetPagePrint());
+        helper.SetPrintKind(PrintKindOf(event.GetId()));
+        helper.Preview();
+    }
     event.Skip();
 }
 
