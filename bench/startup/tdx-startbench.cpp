@@ -116,6 +116,7 @@ int main(int argc, char** argv)
         int n = 1;
         return wxEntry(n, argv);
     }
+    TandemixXApp::PrepareToolkitEnvironment(); // as the program's own main does
     wxApp::SetInstance(new BenchApp);
     return wxEntry(argc, argv);
 }

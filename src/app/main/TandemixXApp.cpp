@@ -43,6 +43,10 @@ enum : int {
 constexpr int kInertSessionCommands[] = {30055, 30056, 30057, 30058, 30059, 30060,
                                          34202, 30061, 30062, 30063, 30064, 34201};
 
+// The toolkit's switch of its OpenGL set-up, and whether this program set it.
+constexpr const char* kToolkitGlVariable = "GDK_GL";
+bool g_bToolkitGlSet = false;
+
 } // namespace
 
 TandemixXApp* tdxGetTandemixApp()
@@ -87,8 +91,24 @@ bool TandemixXApp::OnCmdLineParsed(wxCmdLineParser& parser)
     return true;
 }
 
+void TandemixXApp::PrepareToolkitEnvironment()
+{
+    if (!std::getenv(kToolkitGlVariable))
+        g_bToolkitGlSet = setenv(kToolkitGlVariable, "disable", 0) == 0;
+}
+
+void TandemixXApp::RestoreToolkitEnvironment()
+{
+    if (g_bToolkitGlSet) {
+        unsetenv(kToolkitGlVariable);
+        g_bToolkitGlSet = false;
+    }
+}
+
 bool TandemixXApp::OnInit()
 {
+    // The toolkit has read it by now.
+    RestoreToolkitEnvironment();
     // 1. The command line.
     if (!wxApp::OnInit())
         return false;

@@ -27,6 +27,12 @@ public:
     TandemixXApp();
     ~TandemixXApp() override;
 
+    // Before the toolkit starts (main): the program draws nothing with OpenGL, so the
+    // display's GL set-up, slow with a software renderer, is skipped unless the user
+    // chose otherwise. OnInit puts the environment back, so programs started later
+    // inherit the user's own.
+    static void PrepareToolkitEnvironment();
+    static void RestoreToolkitEnvironment();
     bool OnInit() override;
     int OnExit() override;
     void OnFatalException() override;

@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     const stEarlyParse early = tdxParseEarly(argc, argv);
     if (early.m_bExit)
         return early.m_nStatus;
+    TandemixXApp::PrepareToolkitEnvironment();
     wxApp::SetInstance(new TandemixXApp);
     return wxEntry(argc, argv);
 }

@@ -7,6 +7,8 @@
 
 #include <wx/filename.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 TEST(App, XmlVersionCheck)
@@ -62,4 +64,21 @@ TEST(App, CrashReportIsKeptOnlyWhenAccepted)
     tdxtest::ScopedEnv otherTmp("TMPDIR", other.path().c_str());
     RefusingPreview no;
     EXPECT_TRUE(TandemixXApp::GenerateReport(wxDebugReport::Context_Current, no).empty());
+}
+
+TEST(App, TheToolkitSwitchIsSetOnlyUntilStartAndNeverOverAUsersChoice)
+{
+    for (const char* users : {static_cast<const char*>(nullptr), "always"}) {
+        SCOPED_TRACE(users ? users : "unset");
+        tdxtest::ScopedEnv env("GDK_GL", users);
+        TandemixXApp::PrepareToolkitEnvironment();
+        const char* during = std::getenv("GDK_GL");
+        EXPECT_STREQ(during, users ? users : "disable");
+        TandemixXApp::RestoreToolkitEnvironment();
+        const char* after = std::getenv("GDK_GL");
+        if (users)
+            EXPECT_STREQ(after, users);
+        else
+            EXPECT_EQ(after, nullptr);
+    }
 }
