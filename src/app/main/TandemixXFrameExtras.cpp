@@ -126,17 +126,12 @@ int TandemixXFrame::ResetActiveSessionView(int, int, int, int c, int d)
     const int mode = page->GetCompareMode();
     if (mode == 5 || mode == 6)
         return 1;
-    // The page's own close of its text files and the Go buttons stand for the reset.
-    if (CTextModes* view = page->GetMainView()) {
-        (void)c;
-        (void)d;
-        view->CloseFile(1, false, false, false);
-        view->CloseFile(2, false, false, false);
-    }
+    page->CloseAllTextFiles(d != 0, c);
     page->EnableGoButton(true);
     if (mode == 2 || mode == 4)
         page->EnableGoButton2(true);
-    wxSetCursor(wxNullCursor);
+    page->CreateReport();
+    wxSetCursor(*wxSTANDARD_CURSOR);
     return 0;
 }
 

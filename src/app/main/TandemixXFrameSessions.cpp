@@ -32,7 +32,6 @@ wxString Tr(const char* text)
 
 constexpr int kModeText = 3;
 constexpr int kModeText3 = 4;
-constexpr int kGoButton = 10004;
 // The status bar's fields, the one that holds the page's counts, and what a field needs
 // beside its text (margins and the border between fields).
 constexpr int kStatusFields = 5;
@@ -599,9 +598,6 @@ void TandemixXFrame::RunStartupArgs(tdxStartupArgs& args)
         const auto it = args.m_mapPaths.find(STARTUP_PATH_FOLDER);
         any = it != args.m_mapPaths.end() && !it->second.empty();
     }
-    if (any && page->GetCompareMode() == kModeText) {
-        // The page's Go: the address boxes are checked and compared.
-        wxCommandEvent go(wxEVT_BUTTON, kGoButton);
-        page->GetEventHandler()->ProcessEvent(go);
-    }
+    if (any && page->GetCompareMode() == kModeText)
+        page->CompareAddressBarFiles();
 }

@@ -231,3 +231,17 @@ TEST_F(MainWindowTest, ClickOptionsReachEveryPageButAClosingOne)
     EXPECT_EQ(second->GetSessionRecord()->m_nTripleLine, 0);
     second->m_nClosing.store(0);
 }
+
+TEST_F(MainWindowTest, ResettingTheActiveViewClosesItsFiles)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    const std::string a = m_dir.write("a.txt", "one\ntwo\n");
+    const std::string b = m_dir.write("b.txt", "one\n2\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    EXPECT_EQ(m_main->ResetActiveSessionView(-1, 0, 0, 0, 0), 0);
+    tdxtest::RunPendingEvents();
+    EXPECT_TRUE(page->GetTextPath1().empty());
+    EXPECT_TRUE(page->GetTextPath2().empty());
+}
