@@ -149,6 +149,9 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     m_pAuiManager->Update();
     m_aSessionEntries = options.m_slOpenFilesList;
     NewTextSession();
+    // Sessions of a hand-edited list are not restored; the list only moves the Mode tick.
+    if (!m_aSessionEntries.empty())
+        CheckModeItem(5);
     if (!options.m_strFramesPerspective.empty()) {
         wxLogNull quiet; // a foreign text leaves the layout as built
         m_pAuiManager->LoadPerspective(options.m_strFramesPerspective, true);

@@ -93,6 +93,7 @@ void TandemixXFrame::NewTextSession()
         if (notebook->GetPageCount() > 0)
             notebook->SetPageBitmap(0, GetCommandBitmap(Tr("TextMode")));
     }
+    CheckModeItem(kModeText);
     ClearOutputWindow();
     ScheduleMenuReshape();
 }
@@ -138,6 +139,12 @@ bool TandemixXFrame::CloseComparePage(tdMDIChildFrame* page)
 {
     if (!page || page->m_nBusy.load(std::memory_order_acquire))
         return false;
+    // The page's paths go to the histories that the next start offers.
+    const int mode = page->GetCompareMode();
+    if (mode >= 3 && mode <= 6)
+        page->UpdateFileLabels(0);
+    else if (mode == 1 || mode == 2 || mode == 7)
+        page->UpdateFileLabels(1);
     if (!page->UnloadTextFiles())
         return false;
     page->m_nClosing.store(1, std::memory_order_release);
@@ -254,6 +261,7 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
     for (tdMDIChildFrame* page : pages)
         m_aSessionEntries.push_back(page->FormatSessionEntry());
     for (tdMDIChildFrame* page : pages) {
+        page->UpdateFileLabels(page->IsFolderMode() ? 1 : 0);
         page->UnloadTextFiles();
         page->m_nClosing.store(1, std::memory_order_release);
     }

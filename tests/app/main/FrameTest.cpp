@@ -39,6 +39,10 @@ TEST_F(MainWindowTest, StartsWithOneTextPageAnOutputPaneAndAStatusBar)
     EXPECT_TRUE(output.IsShown());
     EXPECT_EQ(m_options->m_nKeyMapMode, 0);
     EXPECT_EQ(GetMainFrame(), m_main); // one window
+    wxMenuItem* textMode = m_main->GetMenuBar()->FindItem(30075);
+    ASSERT_NE(textMode, nullptr);
+    EXPECT_TRUE(textMode->IsChecked());
+    EXPECT_EQ(m_main->GetOutputList()->GetCount(), 0u);
 }
 
 TEST_F(MainWindowTest, ACompareFillsTheStatusBarWithCountsAndTheResult)
@@ -244,4 +248,17 @@ TEST_F(MainWindowTest, ResettingTheActiveViewClosesItsFiles)
     tdxtest::RunPendingEvents();
     EXPECT_TRUE(page->GetTextPath1().empty());
     EXPECT_TRUE(page->GetTextPath2().empty());
+}
+
+TEST_F(MainWindowTest, ClosingKeepsTheComparedPathsForTheNextStart)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    const std::string a = m_dir.write("a.txt", "one\n");
+    const std::string b = m_dir.write("b.txt", "two\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    EXPECT_TRUE(m_main->Close(false));
+    tdxtest::RunPendingEvents();
+    EXPECT_NE(m_options->m_slHistory1.Index(wxString::FromUTF8(a)), wxNOT_FOUND);
+    EXPECT_NE(m_options->m_slHistory2.Index(wxString::FromUTF8(b)), wxNOT_FOUND);
 }
