@@ -5,15 +5,21 @@
 
 #include "support/FrameFixture.h"
 
+#include "commands/tdxConfigFiles.h"
 #include "options/tdxFolders.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/textctrl.h>
+#include <wx/choice.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 struct stMessage {
@@ -156,4 +162,99 @@ protected:
     std::unique_ptr<PrefsState> m_state;
     PrefsFrame* m_frame = nullptr;
     Configuration* m_dialog = nullptr;
+};
+
+// Acts on the Key Mapping page of a dialog as the user does, and reads commands.xml.
+class KeyPageDriver {
+protected:
+    virtual ~KeyPageDriver() = default;
+    virtual Configuration* KeyDialog() const = 0;
+
+    template <class T> T* KeyFind(int id)
+    {
+        return wxDynamicCast(KeyDialog()->GetPageBook()->GetPage(7)->FindWindow(id), T);
+    }
+    wxChoice* Scheme() { return KeyFind<wxChoice>(10053); }
+    wxListCtrl* Commands() { return KeyFind<wxListCtrl>(10048); }
+    wxListCtrl* Existing() { return KeyFind<wxListCtrl>(10052); }
+    wxTextCtrl* Field() { return KeyFind<wxTextCtrl>(10116); }
+    wxTextCtrl* Owner() { return KeyFind<wxTextCtrl>(10047); }
+    wxButton* AssignButton() { return KeyFind<wxButton>(10118); }
+
+    void ChooseScheme(int scheme)
+    {
+        Scheme()->SetSelection(scheme);
+        wxCommandEvent event(wxEVT_CHOICE, 10053);
+        event.SetInt(scheme);
+        event.SetEventObject(Scheme());
+        Scheme()->GetEventHandler()->ProcessEvent(event);
+    }
+    long RowOf(const wxString& name, const wxString& menu)
+    {
+        for (long row = 0; row < Commands()->GetItemCount(); ++row)
+            if (Commands()->GetItemText(row, 0) == name && Commands()->GetItemText(row, 1) == menu)
+                return row;
+        return -1;
+    }
+    void SelectRow(wxListCtrl* list, long row)
+    {
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
+        event.m_itemIndex = row;
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+    void SelectCommand(const wxString& name, const wxString& menu = L"File")
+    {
+        const long row = RowOf(name, menu);
+        ASSERT_GE(row, 0) << name;
+        SelectRow(Commands(), row);
+    }
+    void SendKey(wxEventType type, int code, int mods)
+    {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.m_controlDown = (mods & wxMOD_CONTROL) != 0;
+        event.m_altDown = (mods & wxMOD_ALT) != 0;
+        event.m_shiftDown = (mods & wxMOD_SHIFT) != 0;
+        event.m_metaDown = (mods & wxMOD_META) != 0;
+        event.SetId(10116);
+        event.SetEventObject(Field());
+        Field()->GetEventHandler()->ProcessEvent(event);
+    }
+    // A press and its release; the flags are those held while the key goes down.
+    void Press(int code, int mods = 0)
+    {
+        SendKey(wxEVT_KEY_DOWN, code, mods);
+        SendKey(wxEVT_KEY_UP, code, mods);
+    }
+    const stKeyMapEntry& Entry(const wchar_t* idName)
+    {
+        for (const stKeyMapEntry& entry : KeyDialog()->GetKeyMap())
+            if (entry.m_strIDName == idName)
+                return entry;
+        static const stKeyMapEntry none;
+        ADD_FAILURE() << "no entry";
+        return none;
+    }
+    static std::string CommandsXml()
+    {
+        std::ifstream in(GetCommandsConfigPath().utf8_string(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static bool FileHas(const std::string& idName, const std::string& list)
+    {
+        return CommandsXml().find("Name=\"" + idName + "\" CustomShortcut=\"" + list + "\"") != std::string::npos;
+    }
+    // Puts a custom list into commands.xml before the dialog is made.
+    static void SetFileList(const std::string& idName, const std::string& list)
+    {
+        std::string xml = CommandsXml();
+        const std::string key = "Name=\"" + idName + "\" CustomShortcut=\"";
+        const size_t at = xml.find(key) + key.size();
+        xml.replace(at, xml.find('"', at) - at, list);
+        std::ofstream(GetCommandsConfigPath().utf8_string(), std::ios::binary) << xml;
+    }
 };
