@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 class wxEvtHandler;
+class wxWindow;
 
 namespace orv {
 
@@ -27,6 +28,9 @@ public:
     virtual AccountList GetAccountList() const = 0;
     // Where windows send their account events (11000 synchronously, 11001) and picks.
     virtual wxEvtHandler* GetLinkHandler() = 0;
+    // Shows the one account manager (parent null: the host's window); false when it
+    // cannot be shown.
+    virtual bool ShowAccountManager(wxWindow* parent) = 0;
 };
 
 } // namespace orv

@@ -5,9 +5,11 @@
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvAccountStore.h"
 #include "remote/engine/orvRemotePath.h"
+#include "remote/manager/orvAccountManager.h"
 #include "remote/manager/orvQueue.h"
 
 #include <wx/app.h>
+#include <wx/artprov.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -86,17 +88,6 @@ wxString MakePrivateTempFolder()
     return IsUsableFolder(candidate) ? candidate : wxString();
 }
 
-// A name that stays one component inside the folder it is joined to.
-bool IsSafeEntryName(const wxString& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (wxUniChar c : name)
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
-            return false;
-    return true;
-}
-
 bool InitCurlOnce()
 {
     static std::once_flag once;
@@ -106,6 +97,16 @@ bool InitCurlOnce()
 }
 
 } // namespace
+
+bool IsSafeEntryName(const wxString& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (wxUniChar c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
 
 NetPromptAnswer AskUserPrompt(wxWindow* parent, const NET_PASSWORD_REQUEST& request,
                               const wxString& accountName, const wxString& server)
@@ -139,10 +140,16 @@ NetManager::NetManager(const NetManagerSettings& settings)
     Bind(G_THREADEVT, &NetManager::OnThreadStarted, this, IdThreadStarted);
     Bind(G_THREADEVT, &NetManager::OnThreadEnded, this, IdThreadEnded);
     Bind(G_PASSWORDEVT, &NetManager::OnPasswordRequest, this);
+    Bind(wxEVT_MENU, &NetManager::OnAccountManagerMenu, this, IdAccountManagerMenu);
 }
 
 NetManager::~NetManager()
 {
+    // The tree lives on with its host window: it must not call a destroyed manager.
+    if (m_tree) {
+        m_tree->Unbind(wxEVT_DESTROY, &NetManager::OnWindowDestroyed, this);
+        m_tree->ForgetManager();
+    }
     // Workers post to the manager until they end: never leave one behind.
     if (!m_bShutDown)
         StopAndWait();
@@ -181,6 +188,10 @@ bool NetManager::Shutdown()
     if (m_bShutDown)
         return true;
     m_bShutDown = true;
+    if (m_accountManager) {
+        m_accountManager->Destroy();
+        m_accountManager = nullptr;
+    }
     if (m_queueWindow) {
         m_queueWindow->Destroy();
         m_queueWindow = nullptr;
@@ -325,8 +336,69 @@ NetRemoteQueueDialog* NetManager::ShowQueueWindow(bool bRaise)
     return m_queueWindow;
 }
 
+NetTreeControl* NetManager::CreateTreeControl(wxWindow* parent, NetTreeMenuCallback callback)
+{
+    if (!m_tree) {
+        m_tree = new NetTreeControl(this, parent, 14000, wxDefaultPosition, wxDefaultSize,
+                                    NetTreeControl::kStyle, wxDefaultValidator, "treeCtrl");
+        const wxSize size(16, 16);
+        auto art = [&size](const wxArtID& id) {
+            return wxArtProvider::GetBitmap(id, wxART_CMN_DIALOG, size);
+        };
+        for (const wxBitmap& image :
+             {art(wxART_FOLDER), art(wxART_FOLDER_OPEN), art(wxART_NORMAL_FILE), Image(ImageLink),
+              Image(ImageLink), Image(ImageLink), Image(ImageAccount), Image(ImageParent),
+              art(wxART_GO_FORWARD), art(wxART_ERROR)})
+            m_tree->AddImage(image.IsOk() ? image : art(wxART_MISSING_IMAGE));
+        m_strTreeKey = m_tree->GetOwnerKey();
+        AddListener(m_strTreeKey, m_tree, m_defaultIds);
+        m_tree->Bind(wxEVT_DESTROY, &NetManager::OnWindowDestroyed, this);
+    }
+    m_tree->SetMenuCallback(std::move(callback));
+    return m_tree;
+}
+
+bool NetManager::ShowAccountManager(wxWindow* parent)
+{
+    if (!parent)
+        parent = m_settings.hostParent;
+    if (!m_accountManager) {
+        m_accountManager = new NetAccountManager(this, *m_accounts, parent, NetAccountManager::kId,
+                                                 _("Account Manager"));
+        m_accountManager->SetButtonBitmap(NetAccountManager::IdChooseLocalRoot, Image(ImageAccounts));
+        m_accountManager->Bind(wxEVT_DESTROY, &NetManager::OnWindowDestroyed, this);
+    }
+    m_accountManager->SetInitialAccountId(wxString());
+    if (!m_selectAccount.empty())
+        m_accountManager->SetInitialAccountName(m_selectAccount);
+    m_accountManager->SetAccountList(*m_accounts);
+    // Showing initialises the pages again, also those of a dialog already shown.
+    m_accountManager->Show();
+    m_accountManager->Raise();
+    return true;
+}
+
+void NetManager::OnAccountManagerMenu(wxCommandEvent& event)
+{
+    m_selectAccount = event.GetString();
+    if (!m_bShutDown)
+        ShowAccountManager(nullptr);
+}
+
+wxBitmap NetManager::Image(int slot) const
+{
+    return slot >= 0 && slot < static_cast<int>(m_settings.images.size()) ? m_settings.images[slot]
+                                                                           : wxBitmap();
+}
+
 void NetManager::OnWindowDestroyed(wxWindowDestroyEvent& event)
 {
+    if (event.GetWindow() == m_tree) {
+        RemoveListener(m_strTreeKey);
+        m_tree = nullptr;
+    }
+    if (event.GetWindow() == m_accountManager)
+        m_accountManager = nullptr;
     // The sink binding goes with the manager, so this never runs on a destroyed one.
     if (event.GetWindow() == m_queueWindow)
         m_queueWindow = nullptr;

@@ -16,6 +16,7 @@
 #include "remote/dialogs/orvManagerLink.h"
 #include "remote/engine/net/orvNetThread.h"
 #include "remote/engine/orvAccountList.h"
+#include "remote/manager/orvNetTree.h"
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
@@ -29,6 +30,7 @@
 class wxWindow;
 class NetQueueControl;
 class NetRemoteQueueDialog;
+class NetAccountManager;
 
 namespace orv {
 
@@ -43,6 +45,10 @@ enum : int {
     IdAccountManagerMenu = 10008,
 };
 
+// A name that stays one component inside the local folder it is joined to: not empty,
+// "." or "..", no separator, no control character.
+bool IsSafeEntryName(const wxString& name);
+
 struct NetListener {
     wxEvtHandler* handler = nullptr; // not owned
     std::set<int> ids;
@@ -51,8 +57,17 @@ struct NetListener {
     bool Accepts(int id, int family) const { return ids.count(family) || ids.count(id); }
 };
 
+// The images of the settings record, by slot.
+enum : int {
+    ImageHome = 0, ImageUp = 1, ImageRefresh = 2, ImageLeft = 3, ImageRight = 4,
+    ImageAccounts = 5, ImageLink = 9, ImageAccount = 12, ImageHide = 15, ImageShow = 16,
+    ImageParent = 17, kImageSlots = 18
+};
+// The 18 images every host hands the manager, from the built-in icons.
+std::vector<wxBitmap> MakeManagerImages();
+
 struct NetManagerSettings {
-    std::vector<wxBitmap> images; // 18 slots
+    std::vector<wxBitmap> images; // kImageSlots slots
     wxString storeUrl;            // "file://" + path
     std::set<int> hostListenerIds;
     wxEvtHandler* hostListener = nullptr; // not owned; may be null
@@ -157,6 +172,18 @@ public:
     NetRemoteQueueDialog* ShowQueueWindow(bool bRaise = true);
     NetRemoteQueueDialog* GetQueueWindow() const { return m_queueWindow; }
 
+    // The one folder tree, made as a child of parent on the first call; the callback is
+    // replaced on every call. It is registered for account events, its log lines and
+    // its results, and unregistered when it is destroyed.
+    NetTreeControl* CreateTreeControl(wxWindow* parent, NetTreeMenuCallback callback = {});
+    NetTreeControl* GetTreeControl() const { return m_tree; }
+    // The account manager, made once; every call hands it the current list (empty when
+    // none was loaded) and the account to preselect, and shows it. True.
+    bool ShowAccountManager(wxWindow* parent) override;
+    NetAccountManager* GetAccountManager() const { return m_accountManager; }
+    // The name the account manager preselects from now on (the tree's "Modify Account").
+    void SetSelectAccount(const wxString& name) { m_selectAccount = name; }
+
     // The process-wide temporary root. A given usable folder is used as it is; otherwise a
     // new private folder (0700, made exclusively) in the system's temporary folder. When
     // none can be made the root stays empty and downloads without a target fail. Also
@@ -172,6 +199,9 @@ private:
     void OnThreadEnded(NetEvent& event);
     void OnPasswordRequest(NetEvent& event);
     void OnWindowDestroyed(wxWindowDestroyEvent& event);
+    void OnAccountManagerMenu(wxCommandEvent& event);
+    // The image of a settings slot, or an empty bitmap.
+    wxBitmap Image(int slot) const;
 
     void ForgetThread(const wxString& workerId);
     // Stops every worker and serves events until each has reported its end.
@@ -196,6 +226,9 @@ private:
     NetPromptAsker m_asker;
     NetRemoteQueueDialog* m_queueWindow = nullptr; // owned by its parent; cleared when destroyed
     NetQueueControl* m_queueControl = nullptr;     // a child of the queue window
+    NetTreeControl* m_tree = nullptr;              // owned by its parent; cleared when destroyed
+    NetAccountManager* m_accountManager = nullptr; // owned by its parent; destroyed by Shutdown
+    wxString m_selectAccount;
 
     static wxString s_strTempRoot;
 };

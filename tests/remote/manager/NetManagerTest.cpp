@@ -5,6 +5,8 @@
 #include "remote/manager/orvNetManager.h"
 #include "remote/manager/orvQueue.h"
 
+#include "ManagerFakes.h"
+
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvAccountStore.h"
 #include "support/TempDir.h"
@@ -14,9 +16,6 @@
 
 #include <wx/filename.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,65 +26,8 @@ namespace {
 using orv::NetEvent;
 using orv::NetEventData;
 using orv::NetManager;
-
-class SilentServer {
-public:
-    SilentServer()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof(address);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size);
-        ::listen(m_fd, 16);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(m_fd); }
-    int Port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
-
-// Records every event posted to it.
-class Recorder : public wxEvtHandler {
-public:
-    Recorder()
-    {
-        Bind(G_NETEVT, &Recorder::OnAny, this);
-        Bind(G_LOGEVT, &Recorder::OnAny, this);
-        Bind(G_ACCOUNTEVT, &Recorder::OnAny, this);
-    }
-    struct Seen {
-        int id;
-        wxString owner;
-        orv::AccountEventData account;
-    };
-    std::vector<Seen> seen;
-    wxString Ids() const
-    {
-        wxString out;
-        for (const Seen& s : seen)
-            out << s.id << " ";
-        return out.Trim();
-    }
-
-private:
-    void OnAny(NetEvent& event)
-    {
-        Seen s{event.GetId(), wxString(), {}};
-        if (const NetEventData* net = event.GetNetData())
-            s.owner = net->m_strOwnerKey;
-        if (const orv::LoggingEventData* log = event.GetLogData())
-            s.owner = log->m_strOwnerKey;
-        if (auto* account = dynamic_cast<orv::AccountEventData*>(event.GetClientObject()))
-            s.account = *account;
-        seen.push_back(s);
-    }
-};
+using tdxtest::remote::Recorder;
+using tdxtest::remote::SilentServer;
 
 orv::Settings Account(const wxString& id, int port, int limit)
 {

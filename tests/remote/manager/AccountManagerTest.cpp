@@ -1,0 +1,261 @@
+// The account manager as the manager shows it: adding, naming, removing and switching
+// accounts, the pages per protocol, Apply tracking, and OK, Apply and Cancel reaching (or
+// not reaching) the manager and its store. Clicks are the buttons' own command events.
+#include "remote/manager/orvAccountManager.h"
+#include "remote/manager/orvNetManager.h"
+
+#include "remote/engine/orvAccountStore.h"
+#include "support/GuiTest.h"
+#include "support/TempDir.h"
+#include "support/TestFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/choicebk.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+struct ManagerFixture {
+    explicit ManagerFixture(const std::vector<orv::Settings>& accounts = {})
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "accounts host");
+        orv::NetManagerSettings settings;
+        settings.storeUrl = wxString("file://") + dir.file("accounts.ini");
+        settings.hostParent = frame;
+        manager = std::make_unique<orv::NetManager>(settings);
+        if (!accounts.empty()) {
+            auto list = std::make_unique<orv::AccountList>();
+            for (const orv::Settings& account : accounts)
+                list->SetAccount(account);
+            manager->SetAccountList(list);
+        }
+    }
+    ~ManagerFixture()
+    {
+        manager->Shutdown();
+        frame->Destroy();
+        tdxtest::RunPendingEvents();
+    }
+    NetAccountManager* Show(wxWindow* parent = nullptr)
+    {
+        EXPECT_TRUE(manager->ShowAccountManager(parent));
+        dialog = manager->GetAccountManager();
+        tdxtest::RunPendingEvents();
+        return dialog;
+    }
+    void Click(int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog->FindWindow(id));
+        dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+        tdxtest::RunPendingEvents();
+    }
+    void PickProtocol(const wxString& text)
+    {
+        dialog->m_chProtocol->SetStringSelection(text);
+        wxCommandEvent pick(wxEVT_CHOICE, NetAccountManager::IdProtocol);
+        pick.SetEventObject(dialog->m_chProtocol);
+        pick.SetInt(dialog->m_chProtocol->GetSelection());
+        pick.SetString(text);
+        dialog->m_chProtocol->GetEventHandler()->ProcessEvent(pick);
+        tdxtest::RunPendingEvents();
+    }
+    void Select(int row)
+    {
+        dialog->m_lbAccounts->SetSelection(row);
+        wxCommandEvent pick(wxEVT_LISTBOX, NetAccountManager::IdAccountList);
+        pick.SetEventObject(dialog->m_lbAccounts);
+        pick.SetInt(row);
+        pick.SetExtraLong(1);
+        dialog->m_lbAccounts->GetEventHandler()->ProcessEvent(pick);
+        tdxtest::RunPendingEvents();
+    }
+    wxString Rows() const
+    {
+        wxString out;
+        for (unsigned i = 0; i < dialog->m_lbAccounts->GetCount(); ++i)
+            out << (out.empty() ? "" : "|") << dialog->m_lbAccounts->GetString(i);
+        return out;
+    }
+    wxString SubPages() const
+    {
+        wxString out;
+        for (size_t i = 0; i < dialog->m_cbkProtocolPages->GetPageCount(); ++i)
+            out << (out.empty() ? "" : "|") << dialog->m_cbkProtocolPages->GetPageText(i);
+        return out;
+    }
+
+    tdxtest::TempDir dir;
+    tdxtest::ScopedEnv noKeyring{"DBUS_SESSION_BUS_ADDRESS", nullptr};
+    wxFrame* frame = nullptr;
+    std::unique_ptr<orv::NetManager> manager;
+    NetAccountManager* dialog = nullptr;
+};
+
+orv::Settings Named(const wxString& id, const wxString& name)
+{
+    return {{"Account Id", id}, {"Account Name", name}, {"Protocol", "FTP"}};
+}
+
+TEST(AccountManager, AddAnSftpAccountAndOkStoresEveryKey)
+{
+    TDX_NEED_DISPLAY();
+    ManagerFixture f;
+    NetAccountManager* dialog = f.Show();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->GetTitle(), "Account Manager");
+    EXPECT_EQ(dialog->GetParent(), f.frame) << "no parent: the host's window";
+    EXPECT_FALSE(dialog->m_pnlGeneral->IsEnabled()) << "no account: the pages are off";
+    EXPECT_FALSE(dialog->m_btnApply->IsEnabled());
+
+    f.Click(NetAccountManager::IdAddAccount);
+    EXPECT_EQ(f.Rows(), "New Account 1");
+    EXPECT_EQ(dialog->m_txtAccountName->GetValue(), "New Account 1");
+    EXPECT_EQ(dialog->m_chProtocol->GetStringSelection(), "FTP");
+    EXPECT_EQ(dialog->m_txtPort->GetValue(), "21");
+    EXPECT_EQ(dialog->m_txtListFilter->GetValue(), "-al");
+    EXPECT_TRUE(dialog->m_btnApply->IsEnabled());
+    EXPECT_TRUE(dialog->m_pnlGeneral->IsEnabled());
+    EXPECT_EQ(f.SubPages(), "Connection|Parsing and Filtering|Advanced");
+
+    dialog->m_txtPort->SetValue("2121");
+    f.PickProtocol("SFTP");
+    EXPECT_EQ(dialog->m_txtPort->GetValue(), "22") << "the protocol's port replaces a typed one";
+    EXPECT_EQ(f.SubPages(), "Connection|Parsing and Filtering|SSH|Advanced");
+    EXPECT_EQ(dialog->m_cbkProtocolPages->GetSelection(), 0);
+    EXPECT_FALSE(dialog->m_rbFilterRemote->IsEnabled());
+    EXPECT_FALSE(dialog->m_txtListFilter->IsEnabled());
+    EXPECT_FALSE(dialog->m_rbCwdSingle->IsEnabled());
+    f.PickProtocol("FTPS - Control Only");
+    EXPECT_EQ(f.SubPages(), "Connection|Parsing and Filtering|SSL|Advanced");
+    EXPECT_TRUE(dialog->m_rbFilterRemote->IsEnabled());
+    EXPECT_EQ(dialog->m_txtPort->GetValue(), "21");
+    f.PickProtocol("SFTP");
+    dialog->m_txtServerAddress->SetValue("sftp.example");
+
+    f.Click(wxID_OK);
+    EXPECT_FALSE(dialog->IsShown());
+    const orv::AccountList list = f.manager->GetAccountList();
+    ASSERT_EQ(list.GetAccounts().size(), 1u);
+    const orv::Settings& saved = list.GetAccounts().begin()->second;
+    EXPECT_EQ(saved.size(), 45u);
+    EXPECT_EQ(saved.at("Account Name"), "New Account 1");
+    EXPECT_EQ(saved.at("Protocol"), "SFTP");
+    EXPECT_EQ(saved.at("Account Type"), "AccountTypeSFTP");
+    EXPECT_EQ(saved.at("Port"), "22");
+    EXPECT_EQ(saved.at("Server Address"), "sftp.example");
+    EXPECT_EQ(saved.at("Filter Type"), "FilterTypeLocal");
+
+    // Closing writes the store; the secrets are not in the file.
+    f.manager->Shutdown();
+    orv::AccountMap stored;
+    ASSERT_TRUE(orv::CreateAccountStore(wxString("file://") + f.dir.file("accounts.ini"))->Load(stored));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.begin()->second.size(), 43u);
+    EXPECT_EQ(stored.begin()->second.count("Password"), 0u);
+    EXPECT_EQ(stored.begin()->second.at("SSH Compression Level"), "0");
+}
+
+TEST(AccountManager, NewNamesFillTheFirstGapIgnoringCase)
+{
+    TDX_NEED_DISPLAY();
+    const struct {
+        std::vector<const char*> names;
+        const char* added;
+    } cases[] = {
+        {{}, "New Account 1"},
+        {{"new account 1", "NEW ACCOUNT 2"}, "New Account 3"},
+        {{"New Account 2"}, "New Account 1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<orv::Settings> accounts;
+        int n = 0;
+        for (const char* name : c.names)
+            accounts.push_back(Named(wxString::Format("ID%d", n++), name));
+        ManagerFixture f(accounts);
+        NetAccountManager* dialog = f.Show();
+        f.Click(NetAccountManager::IdAddAccount);
+        EXPECT_EQ(dialog->m_txtAccountName->GetValue(), c.added);
+        EXPECT_EQ(dialog->m_lbAccounts->GetStringSelection(), c.added);
+    }
+}
+
+TEST(AccountManager, SwitchingRemovingAndApplyTracking)
+{
+    TDX_NEED_DISPLAY();
+    ManagerFixture f({Named("A", "Alpha"), Named("B", "Bravo"), Named("C", "Charlie")});
+    NetAccountManager* dialog = f.Show();
+    EXPECT_EQ(f.Rows(), "Alpha|Bravo|Charlie");
+    EXPECT_EQ(dialog->GetCurrentAccountId(), "A") << "the first row when nothing is asked";
+    EXPECT_FALSE(dialog->m_btnApply->IsEnabled()) << "loading the pages changes nothing";
+
+    // An edit is kept when another account is shown, and sent with the list.
+    dialog->m_txtServerAddress->SetValue("alpha.host");
+    EXPECT_TRUE(dialog->m_btnApply->IsEnabled());
+    f.Select(1);
+    EXPECT_EQ(dialog->m_txtServerAddress->GetValue(), "");
+    f.Select(0);
+    EXPECT_EQ(dialog->m_txtServerAddress->GetValue(), "alpha.host");
+    EXPECT_TRUE(f.manager->GetAccountList().GetSettings("A").count("Server Address") == 0)
+        << "nothing reaches the manager before Apply";
+
+    // Apply with a cleared name: the row goes, the account stays.
+    dialog->m_txtAccountName->SetValue("");
+    f.Click(wxID_APPLY);
+    EXPECT_FALSE(dialog->m_btnApply->IsEnabled());
+    EXPECT_EQ(f.Rows(), "Bravo|Charlie");
+    EXPECT_EQ(dialog->m_lbAccounts->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(f.manager->GetAccountList().GetSettings("A").at("Server Address"), "alpha.host");
+
+    // Removing the last row selects the one before; removing the only one turns the pages
+    // off once nothing is left.
+    f.Select(1);
+    f.Click(NetAccountManager::IdRemoveAccount);
+    EXPECT_EQ(f.Rows(), "Bravo");
+    EXPECT_EQ(dialog->m_lbAccounts->GetStringSelection(), "Bravo");
+    f.Click(NetAccountManager::IdRemoveAccount);
+    EXPECT_EQ(f.Rows(), "");
+    EXPECT_TRUE(dialog->m_pnlGeneral->IsEnabled()) << "account A is still in the list";
+
+    // Cancel sends nothing; the next showing starts from the manager's list.
+    f.Click(wxID_CANCEL);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(f.manager->GetAccountList().GetAccounts().size(), 3u);
+    EXPECT_EQ(f.Show(), dialog) << "built once";
+    EXPECT_EQ(f.Rows(), "Bravo|Charlie");
+}
+
+TEST(AccountManager, TheInitialAccountByIdBeforeNameAndTheTreesMenu)
+{
+    TDX_NEED_DISPLAY();
+    ManagerFixture f({Named("A", "Alpha"), Named("B", "Bravo"), Named("C", "Charlie")});
+    // The tree's "Modify Account" names the account to preselect, every time from then on.
+    wxCommandEvent menu(wxEVT_MENU, orv::IdAccountManagerMenu);
+    menu.SetString("Charlie");
+    f.manager->ProcessEvent(menu);
+    f.dialog = f.manager->GetAccountManager();
+    ASSERT_TRUE(f.dialog);
+    tdxtest::RunPendingEvents();
+    EXPECT_EQ(f.dialog->GetCurrentAccountId(), "C");
+    f.Click(wxID_OK);
+    f.Show();
+    EXPECT_EQ(f.dialog->GetCurrentAccountId(), "C");
+    // An exact-case name only; the id wins over the name.
+    f.manager->SetSelectAccount("bravo");
+    f.Show();
+    EXPECT_EQ(f.dialog->GetCurrentAccountId(), "C") << "no row matches: the pages stay";
+    f.dialog->SetInitialAccountId("B");
+    f.dialog->SetInitialAccountName("Alpha");
+    f.dialog->InitDialog();
+    EXPECT_EQ(f.dialog->GetCurrentAccountId(), "B");
+}
+
+} // namespace
