@@ -364,7 +364,9 @@ void TandemixXApp::OnPreferences(wxCommandEvent& event)
         return;
     }
     SetTopWindow(m_pMainFrame);
-    m_pMainFrame->GetEventHandler()->ProcessEvent(event);
+    // The menu's event reaches the application from inside the main window's own
+    // processing: sending it back there would come here again without end.
+    m_pMainFrame->OpenPreferences();
 }
 
 void TandemixXApp::OnUpdatePreferences(wxUpdateUIEvent& event)

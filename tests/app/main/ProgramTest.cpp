@@ -252,3 +252,25 @@ TEST(Program, AHomeThatIsAFileEndsWithStatus1)
     Command("xdotool windowfocus --sync " + box + " key Return");
     EXPECT_EQ(WaitExit(run.m_pid, 30000), 1);
 }
+
+TEST(Program, PreferencesFromTheEditMenuOpensOnce)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_FALSE(Display().Name().empty()) << "no X server of the test's own";
+    Home home;
+    const std::string a = home.m_dir.write("a.txt", "one\ntwo\n");
+    const std::string b = home.m_dir.write("b.txt", "one\n2\n");
+    Started run = Start({TDX_PROGRAM, a, b}, home.Env());
+    const std::string window = FindWindow(run.m_pid, "Tandemix Mevo", 30000);
+    ASSERT_FALSE(window.empty()) << ReadFile(run.m_output);
+    // Through the menu as a user opens it: the last entry of Edit is Preferences.
+    std::string dialog;
+    for (int attempt = 0; attempt < 5 && dialog.empty(); ++attempt) {
+        Command("xdotool windowfocus --sync " + window + " key --delay 200 alt+e Up Return");
+        dialog = FindWindow(run.m_pid, "Preferences", 3000);
+    }
+    ASSERT_FALSE(dialog.empty()) << ReadFile(run.m_output);
+    EXPECT_EQ(WaitExit(run.m_pid, 200), -1) << "the program ended";
+    Command("xdotool windowclose " + dialog);
+    EXPECT_EQ(CloseAndWait(run.m_pid, window, 60000), 0) << ReadFile(run.m_output);
+}
