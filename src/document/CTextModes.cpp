@@ -185,6 +185,10 @@ void CTextModes::RedrawPair()
     const stDiffHunk* real12 = list12 ? list12->GetFirstRecord(true) : nullptr;
     const stDiffHunk* real23 = list23 ? list23->GetFirstRecord(true) : nullptr;
     m_pPage->SetDiffNavFlag1(real12 && real12->m_nKind && real23 && real23->m_nKind ? 1 : 0);
+    // The pair is complete with files 1 and 2, or, without file 1, files 2 and 3: the difference
+    // commands wait for it.
+    const bool complete = IsFileLoaded(2) && (IsFileLoaded(1) || IsFileLoaded(3));
+    session->m_nPairIncomplete = complete ? 0 : 1;
     RedrawPanes();
 }
 

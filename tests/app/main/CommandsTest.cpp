@@ -66,6 +66,9 @@ TEST_F(CommandsTest, NextAndPreviousDifferenceAndTheViewFilter)
         GTEST_SKIP() << "needs a display";
     ASSERT_TRUE(Compare());
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    // A finished compare of two files completes the pair: the menu offers the next difference.
+    EXPECT_EQ(page->GetSessionRecord()->m_nPairIncomplete, 0);
+    EXPECT_TRUE(DecideEnabling(30017, m_main->TakeEnableSnapshot()).m_bEnable);
     Menu(30017);
     const int first = Diff();
     Menu(30017);
