@@ -657,7 +657,10 @@ bool CListCtrlText3Ex::IsHandledKey(int keyCode)
 
 void CListCtrlText3Ex::OnChar(wxKeyEvent& event)
 {
-    if (IsHandledKey(event.GetKeyCode()))
+    // GTK offers a key to the focused window before the menu accelerators and mnemonics:
+    // only plain typed characters stop here, so F3 or Alt+E still reach the menus.
+    const bool typed = event.GetUnicodeKey() != WXK_NONE && !event.HasModifiers() && event.GetKeyCode() >= 32;
+    if (IsHandledKey(event.GetKeyCode()) || !typed)
         event.Skip();
 }
 

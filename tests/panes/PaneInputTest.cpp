@@ -186,6 +186,34 @@ TEST_F(PaneInput, ClicksShiftClicksAndKeys)
     EXPECT_EQ(0, bar->GetThumbPosition());
 }
 
+// A pane stops typed characters only: function keys and Ctrl or Alt chords go on to the
+// window's menu accelerators and mnemonics.
+TEST_F(PaneInput, TypedCharactersStopAtThePaneAndShortcutsPass)
+{
+    TDX_NEED_DISPLAY();
+    OpenPair();
+    CListCtrlText3Ex* left = m_page->FilePane(1);
+    struct Case {
+        int code;
+        wchar_t unicode;
+        bool ctrl, alt, passes;
+    } cases[] = {
+        {'a', L'a', false, false, false}, {'Z', L'Z', false, false, false}, {WXK_F3, WXK_NONE, false, false, true},
+        {'E', L'e', false, true, true},   {'G', L'g', true, false, true},   {WXK_DOWN, WXK_NONE, false, false, true},
+        {WXK_BACK, WXK_BACK, false, false, true},
+    };
+    for (const Case& c : cases) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = c.code;
+        event.m_uniChar = c.unicode;
+        event.SetControlDown(c.ctrl);
+        event.SetAltDown(c.alt);
+        event.SetEventObject(left);
+        left->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(c.passes, event.GetSkipped()) << "key " << c.code;
+    }
+}
+
 TEST_F(PaneInput, MapListClickScrollsThePanes)
 {
     TDX_NEED_DISPLAY();
