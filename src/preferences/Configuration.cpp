@@ -58,17 +58,17 @@ wxBEGIN_EVENT_TABLE(Configuration, tdDialog)
     EVT_RADIOBUTTON(10019, Configuration::OnFullMethod)
     EVT_RADIOBUTTON(10020, Configuration::OnSmartMethod)
     EVT_CHECKBOX(10025, Configuration::OnForceLoadUndetected)
-    EVT_CHOICE(10122, Configuration::OnAnyChange)
-    EVT_LIST_ITEM_SELECTED(10063, Configuration::OnListNothing)
-    EVT_BUTTON(10054, Configuration::OnNothing)
-    EVT_BUTTON(10055, Configuration::OnNothing)
-    EVT_CHOICE(10050, Configuration::OnAnyChange)
-    EVT_LIST_ITEM_SELECTED(10040, Configuration::OnListNothing)
-    EVT_BUTTON(10065, Configuration::OnNothing)
-    EVT_BUTTON(10066, Configuration::OnNothing)
-    EVT_CHOICE(10061, Configuration::OnAnyChange)
-    EVT_LIST_ITEM_SELECTED(10062, Configuration::OnListNothing)
-    EVT_BUTTON(10072, Configuration::OnNothing)
+    EVT_CHOICE(10122, Configuration::OnTextSchemeSelected)
+    EVT_LIST_ITEM_SELECTED(10063, Configuration::OnTextColorItemSelected)
+    EVT_BUTTON(10054, Configuration::OnTextFontSetup)
+    EVT_BUTTON(10055, Configuration::OnTextUseDefaults)
+    EVT_CHOICE(10050, Configuration::OnBinarySchemeSelected)
+    EVT_LIST_ITEM_SELECTED(10040, Configuration::OnBinaryColorItemSelected)
+    EVT_BUTTON(10065, Configuration::OnBinaryFontSetup)
+    EVT_BUTTON(10066, Configuration::OnBinaryUseDefaults)
+    EVT_CHOICE(10061, Configuration::OnFolderSchemeSelected)
+    EVT_LIST_ITEM_SELECTED(10062, Configuration::OnFolderColorItemSelected)
+    EVT_BUTTON(10072, Configuration::OnFolderUseDefaults)
     EVT_TEXT(10082, Configuration::OnFormatStringChanged)
     EVT_RADIOBUTTON(10083, Configuration::OnAlignment)
     EVT_RADIOBUTTON(10084, Configuration::OnAlignment)
@@ -166,6 +166,7 @@ bool Configuration::Create(wxWindow* pParent, wxWindowID id, const wxString& str
     SelectFirstCommand();
     m_firstKeyFill = false;
     BuildPageTree();
+    InitColorLists();
     m_initialised = true;
     return true;
 }
@@ -190,6 +191,7 @@ void Configuration::LoadAllPages()
     LoadCompareFolderTab();
     LoadIgnoreTextTab();
     LoadIgnoreFolderTab();
+    LoadColourPages();
     LoadSeparatorOption();
     LoadFolderDisplayOptions();
     LoadDateTimeTab();

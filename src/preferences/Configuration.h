@@ -3,6 +3,7 @@
 // it, OK / Apply / Cancel, and the pages that edit the options object. The main window
 // opens it through tdxShowPreferences; it lives until the main window goes.
 #include "dialogs/tdDialog.h"
+#include "preferences/tdxColourSchemes.h"
 #include "preferences/tdxShortcutKeys.h"
 
 #include <wx/timer.h>
@@ -32,6 +33,7 @@ class wxListEvent;
 class wxListCtrl;
 class wxKeyEvent;
 class tdMDIChildFrame;
+class tdxColourSwatch;
 class tdxOptions;
 
 class Configuration : public tdDialog {
@@ -286,6 +288,129 @@ private:
     wxRadioButton* m_rbRight = nullptr;
     // Backup & Save page.
     wxRadioBox* m_rbOutputFormat = nullptr;
+
+
+    // Display page: the colour and font tabs (tdxColourPages.cpp).
+public:
+    // One view's controls and state, as the shared handlers use them.
+    struct stColourTab {
+        tdxColourView m_view;
+        wxChoice* m_choice;
+        wxListCtrl* m_list;
+        wxStaticText* m_labelFore;
+        wxStaticText* m_labelBack;
+        tdxColourSwatch* m_btnFore;
+        tdxColourSwatch* m_btnBack;
+        int32_t* m_pItem;      // the current row field
+        const wxFont* m_pFont; // the rows' font; null: the list's own, names in the dialog's
+        wxString* m_pOption;   // the custom colour option
+    };
+    stColourTab ColourTab(tdxColourView view);
+    const wxFont& GetTextFont() const { return m_fontText; }
+    const wxFont& GetBinaryFont() const { return m_fontBinary; }
+
+    static wxArrayString GetTextColorNames();
+    static wxArrayString GetBinaryColorNames();
+    static wxArrayString GetFolderColorNames();
+    static wxArrayString GetBlueScheme(const wxString& tag);
+    static wxArrayString GetGreenScheme(const wxString& tag);
+    static wxArrayString GetOriginalBlueScheme(const wxString& tag);
+    static wxArrayString GetPinkScheme(const wxString& tag);
+    wxArrayString GetCustomScheme(const wxString& tag);
+    void CenterItemName(wxString& name, const wxString& tag);
+    void FillTextColorList(int scheme);
+    void FillBinaryColorList(int scheme);
+    void FillFolderColorList(int scheme);
+    void RelabelTextColorList(int scheme);
+    void RelabelBinaryColorList(int scheme);
+    void RelabelFolderColorList(int scheme);
+    void SaveTextColors();
+    void SaveBinaryColors();
+    void SaveFolderColors();
+    void InitColorLists();
+    void ShowTextColorItem(int32_t& row);
+    void ShowBinaryColorItem(int32_t& row);
+    void ShowFolderColorItem(int32_t& row);
+    void SetTextFont(const wxFont& font);
+    void SetBinaryFont(const wxFont& font);
+
+private:
+    struct stTabFields;
+    static const stTabFields& TabFields(tdxColourView view);
+    wxPanel* CreateColourTab(wxPanel* tab, tdxColourView view);
+    void CreateTextMiscTab(wxPanel* tab);
+    void FinishColourTabs();
+    void LoadTextSchemeChoice();
+    void LoadTextMarkOptions();
+    void LoadBinarySchemeChoice();
+    void LoadFolderSchemeChoice();
+    // Fonts and lists from the options, rows picked, the choices and marks loaded.
+    void LoadColourPages();
+    void SaveColourTabs();
+    // Writes the fonts confirmed since the last load, the text font to the active page.
+    void SaveHeldFonts();
+    void FillColorList(tdxColourView view, int scheme);
+    void RelabelColorList(tdxColourView view, int scheme);
+    void SaveColorList(tdxColourView view);
+    void ShowColorItem(const stColourTab& tab, int32_t& row);
+    void PickColorRow(tdxColourView view, wxListEvent& event);
+    void PressSwatch(tdxColourView view, bool foreground, wxMouseEvent& event);
+    void RefillColorList(tdxColourView view, int scheme, int32_t& shownRow);
+    void SchemeSelected(tdxColourView view, wxCommandEvent& event);
+    void UseDefaults(tdxColourView view, wxCommandEvent& event);
+    void NotifyChange(int id);
+    void OnTextColorItemSelected(wxListEvent& event);
+    void OnBinaryColorItemSelected(wxListEvent& event);
+    void OnFolderColorItemSelected(wxListEvent& event);
+    void OnTextSchemeSelected(wxCommandEvent& event);
+    void OnBinarySchemeSelected(wxCommandEvent& event);
+    void OnFolderSchemeSelected(wxCommandEvent& event);
+    void OnTextUseDefaults(wxCommandEvent& event);
+    void OnBinaryUseDefaults(wxCommandEvent& event);
+    void OnFolderUseDefaults(wxCommandEvent& event);
+    void OnTextFontSetup(wxCommandEvent& event);
+    void OnBinaryFontSetup(wxCommandEvent& event);
+    void OnTextForegroundColor(wxMouseEvent& event);
+    void OnTextBackgroundColor(wxMouseEvent& event);
+    void OnBinaryForegroundColor(wxMouseEvent& event);
+    void OnBinaryBackgroundColor(wxMouseEvent& event);
+    void OnFolderForegroundColor(wxMouseEvent& event);
+    void OnFolderBackgroundColor(wxMouseEvent& event);
+
+    wxChoice* m_choiceTextScheme = nullptr;
+    wxListCtrl* m_listTextColors = nullptr;
+    wxStaticText* m_labelTextFore = nullptr;
+    tdxColourSwatch* m_btnTextFore = nullptr;
+    wxStaticText* m_labelTextBack = nullptr;
+    tdxColourSwatch* m_btnTextBack = nullptr;
+    wxButton* m_btnTextFontSetup = nullptr;
+    wxButton* m_btnTextUseDefaults = nullptr;
+    wxChoice* m_choiceBinaryScheme = nullptr;
+    wxListCtrl* m_listBinaryColors = nullptr;
+    wxStaticText* m_labelBinaryFore = nullptr;
+    tdxColourSwatch* m_btnBinaryFore = nullptr;
+    wxStaticText* m_labelBinaryBack = nullptr;
+    tdxColourSwatch* m_btnBinaryBack = nullptr;
+    wxButton* m_btnBinaryFontSetup = nullptr;
+    wxButton* m_btnBinaryUseDefaults = nullptr;
+    wxChoice* m_choiceFolderScheme = nullptr;
+    wxListCtrl* m_listFolderColors = nullptr;
+    wxStaticText* m_labelFolderFore = nullptr;
+    tdxColourSwatch* m_btnFolderFore = nullptr;
+    wxStaticText* m_labelFolderBack = nullptr;
+    tdxColourSwatch* m_btnFolderBack = nullptr;
+    wxButton* m_btnFolderUseDefaults = nullptr;
+    wxCheckBox* m_chkMarkEmptyLines = nullptr;
+    wxCheckBox* m_chkHighlightActiveFrames = nullptr;
+    wxCheckBox* m_chkMarkMergeBlocks = nullptr;
+    int32_t m_nTextColorItem = -1;
+    int32_t m_nBinaryColorItem = -1;
+    int32_t m_nFolderColorItem = -1;
+    wxFont m_fontText;
+    wxFont m_fontBinary;
+    // Fonts confirmed in the font dialog since the last load, written by OK or Apply.
+    bool m_bTextFontHeld = false;
+    bool m_bBinaryFontHeld = false;
 
     wxDECLARE_DYNAMIC_CLASS(Configuration);
     wxDECLARE_EVENT_TABLE();

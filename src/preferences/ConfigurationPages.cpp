@@ -342,6 +342,7 @@ void Configuration::CreateControls()
                                 0, wxDefaultValidator, L"button"));
     std->Realize();
 
+    FinishColourTabs();
     m_btnTreeToggle->SetBitmap(GetCommandBitmap(wxGetTranslation(L"openclose")));
     if (tdxOptions::Get()->m_nKeyMapMode == -1)
         tdxOptions::Get()->m_nKeyMapMode = 0;
@@ -486,13 +487,13 @@ void Configuration::CreateDisplayPage(wxPanel* /*page*/)
     wxPanel* text = AddTab(m_notebookDisplay, 10228, _("Text"));
     m_notebookText = new wxNotebook(text, 10229, wxDefaultPosition, wxDefaultSize, 0, L"notebook");
     text->GetSizer()->Add(m_notebookText, 1, wxEXPAND | wxALL, 5);
-    AddTab(m_notebookText, 10046, _("Color && Font"));
-    AddTab(m_notebookText, 10047, _("Miscellaneous"));
-    AddTab(m_notebookDisplay, 10049, _("Binary"));
+    CreateColourTab(AddTab(m_notebookText, 10049, _("Color && Font")), tdxColourView::Text);
+    CreateTextMiscTab(AddTab(m_notebookText, 10056, _("Miscellaneous")));
+    CreateColourTab(AddTab(m_notebookDisplay, 10060, _("Binary")), tdxColourView::Binary);
     wxPanel* folder = AddTab(m_notebookDisplay, 10230, _("Folder"));
     m_notebookFolder = new wxNotebook(folder, 10231, wxDefaultPosition, wxDefaultSize, 0, L"notebook");
     folder->GetSizer()->Add(m_notebookFolder, 1, wxEXPAND | wxALL, 5);
-    AddTab(m_notebookFolder, 10060, _("Color"));
+    CreateColourTab(AddTab(m_notebookFolder, 10067, _("Color")), tdxColourView::Folder);
     wxPanel* columns = AddTab(m_notebookFolder, 10073, _("Columns"));
     CreateFolderDisplayTabs(columns, AddTab(m_notebookFolder, 10076, _("Miscellaneous")));
     CreateDateTimeTab(AddTab(m_notebookFolder, 10081, _("Set Date/Time Format")));
@@ -694,6 +695,8 @@ void Configuration::SaveAllPages()
     o->m_strIgnoreFoldersFileTypes = m_txtIgnoreFolders->GetValue();
     StoreChecks(this, kIgnoreFolderChecks);
 
+    SaveColourTabs();
+    SaveHeldFonts();
     SaveFolderDisplayOptions();
     SaveDateTimeTab();
     StoreChecks(this, kLayoutChecks);

@@ -13,7 +13,7 @@ wxBEGIN_EVENT_TABLE(tdxColourSwatch, wxControl)
     EVT_PAINT(tdxColourSwatch::OnPaint)
     EVT_LEFT_DOWN(tdxColourSwatch::OnLeftDown)
     EVT_LEFT_UP(tdxColourSwatch::OnLeftUp)
-    EVT_MOUSE_CAPTURE_LOST(tdxColourSwatch::OnCaptureLost)
+    EVT_LEAVE_WINDOW(tdxColourSwatch::OnLeave)
     EVT_KEY_DOWN(tdxColourSwatch::OnKeyDown)
     EVT_SET_FOCUS(tdxColourSwatch::OnFocus)
     EVT_KILL_FOCUS(tdxColourSwatch::OnFocus)
@@ -62,25 +62,25 @@ void tdxColourSwatch::OnPaint(wxPaintEvent&)
 void tdxColourSwatch::OnLeftDown(wxMouseEvent& event)
 {
     // Handlers bound by the dialogs run first and may open a modal colour dialog, after
-    // which the release may never come here.
+    // which the release may never come here: no capture, and leaving forgets the press.
     m_bPressed = true;
     SetFocus();
-    if (!HasCapture())
-        CaptureMouse();
     event.Skip();
 }
 
 void tdxColourSwatch::OnLeftUp(wxMouseEvent& event)
 {
-    if (HasCapture())
-        ReleaseMouse();
     const bool click = m_bPressed && wxRect(GetClientSize()).Contains(event.GetPosition());
     m_bPressed = false;
     if (click)
         SendClick();
 }
 
-void tdxColourSwatch::OnCaptureLost(wxMouseCaptureLostEvent&) { m_bPressed = false; }
+void tdxColourSwatch::OnLeave(wxMouseEvent& event)
+{
+    m_bPressed = false;
+    event.Skip();
+}
 
 void tdxColourSwatch::OnKeyDown(wxKeyEvent& event)
 {

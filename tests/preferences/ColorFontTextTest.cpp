@@ -2,10 +2,11 @@
 // the font or the drawn colours matter: loading, schemes, colour choices, Apply / OK /
 // Cancel, the held font, and the main window's way of opening it.
 #include "preferences/tdxColorFontText.h"
-#include "preferences/tdxColourPickers.h"
+#include "PickerAnswers.h"
 #include "preferences/tdxColourSchemes.h"
 #include "preferences/tdxColourSwatch.h"
 
+#include "PrefsShot.h"
 #include "support/FrameFixture.h"
 
 #include "document/CTextModes.h"
@@ -19,9 +20,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/colordlg.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/image.h>
 #include <wx/fontdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -29,8 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <deque>
 #include <dlfcn.h>
 #include <string>
 
@@ -40,30 +37,6 @@ using tdxtest::RunEventsUntil;
 using tdxtest::RunPendingEvents;
 
 // The answers the colour and font pickers give, in order; none left is a cancel.
-std::deque<wxColour> g_colours;
-std::deque<int> g_fontSizes;
-int g_colourAsks = 0;
-int g_fontAsks = 0;
-
-bool AnswerColour(wxWindow*, wxColour& colour)
-{
-    ++g_colourAsks;
-    if (g_colours.empty())
-        return false;
-    colour = g_colours.front();
-    g_colours.pop_front();
-    return true;
-}
-
-bool AnswerFont(wxWindow*, wxFont& font)
-{
-    ++g_fontAsks;
-    if (g_fontSizes.empty())
-        return false;
-    font.SetPointSize(g_fontSizes.front());
-    g_fontSizes.pop_front();
-    return true;
-}
 
 std::string Lines(const char* tag, int count)
 {
@@ -75,20 +48,9 @@ std::string Lines(const char* tag, int count)
 
 class TextColours : public tdxtest::FrameTest {
 protected:
-    TextColours()
-    {
-        g_colours.clear();
-        g_fontSizes.clear();
-        g_colourAsks = g_fontAsks = 0;
-        tdxSetColourPicker(&AnswerColour);
-        tdxSetFontPicker(&AnswerFont);
-    }
-    ~TextColours() override
-    {
-        CloseDialog();
-        tdxSetColourPicker(nullptr);
-        tdxSetFontPicker(nullptr);
-    }
+    ~TextColours() override { CloseDialog(); }
+
+    ScopedPickerAnswers m_answers;
 
     // The frame and, when asked, a compare page of two files that differ in their middle.
     bool MakeWindows(bool withPage)
@@ -161,23 +123,6 @@ protected:
         pairs.Add(tdxColourPairText(colour(10112), colour(10108)));
         return tdxJoinColourList(pairs);
     }
-    // Saves what the dialog shows, when TDX_PREFS_SHOT names a folder.
-    void Shot(const char* name)
-    {
-        const char* folder = std::getenv("TDX_PREFS_SHOT");
-        if (!folder)
-            return;
-        RunEventsUntil([] { return false; }, 300);
-        wxWindowDC dc(m_dialog);
-        const wxSize size = m_dialog->GetSize();
-        wxBitmap bitmap(size);
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
-        memory.SelectObject(wxNullBitmap);
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        bitmap.SaveFile(wxString(folder) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
-    }
     wxString Scheme() const { return m_dialog->GetSchemeChoice()->GetStringSelection(); }
     bool ApplyEnabled() const { return m_dialog->GetApplyButton()->IsEnabled(); }
 
@@ -200,7 +145,7 @@ TEST_F(TextColours, OpensOnTheStoredColoursAndOkRightAwayStoresNothing)
     EXPECT_EQ(Shown(), wxString(L"#FFFFFF,#000000|#000011,#000022|#000033,#FF0000|#000055,#000066"));
     EXPECT_EQ(m_dialog->GetSample(1)->GetBackgroundColour(), wxColour(0x00, 0x00, 0x11));
     EXPECT_EQ(m_dialog->GetSample(3)->GetForegroundColour(), wxColour(0xFF, 0, 0));
-    Shot("text-colours-custom");
+    PrefsShot(m_dialog, "text-colours-custom");
     Click(wxID_OK);
     EXPECT_FALSE(m_dialog->IsShown());
     EXPECT_EQ(m_options->m_strTextCustomColorsMevo, stored);
@@ -231,7 +176,7 @@ TEST_F(TextColours, SchemesAndDefaultsStoreWhatTheDialogShows)
         EXPECT_EQ(Scheme(), wxString(c.shownScheme));
         EXPECT_TRUE(ApplyEnabled());
         if (c.scheme == kPinkScheme)
-            Shot("text-colours-pink");
+            PrefsShot(m_dialog, "text-colours-pink");
         Click(wxID_APPLY);
         EXPECT_FALSE(ApplyEnabled());
         EXPECT_EQ(m_options->m_strTextCustomColorsMevo, wxString(c.pairs)) << c.shownScheme;
