@@ -342,6 +342,15 @@ void TandemixXFrame::OnUpdateShowAllToolbars(wxUpdateUIEvent& event)
         event.Check(m_pToolbars->AllToolbarsShown());
 }
 
+void TandemixXFrame::OnShowAllToolbars(wxCommandEvent& event)
+{
+    constexpr int kShowAllToolbars = 35107;
+    wxCommandEvent showAll(wxEVT_MENU, kShowAllToolbars);
+    showAll.SetInt(event.IsChecked() ? 1 : 0);
+    if (m_pToolbars)
+        m_pToolbars->HandleMenuCommand(showAll);
+}
+
 void TandemixXFrame::OnToolbarCommand(wxCommandEvent& event)
 {
     if (!m_pToolbars || !m_pToolbars->HandleMenuCommand(event))
@@ -358,8 +367,6 @@ void TandemixXFrame::RebuildMenus()
     BuildMenuBarFromMaps();
     m_pToolbars->SetMenuBar(m_pMenuBar);
     m_pToolbars->BuildToolbarsMenu();
-    // The cached items belonged to the old bar, which is gone.
-    LookUpCachedMenuItems();
     if (m_pMenuBar)
         m_pMenuBar->Refresh();
 }

@@ -151,6 +151,8 @@ public:
     wxArrayString GetSessionEntries();
     std::vector<std::pair<wxString, class tdSessionDetails*>> GetSessionEntryList();
     void UpdateSessionState(tdMDIChildFrame* pPage);
+    // A history request of the active compare page (none: nothing happens).
+    void OnHistoryRequest(const struct stHistoryRequest* pRequest);
     int ResetActiveSessionView(int nId, int a, int b, int c, int d);
     void UpdateStatusBarSafe();
     wxNotebook* GetOutputNotebook() const { return m_pOutputNotebook; }
@@ -289,6 +291,9 @@ private:
     void OnOutputMenuCommand(wxCommandEvent& event);
     void OnToolbarCommand(wxCommandEvent& event);
     void OnUpdateShowAllToolbars(wxUpdateUIEvent& event);
+    // Offered beside the Toolbars menu, bound to nothing: ticked shows every toolbar,
+    // unticked hides them all.
+    void OnShowAllToolbars(wxCommandEvent& event);
 
     std::unique_ptr<wxAuiManager> m_pAuiManager;
     tdxCommandMaps m_maps;

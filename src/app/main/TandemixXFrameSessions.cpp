@@ -162,6 +162,12 @@ void TandemixXFrame::ApplyClickOptions(int nDoubleClickSelectsWord, int nTripleC
     tdxapp::ApplyToAllSessions(pages, nDoubleClickSelectsWord, nTripleClickSelectsLine);
 }
 
+void TandemixXFrame::OnHistoryRequest(const stHistoryRequest* pRequest)
+{
+    if (tdMDIChildFrame* page = GetActiveComparePage(); page && pRequest)
+        page->RunHistoryRequest(pRequest);
+}
+
 void TandemixXFrame::OnCloseActiveSession(wxCommandEvent& event)
 {
     tdMDIChildFrame* page = GetActiveComparePage();
