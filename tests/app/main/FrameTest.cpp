@@ -262,3 +262,25 @@ TEST_F(MainWindowTest, ClosingKeepsTheComparedPathsForTheNextStart)
     EXPECT_NE(m_options->m_slHistory1.Index(wxString::FromUTF8(a)), wxNOT_FOUND);
     EXPECT_NE(m_options->m_slHistory2.Index(wxString::FromUTF8(b)), wxNOT_FOUND);
 }
+
+TEST_F(MainWindowTest, AHiddenOutputPaneStaysHiddenInTheNextWindow)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    m_options->m_bAlwaysDisplayOutputWindow = true;
+    m_main->ShowOutputWindow();
+    ASSERT_FALSE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
+    ASSERT_TRUE(m_main->Close(false));
+    tdxtest::RunPendingEvents();
+    ASSERT_EQ(FindMainFrame(), nullptr);
+
+    m_main = GetMainFrame();
+    m_main->Show();
+    tdxtest::RunPendingEvents();
+    EXPECT_FALSE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
+    m_main->AddOutputMessage("a summary"); // the option is off: the text waits in the list
+    EXPECT_FALSE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
+    const wxArrayString lines = m_main->GetOutputList()->GetStrings();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), wxS("a summary"));
+}
