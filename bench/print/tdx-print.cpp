@@ -1,13 +1,24 @@
-// tdx-print: compares two files through the engine facade as a compare page does and
-// prints the result into a PDF through the printer and the toolkit's print-to-file
-// backend, then times the print preview's last page. Needs a display (xvfb-run).
+// tdx-print: compares two files in a real compare page (hosted in the test frame) and prints
+// the result into a PDF through the printer and the toolkit's print-to-file backend, then
+// times the print preview's last page. Needs a display (xvfb-run). The options files go to
+// a private temporary home folder.
 //
-//   tdx-print FILE1 FILE2 OUT.pdf [--view all|diffs|matching] [--kind 0|1|2]
+//   tdx-print FILE1 FILE2 OUT.pdf [--view all|diffs|matching] [--kind 0|1|2] [--stand-in]
 //
-// Prints the page count, the time of the PDF and the time of the preview's last page
-// (first draw, from a fresh printout whose pages were never walked). Exit status 0 when
-// the PDF was written, 2 on trouble.
+// --stand-in prints a compare run through the engine facade alone, whose rows are drawn as
+// one plain text each, instead of the page and its row renderer. Prints the page count,
+// the time of the PDF and the time of the preview's last page (first draw, from a fresh
+// printout whose pages were never walked). Exit status 0 when the PDF was written, 2 on
+// trouble.
 #include "PrintFixture.h"
+#include "document/CTextModes.h"
+#include "document/tdMDIChildFrame.h"
+#include "document/tdxPagePrint.h"
+#include "options/tdxFolders.h"
+#include "options/tdxOptions.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
+#include "support/TestFrame.h"
 #include "dialogs/tdxPdfPrint.h"
 #include "dialogs/tdxPrintout.h"
 
@@ -20,7 +31,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +44,7 @@ double Now()
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tdx-print FILE1 FILE2 OUT.pdf [--view all|diffs|matching] [--kind 0|1|2]\n");
+    std::fprintf(stderr, "usage: tdx-print FILE1 FILE2 OUT.pdf [--view all|diffs|matching] [--kind 0|1|2] [--stand-in]\n");
     return 2;
 }
 
@@ -40,22 +53,30 @@ public:
     bool OnInit() override { return true; }
 };
 
-// Draws one page of a printout the way the preview does, into an A4 page at 96 dpi.
-void DrawPreviewPage(tdxPrintout& printout, int page, bool prepare)
+// What printing a source takes: the PDF, then the preview's last page from a fresh printout.
+int PrintAndTime(tdxPrintSource& source, int kind, const char* out, double compareSeconds)
 {
-    wxBitmap bitmap(794, 1123, 24);
-    wxMemoryDC dc(bitmap);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(96, 96);
-    printout.SetPageSizePixels(794, 1123);
-    printout.SetPageSizeMM(210, 297);
-    printout.SetPaperRectPixels(wxRect(0, 0, 794, 1123));
-    if (prepare)
-        printout.OnPreparePrinting();
-    if (page >= 1)
-        printout.OnPrintPage(page);
-    printout.SetDC(nullptr);
+    const double t1 = Now();
+    tdxPrintout printout(&source, kind, wxS("Printing"));
+    wxString why;
+    const bool ok = tdxprint::PrintToPdf(printout, wxString(out, wxConvLibc), nullptr, &why);
+    const double t2 = Now();
+    if (!ok) {
+        std::fprintf(stderr, "tdx-print: %s\n", static_cast<const char*>(why.utf8_str()));
+        return 2;
+    }
+    // The preview draws at the screen's resolution.
+    tdxPrintout preview(&source, kind, wxS("Printing"));
+    wxBitmap paper;
+    tdxtest::PrintPageToMemory(preview, 0, paper, 96);
+    const int last = static_cast<int>(preview.GetPageCount());
+    const double t3 = Now();
+    tdxtest::PrintPageToMemory(preview, last, paper, 96, false);
+    const double t4 = Now();
+    std::printf("lines %lld, pages %lld (preview %d)\n", static_cast<long long>(printout.GetLineCount()),
+                static_cast<long long>(printout.GetPageCount()), last);
+    std::printf("compare %.3f s\npdf %.3f s\npreview last page %.3f s\n", compareSeconds, t2 - t1, t4 - t3);
+    return 0;
 }
 
 } // namespace
@@ -64,6 +85,7 @@ int main(int argc, char** argv)
 {
     const char* paths[3] = {nullptr, nullptr, nullptr};
     int nPaths = 0, view = 0, kind = 0;
+    bool standIn = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--view" && i + 1 < argc) {
@@ -75,6 +97,8 @@ int main(int argc, char** argv)
             kind = std::atoi(argv[++i]);
             if (kind < 0 || kind > 2)
                 return Usage();
+        } else if (a == "--stand-in") {
+            standIn = true;
         } else if (nPaths < 3 && (a.empty() || a[0] != '-')) {
             paths[nPaths++] = argv[i];
         } else {
@@ -93,41 +117,56 @@ int main(int argc, char** argv)
     }
     wxLog::EnableLogging(false);
     int status = 0;
-    {
+    const wxString path1(paths[0], wxConvLibc), path2(paths[1], wxConvLibc);
+    if (standIn) {
         const double t0 = Now();
-        tdxtest::ComparedPair pair(wxString(paths[0], wxConvLibc), wxString(paths[1], wxConvLibc));
+        tdxtest::ComparedPair pair(path1, path2);
         if (!pair.Ok()) {
             std::fprintf(stderr, "tdx-print: the files cannot be compared\n");
             status = 2;
         } else {
             tdxtest::PairPrintSource page(pair);
             page.m_nViewFilter = view;
-            const double t1 = Now();
-            tdxPrintout printout(&page, kind, wxS("Printing"));
-            wxString why;
-            const bool ok = tdxprint::PrintToPdf(printout, wxString(paths[2], wxConvLibc), nullptr, &why);
-            const double t2 = Now();
-            if (!ok) {
-                std::fprintf(stderr, "tdx-print: %s\n", static_cast<const char*>(why.utf8_str()));
+            status = PrintAndTime(page, kind, paths[2], Now() - t0);
+        }
+    } else {
+        char home[] = "/tmp/tdx-print-XXXXXX";
+        if (!::mkdtemp(home)) {
+            std::perror("tdx-print: temporary home");
+            return 2;
+        }
+        setenv("HOME", home, 1);
+        InitConfigPaths("", "");
+        {
+            tdxtest::TestAppState state(*tdxOptions::Get());
+            auto* frame = new tdxtest::TestFrame;
+            frame->Show();
+            tdxtest::RunPendingEvents();
+            auto* page = new tdMDIChildFrame(frame, -1, "Text Compare", 3);
+            tdxtest::RunPendingEvents();
+            const double t0 = Now();
+            page->GetPaneHeader(1)->GetPathBox()->SetValue(path1);
+            page->GetPaneHeader(2)->GetPathBox()->SetValue(path2);
+            page->RefreshAllPanes();
+            if (!tdxtest::RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }, 600000)) {
+                std::fprintf(stderr, "tdx-print: the compare did not end\n");
                 status = 2;
             } else {
-                tdxPrintout preview(&page, kind, wxS("Printing"));
-                DrawPreviewPage(preview, 0, true);
-                const int last = static_cast<int>(preview.GetPageCount());
-                const double t3 = Now();
-                DrawPreviewPage(preview, last, false);
-                const double t4 = Now();
-                const double t5 = Now();
-                if (std::getenv("TDX_PRINT_ALL_MEMORY"))
-                    for (int p = 1; p <= last; ++p)
-                        DrawPreviewPage(preview, p, false);
-                std::printf("all pages in memory %.3f s\n", Now() - t5);
-                std::printf("rows %d, lines %lld, pages %lld (preview %d)\n", pair.Facade().GetRowCount(0),
-                            static_cast<long long>(printout.GetLineCount()),
-                            static_cast<long long>(printout.GetPageCount()), last);
-                std::printf("compare %.3f s\npdf %.3f s\npreview last page %.3f s\n", t1 - t0, t2 - t1, t4 - t3);
+                const double compared = Now() - t0;
+                CTextModes* controller = page->GetMainView();
+                if (view == 1)
+                    controller->ShowDifferencesOnly();
+                else if (view == 2)
+                    controller->ShowMatchingOnly();
+                tdxtest::RunPendingEvents();
+                status = PrintAndTime(page->GetPagePrint(), kind, paths[2], compared);
             }
+            frame->ClosePages();
+            frame->Destroy();
+            tdxtest::RunPendingEvents();
         }
+        tdxOptions::Destroy();
+        std::filesystem::remove_all(home);
     }
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -74,6 +74,35 @@ wxString ExpandLine(const char* bytes, const stVisibleRange& range, uint32_t tab
     return wxString(buffer.data(), length);
 }
 
+// A printed page measures the same two texts (the widest line number, the marker column)
+// for every row, and the printer's text layout is the dearest part of a print: the last
+// measures are kept, each for its context, font, scale and resolution.
+wxSize PrintedExtent(wxDC& dc, const wxString& text)
+{
+    struct stKept {
+        const wxDC* m_pDC = nullptr;
+        wxFont m_font;
+        double m_dScaleX = 0, m_dScaleY = 0;
+        wxSize m_ppi;
+        wxString m_strText;
+        wxSize m_size;
+    };
+    static stKept kept[2];
+    static int next = 0;
+    double scaleX = 0, scaleY = 0;
+    dc.GetUserScale(&scaleX, &scaleY);
+    const wxFont& font = dc.GetFont();
+    const wxSize ppi = dc.GetPPI();
+    for (const stKept& k : kept)
+        if (k.m_pDC == &dc && k.m_dScaleX == scaleX && k.m_dScaleY == scaleY && k.m_ppi == ppi &&
+            k.m_strText == text && k.m_font == font)
+            return k.m_size;
+    stKept& k = kept[next];
+    next = 1 - next;
+    k = {&dc, font, scaleX, scaleY, ppi, text, dc.GetTextExtent(text)};
+    return k.m_size;
+}
+
 } // namespace
 
 const wchar_t* DifferenceMarker(int stateA, int stateB)
@@ -110,6 +139,9 @@ int CTDUniDraw::TabWidth() const
 
 void CTDUniDraw::Paint(wxDC& dc, const wxRect& rect, int entry, bool hatched)
 {
+    // Paper is white: a white fill would only make the printed page bigger and slower.
+    if (!hatched && Printing() && m_colours[entry] == *wxWHITE)
+        return;
     dc.SetBrush(wxBrush(m_colours[entry], hatched ? wxBRUSHSTYLE_VERTICAL_HATCH : wxBRUSHSTYLE_SOLID));
     dc.DrawRectangle(rect);
 }
@@ -227,7 +259,8 @@ void CTDUniDraw::DrawTextAt(wxDC& dc, const wxPoint& point, const wchar_t* text,
 {
     if (!m_pOwner || !m_pOwner->GetPaneSession())
         return;
-    dc.DrawText(empty || !text ? wxString() : wxString(text), point);
+    if (!empty && text && text[0])
+        dc.DrawText(wxString(text), point);
 }
 
 void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrlText3Ex* pane)
@@ -284,13 +317,13 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         if (most != 0) {
             wchar_t digits[16];
             FormatNumber(most, digits, 16, 10);
-            w0 = dc.GetTextExtent(digits).x;
+            w0 = PrintedExtent(dc, digits).x;
         }
     }
     int w1 = 0;
     const bool markerCondition = m_bLeftFilePane ? lines[1] > 0 && loaded2 : lines[0] > 0 || lines[2] > 0;
     if (indicate && markerCondition)
-        w1 = printing ? dc.GetTextExtent(L" <> ").x : pane->GetColumnWidth(1);
+        w1 = printing ? PrintedExtent(dc, L" <> ").x : pane->GetColumnWidth(1);
 
     // Line text.
     const char* bytes = nullptr;
