@@ -1,5 +1,7 @@
 #include "dialogs/tdDialog.h"
 
+#include "options/tdxDialogKeys.h"
+
 #include <wx/button.h>
 
 #include <algorithm>
@@ -62,20 +64,9 @@ void tdDialog::OnWindowCreate(wxWindowCreateEvent& event)
 
 bool tdDialog::HandleDialogKey(int keyCode, int modifiers)
 {
-    if (keyCode == WXK_ESCAPE) {
-        const int escapeId = GetEscapeId();
-        if (escapeId == wxID_NONE)
-            return false;
-        if (escapeId != wxID_ANY || !EmulateButtonClickIfPresent(wxID_CANCEL))
-            Close(false);
-        return true;
-    }
-    if (keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER) {
-        if (modifiers != 0)
-            return false;
-        return EmulateButtonClickIfPresent(GetAffirmativeId());
-    }
-    return false;
+    return ApplyDialogKey(
+        keyCode, modifiers != 0, GetEscapeId(), GetAffirmativeId(),
+        [this](int id) { return EmulateButtonClickIfPresent(id); }, [this] { Close(false); });
 }
 
 void tdDialog::OnCharHook(wxKeyEvent& event)

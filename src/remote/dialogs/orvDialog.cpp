@@ -1,5 +1,7 @@
 #include "remote/dialogs/orvDialog.h"
 
+#include "options/tdxDialogKeys.h"
+
 #include <wx/button.h>
 
 #include <algorithm>
@@ -26,17 +28,9 @@ void orvDialog::Init()
 
 bool orvDialog::HandleDialogKey(int keyCode, bool modifiers)
 {
-    if (keyCode == WXK_ESCAPE) {
-        const int escapeId = GetEscapeId();
-        if (escapeId == wxID_NONE)
-            return false;
-        if (escapeId != wxID_ANY || !EmulateButtonClickIfPresent(wxID_CANCEL))
-            Close(false);
-        return true;
-    }
-    if (keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER)
-        return !modifiers && EmulateButtonClickIfPresent(GetAffirmativeId());
-    return false;
+    return ApplyDialogKey(
+        keyCode, modifiers, GetEscapeId(), GetAffirmativeId(),
+        [this](int id) { return EmulateButtonClickIfPresent(id); }, [this] { Close(false); });
 }
 
 void orvDialog::EqualizeButtons()

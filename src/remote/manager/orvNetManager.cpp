@@ -625,29 +625,58 @@ void NetManager::OnNetEvent(NetEvent& event)
     const bool tree = !owner.empty() && owner == m_strTreeKey;
     if ((own || tree) && (id == IdProgress || id == IdTransferStarted || id == IdTransferEnded) &&
         !m_bShutDown) {
-        ShowQueueWindow(m_queueWindow == nullptr);
+        // Showing a shown dialog initialises every row's controls again: only when needed.
+        if (!m_queueWindow || !m_queueWindow->IsShown())
+            ShowQueueWindow(m_queueWindow == nullptr);
         if (m_queueControl)
             PostNetEvent(m_queueControl, event.GetEventType(), id, new NetEventData(*record));
     }
 
+    // Receivers and the id each gets.
+    std::vector<std::pair<wxEvtHandler*, int>> receivers;
     if (own) {
         if (IsFinalResult(id))
             ReleaseThread(record->m_strAccountId, m_strKey + record->m_strCommandId,
                           record->m_strThreadId);
         const int hostId = HostResultId(id);
         for (const auto& host : m_hostListeners)
-            if (host.second.Accepts(hostId, IdAllNetEvents))
-                PostCopy(host.second, event, hostId, *record);
+            if (host.second.handler && host.second.Accepts(hostId, IdAllNetEvents))
+                receivers.emplace_back(host.second.handler, hostId);
+    } else {
+        for (const auto& host : m_hostListeners)
+            if (host.second.handler && host.second.Accepts(id, IdAllNetEvents))
+                receivers.emplace_back(host.second.handler, id);
+        auto listener = owner.empty() ? m_listeners.end() : m_listeners.find(owner);
+        if (listener != m_listeners.end() && listener->second.handler &&
+            listener->second.Accepts(id, IdAllNetEvents))
+            receivers.emplace_back(listener->second.handler, id);
+    }
+    PostToReceivers(event, receivers);
+}
+
+void NetManager::PostToReceivers(NetEvent& event,
+                                 const std::vector<std::pair<wxEvtHandler*, int>>& receivers)
+{
+    if (receivers.empty())
+        return;
+    const NetEventData& record = *event.GetNetData();
+    for (size_t i = 0; i + 1 < receivers.size(); ++i)
+        PostNetEvent(receivers[i].first, event.GetEventType(), receivers[i].second,
+                     new NetEventData(record), event.GetString());
+    // A big listing is copied once less: the last receiver takes the record itself when
+    // only the event being handled holds it (the worker's own event is gone).
+    std::shared_ptr<wxClientData> payload = event.GetPayload();
+    const auto& last = receivers.back();
+    if (payload.use_count() != 2) {
+        PostNetEvent(last.first, event.GetEventType(), last.second, new NetEventData(record),
+                     event.GetString());
         return;
     }
-    for (const auto& host : m_hostListeners)
-        if (host.second.Accepts(id, IdAllNetEvents))
-            PostCopy(host.second, event, id, *record);
-    if (owner.empty())
-        return;
-    auto listener = m_listeners.find(owner);
-    if (listener != m_listeners.end() && listener->second.Accepts(id, IdAllNetEvents))
-        PostCopy(listener->second, event, id, *record);
+    event.SetPayload(nullptr);
+    NetEvent posted(event.GetEventType(), last.second);
+    posted.SetString(event.GetString());
+    posted.SetPayload(std::move(payload));
+    last.first->AddPendingEvent(posted);
 }
 
 void NetManager::OnLogEvent(NetEvent& event)

@@ -194,6 +194,9 @@ public:
 private:
     void OnNetEvent(NetEvent& event);
     void OnLogEvent(NetEvent& event);
+    // Each receiver gets a posted event with its own record and id.
+    void PostToReceivers(NetEvent& event,
+                         const std::vector<std::pair<wxEvtHandler*, int>>& receivers);
     void OnAccountEvent(NetEvent& event);
     void OnThreadStarted(NetEvent& event);
     void OnThreadEnded(NetEvent& event);

@@ -13,6 +13,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/wupdlock.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(NetQueueItem, wxPanel);
 wxIMPLEMENT_DYNAMIC_CLASS(NetQueueControl, wxScrolledWindow);
@@ -136,6 +137,8 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         row->m_stStatus->SetLabel(_("Queued"));
         row->m_stProgress->SetLabel(_("Waiting on server..."));
         row->m_gauge->SetValue(0);
+        // Every row below moves: one redraw for all of them.
+        wxWindowUpdateLocker frozen(this);
         GetSizer()->Insert(0, row, 0, wxEXPAND | wxALL, 1);
         GetSizer()->Layout();
         row->Refresh(true);
@@ -197,6 +200,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         row->m_btnCancel->Hide();
         row->Refresh();
         row->Layout();
+        wxWindowUpdateLocker frozen(this);
         GetSizer()->Detach(row);
         GetSizer()->Add(row, 0, wxEXPAND | wxALL, 1);
         GetSizer()->Layout();

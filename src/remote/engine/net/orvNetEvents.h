@@ -197,6 +197,8 @@ public:
     void SetClientObject(wxClientData* payload) { m_payload.reset(payload); }
     wxClientData* GetClientObject() const { return m_payload.get(); }
     std::shared_ptr<wxClientData> GetPayload() const { return m_payload; }
+    // Shares a payload that no one else holds any more (a router's last receiver).
+    void SetPayload(std::shared_ptr<wxClientData> payload) { m_payload = std::move(payload); }
     // Not owned (the password request's wait record).
     void SetClientData(void* data) { m_pClientData = data; }
     void* GetClientData() const { return m_pClientData; }
