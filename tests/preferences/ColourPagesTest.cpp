@@ -128,6 +128,12 @@ TEST_F(ColourPages, AFreshDialogShowsTheStoredColours)
     EXPECT_FALSE(m_options->m_bMarkEmptyLines);
     EXPECT_TRUE(m_options->m_bHighlightActiveFrames);
     EXPECT_EQ(m_options->m_strTextCustomColors, Written(g_pszDefaultTextCustomColors));
+    Reload();
+    EXPECT_FALSE(m_options->m_bMarkEmptyLines);
+    EXPECT_EQ(m_options->m_strColorSchemeForDiff, wxString(L"Custom Scheme"));
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(Find<wxCheckBox>(10057)->GetValue());
+    EXPECT_TRUE(Find<wxCheckBox>(10059)->GetValue());
 }
 
 TEST_F(ColourPages, RowKindsDecideTheSwatches)
@@ -248,6 +254,13 @@ TEST_F(ColourPages, SchemesAndDefaultsStoreWhatTheListShows)
     EXPECT_TRUE(Rows(tdxColourView::Text).StartsWith(L"#FFFFFF,#000000|#FBE1E1,#FF0000"));
     EXPECT_EQ(Tab(tdxColourView::Folder).m_choice->GetStringSelection(), wxString(L"Pink Scheme"));
     EXPECT_EQ(Rows(tdxColourView::Folder), wxString(kFolderGreen));
+
+    // "&Use Defaults" on the Text tab, OK: the Blue list, its fourth pair without the blank.
+    Click(10055);
+    Click(wxID_OK);
+    EXPECT_EQ(m_options->m_strTextCustomColors, Written(g_pszDefaultTextCustomColors));
+    EXPECT_EQ(m_options->m_strTextCustomColors.AfterFirst('|').AfterFirst('|').AfterFirst('|').BeforeFirst('|'),
+              wxString(L"#FFFFFF,#000000"));
 }
 
 TEST_F(ColourPages, StoredListsOfOtherLengthsAndBadPairs)
