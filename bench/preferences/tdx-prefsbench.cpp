@@ -3,8 +3,8 @@
 // (which reloads every page), Apply of one edit (store, menu rebuild, both option files),
 // a key scheme change (refill and sort of the command list) and OK after an Assign (the
 // commands.xml rewrite and the rebuild). Prints the first figure and medians in ms.
-//   tdx-prefsbench [--repeats N] [--show SECONDS [PAGE]]
-// --show keeps the dialog on screen on a page (0-9) for a look, and times nothing.
+//   tdx-prefsbench [--repeats N] [--show SECONDS [PAGE[:TAB[:TAB]]]]
+// --show keeps the dialog on screen on a page (0-9) and tab for a look, and times nothing.
 #include "app/main/TandemixXApp.h"
 #include "app/main/TandemixXFrame.h"
 #include "document/CTextModes.h"
@@ -16,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -76,6 +77,7 @@ public:
     int m_nRepeats = 20;
     int m_nShowSeconds = 0;
     int m_nShowPage = 7;
+    std::vector<int> m_tabs;
 
 private:
     void Poll()
@@ -102,12 +104,20 @@ private:
     {
         Configuration* dialog = tdxShowPreferences(frame, page);
         dialog->GetPageBook()->SetSelection(size_t(std::clamp(m_nShowPage, 0, 9)));
-        auto* close = new wxTimer;
-        close->Bind(wxEVT_TIMER, [frame, close](wxTimerEvent&) {
-            delete close;
-            frame->Close(true);
-        });
-        close->StartOnce(m_nShowSeconds * 1000);
+        // Tabs of the page's notebook and of the notebook inside that tab.
+        wxWindow* inside = dialog->GetPageBook()->GetCurrentPage();
+        for (int tab : m_tabs) {
+            wxNotebook* book = nullptr;
+            for (wxWindow* child : inside->GetChildren())
+                if ((book = dynamic_cast<wxNotebook*>(child)))
+                    break;
+            if (!book || tab < 0 || size_t(tab) >= book->GetPageCount())
+                break;
+            book->SetSelection(size_t(tab));
+            inside = book->GetPage(size_t(tab));
+        }
+        m_close.Bind(wxEVT_TIMER, [frame](wxTimerEvent&) { frame->Close(true); });
+        m_close.StartOnce(m_nShowSeconds * 1000);
     }
 
     void Run(TandemixXFrame* frame, tdMDIChildFrame* page)
@@ -174,6 +184,7 @@ private:
     }
 
     wxTimer m_timer;
+    wxTimer m_close;
     int m_nPolls = 0;
 };
 
@@ -198,10 +209,15 @@ int main(int argc, char** argv)
             app->m_nRepeats = std::max(1, std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--show") && i + 1 < argc) {
             app->m_nShowSeconds = std::max(1, std::atoi(argv[++i]));
-            if (i + 1 < argc && argv[i + 1][0] != '-')
-                app->m_nShowPage = std::atoi(argv[++i]);
+            // PAGE[:TAB[:TAB]]
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                const std::string place = argv[++i];
+                app->m_nShowPage = std::atoi(place.c_str());
+                for (size_t at = place.find(':'); at != std::string::npos; at = place.find(':', at + 1))
+                    app->m_tabs.push_back(std::atoi(place.c_str() + at + 1));
+            }
         } else {
-            std::fprintf(stderr, "usage: tdx-prefsbench [--repeats N] [--show SECONDS [PAGE]]\n");
+            std::fprintf(stderr, "usage: tdx-prefsbench [--repeats N] [--show SECONDS [PAGE[:TAB[:TAB]]]]\n");
             return 2;
         }
     }

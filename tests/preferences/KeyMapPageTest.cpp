@@ -303,39 +303,58 @@ TEST_F(KeyPage, CancelDropsTheEditsAndOutOfRangeSchemesShowGnome)
 
 TEST_F(Preferences, FolderFtpAndFindDuplicatesPagesRoundTrip)
 {
+    // Each box flipped from its default by the user; the separator box is hidden and keeps
+    // what the file holds. Ids 10124-10128 and 10131 are the Folder Synchronization tab's
+    // too: the page's own boxes are meant.
+    struct Row {
+        int page;
+        int id;
+        bool tdxOptions::*flag; // or
+        int tdxOptions::*number;
+        const wchar_t* line;     // in tdx.conf after the flip
+    } const rows[] = {
+        {2, 10132, &tdxOptions::m_bSyncedWidthChanging, nullptr, L"Synced\\ withd\\ changing=false"},
+        {2, 10133, &tdxOptions::m_bAutomaticallyResizeColumns, nullptr, L"to\\ fit\\ the\\ contents=false"},
+        {2, 10077, &tdxOptions::m_bShowPreviewFile, nullptr, L"Show\\ Preview\\ File=true"},
+        {2, 10078, &tdxOptions::m_bEnableStripesInComparison, nullptr, L"Enable\\ Stripes\\ in\\ Comparison=false"},
+        {2, 10079, &tdxOptions::m_bShowFileAndFolderIcons, nullptr, L"Show\\ File\\ and\\ Folder\\ Icons=true"},
+        {2, 10080, &tdxOptions::m_bDisplayRootDirectories, nullptr, L"Display\\ Root\\ Directories=true"},
+        {8, 10172, nullptr, &tdxOptions::m_nFTPExplorer, L"FTPExplorer=0"},
+        {8, 10173, nullptr, &tdxOptions::m_nFTPShowFTPLog, L"FTPShowFTPLog=0"},
+        {8, 10174, nullptr, &tdxOptions::m_nFTPUseCRC, L"FTPUseCRC=0"},
+        {8, 10175, nullptr, &tdxOptions::m_nFTPShowCRCNSMsg, L"FTPShowCRCNSMsg=0"},
+        {9, 10124, &tdxOptions::m_bFindDupPath, nullptr, L"Path=false"},
+        {9, 10125, &tdxOptions::m_bFindDupSize, nullptr, L"Size=false"},
+        {9, 10126, &tdxOptions::m_bFindDupDateCreated, nullptr, L"Date\\ Created=false"},
+        {9, 10127, &tdxOptions::m_bFindDupDateModified, nullptr, L"Date\\ Modified=false"},
+        {9, 10128, &tdxOptions::m_bFindDupPermission, nullptr, L"Permission=false"},
+        {9, 10131, &tdxOptions::m_bShowMessageIfRemoveFilesFromFindDuplicates, nullptr,
+         L"Show\\ Message\\ if\\ remove\\ files\\ from\\ Find\\ Duplicates=false"},
+    };
     m_options->m_bEnableSeparatorsInFolderComparison = false;
-    m_options->m_nFTPUseCRC = 0;
     if (!Open())
         GTEST_SKIP() << "needs a display";
-    wxWindow* display = m_dialog->GetPageBook()->GetPage(2);
-    wxWindow* dups = m_dialog->GetPageBook()->GetPage(9);
-    auto box = [](wxWindow* page, int id) { return wxDynamicCast(page->FindWindow(id), wxCheckBox); };
-    EXPECT_FALSE(box(display, 10074)->IsShown());
-    EXPECT_FALSE(box(display, 10074)->GetValue());
-    for (int id : {10132, 10133, 10078})
-        EXPECT_TRUE(box(display, id)->GetValue()) << id;
-    for (int id : {10077, 10079, 10080})
-        EXPECT_FALSE(box(display, id)->GetValue()) << id;
-    for (int id : {10124, 10125, 10126, 10127, 10128, 10131})
-        EXPECT_TRUE(box(dups, id)->GetValue()) << id;
-    EXPECT_TRUE(Find<wxCheckBox>(10172)->GetValue());
-    EXPECT_FALSE(Find<wxCheckBox>(10174)->GetValue());
-
-    Tick(10078, false);
-    Tick(10174, true);
-    // Ids shared with the Folder Synchronization tab: the page's own boxes are meant.
-    box(dups, 10128)->SetValue(false);
-    box(dups, 10131)->SetValue(false);
-    Tick(10080, true);
+    auto box = [&](int page, int id) {
+        return wxDynamicCast(m_dialog->GetPageBook()->GetPage(size_t(page))->FindWindow(id), wxCheckBox);
+    };
+    auto value = [&](const Row& row) { return row.flag ? m_options->*row.flag : m_options->*row.number != 0; };
+    EXPECT_FALSE(box(2, 10074)->IsShown());
+    EXPECT_FALSE(box(2, 10074)->GetValue());
+    std::vector<bool> before;
+    for (const Row& row : rows) {
+        before.push_back(value(row));
+        EXPECT_EQ(box(row.page, row.id)->GetValue(), before.back()) << row.id;
+        box(row.page, row.id)->SetValue(!before.back());
+        wxCommandEvent event(wxEVT_CHECKBOX, row.id);
+        event.SetEventObject(box(row.page, row.id));
+        box(row.page, row.id)->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());
     Click(wxID_APPLY);
-    EXPECT_FALSE(m_options->m_bEnableStripesInComparison);
-    EXPECT_TRUE(m_options->m_bDisplayRootDirectories);
-    EXPECT_EQ(m_options->m_nFTPUseCRC, 1);
-    EXPECT_FALSE(m_options->m_bFindDupPermission);
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(value(rows[i]), !before[i]) << rows[i].id;
     EXPECT_TRUE(m_options->m_bFindDupVersion);
-    EXPECT_FALSE(m_options->m_bShowMessageIfRemoveFilesFromFindDuplicates);
     EXPECT_FALSE(m_options->m_bEnableSeparatorsInFolderComparison);
-    EXPECT_TRUE(m_options->m_bFindDupSize);
 
     // Ticked again and cancelled: the option stays, the next showing shows it.
     Tick(10078, true);
@@ -343,14 +362,18 @@ TEST_F(Preferences, FolderFtpAndFindDuplicatesPagesRoundTrip)
     EXPECT_FALSE(m_options->m_bEnableStripesInComparison);
     m_dialog->PrepareForShow();
     m_dialog->ShowModeless();
-    EXPECT_FALSE(box(display, 10078)->GetValue());
+    EXPECT_FALSE(box(2, 10078)->GetValue());
 
     Reload();
-    EXPECT_FALSE(m_options->m_bEnableStripesInComparison);
-    EXPECT_FALSE(m_options->m_bFindDupPermission);
-    EXPECT_EQ(m_options->m_nFTPUseCRC, 1);
+    const wxString conf = ConfText();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(value(rows[i]), !before[i]) << rows[i].id;
+        EXPECT_TRUE(conf.Contains(rows[i].line)) << rows[i].line;
+    }
     EXPECT_FALSE(m_options->m_bEnableSeparatorsInFolderComparison);
-    EXPECT_TRUE(ConfText().Contains(L"Permission=false"));
+    ASSERT_TRUE(Open());
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(box(rows[i].page, rows[i].id)->GetValue(), !before[i]) << rows[i].id;
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
         tdxtest::RunPendingEvents();
         m_dialog = nullptr;
         for (wxWindow* child : m_main->GetChildren())
-            if (auto* dialog = wxDynamicCast(child, Configuration))
+            if (auto* dialog = dynamic_cast<Configuration*>(child))
                 m_dialog = dialog;
         return m_dialog && m_dialog->IsShown();
     }
