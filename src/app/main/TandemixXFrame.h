@@ -189,6 +189,24 @@ public:
     // The kept entry of a merge command (removed, created or recorded by the last update).
     wxMenuItem* GetKeptMergeItem(int nId) const;
     wxMenu* GetDetachedMergeMenu() const { return m_detached.m_pMergeMenu; }
+    // Offered beside the commands; nothing in the program asks for them yet.
+    bool IsThreeWaySession();
+    wxString GetIgnoreFoldersFileTypes() const;
+    bool GetTextModeInResult() const;
+    bool GetDisplayRootDirectories() const;
+    bool GetShowFileAndFolderIcons() const;
+    bool GetResetColumnWidth() const;
+    void SetResetColumnWidth(bool bReset);
+    bool GetEnableStripes() const;
+    wxString GetFolderCustomColors() const;
+    wxString GetDateAndTimeFormat() const;
+    wxString GetBinaryCustomColors() const;
+    wxString GetTextCustomColors() const;
+    bool GetShowLineNumbers() const;
+    // The GUI library's name and version, with "-Linux-Unicode build" for form 1.
+    static wxString BuildInfoText(int nForm);
+    // Enabled only with an active page that has a session.
+    void OnUpdateNeedsSession(wxUpdateUIEvent& event);
     // Preferences and the text colours for the active page.
     void OpenPreferences();
     void OpenProductsPage();

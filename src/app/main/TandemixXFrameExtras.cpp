@@ -27,6 +27,7 @@
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/version.h>
 
 #include <algorithm>
 
@@ -514,4 +515,45 @@ void TandemixXFrame::OnClearPanePaths(wxCommandEvent& event)
             if (tdxTextCompareFrm* header = page->GetPaneHeader(pane))
                 header->SetCurrentPath(wxString());
     event.Skip();
+}
+
+// ---- Queries offered beside the commands ------------------------------------------------------
+
+bool TandemixXFrame::IsThreeWaySession()
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
+    if (!session)
+        return false;
+    // A record that has not counted its panes yet has those of its mode.
+    const int panes = session->m_nPaneCount ? session->m_nPaneCount : (page->GetCompareMode() == 4 ? 3 : 2);
+    return panes != 2;
+}
+
+wxString TandemixXFrame::GetIgnoreFoldersFileTypes() const { return tdxOptions::Get()->m_strIgnoreFoldersFileTypes; }
+bool TandemixXFrame::GetTextModeInResult() const { return tdxOptions::Get()->m_bTextModeInResult; }
+bool TandemixXFrame::GetDisplayRootDirectories() const { return tdxOptions::Get()->m_bDisplayRootDirectories; }
+bool TandemixXFrame::GetShowFileAndFolderIcons() const { return tdxOptions::Get()->m_bShowFileAndFolderIcons; }
+bool TandemixXFrame::GetResetColumnWidth() const { return tdxOptions::Get()->m_bResetColumnWidth; }
+void TandemixXFrame::SetResetColumnWidth(bool bReset) { tdxOptions::Get()->m_bResetColumnWidth = bReset; }
+bool TandemixXFrame::GetEnableStripes() const { return tdxOptions::Get()->m_bEnableStripesInComparison; }
+wxString TandemixXFrame::GetFolderCustomColors() const { return tdxOptions::Get()->m_strFolderCustomColors; }
+wxString TandemixXFrame::GetDateAndTimeFormat() const { return tdxOptions::Get()->m_strDateAndTimeFormat; }
+wxString TandemixXFrame::GetBinaryCustomColors() const { return tdxOptions::Get()->m_strBinaryCustomColors; }
+wxString TandemixXFrame::GetTextCustomColors() const { return tdxOptions::Get()->m_strTextCustomColors; }
+bool TandemixXFrame::GetShowLineNumbers() const { return tdxOptions::Get()->m_bShowLineNumbers; }
+
+wxString TandemixXFrame::BuildInfoText(int nForm)
+{
+    wxString text = wxS("wxWidgets ") + wxString(wxVERSION_NUM_DOT_STRING);
+    if (nForm == 1)
+        text += wxS("-Linux-Unicode build");
+    return text;
+}
+
+void TandemixXFrame::OnUpdateNeedsSession(wxUpdateUIEvent& event)
+{
+    tdMDIChildFrame* page = GetActiveComparePage();
+    if (!page || !page->GetSessionRecord())
+        event.Enable(false);
 }
