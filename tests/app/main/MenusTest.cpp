@@ -331,3 +331,25 @@ TEST_F(MenusTest, TheOptionsMenuEntriesFollowTheSessionKind)
     EXPECT_TRUE(present(L"Folder Ignore Options"));
     SetMode(3);
 }
+
+TEST_F(MenusTest, ARebuiltMenuBarIsShapedAgainAndForgetsTheOldEntries)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    // Entries out of the old bar (the three-way ones, the Window items) go with it.
+    m_main->RebuildMenus();
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return Bar()->FindItem(30113) == nullptr; }));
+    EXPECT_EQ(MenuIndex("&Merge"), 5);
+    EXPECT_EQ(Entries(Submenu(Menu("&Merge"), "Accept All")), kTextAccept);
+    EXPECT_EQ(Ids(Menu("Window")), (std::vector<int>{30135, 30136, 0, 30139, 0, 30145, 30146}));
+    EXPECT_EQ(m_main->GetCachedMenuItem(30137) != nullptr, true);
+
+    // With the Merge menu out of the bar, a rebuild brings a fresh one that leaves again.
+    ASSERT_TRUE(m_main->CloseComparePage(m_main->GetActiveComparePage()));
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return MenuIndex("&Merge") == wxNOT_FOUND; }));
+    m_main->RebuildMenus();
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return MenuIndex("&Merge") == wxNOT_FOUND; }));
+    m_main->NewTextSession();
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return MenuIndex("&Merge") == 5; }));
+    EXPECT_EQ(Entries(Submenu(Menu("&Merge"), "Accept All")), kTextAccept);
+}
