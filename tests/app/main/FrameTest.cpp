@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 
 #include <wx/clipbrd.h>
+#include <wx/notebook.h>
 #include <wx/statusbr.h>
 
 #include <gtest/gtest.h>
@@ -283,4 +284,20 @@ TEST_F(MainWindowTest, AHiddenOutputPaneStaysHiddenInTheNextWindow)
     const wxArrayString lines = m_main->GetOutputList()->GetStrings();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), wxS("a summary"));
+}
+
+TEST_F(MainWindowTest, OddStoredLayoutValuesGiveAUsableWindow)
+{
+    m_options->m_nOutWindows = 7;                     // two lists at most
+    m_options->m_rcState = {-1, -1, 0, -5};           // no size: the default one
+    m_options->m_strFramesPerspective = "not|a=layout"; // the layout as built
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    EXPECT_EQ(m_options->m_nOutWindows, 2);
+    ASSERT_NE(m_main->GetOutputNotebook(), nullptr);
+    EXPECT_EQ(m_main->GetOutputNotebook()->GetPageCount(), 2u);
+    EXPECT_TRUE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
+    EXPECT_EQ(m_main->GetSize(), wxSize(900, 700));
+    m_main->AddOutputMessage("into the selected list");
+    EXPECT_EQ(m_main->GetOutputList()->GetStrings().back(), wxS("into the selected list"));
 }
