@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # startup-bench.sh [RUNS]: median time to the main window's first paint and idle memory of
-# the program (used HOME, empty HOME, two 1M-line files) beside a bare frame, under Xvfb.
+# the program (used HOME, empty HOME, two 1M-line files) beside a bare frame (also without the
+# toolkit's OpenGL set-up, which the program skips), under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bench="$root/build/release/bench/startup/tdx-startbench"
@@ -21,7 +22,7 @@ measure() { # name, home, args...
   : >"$work/t" ; : >"$work/m"
   for _ in $(seq "$runs"); do
     [ "$home" = empty ] && { rm -rf "$work/empty"; mkdir -p "$work/empty"; h="$work/empty"; } || h="$work/used"
-    out=$(HOME="$h" xvfb-run -a "$bench" "$@" 2>/dev/null || true)
+    out=$(env ${BENCH_ENV:-} HOME="$h" xvfb-run -a "$bench" "$@" 2>/dev/null || true)
     echo "$out" | awk '/first-paint-ms/ {print $2}' >>"$work/t"
     echo "$out" | awk '/idle-rss-kb/ {print $2}' >>"$work/m"
   done
@@ -29,6 +30,8 @@ measure() { # name, home, args...
 }
 
 measure "bare frame" used --bare
+# The program skips the toolkit's OpenGL set-up; the bare frame the same way, for comparison.
+BENCH_ENV=GDK_GL=disable measure "bare frame, no GL" used --bare
 measure "used HOME" used
 measure "empty HOME" empty
 measure "two 1M-line files" used "$work/a.txt" "$work/b.txt"
