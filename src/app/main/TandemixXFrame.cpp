@@ -413,11 +413,10 @@ void TandemixXFrame::ApplyOptions(bool bChanged, bool)
         view->LayoutColumns();
         view->RefreshListPanes(false);
     }
-    if (state)
-        if (auto* app = dynamic_cast<TandemixXApp*>(state)) {
-            app->SetShowLineDetail(options.m_bShowActiveLineWindow ? 1 : 0);
-            app->SetMergeButtons(options.m_bMergeButtonsOnSplitter ? 1 : 0);
-        }
+    ShowActiveLineWindow(options.m_bShowActiveLineWindow);
+    ApplyMergeButtonsOption();
+    if (auto* app = dynamic_cast<TandemixXApp*>(state))
+        app->SetShowLineDetail(options.m_bShowActiveLineWindow ? 1 : 0);
     // Every sizer lays out again.
     SendSizeEvent();
 }

@@ -6,6 +6,7 @@
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "panes/tdxListBox.h"
+#include "panes/tdxTextCompareFrm.h"
 #include "MainWindowFixture.h"
 
 #include <wx/clipbrd.h>
@@ -300,4 +301,19 @@ TEST_F(MainWindowTest, OddStoredLayoutValuesGiveAUsableWindow)
     EXPECT_EQ(m_main->GetSize(), wxSize(900, 700));
     m_main->AddOutputMessage("into the selected list");
     EXPECT_EQ(m_main->GetOutputList()->GetStrings().back(), wxS("into the selected list"));
+}
+
+TEST_F(MainWindowTest, AppliedOptionsShowAndHideTheLineDetailOfTheOpenPage)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    ASSERT_NE(page->GetDetailPanel(1), nullptr);
+    for (bool show : {true, false}) {
+        m_options->m_bShowActiveLineWindow = show;
+        m_main->ApplyOptions(true, false);
+        tdxtest::RunPendingEvents();
+        EXPECT_EQ(page->GetDetailPanel(1)->IsShown(), show);
+        EXPECT_EQ(page->GetDetailPanel(2)->IsShown(), show);
+    }
 }
