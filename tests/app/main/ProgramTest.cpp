@@ -271,6 +271,8 @@ TEST(Program, PreferencesFromTheEditMenuOpensOnce)
     }
     ASSERT_FALSE(dialog.empty()) << ReadFile(run.m_output);
     EXPECT_EQ(WaitExit(run.m_pid, 200), -1) << "the program ended";
-    Command("xdotool windowclose " + dialog);
+    // As a window manager asks: destroying the window under the toolkit ends the program
+    // with the toolkit's X error.
+    Command(std::string(TDX_XCLOSE) + " " + dialog);
     EXPECT_EQ(CloseAndWait(run.m_pid, window, 60000), 0) << ReadFile(run.m_output);
 }
