@@ -6,6 +6,7 @@
 #include "commands/tdxCommandIcons.h"
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"
+#include "dialogs/tdxAboutLinks.h"
 #include "engine/support/tdxProgress.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"
@@ -30,9 +31,6 @@
 wxIMPLEMENT_APP_NO_MAIN(TandemixXApp);
 
 namespace {
-
-// The crash report names where to send it.
-constexpr const char* kSupportAddress = "support@tandemix.example";
 
 // Ids of the commands that reach the application object.
 enum : int {
@@ -177,7 +175,7 @@ wxString TandemixXApp::GenerateReport(wxDebugReport::Context context, wxDebugRep
         wxLogMessage(wxString::Format(
             "Report generated in \"%s\".Please send a copy of this report, along with a description of the "
             "problem, to %s.",
-            kept, kSupportAddress));
+            kept, wxString(tdxabout::kMail)));
         report->Reset();
     }
     return kept;
