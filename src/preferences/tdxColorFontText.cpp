@@ -213,7 +213,7 @@ void tdxColorFontText::SaveColors()
 
 tdxColourSwatch* tdxColorFontText::GetSwatch(int id) const
 {
-    return wxDynamicCast(FindWindow(id), tdxColourSwatch);
+    return dynamic_cast<tdxColourSwatch*>(FindWindow(id));
 }
 
 wxTextCtrl* tdxColorFontText::GetSample(int row) const

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // Ids of one colour tab.

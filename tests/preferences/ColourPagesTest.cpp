@@ -69,7 +69,7 @@ protected:
     static void ShowTabOf(wxWindow* window)
     {
         for (wxWindow* child = window; child && child->GetParent(); child = child->GetParent())
-            if (auto* book = wxDynamicCast(child->GetParent(), wxBookCtrlBase))
+            if (auto* book = dynamic_cast<wxBookCtrlBase*>(child->GetParent()))
                 book->SetSelection(size_t(book->FindPage(child)));
     }
     // A compare page in the frame, for the text font.
