@@ -189,12 +189,20 @@ void tdxComboBox::OnKillFocus(wxFocusEvent& event)
     event.Skip();
 }
 
+void tdxComboBox::KeepFocus()
+{
+    // GTK selects the whole entry when it takes the focus: taking it again on every key
+    // would make each typed character replace the text.
+    if (wxWindow::FindFocus() != this)
+        SetFocus();
+}
+
 void tdxComboBox::OnKeyDown(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     const wxString text = GetValue();
     if ((key != WXK_RETURN && key != kNumpadEnter && key != WXK_TAB) || text.empty()) {
-        SetFocus();
+        KeepFocus();
         event.Skip();
         return;
     }
@@ -202,7 +210,7 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
     if (!page)
         return;
     if (wxFileName::FileExists(text) || wxFileName::DirExists(text) || tdxapp::IsUrl(text)) {
-        SetFocus();
+        KeepFocus();
         event.Skip();
         return;
     }
@@ -212,7 +220,7 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
         tdxShowFileError(page->GetPageWindow(), kind, text);
     }
     page->EnableGoButton(false);
-    SetFocus();
+    KeepFocus();
     event.Skip();
 }
 

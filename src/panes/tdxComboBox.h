@@ -40,6 +40,7 @@ public:
     int GetTextRoom() const;
 
 private:
+    void KeepFocus();
     void OnKillFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);

@@ -5,6 +5,7 @@
 #include "support/GuiTest.h"
 #include "support/TempDir.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/toolbar.h>
 
@@ -248,4 +249,26 @@ TEST_F(PanelFixture, HistoryCompletion)
 
     panel->CompletePathFromHistory(nullptr); // no page: nothing
     EXPECT_EQ(box->GetCount(), 1u);
+}
+
+// Keys typed into a focused box add to its text: the box does not take the focus again,
+// which on GTK would select the whole text for the next key to replace.
+TEST_F(PanelFixture, TypingIntoTheFocusedBoxKeepsItsText)
+{
+    tdxComboBox* box = FilePanel(2)->GetPathBox();
+    box->SetFocus();
+    wxTheApp->Yield(true);
+    if (wxWindow::FindFocus() != box)
+        GTEST_SKIP() << "the test window has no keyboard focus";
+    box->ChangeValue(wxS("/tmp/lo"));
+    box->SetInsertionPointEnd();
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'O';
+    key.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(key);
+    long from = 0;
+    long to = 0;
+    box->GetSelection(&from, &to);
+    EXPECT_EQ(from, to);
+    EXPECT_EQ(box->GetInsertionPoint(), 7);
 }
