@@ -192,6 +192,7 @@ bool NetManager::Shutdown()
         m_accountManager->Destroy();
         m_accountManager = nullptr;
     }
+    CloseRemoteDialogs();
     if (m_queueWindow) {
         m_queueWindow->Destroy();
         m_queueWindow = nullptr;
@@ -404,6 +405,7 @@ void NetManager::OnWindowDestroyed(wxWindowDestroyEvent& event)
         m_queueWindow = nullptr;
     if (event.GetWindow() == m_queueControl)
         m_queueControl = nullptr;
+    ForgetRemoteDialog(event.GetWindow());
     event.Skip();
 }
 

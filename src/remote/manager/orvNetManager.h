@@ -21,6 +21,7 @@
 #include <wx/bitmap.h>
 #include <wx/event.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,8 @@ class wxWindow;
 class NetQueueControl;
 class NetRemoteQueueDialog;
 class NetAccountManager;
+class NetFileDialog;
+class NetBrowserDialog;
 
 namespace orv {
 
@@ -191,6 +194,20 @@ public:
     static bool InitTempPath(const wxString& path);
     static wxString GetTempPath(bool bAppendSeparator);
 
+    // The remote Open/Save dialog and the browser, each built once (as a child of the
+    // parent of the first request) with the saved state of the settings and kept until
+    // Shutdown; closing them hides them.
+    bool ShowRemoteSaveDialog(wxWindow* parent, const wxString& localPath,
+                              const wxString& remotePath, const wxString& fileName,
+                              const wxString& accountId, int flags, uint8_t pane, int tag);
+    // With NFD_PICK and NFD_RETURN_PICK the dialog runs modally and its pick is kept here.
+    bool ShowRemoteOpenDialog(wxWindow* parent, int flags, int tag);
+    void SetFileDialogLocation(const wxString& accountId, const wxString& path);
+    NetFileDialog* GetFileDialog() const { return m_fileDialog; }
+    NetBrowserDialog* GetBrowserDialog() const { return m_browser; }
+    const wxString& GetPickedAccountId() const { return m_pickedAccountId; }
+    const wxString& GetPickedUrl() const { return m_pickedUrl; }
+
 private:
     void OnNetEvent(NetEvent& event);
     void OnLogEvent(NetEvent& event);
@@ -232,6 +249,16 @@ private:
     NetTreeControl* m_tree = nullptr;              // owned by its parent; cleared when destroyed
     NetAccountManager* m_accountManager = nullptr; // owned by its parent; destroyed by Shutdown
     wxString m_selectAccount;
+    NetFileDialog* m_fileDialog = nullptr;         // owned by its parent; cleared when destroyed
+    NetBrowserDialog* m_browser = nullptr;         // likewise
+    wxString m_pickedAccountId;
+    wxString m_pickedUrl;
+
+    NetFileDialog* FileDialog(wxWindow* parent);
+    wxBitmap Image(size_t slot) const;
+    // Saves the two dialogs' state into the settings and destroys them.
+    void CloseRemoteDialogs();
+    void ForgetRemoteDialog(wxWindow* window);
 
     static wxString s_strTempRoot;
 };

@@ -1,1 +1,7 @@
-tdx_tests(remote/dialogs DEPS tdx_test_support_gui tdx_remote_dialogs)
+tdx_tests(remote/dialogs DEPS tdx_test_support_gui tdx_remote_manager tdx_test_frame)
+# The remote engine's loopback servers (proftpd, sshd) for the dialogs driven against them.
+if(TARGET tests_remote_dialogs)
+  target_sources(tests_remote_dialogs PRIVATE ${PROJECT_SOURCE_DIR}/tests/remote/engine/net/servers/ServerFixtures.cpp)
+  target_compile_definitions(tests_remote_dialogs PRIVATE
+                             TDX_REMOTE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/remote/engine/net/servers")
+endif()

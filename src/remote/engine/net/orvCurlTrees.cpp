@@ -164,6 +164,8 @@ bool NetProtocolCurl::DeleteFolderTree(const wxString& folderArg,
 {
     if (!ConnectAs(CmdDeleteTree))
         return false;
+    DepthGuard depth(m_nDepth);
+    AccountFTP* account = GetAccount();
     const wxString remembered = m_strCurrentFolder;
     const wxString folder = folderArg.empty() ? m_strCurrentFolder : folderArg;
     std::list<NET_FILE_INFO> copies = entries ? *entries : std::list<NET_FILE_INFO>();
@@ -173,6 +175,24 @@ bool NetProtocolCurl::DeleteFolderTree(const wxString& folderArg,
         if (m_bAbort.load()) {
             m_bCancelled = true;
             break;
+        }
+        // A folder goes with everything inside it, emptied first: the server removes only
+        // empty folders. Links inside are removed as links, never followed.
+        if (entry.m_nKind == KindFolder && !depth.TooDeep() && IsSafeLocalName(entry.m_strName)) {
+            const wxString sub = JoinRemotePath(account->GetServerType(), folder,
+                                                entry.m_strName, true);
+            if (ListDirectory(sub, wxString(), false)) {
+                std::list<NET_FILE_INFO> inner;
+                for (NET_FILE_INFO child : m_listing) {
+                    if (!IsSafeLocalName(child.m_strName))
+                        continue;
+                    if (child.m_nKind == KindLink)
+                        child.m_nKind = KindFile;
+                    inner.push_back(child);
+                }
+                DeleteFolderTree(sub, &inner);
+            }
+            m_strCurrentFolder = folder;
         }
         if (entry.m_nKind == KindLink) {
             entry.m_nKind = ProbePath(folder, entry.m_strName);

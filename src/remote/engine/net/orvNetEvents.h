@@ -152,6 +152,9 @@ public:
     wxString m_strEntryLocalPath;
     wxString m_strEntryRemotePath;
     int32_t m_nChecksumKinds = 0;
+    // The compare pane a pick or a save is for (1 to 3), set by the remote file dialog;
+    // its host tag travels in m_nEchoNumber.
+    int32_t m_nPane = 0;
 };
 
 // One protocol log line (G_LOGEVT).

@@ -1,0 +1,99 @@
+#pragma once
+// The window-free half of the remote windows' panes: column widths, the listing fill
+// (sort, hidden folders, the wildcard filter), size and progress texts, the name box's
+// text for a selection, pickable entries, and free names for new rows. Pure functions of
+// their inputs; any thread.
+#include "remote/engine/orvEntry.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <vector>
+
+namespace orv {
+
+// Images of the panes' shared image list.
+enum : int { kImageFolder = 0, kImageOpenFolder = 1, kImageFile = 2, kImageLink = 3 };
+
+struct stColumnWidths {
+    int m_nName = 0, m_nSize = 0, m_nDate = 0, m_nType = 0;
+};
+// w/3 for the name, then 2, 4 and 3 ninths of the rest (integer steps).
+stColumnWidths ListColumnWidths(int clientWidth);
+
+// A filter text as the panes match it: a leading "*" gets "." in front, the whole name
+// must match, case counts. Compiled once; a text that does not compile matches nothing
+// and Compiles() says so.
+class WildcardPattern {
+public:
+    explicit WildcardPattern(const wxString& text);
+    ~WildcardPattern();
+    WildcardPattern(const WildcardPattern&) = delete;
+    WildcardPattern& operator=(const WildcardPattern&) = delete;
+
+    bool Compiles() const;
+    // Throws std::runtime_error when the match runs past the library's complexity limit.
+    bool Matches(const wxString& name) const;
+
+private:
+    struct Impl;
+    Impl* m_pImpl;
+};
+
+// "." before a leading "*"; the text the pattern is compiled from.
+wxString PatternSource(const wxString& text);
+bool FilterCompiles(const wxString& text);
+
+// One row of a fill.
+struct stListingRow {
+    NET_FILE_INFO* m_pEntry = nullptr; // inside the listing; valid until it is replaced
+    int m_nImage = kImageFile;
+    wxString m_strSize, m_strDate;
+};
+
+struct stFillInput {
+    int m_nSortMode = 0;
+    bool m_bHideFolders = false;
+    bool m_bLocalFilter = false; // the account filters by pattern on this side
+    wxString m_strFilter;
+    wxString m_strFolder; // written into each shown entry
+};
+
+// Sorts the listing in place (stable, kind first) and gives the rows to show in order.
+// A pattern that does not compile, or that a name takes past the matcher's limit, is
+// dropped for the whole fill: every entry shows.
+std::vector<stListingRow> BuildListingRows(std::list<NET_FILE_INFO>& entries,
+                                           const stFillInput& input);
+// The sort mode after a click on a column (-1 leaves it).
+int NextSortMode(int mode, int column);
+
+// "N bytes" up to 1023 (negative too), else one decimal in steps of 1024 with kB, MB, GB
+// or TB.
+wxString FormatByteSize(int64_t bytes);
+// The size cell of a listing row: empty for a folder.
+wxString FormatEntrySize(const NET_FILE_INFO& entry);
+// "%x %X" of the entry's time in local time; empty for an unset time.
+wxString FormatEntryTime(const NET_FILE_INFO& entry);
+
+// What a progress record shows: gauge value (-1: pulse, above 100: left as it is) and the
+// status text (empty: left as it is).
+struct stProgressShown {
+    int m_nGauge = -1;
+    wxString m_strText;
+};
+stProgressShown TransferProgress(double total, double done, bool upload);
+
+// The name box's text for selected entries: "\"a\" \"b\"", folders left out; in save mode
+// only the first entry that is not a folder.
+wxString NameBoxText(const std::list<NET_FILE_INFO>& entries, bool saveMode);
+// Pick mode: a file; with folders and archives a folder or an archive file instead.
+bool IsPickable(const NET_FILE_INFO& entry, bool foldersAndArchives);
+bool HasArchiveExtension(const wxString& name);
+
+// "New Folder", "New Folder 1", ... or "newfile", "newfile1", ...: the first the test
+// does not call taken.
+wxString ChooseNewName(bool folder, const std::function<bool(const wxString&)>& taken);
+
+} // namespace orv

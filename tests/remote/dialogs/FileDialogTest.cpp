@@ -1,0 +1,220 @@
+// The remote Open/Save dialog against the loopback proftpd, driven by real clicks and
+// keys: listing, picking for a pane, saving a pane's file, the replace question, the
+// remote operations of the context menu, histories, and the mode set-ups.
+#include "RemoteDialogFixture.h"
+
+#include "remote/dialogs/NetFileDialog.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+using namespace tdxtest::remote;
+
+class FileDialogTest : public RemoteDialogSuite {
+protected:
+    NetFileDialog* Dialog() const { return m_manager->GetFileDialog(); }
+    template <class T>
+    T* Control(int id) const
+    {
+        return dynamic_cast<T*>(Dialog()->FindWindow(id));
+    }
+    wxListCtrl* List() const { return Control<wxListCtrl>(NetFileDialog::ID_LIST); }
+    wxButton* Button(int id) const { return Control<wxButton>(id); }
+    wxString Status() const { return Control<wxStatusBar>(NetFileDialog::ID_STATUS)->GetStatusText(0); }
+    wxString Name() const { return Control<wxTextCtrl>(NetFileDialog::ID_NAME)->GetValue(); }
+    bool Listed(const wxString& name) const { return List()->FindItem(-1, name) >= 0; }
+    // Connects with the real button and waits for the test folder's listing.
+    void Connect()
+    {
+        Click(Button(NetFileDialog::ID_CONNECT));
+        ASSERT_TRUE(Wait([&] { return Dialog()->GetRemotePath() == W(m_root); }))
+            << Status() << " / " << Dialog()->GetRemotePath();
+    }
+};
+
+TEST_F(FileDialogTest, RemoteOpenPicksAFileForThePaneThatAsked)
+{
+    WriteServer("r.txt", "remote text\n");
+    WriteServer("b.txt", "b\n");
+    WriteServer("sub/inner.txt", "x");
+    m_manager->ShowRemoteOpenDialog(m_frame, orv::NFD_PICK | orv::NFD_SINGLE_OPEN, 0x0201);
+    ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+    EXPECT_EQ(Dialog()->GetTitle(), "Remote Open");
+    EXPECT_TRUE(Button(NetFileDialog::ID_PANE1)->IsShown());
+    EXPECT_EQ(Button(NetFileDialog::ID_PANE1)->GetLabel(), "Open");
+    EXPECT_FALSE(Button(NetFileDialog::ID_PANE2)->IsShown());
+    EXPECT_FALSE(Button(NetFileDialog::ID_OPEN_SAVE)->IsShown());
+
+    Connect();
+    EXPECT_EQ(Rows(List()), "sub|b.txt|r.txt") << "folders first, then files by name";
+    EXPECT_TRUE(Dialog()->IsConnected());
+    EXPECT_EQ(Button(NetFileDialog::ID_CONNECT)->GetLabel(), "Disconnect");
+
+    // A folder is not pickable; a file is, and its name goes into the box quoted.
+    ASSERT_TRUE(ClickRow(List(), "sub"));
+    EXPECT_FALSE(Button(NetFileDialog::ID_PANE1)->IsEnabled());
+    ASSERT_TRUE(ClickRow(List(), "r.txt"));
+    EXPECT_TRUE(Button(NetFileDialog::ID_PANE1)->IsEnabled());
+    EXPECT_EQ(Name(), "\"r.txt\"");
+    Click(Button(NetFileDialog::ID_PANE1));
+    ASSERT_TRUE(Wait([&] { return !m_host.Of(13024).empty(); }));
+    const orv::NetEventData pick = m_host.Of(13024).front();
+    EXPECT_EQ(pick.m_strAccountId, "ACCT-FTP");
+    EXPECT_EQ(pick.m_strRemotePath, W(m_root + "/r.txt"));
+    EXPECT_EQ(pick.m_strTarget, "r.txt");
+    EXPECT_EQ(pick.m_nPane, 1);
+    EXPECT_EQ(pick.m_nEchoNumber, 0x0201);
+    EXPECT_TRUE(pick.m_strUrl.StartsWith(wxString::Format("ftp://127.0.0.1:%d/", s_ftp->FtpPort())))
+        << pick.m_strUrl;
+    EXPECT_TRUE(pick.m_strUrl.EndsWith("/r.txt"));
+}
+
+TEST_F(FileDialogTest, SaveAsUploadsThePaneFileAndAsksBeforeReplacing)
+{
+    const std::string local = m_dir.Write("pane/a.txt", std::string("line one\nline two\n\0x", 20));
+    wxFileName::Mkdir(W(m_root), 0755, wxPATH_MKDIR_FULL);
+    m_manager->ShowRemoteSaveDialog(m_frame, W(local), W(m_root + "/a.txt"), "a.txt", "ACCT-FTP",
+                                    orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
+    EXPECT_EQ(Dialog()->GetTitle(), "Remote Save As");
+    EXPECT_EQ(Name(), "a.txt");
+    EXPECT_EQ(Button(NetFileDialog::ID_PANE1)->GetLabel(), "Save First");
+    // The save request connects by itself.
+    ASSERT_TRUE(Wait([&] { return Dialog()->GetRemotePath() == W(m_root); })) << Status();
+
+    std::vector<wxString> asked;
+    Dialog()->SetQuestion([&](const wxString& text, const wxString& caption) {
+        asked.push_back(caption + ": " + text);
+        return true;
+    });
+    Click(Button(NetFileDialog::ID_PANE1));
+    ASSERT_TRUE(Wait([&] { return !m_host.Of(13015).empty(); })) << Status();
+    EXPECT_EQ(ReadFile(m_root + "/a.txt"), ReadFile(local)) << "byte for byte";
+    EXPECT_TRUE(asked.empty()) << "nothing of that name was listed";
+    const orv::NetEventData saved = m_host.Of(13015).front();
+    EXPECT_EQ(saved.m_nPane, 1);
+    EXPECT_EQ(saved.m_nEchoNumber, 0x0101);
+    EXPECT_TRUE(saved.m_bSpareFlag) << "the upload mark";
+    EXPECT_TRUE(saved.m_strUrl.EndsWith("/a.txt")) << saved.m_strUrl;
+    ASSERT_TRUE(Wait([&] { return Status().StartsWith("Upload complete - ") || Listed("a.txt"); }));
+    ASSERT_TRUE(Wait([&] { return Listed("a.txt"); })) << "the folder is listed again";
+
+    // The name is listed now: the question comes first.
+    Click(Button(NetFileDialog::ID_PANE1));
+    ASSERT_TRUE(Wait([&] { return m_host.Of(13015).size() == 2; })) << Status();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "File Already Exists: The file, a.txt, already exists on the server.\n"
+                        "Do you want to replace it?");
+}
+
+TEST_F(FileDialogTest, ContextMenuOperationsChangeTheServerFolder)
+{
+    WriteServer("New Folder/keep.txt", "k");
+    WriteServer("old.txt", "o");
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Connect();
+    EXPECT_EQ(Rows(List()), "New Folder|old.txt");
+    const auto command = [&](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        Dialog()->GetEventHandler()->ProcessEvent(event);
+        tdxtest::RunPendingEvents();
+    };
+
+    // A new folder takes the first free name; Enter commits it.
+    command(orv::ID_REMOTE_NEW_FOLDER);
+    EXPECT_EQ(List()->GetItemText(0), "New Folder 1");
+    ASSERT_TRUE(Edit(List(), wxString()));
+    ASSERT_TRUE(Wait([&] { return Exists(m_root + "/New Folder 1") && Listed("New Folder 1"); }))
+        << Status();
+    ASSERT_TRUE(Wait([&] { return Rows(List()) == "New Folder|New Folder 1|old.txt"; })) << "listed again";
+
+    // A new file named after an existing row: the message, the row goes, nothing made.
+    command(orv::ID_REMOTE_NEW_FILE);
+    ASSERT_TRUE(Edit(List(), "old.txt"));
+    ASSERT_TRUE(Wait([&] { return List()->FindItem(-1, "newfile") < 0; }));
+    EXPECT_EQ(Status(), "old.txt already exists on server.");
+
+    // A name that would leave the folder is refused.
+    command(orv::ID_REMOTE_NEW_FILE);
+    ASSERT_TRUE(Edit(List(), "../x"));
+    ASSERT_TRUE(Wait([&] { return List()->FindItem(-1, "newfile") < 0; }));
+    EXPECT_FALSE(Exists(s_ftp->Home() + "/x"));
+
+    // Rename, then delete a folder with content.
+    ASSERT_TRUE(ClickRow(List(), "old.txt"));
+    command(orv::ID_REMOTE_RENAME);
+    ASSERT_TRUE(Edit(List(), "new.txt"));
+    ASSERT_TRUE(Wait([&] { return Exists(m_root + "/new.txt") && Rows(List()) == "New Folder|New Folder 1|new.txt"; }))
+        << Status();
+    EXPECT_FALSE(Exists(m_root + "/old.txt"));
+
+    ASSERT_TRUE(ClickRow(List(), "New Folder"));
+    command(orv::ID_REMOTE_DELETE);
+    ASSERT_TRUE(Wait([&] { return !Exists(m_root + "/New Folder") && !Listed("New Folder"); }))
+        << Status();
+    EXPECT_TRUE(Exists(m_root + "/New Folder 1"));
+}
+
+TEST_F(FileDialogTest, ATypedPathIsOneHistoryItemAndStoredOnTheAccount)
+{
+    WriteServer("a/one.txt", "1");
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    auto* path = Control<wxComboBox>(NetFileDialog::ID_PATH);
+    const wxString typed = W(m_root + "/a");
+    for (int i = 0; i < 2; ++i) {
+        path->SetFocus();
+        path->ChangeValue(typed);
+        Click(Control<wxWindow>(NetFileDialog::ID_GO));
+        ASSERT_TRUE(Wait([&] { return Dialog()->GetRemotePath() == typed; })) << Status();
+    }
+    EXPECT_EQ(path->GetCount(), 1u);
+    EXPECT_EQ(Rows(List()), "one.txt");
+    ASSERT_TRUE(Wait([&] {
+        return m_manager->GetAccountList().GetSettings("ACCT-FTP")["Remote Path History"] ==
+               [&] {
+                   wxString joined;
+                   orv::JoinStrings(wxArrayString(1, &typed), joined);
+                   return joined;
+               }();
+    }));
+}
+
+TEST_F(FileDialogTest, ModesSetTheButtons)
+{
+    m_manager->ShowRemoteOpenDialog(m_frame, 0x03, 7);
+    wxButton* panes[] = {Button(NetFileDialog::ID_PANE1), Button(NetFileDialog::ID_PANE2),
+                         Button(NetFileDialog::ID_PANE3)};
+    EXPECT_TRUE(panes[0]->IsShown() && panes[0]->IsEnabled());
+    EXPECT_EQ(panes[0]->GetLabel(), "Open First");
+    EXPECT_FALSE(panes[1]->IsEnabled());
+    EXPECT_FALSE(Button(NetFileDialog::ID_OPEN_SAVE)->IsShown());
+    EXPECT_TRUE(List()->HasFlag(wxLC_SINGLE_SEL));
+
+    m_manager->ShowRemoteOpenDialog(m_frame, 0x22, 7);
+    for (wxButton* pane : panes)
+        EXPECT_FALSE(pane->IsShown());
+    EXPECT_TRUE(Button(NetFileDialog::ID_OPEN_SAVE)->IsShown());
+    EXPECT_TRUE(List()->HasFlag(wxLC_SINGLE_SEL)) << "single selection stays";
+
+    m_manager->ShowRemoteSaveDialog(m_frame, "/l", "", "n", "", 0x81, 2, 3);
+    for (wxButton* pane : panes)
+        EXPECT_TRUE(pane->IsShown() && !pane->IsEnabled());
+    EXPECT_EQ(panes[2]->GetLabel(), "Save Third");
+    EXPECT_FALSE(Button(NetFileDialog::ID_OPEN_SAVE)->IsShown());
+    EXPECT_TRUE(Control<wxGauge>(NetFileDialog::ID_GAUGE)->IsShown());
+    EXPECT_EQ(Name(), "n");
+
+    auto* close = Control<wxCheckBox>(NetFileDialog::ID_CLOSE_AFTER);
+    m_manager->ShowRemoteOpenDialog(m_frame, 0x01, 0); // shown modeless: bit 5 is clear
+    EXPECT_FALSE(close->GetValue());
+    Dialog()->SetOpenFlags(0x21, 1);
+    EXPECT_TRUE(close->GetValue());
+    EXPECT_FALSE(close->IsEnabled());
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The window-free half of the remote panes: the fill's order and filter, columns, the
+// size and progress texts, the name box, pickable entries and new names.
+#include "remote/dialogs/orvPaneLogic.h"
+
+#include "remote/engine/WxPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using orv::NET_FILE_INFO;
+
+NET_FILE_INFO Entry(const wxString& name, int kind = orv::KindFile, int64_t size = 0)
+{
+    NET_FILE_INFO entry;
+    entry.m_strName = name;
+    entry.m_nKind = kind;
+    entry.m_nSize = size;
+    entry.m_strType = kind == orv::KindFolder ? "Folder" : kind == orv::KindLink ? "Link" : "File";
+    return entry;
+}
+
+std::string Shown(std::list<NET_FILE_INFO>& entries, const orv::stFillInput& input)
+{
+    wxString names;
+    for (const orv::stListingRow& row : orv::BuildListingRows(entries, input))
+        names << (names.empty() ? "" : " ") << row.m_pEntry->m_strName;
+    return names.utf8_string();
+}
+
+
+
+TEST(PaneFill, LocalFilterMatchesWholeNamesAndBadPatternsShowAll)
+{
+    struct Case {
+        const char* filter;
+        bool local;
+        const char* shown;
+    } const cases[] = {
+        // Names equal but for case keep the listing's order.
+        {"*.txt", true, "dir notes.txt Notes.txt notestxt"},
+        {"*", true, "dir abc abcc abcd notes.txt Notes.txt notes.txt.bak notestxt"},
+        {"*.*", true, "dir abc abcc abcd notes.txt Notes.txt notes.txt.bak notestxt"},
+        {"abc*", true, "dir abc abcc"},
+        {"[", true, "dir abc abcc abcd notes.txt Notes.txt notes.txt.bak notestxt"},
+        {"*.txt", false, "dir abc abcc abcd notes.txt Notes.txt notes.txt.bak notestxt"},
+    };
+    for (const Case& c : cases) {
+        std::list<NET_FILE_INFO> entries = {Entry("notes.txt"), Entry("notestxt"), Entry("notes.txt.bak"),
+                                            Entry("abc"), Entry("abcc"), Entry("abcd"),
+                                            Entry("dir", orv::KindFolder), Entry("Notes.txt")};
+        orv::stFillInput input;
+        input.m_bLocalFilter = c.local;
+        input.m_strFilter = c.filter;
+        input.m_strFolder = "/f";
+        EXPECT_EQ(Shown(entries, input), c.shown) << c.filter << " local " << c.local;
+    }
+    // "Notes.TXT" fails "*.txt": case counts in the match.
+    std::list<NET_FILE_INFO> upper = {Entry("Notes.TXT")};
+    orv::stFillInput input;
+    input.m_bLocalFilter = true;
+    input.m_strFilter = "*.txt";
+    EXPECT_EQ(Shown(upper, input), "");
+}
+
+TEST(PaneFill, ACatastrophicPatternNeverHangsTheFill)
+{
+    std::list<NET_FILE_INFO> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.push_back(Entry(wxString('a', 40 + i % 5)));
+    entries.push_back(Entry("ab"));
+    orv::stFillInput input;
+    input.m_bLocalFilter = true;
+    input.m_strFilter = "(a*)*b";
+    const std::vector<orv::stListingRow> rows = orv::BuildListingRows(entries, input);
+    // Either the matcher answered every name or its limit dropped the pattern: never a
+    // partial listing.
+    EXPECT_TRUE(rows.size() == 1 || rows.size() == entries.size()) << rows.size();
+}
+
+TEST(PaneFill, KindFirstInEveryModeAndStableTies)
+{
+    std::list<NET_FILE_INFO> entries = {Entry("b", orv::KindFile, 5), Entry("L", orv::KindLink),
+                                        Entry("A", orv::KindFile, 9), Entry("z", orv::KindFolder),
+                                        Entry("a", orv::KindFile, 9)};
+    orv::stFillInput input;
+    const char* const expected[] = {"z L A a b", "z L b A a", "z L b A a", "z L b A a",
+                                    "z L b A a", "z L A a b", "z L b A a", "z L b A a"};
+    for (int mode = 0; mode < 8; ++mode) {
+        input.m_nSortMode = mode;
+        std::list<NET_FILE_INFO> copy = entries;
+        EXPECT_EQ(Shown(copy, input), expected[mode]) << "mode " << mode;
+    }
+    input.m_bHideFolders = true;
+    EXPECT_EQ(Shown(entries, input).find("z"), std::string::npos);
+    EXPECT_EQ(orv::NextSortMode(0, 0), 4);
+    EXPECT_EQ(orv::NextSortMode(4, 1), 1);
+    EXPECT_EQ(orv::NextSortMode(1, 1), 5);
+    EXPECT_EQ(orv::NextSortMode(5, 1), 1);
+    EXPECT_EQ(orv::NextSortMode(5, -1), 5);
+}
+
+TEST(PaneTexts, ColumnsSizesProgressAndNames)
+{
+    const orv::stColumnWidths w600 = orv::ListColumnWidths(600);
+    EXPECT_EQ(wxString::Format("%d %d %d %d", w600.m_nName, w600.m_nSize, w600.m_nDate, w600.m_nType),
+              "200 88 176 132");
+    const orv::stColumnWidths w10 = orv::ListColumnWidths(10);
+    EXPECT_EQ(wxString::Format("%d %d %d %d", w10.m_nName, w10.m_nSize, w10.m_nDate, w10.m_nType),
+              "3 0 0 0");
+
+    EXPECT_EQ(orv::FormatByteSize(0), "0 bytes");
+    EXPECT_EQ(orv::FormatByteSize(1023), "1023 bytes");
+    EXPECT_EQ(orv::FormatByteSize(-4), "-4 bytes");
+    EXPECT_EQ(orv::FormatByteSize(1024), "1.0 kB");
+    EXPECT_EQ(orv::FormatByteSize(4294967295LL), "4.0 GB");
+    EXPECT_EQ(orv::FormatEntrySize(Entry("d", orv::KindFolder, 5000)), "");
+
+    const orv::stProgressShown quarter = orv::TransferProgress(2048, 512, true);
+    EXPECT_EQ(quarter.m_nGauge, 25);
+    EXPECT_EQ(quarter.m_strText, "Uploading 25%  -  512 bytes / 2.0 kB");
+    EXPECT_EQ(orv::TransferProgress(3, 1, false).m_nGauge, 33);
+    EXPECT_EQ(orv::TransferProgress(10, 0, false).m_strText,
+              "Downloading 0%  -  Not available / 10 bytes");
+    EXPECT_EQ(orv::TransferProgress(0, 0, false).m_nGauge, -1) << "no size: the gauge pulses";
+    EXPECT_TRUE(orv::TransferProgress(0, 0, false).m_strText.empty());
+    EXPECT_EQ(orv::TransferProgress(100, 150, false).m_nGauge, 150) << "past the range: left out by the caller";
+
+    const std::list<NET_FILE_INFO> chosen = {Entry("d", orv::KindFolder), Entry("a"), Entry("b")};
+    EXPECT_EQ(orv::NameBoxText(chosen, false), "\"a\" \"b\"");
+    EXPECT_EQ(orv::NameBoxText(chosen, true), "\"a\"");
+    EXPECT_EQ(orv::NameBoxText({Entry("d", orv::KindFolder)}, false), "");
+}
+
+TEST(PaneTexts, PickableEntriesAndNewNames)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        bool archives;
+        bool pickable;
+    } const cases[] = {
+        {"notes.txt", orv::KindFile, false, true},   {"d", orv::KindFolder, false, false},
+        {"l", orv::KindLink, false, false},          {"backup.TAR", orv::KindFile, true, true},
+        {"data.tar.gz", orv::KindFile, true, true},  {"notes.txt", orv::KindFile, true, false},
+        {"archive.", orv::KindFile, true, false},    {"zip", orv::KindFile, true, false},
+        {"d", orv::KindFolder, true, true},          {"l.zip", orv::KindLink, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orv::IsPickable(Entry(c.name, c.kind), c.archives), c.pickable)
+            << c.name << " " << c.kind << " " << c.archives;
+
+    const auto takenOf = [](std::initializer_list<const char*> names) {
+        return [names](const wxString& candidate) {
+            for (const char* name : names)
+                if (candidate == name)
+                    return true;
+            return false;
+        };
+    };
+    EXPECT_EQ(orv::ChooseNewName(true, takenOf({"New Folder", "New Folder 1", "newfile"})), "New Folder 2");
+    EXPECT_EQ(orv::ChooseNewName(false, takenOf({"New Folder", "newfile"})), "newfile1");
+    EXPECT_EQ(orv::ChooseNewName(true, takenOf({"new folder"})), "New Folder");
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#pragma once
+// What the tests of the remote dialogs share: the engine's loopback proftpd for the whole
+// suite, a manager on a private store with one FTP account on it, a host listener that
+// records the host events, a parent frame, and real mouse and key input through the
+// toolkit (every wait is a bounded poll).
+#include "remote/engine/net/NetTestSupport.h"
+#include "remote/manager/orvNetManager.h"
+
+#include "support/GuiTest.h"
+#include "support/TestFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+#include <vector>
+
+namespace tdxtest::remote {
+
+// Records every host event.
+class HostRecorder : public wxEvtHandler {
+public:
+    HostRecorder() { Bind(G_NETEVT, &HostRecorder::OnNet, this); }
+    std::vector<std::pair<int, orv::NetEventData>> m_seen;
+    std::vector<orv::NetEventData> Of(int id) const
+    {
+        std::vector<orv::NetEventData> out;
+        for (const auto& seen : m_seen)
+            if (seen.first == id)
+                out.push_back(seen.second);
+        return out;
+    }
+
+private:
+    void OnNet(orv::NetEvent& event)
+    {
+        if (const orv::NetEventData* record = event.GetNetData())
+            m_seen.emplace_back(event.GetId(), *record);
+    }
+};
+
+class RemoteDialogSuite : public ::testing::Test, public SharedServers<RemoteDialogSuite> {
+public:
+    static void SetUpTestSuite() { Start(); }
+    static void TearDownTestSuite() { SharedServers<RemoteDialogSuite>::Stop(); }
+
+protected:
+    void SetUp() override
+    {
+        TDX_NEED_DISPLAY();
+        ASSERT_TRUE(s_bUp) << Errors();
+        ASSERT_TRUE(orv::NetManager::InitTempPath(W(m_dir.File(""))));
+        orv::stNetEngineConfig config = TestConfig(m_dir, s_ftp->Pki().strCaFile);
+        config.m_strTempRoot = orv::NetManager::GetTempPath(false);
+        orv::SetNetEngineConfig(config);
+        m_root = s_ftp->Home() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0), wxSize(300, 200));
+        m_frame->Show();
+        orv::NetManagerSettings settings;
+        settings.storeUrl = "file://" + W(m_dir.File("accounts.ini"));
+        settings.hostListener = &m_host;
+        settings.hostListenerIds = {13014, 13015, 13017, 13024};
+        settings.hostParent = m_frame;
+        settings.fileAccountId = "ACCT-FTP";
+        m_manager = std::make_unique<orv::NetManager>(settings);
+        auto list = std::make_unique<orv::AccountList>();
+        list->SetAccount(Account());
+        m_manager->SetAccountList(list);
+    }
+    void TearDown() override
+    {
+        if (m_manager)
+            m_manager->Shutdown();
+        m_manager.reset();
+        if (m_frame)
+            m_frame->Destroy();
+        tdxtest::RunPendingEvents();
+    }
+
+    Settings Account() const
+    {
+        Settings settings = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(),
+                                         ProftpdServer::kUser, ProftpdServer::kPassword);
+        settings["Account Name"] = "Loopback";
+        settings["Connection Limit"] = "2";
+        settings["Initial Directory"] = W(m_root);
+        return settings;
+    }
+    // A file in the server's folder of this test (its folders made).
+    std::string WriteServer(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = m_root + "/" + name;
+        const std::string folder = path.substr(0, path.rfind('/'));
+        wxFileName::Mkdir(W(folder), 0755, wxPATH_MKDIR_FULL);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        }
+        return path;
+    }
+    static bool Exists(const std::string& path) { return wxFileName::Exists(W(path)); }
+
+    // A real click in the middle of the window (or at a point of it).
+    static void Click(wxWindow* window, wxPoint at = wxDefaultPosition)
+    {
+        // Until the toolkit has mapped the window where it reports it.
+        tdxtest::RunEventsUntil([&] { return window->IsShownOnScreen(); }, 5000);
+        tdxtest::RunPendingEvents();
+        if (at == wxDefaultPosition)
+            at = wxPoint(window->GetSize().GetWidth() / 2, window->GetSize().GetHeight() / 2);
+        wxUIActionSimulator sim;
+        sim.MouseMove(window->ClientToScreen(at));
+        tdxtest::RunPendingEvents();
+        sim.MouseClick();
+        tdxtest::RunPendingEvents();
+    }
+    // Clicks the row whose first column reads the text.
+    static bool ClickRow(wxListCtrl* list, const wxString& text)
+    {
+        const long row = list->FindItem(-1, text);
+        if (row < 0)
+            return false;
+        wxRect rect;
+        list->GetItemRect(row, rect);
+        Click(list, wxPoint(rect.x + 30, rect.y + rect.height / 2));
+        return tdxtest::RunEventsUntil([&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; }, 5000);
+    }
+    static void Type(const wxString& text)
+    {
+        wxUIActionSimulator sim;
+        sim.Text(text.utf8_str());
+        tdxtest::RunPendingEvents();
+    }
+    static void Key(int key)
+    {
+        wxUIActionSimulator sim;
+        sim.Char(key);
+        tdxtest::RunPendingEvents();
+    }
+    static bool Wait(const std::function<bool()>& done, int timeoutMs = 30000)
+    {
+        return tdxtest::RunEventsUntil(done, timeoutMs);
+    }
+    // Types over the open label editor of the list (nothing typed: the proposed name) and
+    // commits with Enter.
+    static bool Edit(wxListCtrl* list, const wxString& text)
+    {
+        if (!Wait([&] { return list->GetEditControl() && list->GetEditControl()->IsShownOnScreen(); }, 5000))
+            return false;
+        wxTextCtrl* editor = list->GetEditControl();
+        editor->SetFocus();
+        Wait([&] { return wxWindow::FindFocus() == editor; }, 3000);
+        if (!text.empty()) {
+            editor->SelectAll();
+            Type(text);
+            Wait([&] { return !list->GetEditControl() || list->GetEditControl()->GetValue() == text; }, 3000);
+        }
+        Key(WXK_RETURN);
+        return Wait([&] { return list->GetEditControl() == nullptr; }, 5000);
+    }
+    static wxString Rows(wxListCtrl* list)
+    {
+        wxString rows;
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            rows << (i ? "|" : "") << list->GetItemText(i);
+        return rows;
+    }
+
+    ScratchDir m_dir;
+    std::string m_root;
+    HostRecorder m_host;
+    wxFrame* m_frame = nullptr;
+    std::unique_ptr<orv::NetManager> m_manager;
+};
+
+} // namespace tdxtest::remote
