@@ -32,8 +32,9 @@ protected:
     // Connects with the real button and waits for the test folder's listing.
     void Connect()
     {
-        Click(Button(NetFileDialog::ID_CONNECT));
-        ASSERT_TRUE(Wait([&] { return Dialog()->GetRemotePath() == W(m_root); }))
+        Place(Dialog());
+        ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_CONNECT),
+                               [&] { return Dialog()->GetRemotePath() == W(m_root); }))
             << Status() << " / " << Dialog()->GetRemotePath();
     }
 };
@@ -62,8 +63,7 @@ TEST_F(FileDialogTest, RemoteOpenPicksAFileForThePaneThatAsked)
     ASSERT_TRUE(ClickRow(List(), "r.txt"));
     EXPECT_TRUE(Button(NetFileDialog::ID_PANE1)->IsEnabled());
     EXPECT_EQ(Name(), "\"r.txt\"");
-    Click(Button(NetFileDialog::ID_PANE1));
-    ASSERT_TRUE(Wait([&] { return !m_host.Of(13024).empty(); }));
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1), [&] { return !m_host.Of(13024).empty(); }));
     const orv::NetEventData pick = m_host.Of(13024).front();
     EXPECT_EQ(pick.m_strAccountId, "ACCT-FTP");
     EXPECT_EQ(pick.m_strRemotePath, W(m_root + "/r.txt"));
@@ -86,14 +86,15 @@ TEST_F(FileDialogTest, SaveAsUploadsThePaneFileAndAsksBeforeReplacing)
     EXPECT_EQ(Button(NetFileDialog::ID_PANE1)->GetLabel(), "Save First");
     // The save request connects by itself.
     ASSERT_TRUE(Wait([&] { return Dialog()->GetRemotePath() == W(m_root); })) << Status();
+    Place(Dialog());
 
     std::vector<wxString> asked;
     Dialog()->SetQuestion([&](const wxString& text, const wxString& caption) {
         asked.push_back(caption + ": " + text);
         return true;
     });
-    Click(Button(NetFileDialog::ID_PANE1));
-    ASSERT_TRUE(Wait([&] { return !m_host.Of(13015).empty(); })) << Status();
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1), [&] { return !m_host.Of(13015).empty(); }))
+        << Status();
     EXPECT_EQ(ReadFile(m_root + "/a.txt"), ReadFile(local)) << "byte for byte";
     EXPECT_TRUE(asked.empty()) << "nothing of that name was listed";
     const orv::NetEventData saved = m_host.Of(13015).front();
@@ -105,8 +106,8 @@ TEST_F(FileDialogTest, SaveAsUploadsThePaneFileAndAsksBeforeReplacing)
     ASSERT_TRUE(Wait([&] { return Listed("a.txt"); })) << "the folder is listed again";
 
     // The name is listed now: the question comes first.
-    Click(Button(NetFileDialog::ID_PANE1));
-    ASSERT_TRUE(Wait([&] { return m_host.Of(13015).size() == 2; })) << Status();
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1), [&] { return m_host.Of(13015).size() == 2; }))
+        << Status();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "File Already Exists: The file, a.txt, already exists on the server.\n"
                         "Do you want to replace it?");
@@ -166,11 +167,13 @@ TEST_F(FileDialogTest, ATypedPathIsOneHistoryItemAndStoredOnTheAccount)
     m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
     auto* path = Control<wxComboBox>(NetFileDialog::ID_PATH);
     const wxString typed = W(m_root + "/a");
+    Place(Dialog());
     for (int i = 0; i < 2; ++i) {
-        path->SetFocus();
         path->ChangeValue(typed);
-        Click(Control<wxWindow>(NetFileDialog::ID_GO));
-        ASSERT_TRUE(Wait([&] { return Dialog()->GetRemotePath() == typed; })) << Status();
+        Control<wxStatusBar>(NetFileDialog::ID_STATUS)->SetStatusText(wxString(), 0);
+        ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetFileDialog::ID_GO), [&] {
+            return Dialog()->GetRemotePath() == typed && !Status().empty();
+        })) << Status();
     }
     EXPECT_EQ(path->GetCount(), 1u);
     EXPECT_EQ(Rows(List()), "one.txt");

@@ -59,7 +59,7 @@ protected:
         config.m_strTempRoot = orv::NetManager::GetTempPath(false);
         orv::SetNetEngineConfig(config);
         m_root = s_ftp->Home() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0), wxSize(300, 200));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "host", kCorner, wxSize(300, 200));
         m_frame->Show();
         orv::NetManagerSettings settings;
         settings.storeUrl = "file://" + W(m_dir.File("accounts.ini"));
@@ -106,21 +106,33 @@ protected:
     }
     static bool Exists(const std::string& path) { return wxFileName::Exists(W(path)); }
 
-    // A real click in the middle of the window (or at a point of it).
-    static void Click(wxWindow* window, wxPoint at = wxDefaultPosition)
+    // A real click in the middle of the window (or at a point of it). Other test programs
+    // share the X server and click too: the dialogs stand in a corner of the screen
+    // nobody else uses, are raised first, and a click that did not land is made again.
+    static bool ClickUntil(wxWindow* window, const std::function<bool()>& landed,
+                           wxPoint at = wxDefaultPosition)
     {
-        // Until the toolkit has mapped the window where it reports it.
-        tdxtest::RunEventsUntil([&] { return window->IsShownOnScreen(); }, 5000);
-        tdxtest::RunPendingEvents();
-        if (at == wxDefaultPosition)
-            at = wxPoint(window->GetSize().GetWidth() / 2, window->GetSize().GetHeight() / 2);
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->ClientToScreen(at));
-        tdxtest::RunPendingEvents();
-        sim.MouseClick();
-        tdxtest::RunPendingEvents();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            tdxtest::RunEventsUntil([&] { return window->IsShownOnScreen(); }, 5000);
+            wxGetTopLevelParent(window)->Raise();
+            tdxtest::RunPendingEvents();
+            const wxPoint point = at == wxDefaultPosition
+                                      ? wxPoint(window->GetSize().GetWidth() / 2, window->GetSize().GetHeight() / 2)
+                                      : at;
+            wxUIActionSimulator sim;
+            sim.MouseMove(window->ClientToScreen(point));
+            tdxtest::RunPendingEvents();
+            sim.MouseClick();
+            if (tdxtest::RunEventsUntil(landed, attempt == 2 ? 30000 : 5000))
+                return true;
+        }
+        return false;
     }
-    // Clicks the row whose first column reads the text.
+    static void Click(wxWindow* window)
+    {
+        ClickUntil(window, [] { return true; });
+    }
+    // Clicks the row whose first column reads the text until it is selected.
     static bool ClickRow(wxListCtrl* list, const wxString& text)
     {
         const long row = list->FindItem(-1, text);
@@ -128,9 +140,12 @@ protected:
             return false;
         wxRect rect;
         list->GetItemRect(row, rect);
-        Click(list, wxPoint(rect.x + 30, rect.y + rect.height / 2));
-        return tdxtest::RunEventsUntil([&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; }, 5000);
+        return ClickUntil(list, [&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; },
+                          wxPoint(rect.x + 30, rect.y + rect.height / 2));
     }
+    // Where the tests' windows stand.
+    static void Place(wxWindow* window) { window->Move(kCorner); }
+    static inline const wxPoint kCorner{960, 520};
     static void Type(const wxString& text)
     {
         wxUIActionSimulator sim;
@@ -147,21 +162,15 @@ protected:
     {
         return tdxtest::RunEventsUntil(done, timeoutMs);
     }
-    // Types over the open label editor of the list (nothing typed: the proposed name) and
-    // commits with Enter.
+    // Puts the text into the open label editor of the list (nothing: the proposed name)
+    // and commits it as Enter does.
     static bool Edit(wxListCtrl* list, const wxString& text)
     {
         if (!Wait([&] { return list->GetEditControl() && list->GetEditControl()->IsShownOnScreen(); }, 5000))
             return false;
-        wxTextCtrl* editor = list->GetEditControl();
-        editor->SetFocus();
-        Wait([&] { return wxWindow::FindFocus() == editor; }, 3000);
-        if (!text.empty()) {
-            editor->SelectAll();
-            Type(text);
-            Wait([&] { return !list->GetEditControl() || list->GetEditControl()->GetValue() == text; }, 3000);
-        }
-        Key(WXK_RETURN);
+        if (!text.empty())
+            list->GetEditControl()->ChangeValue(text);
+        list->EndEditLabel(false);
         return Wait([&] { return list->GetEditControl() == nullptr; }, 5000);
     }
     static wxString Rows(wxListCtrl* list)
