@@ -205,6 +205,16 @@ bool IsPickable(const NET_FILE_INFO& entry, bool foldersAndArchives)
            (entry.m_nKind == KindFile && HasArchiveExtension(entry.m_strName));
 }
 
+bool IsPlainEntryName(const wxString& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (wxUniChar c : name)
+        if (c == '/' || c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
 wxString ChooseNewName(bool folder, const std::function<bool(const wxString&)>& taken)
 {
     wxString name = folder ? _("New Folder") : _("newfile");

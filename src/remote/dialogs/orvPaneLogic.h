@@ -92,6 +92,10 @@ wxString NameBoxText(const std::list<NET_FILE_INFO>& entries, bool saveMode);
 bool IsPickable(const NET_FILE_INFO& entry, bool foldersAndArchives);
 bool HasArchiveExtension(const wxString& name);
 
+// A name that stays one entry of the folder it is made or renamed in: not empty, "." or
+// "..", without "/" and control characters.
+bool IsPlainEntryName(const wxString& name);
+
 // "New Folder", "New Folder 1", ... or "newfile", "newfile1", ...: the first the test
 // does not call taken.
 wxString ChooseNewName(bool folder, const std::function<bool(const wxString&)>& taken);

@@ -49,17 +49,6 @@ void SetItemsKeepingText(wxComboBox* combo, const wxArrayString& items)
     combo->ChangeValue(text);
 }
 
-// A name that stays one entry of the folder it is created or renamed in.
-bool IsPlainEntryName(const wxString& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (wxUniChar c : name)
-        if (c == '/' || c < 0x20 || c == 0x7f)
-            return false;
-    return true;
-}
-
 } // namespace
 
 NetRemotePane::NetRemotePane() : m_ownerKey(GenerateUUID()) {}
@@ -484,7 +473,7 @@ void NetRemotePane::OnRefreshButton(wxCommandEvent& event)
 
 void NetRemotePane::OnFilterSelected(wxCommandEvent& event)
 {
-    FilterChanged(true);
+    FilterChanged(FilterNeedsWorker());
     event.Skip();
 }
 
@@ -760,7 +749,7 @@ void NetRemotePane::OnEndLabelEdit(wxListEvent& event)
             removeRow();
             return;
         }
-        if (!IsPlainEntryName(text)) {
+        if (!orv::IsPlainEntryName(text)) {
             ShowStatus(wxString::Format(_("The name %s cannot be used."), text));
             removeRow();
             return;
@@ -780,7 +769,7 @@ void NetRemotePane::OnEndLabelEdit(wxListEvent& event)
         event.Skip();
         return;
     }
-    if (!IsPlainEntryName(text)) {
+    if (!orv::IsPlainEntryName(text)) {
         ShowStatus(wxString::Format(_("The name %s cannot be used."), text));
         event.Veto();
         return;

@@ -131,6 +131,7 @@ protected:
     virtual bool IsUploadProgress(const orv::NetEventData& record) const;
     virtual bool IsUploadComplete(const orv::NetEventData& record) const;
     virtual bool ResetsOnTreeDelete() const { return true; }
+    virtual bool FilterNeedsWorker() const { return true; }
     virtual void AddTransferItems(wxMenu&) {}
     virtual void BeforeCloseButton() {}
 

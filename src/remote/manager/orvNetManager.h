@@ -202,6 +202,7 @@ public:
                               const wxString& accountId, int flags, uint8_t pane, int tag);
     // With NFD_PICK and NFD_RETURN_PICK the dialog runs modally and its pick is kept here.
     bool ShowRemoteOpenDialog(wxWindow* parent, int flags, int tag);
+    bool ShowBrowserDialog(wxWindow* parent);
     void SetFileDialogLocation(const wxString& accountId, const wxString& path);
     NetFileDialog* GetFileDialog() const { return m_fileDialog; }
     NetBrowserDialog* GetBrowserDialog() const { return m_browser; }

@@ -2,6 +2,7 @@
 // at shutdown.
 #include "remote/manager/orvNetManager.h"
 
+#include "remote/dialogs/NetBrowserDialog.h"
 #include "remote/dialogs/NetFileDialog.h"
 
 #include <wx/artprov.h>
@@ -93,6 +94,39 @@ bool NetManager::ShowRemoteOpenDialog(wxWindow* parent, int flags, int tag)
     return true;
 }
 
+bool NetManager::ShowBrowserDialog(wxWindow* parent)
+{
+    if (!m_browser) {
+        m_browser = new NetBrowserDialog(this, parent, 10000, _("Browser"), wxDefaultPosition,
+                                         wxSize(600, 300), kDialogStyle);
+        m_browser->Bind(wxEVT_DESTROY, &NetManager::OnWindowDestroyed, this);
+        const int buttons[][2] = {{NetBrowserDialog::ID_LOCAL_PARENT, 1},
+                                  {NetBrowserDialog::ID_LOCAL_REFRESH, 2},
+                                  {NetBrowserDialog::ID_LOCAL_GO, 5},
+                                  {NetBrowserDialog::ID_DOWNLOAD, 3},
+                                  {NetBrowserDialog::ID_UPLOAD, 4},
+                                  {NetBrowserDialog::ID_HOME, 0},
+                                  {NetBrowserDialog::ID_PARENT, 1},
+                                  {NetBrowserDialog::ID_REFRESH, 2},
+                                  {NetBrowserDialog::ID_GO, 4}};
+        for (const auto& button : buttons)
+            m_browser->SetButtonBitmap(button[0], Image(button[1]));
+        m_browser->SetButtonBitmap(NetBrowserDialog::ID_TREE_TOGGLE, Image(15), false);
+        m_browser->SetButtonBitmap(NetBrowserDialog::ID_TREE_TOGGLE, Image(16), true);
+        AddListImages(m_browser, Image(9));
+        m_browser->SetRemoteSortMode(m_settings.browserSortMode);
+        m_browser->FillRemoteListing();
+        m_browser->SetAccountName(m_settings.browserAccountId);
+        m_browser->SetHideFolders(m_settings.browserHideFolders);
+        m_browser->FillRemoteListing();
+        AddListener(m_browser->GetOwnerKey(), m_browser, m_defaultIds);
+        m_browser->ShowFolderTree(!m_settings.browserTreeHidden);
+    }
+    m_browser->Show();
+    m_browser->Raise();
+    return true;
+}
+
 void NetManager::SetFileDialogLocation(const wxString& accountId, const wxString& path)
 {
     if (m_fileDialog)
@@ -113,10 +147,25 @@ void NetManager::CloseRemoteDialogs()
         m_fileDialog->Destroy();
         m_fileDialog = nullptr;
     }
+    if (m_browser) {
+        m_settings.browserTreeHidden = !m_browser->IsFolderTreeShown();
+        m_settings.browserHideFolders = m_browser->GetHideFolders();
+        m_settings.browserSortListing = m_browser->GetSortListing();
+        m_settings.browserAccountId = m_browser->GetAccountId();
+        m_settings.browserSortMode = m_browser->GetRemoteSortMode();
+        RemoveListener(m_browser->GetOwnerKey());
+        m_browser->DetachManager();
+        m_browser->Destroy();
+        m_browser = nullptr;
+    }
 }
 
 void NetManager::ForgetRemoteDialog(wxWindow* window)
 {
+    if (m_browser && window == m_browser) {
+        RemoveListener(m_browser->GetOwnerKey());
+        m_browser = nullptr;
+    }
     if (m_fileDialog && window == m_fileDialog) {
         RemoveListener(m_fileDialog->GetOwnerKey());
         m_fileDialog = nullptr;

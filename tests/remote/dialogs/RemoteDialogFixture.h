@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -144,7 +145,14 @@ protected:
                           wxPoint(rect.x + 30, rect.y + rect.height / 2));
     }
     // Where the tests' windows stand.
-    static void Place(wxWindow* window) { window->Move(kCorner); }
+    static void Place(wxWindow* window)
+    {
+        const wxSize screen = wxGetDisplaySize();
+        const wxSize size = window->GetSize();
+        window->Move(std::max(0, std::min(kCorner.x, screen.x - size.x)),
+                     std::max(0, std::min(kCorner.y, screen.y - size.y)));
+        tdxtest::RunPendingEvents();
+    }
     static inline const wxPoint kCorner{960, 520};
     static void Type(const wxString& text)
     {

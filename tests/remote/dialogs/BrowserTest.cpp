@@ -1,0 +1,179 @@
+// The two-pane browser against the loopback proftpd and a local folder of the test:
+// transfers both ways, remote and local changes, the refusals of the local pane, the tree
+// toggle, and closing while a big download runs.
+#include "RemoteDialogFixture.h"
+
+#include "remote/dialogs/NetBrowserDialog.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dirctrl.h>
+#include <wx/statusbr.h>
+
+namespace {
+
+using namespace tdxtest::remote;
+
+class BrowserTest : public RemoteDialogSuite {
+protected:
+    void SetUp() override
+    {
+        RemoteDialogSuite::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        m_local = m_dir.File("local");
+        m_dir.Write("local/a.txt", "local a\n");
+        m_dir.Write("local/.profile", "hidden");
+        m_dir.Write("local/sub/x", "x");
+        m_manager->ShowBrowserDialog(m_frame);
+        Browser()->SetLocalPath(W(m_local));
+        Place(Browser());
+    }
+    NetBrowserDialog* Browser() const { return m_manager->GetBrowserDialog(); }
+    template <class T>
+    T* Control(int id) const
+    {
+        return dynamic_cast<T*>(Browser()->FindWindow(id));
+    }
+    wxListCtrl* Remote() const { return Control<wxListCtrl>(NetBrowserDialog::ID_REMOTE_LIST); }
+    wxListCtrl* Local() const { return Control<wxListCtrl>(NetBrowserDialog::ID_LOCAL_LIST); }
+    wxString Status() const { return Control<wxStatusBar>(NetBrowserDialog::ID_STATUS)->GetStatusText(0); }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        Browser()->GetEventHandler()->ProcessEvent(event);
+        tdxtest::RunPendingEvents();
+    }
+    void Connect()
+    {
+        ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_CONNECT),
+                               [&] { return Browser()->GetRemotePath() == W(m_root); }))
+            << Status();
+    }
+
+    std::string m_local;
+};
+
+TEST_F(BrowserTest, TransfersAndChangesOnBothSides)
+{
+    WriteServer("r.txt", "remote r\n");
+    EXPECT_EQ(Rows(Local()), "sub|a.txt") << "dot names are left out";
+    Connect();
+    EXPECT_EQ(Rows(Remote()), "r.txt");
+
+    ASSERT_TRUE(ClickRow(Local(), "a.txt"));
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_UPLOAD),
+                           [&] { return Rows(Remote()) == "a.txt|r.txt"; }))
+        << Status();
+    EXPECT_EQ(ReadFile(m_root + "/a.txt"), "local a\n");
+
+    ASSERT_TRUE(ClickRow(Remote(), "r.txt"));
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_DOWNLOAD),
+                           [&] { return Rows(Local()) == "sub|a.txt|r.txt"; }))
+        << Status();
+    EXPECT_EQ(ReadFile(m_local + "/r.txt"), "remote r\n");
+
+    // Two new remote folders take the proposed names.
+    for (const char* name : {"New Folder", "New Folder 1"}) {
+        Command(orv::ID_REMOTE_NEW_FOLDER);
+        ASSERT_TRUE(Edit(Remote(), wxString()));
+        ASSERT_TRUE(Wait([&] { return Exists(m_root + "/" + name) && Remote()->FindItem(-1, name) >= 0 &&
+                                      Browser()->GetRemoteEntries().front().m_strName != "newfile"; }))
+            << Status();
+        ASSERT_TRUE(Wait([&] { return Rows(Remote()).StartsWith("New Folder"); }));
+    }
+    ASSERT_TRUE(Wait([&] { return Rows(Remote()) == "New Folder|New Folder 1|a.txt|r.txt"; })) << Rows(Remote());
+
+    // A local rename onto a taken name is refused and both files stay as they were.
+    ASSERT_TRUE(ClickRow(Local(), "a.txt"));
+    Command(NetBrowserDialog::ID_LOCAL_RENAME);
+    ASSERT_TRUE(Edit(Local(), "r.txt"));
+    ASSERT_TRUE(Wait([&] { return Rows(Local()) == "sub|a.txt|r.txt"; }));
+    EXPECT_EQ(ReadFile(m_local + "/a.txt"), "local a\n");
+    EXPECT_EQ(ReadFile(m_local + "/r.txt"), "remote r\n");
+
+    // A local rename to a free name, a new local folder, and a delete that never recurses.
+    ASSERT_TRUE(ClickRow(Local(), "a.txt"));
+    Command(NetBrowserDialog::ID_LOCAL_RENAME);
+    ASSERT_TRUE(Edit(Local(), "b.txt"));
+    ASSERT_TRUE(Wait([&] { return Rows(Local()) == "sub|b.txt|r.txt"; }));
+    Command(NetBrowserDialog::ID_LOCAL_NEW_FOLDER);
+    ASSERT_TRUE(Edit(Local(), "../escape"));
+    ASSERT_TRUE(Wait([&] { return Rows(Local()) == "sub|b.txt|r.txt"; }));
+    EXPECT_FALSE(Exists(m_dir.File("escape")));
+    Local()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Local()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Command(NetBrowserDialog::ID_LOCAL_DELETE);
+    EXPECT_EQ(Rows(Local()), "sub|r.txt") << "the file goes, the folder with content stays";
+    EXPECT_TRUE(Exists(m_local + "/sub/x"));
+}
+
+TEST_F(BrowserTest, TypedLocalFolderHistoryAndTheTreeToggle)
+{
+    auto* path = Control<wxComboBox>(NetBrowserDialog::ID_LOCAL_PATH);
+    for (int i = 0; i < 2; ++i) {
+        path->ChangeValue(W(m_local + "/sub/.."));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, NetBrowserDialog::ID_LOCAL_PATH);
+        enter.SetEventObject(path);
+        path->GetEventHandler()->ProcessEvent(enter);
+    }
+    EXPECT_EQ(Browser()->GetLocalPath(), W(m_local + "/"));
+    EXPECT_EQ(path->GetCount(), 1u) << "one history item for the same text";
+    path->ChangeValue("/no/such/folder");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, NetBrowserDialog::ID_LOCAL_PATH);
+    enter.SetEventObject(path);
+    path->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(path->GetValue(), W(m_local + "/")) << "a folder that does not exist puts the text back";
+
+    wxWindow* tree = Control<wxWindow>(NetBrowserDialog::ID_DIR_TREE);
+    ASSERT_TRUE(tree->IsShown());
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_TREE_TOGGLE), [&] { return !tree->IsShown(); }));
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_TREE_TOGGLE), [&] { return tree->IsShown(); }));
+}
+
+TEST_F(BrowserTest, ClosingDuringABigDownloadAsks)
+{
+    const std::string big(96 * 1024 * 1024, 'b');
+    WriteServer("big.bin", big);
+    Connect();
+    std::vector<wxString> asked;
+    bool answer = false;
+    Browser()->SetQuestion([&](const wxString& text, const wxString&) {
+        asked.push_back(text);
+        return answer;
+    });
+    const auto startDownload = [&] {
+        Control<wxStatusBar>(NetBrowserDialog::ID_STATUS)->SetStatusText(wxString(), 0);
+        ASSERT_TRUE(ClickRow(Remote(), "big.bin"));
+        ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_DOWNLOAD),
+                               [&] { return Status().StartsWith("Downloading"); }))
+            << Status();
+    };
+
+    // No: the download goes on to its end.
+    startDownload();
+    Browser()->Close();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Do you wish to abort the current operation?");
+    ASSERT_TRUE(Wait([&] { return wxFileName::GetSize(W(m_local + "/big.bin")) == big.size(); }, 120000));
+
+    // Yes: it stops, and no partial file is left.
+    wxRemoveFile(W(m_local + "/big.bin"));
+    m_manager->ShowBrowserDialog(m_frame);
+    Place(Browser());
+    Browser()->SetLocalPath(W(m_local));
+    // A new showing empties the lists; a refresh lists the folder again.
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_REFRESH),
+                           [&] { return Rows(Remote()) == "big.bin"; }));
+    answer = true;
+    startDownload();
+    Browser()->Close();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(Browser()->IsShown());
+    ASSERT_TRUE(Wait([&] { return m_manager->HasNoThreads() || !Exists(m_local + "/big.bin"); }, 60000));
+    tdxtest::RunEventsUntil([] { return false; }, 500);
+    EXPECT_FALSE(Exists(m_local + "/big.bin")) << "no partial file";
+}
+
+} // namespace
