@@ -70,6 +70,9 @@ tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/,
 
     Bind(wxEVT_CLOSE_WINDOW, &tdMDIChildFrame::OnClose, this);
     Bind(wxEVT_BUTTON, &tdMDIChildFrame::OnGoButton, this, ID_GO_BUTTON);
+    // A column's "Open from FTP" tool (the column passes it on).
+    Bind(wxEVT_BUTTON, &tdMDIChildFrame::OnOpenFromServer, this, ID_FTP_TOOL);
+    Bind(wxEVT_MENU, &tdMDIChildFrame::OnOpenFromServer, this, ID_FTP_TOOL);
     Bind(wxEVT_BUTTON, &tdMDIChildFrame::Consume, this, ID_GO_BUTTON2);
     Bind(wxEVT_COMBOBOX, &tdMDIChildFrame::Consume, this, ID_FILE_OPEN_FIRST);
     Bind(wxEVT_BUTTON, &tdMDIChildFrame::Consume, this, ID_FILE_OPEN_SECOND);

@@ -175,6 +175,7 @@ protected:
 private:
     void OnClose(wxCloseEvent& event);
     void OnGoButton(wxCommandEvent& event);
+    void OnOpenFromServer(wxCommandEvent& event); // tdxPageRemote.cpp
     void OnCompareAddressBarEvent(wxCommandEvent& event);
     void OnCloseFilesEvent(wxCommandEvent& event);
     void OnCompareFinished(wxThreadEvent& event);

@@ -1,6 +1,7 @@
 #include "app/main/TandemixXFrame.h"
 
 #include "app/main/TandemixXApp.h"
+#include "app/main/tdxRemoteHost.h"
 #include "app/tdxUiHooks.h"
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"
@@ -195,6 +196,7 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     // Every command and update event goes through the rows of TandemixXFrameCommands.cpp.
     Bind(wxEVT_MENU, &TandemixXFrame::OnCommandEvent, this);
     Bind(wxEVT_UPDATE_UI, &TandemixXFrame::OnUpdateUI, this);
+    CreateRemoteHost();
 }
 
 TandemixXFrame::~TandemixXFrame()
@@ -249,7 +251,13 @@ void TandemixXFrame::BuildMenuBarFromMaps()
     preferences.m_strMenuTitle = Tr("Edit");
     preferences.m_aIDNames = {wxS("ID_EDIT_PREFERENCES")};
     preferences.m_bSeparatorBefore = true;
-    m_pMenuBar = BuildMenuBar(m_maps, tdxOptions::Get()->m_nKeyMapMode, {preferences});
+    // And one without the remote commands gets them after "Open Third" of its File menu.
+    stMenuAddition remote;
+    remote.m_strMenuTitle = Tr("File");
+    remote.m_nAfterId = ID_FILE_OPEN_THIRD;
+    remote.m_aIDNames = {wxS("ORV_FTP_OPEN"), wxS("ORV_FTP_SAVE"), wxS("ORV_FTP_ACCOUNT")};
+    remote.m_bSeparatorBefore = true;
+    m_pMenuBar = BuildMenuBar(m_maps, tdxOptions::Get()->m_nKeyMapMode, {preferences, remote});
     SetMenuBar(m_pMenuBar);
     LookUpCachedMenuItems();
     ScheduleMenuReshape();

@@ -25,6 +25,7 @@
 #include <set>
 
 class tdMDIChildFrame;
+class tdxRemoteHost;
 class tdxListBox;
 namespace tdxapp {
 class tdxQuestionAsker;
@@ -94,6 +95,8 @@ public:
     // Sessions.
     void NewTextSession();
     tdMDIChildFrame* GetActiveComparePage() override;
+    // The run's host of the remote files (TandemixXFrameRemote.cpp).
+    tdxRemoteHost* GetRemoteHost() const { return m_pRemoteHost.get(); }
     // Closes a page as the user's Close Active Session does; false when it refused.
     bool CloseComparePage(tdMDIChildFrame* pPage);
     // Preferences' click options into every compare page that has a session and is not
@@ -316,6 +319,14 @@ private:
     std::unique_ptr<wxAuiManager> m_pAuiManager;
     tdxCommandMaps m_maps;
     std::unique_ptr<tdxToolbarSet> m_pToolbars;
+    // Remote files (TandemixXFrameRemote.cpp): the run's transfer manager, made with the
+    // window and shut down once the pages agreed to close; the File menu's commands.
+    void CreateRemoteHost();
+    void CloseRemoteHost();
+    void OnRemoteOpen(wxCommandEvent& event);
+    void OnRemoteSaveAs(wxCommandEvent& event);
+    void OnRemoteAccounts(wxCommandEvent& event);
+    std::unique_ptr<tdxRemoteHost> m_pRemoteHost;
     std::unique_ptr<tdxToolbarTable> m_pToolbarTable;
     tdxMenuBlocks m_menuBlocks;
     wxTimer m_timer;

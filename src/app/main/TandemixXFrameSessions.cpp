@@ -272,6 +272,7 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
         page->m_nClosing.store(1, std::memory_order_release);
     }
     m_bClosing = true;
+    CloseRemoteHost();
     SaveLayout();
     SaveOptionsFiles(tdxOptions::Get());
     m_maps.Clear();

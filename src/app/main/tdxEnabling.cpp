@@ -60,12 +60,15 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
         return a;
     }
     if (In(id, {6911, 6912, 30004, 30007, 30019, 30020, 30021, 30035, 30042, 30111, 30112, 30123, 30124, 30128, 30129,
-                30142, 30143, 30236, 30510, 34200, 34203, 34204, 34208}) ||
+                30142, 30143, 30236, 30510, 34200, 34203, 34204}) ||
         Between(id, 30023, 30030) || Between(id, 30092, 30094) || Between(id, 30100, 30108) ||
         Between(id, 30115, 30118) || Between(id, 30137, 30141))
         return Enable(false);
     if (In(id, {30040, 30043, 30110, 30126, 30147, 30225, 30226, 30240}))
         return EnableCheck(false, false);
+    // Remote Save As takes the file of a pane that holds one.
+    if (id == 34208)
+        return Enable(text && open && (s.m_aLoaded[0] || s.m_aLoaded[1]));
     if (In(id, {30001, 30002, 30090}))
         return Enable(page);
     if (id == 30003)

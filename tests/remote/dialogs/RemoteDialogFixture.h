@@ -107,6 +107,7 @@ protected:
     }
     static bool Exists(const std::string& path) { return wxFileName::Exists(W(path)); }
 
+public:
     // A real click in the middle of the window (or at a point of it). Other test programs
     // share the X server and click too: the dialogs stand in a corner of the screen
     // nobody else uses, are raised first, and a click that did not land is made again.
@@ -189,6 +190,7 @@ protected:
         return rows;
     }
 
+protected:
     ScratchDir m_dir;
     std::string m_root;
     HostRecorder m_host;

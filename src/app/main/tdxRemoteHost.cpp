@@ -1,0 +1,218 @@
+#include "app/main/tdxRemoteHost.h"
+
+#include "commands/tdxCommandIcons.h"
+#include "document/CTextModes.h"
+#include "document/tdMDIChildFrame.h"
+#include "remote/dialogs/NetFileDialog.h"
+#include "remote/dialogs/orvPaneLogic.h"
+#include "remote/engine/net/orvNetConfig.h"
+#include "remote/engine/orvRemotePath.h"
+#include "remote/manager/orvDesktopSecrets.h"
+#include "remote/manager/orvNetManager.h"
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Host ids: downloads, uploads and picks.
+constexpr int kDownloaded = 13014;
+constexpr int kUploaded = 13015;
+constexpr int kPicked = 13024;
+// A host tag holds the pane in its low bits (0: the pick's own pane).
+constexpr int kPaneBits = 4;
+
+} // namespace
+
+std::vector<wxBitmap> tdxRemoteImages()
+{
+    std::vector<wxBitmap> images;
+    for (int slot = 0; slot < 18; ++slot) {
+        const wchar_t* name = L"FTP_DIR";
+        switch (slot) {
+        case 0: name = L"FTP_HOME"; break;
+        case 1: name = L"FTP_UP"; break;
+        case 2: name = L"FTP_REFRESH"; break;
+        case 3: name = L"FTP_LEFT"; break;
+        case 4: name = L"FTP_RIGHT"; break;
+        case 5: name = L"FTP_MOD_ACC"; break;
+        case 9: name = L"FTP_LINK"; break;
+        case 12: name = L"FTP_ACC"; break;
+        case 15: name = L"FTP_HIDE"; break;
+        case 16: name = L"FTP_SHOW"; break;
+        case 17: name = L"FTP_DIR_UP"; break;
+        default: break;
+        }
+        images.push_back(tdxCommandBitmap16(name));
+    }
+    return images;
+}
+
+tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
+    : m_pMainWindow(mainWindow)
+{
+    orv::InstallDesktopSecretService();
+    const wxString folder = configFolder.EndsWith("/") ? configFolder : configFolder + "/";
+    orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+    config.m_strKnownHosts = wxFileName::GetHomeDir() + "/.ssh/known_hosts";
+    config.m_strAcceptedCerts = folder + "remote-accepted-certificates";
+    orv::SetNetEngineConfig(config);
+
+    orv::NetManagerSettings settings;
+    settings.images = tdxRemoteImages();
+    settings.storeUrl = "file://" + folder + "remote-accounts.ini";
+    settings.hostListener = this;
+    settings.hostListenerIds = {kDownloaded, kUploaded, kPicked};
+    settings.hostParent = mainWindow;
+    m_manager = std::make_unique<orv::NetManager>(settings);
+    // InitTempPath hands its root to the engine's configuration, keeping the rest.
+    orv::NetManager::InitTempPath(wxString());
+    m_manager->LoadAccounts();
+    Bind(G_NETEVT, &tdxRemoteHost::OnHostEvent, this);
+    tdxInstallRemoteFiles(this);
+}
+
+tdxRemoteHost::~tdxRemoteHost()
+{
+    Shutdown();
+    // Events still queued here hold records that die with them.
+    DeletePendingEvents();
+}
+
+void tdxRemoteHost::Shutdown()
+{
+    if (m_bShutDown)
+        return;
+    m_bShutDown = true;
+    if (tdxGetRemoteFiles() == this)
+        tdxInstallRemoteFiles(nullptr);
+    m_manager->Shutdown();
+}
+
+void tdxRemoteHost::Tell(const wxString& message)
+{
+    if (m_fnMessage) {
+        m_fnMessage(message);
+        return;
+    }
+    wxMessageDialog dialog(m_pMainWindow, message, _("Remote File"), wxOK | wxICON_ERROR);
+    dialog.ShowModal();
+}
+
+int tdxRemoteHost::NewTag(tdMDIChildFrame* page, int pane)
+{
+    const int tag = (m_nNextTag++ << kPaneBits) | (pane & ((1 << kPaneBits) - 1));
+    m_targets[tag] = stTarget{page, pane};
+    return tag;
+}
+
+void tdxRemoteHost::OpenRemoteFile(wxWindow* page, int pane)
+{
+    auto* comparePage = dynamic_cast<tdMDIChildFrame*>(page);
+    if (m_bShutDown || !comparePage || pane < 1 || pane > 3)
+        return;
+    m_manager->ShowRemoteOpenDialog(m_pMainWindow, orv::NFD_PICK | orv::NFD_SINGLE_OPEN,
+                                    NewTag(comparePage, pane));
+}
+
+void tdxRemoteHost::OpenRemoteFileForPage(tdMDIChildFrame* page)
+{
+    if (m_bShutDown || !page)
+        return;
+    m_manager->ShowRemoteOpenDialog(m_pMainWindow, orv::NFD_PICK | orv::NFD_PANE1 | orv::NFD_PANE2,
+                                    NewTag(page, 0));
+}
+
+bool tdxRemoteHost::SaveRemoteFileAs(tdMDIChildFrame* page, int pane)
+{
+    if (m_bShutDown || !page || pane < 1 || pane > 2)
+        return false;
+    const wxString local = (pane == 1 ? page->GetTextPath1() : page->GetTextPath2());
+    if (local.empty() || !wxFileName::FileExists(local))
+        return false;
+    stOrigin origin;
+    if (auto found = m_origins.find(local); found != m_origins.end())
+        origin = found->second;
+    const int paneBit = pane == 1 ? orv::NFD_PANE1 : orv::NFD_PANE2;
+    return m_manager->ShowRemoteSaveDialog(m_pMainWindow, local, origin.m_strRemotePath,
+                                           wxFileName(local).GetFullName(), origin.m_strAccountId,
+                                           orv::NFD_PICK | paneBit, static_cast<uint8_t>(pane),
+                                           NewTag(page, pane));
+}
+
+void tdxRemoteHost::ShowAccountManager()
+{
+    if (!m_bShutDown && !m_manager->ShowAccountManager(m_pMainWindow))
+        Tell(_("The account manager is not available."));
+}
+
+void tdxRemoteHost::OnHostEvent(orv::NetEvent& event)
+{
+    const orv::NetEventData* record = event.GetNetData();
+    if (!record || m_bShutDown)
+        return;
+    if (event.GetId() == kPicked)
+        OnPicked(*record);
+    else if (event.GetId() == kDownloaded)
+        OnDownloaded(*record);
+}
+
+void tdxRemoteHost::OnPicked(const orv::NetEventData& record)
+{
+    auto found = m_targets.find(record.m_nEchoNumber);
+    if (found == m_targets.end())
+        return;
+    stTarget target = found->second;
+    if (target.m_nPane == 0)
+        target.m_nPane = record.m_nPane;
+    if (!target.m_page || target.m_nPane < 1 || target.m_nPane > 2)
+        return;
+    wxString folder, name;
+    bool noFolder = false;
+    orv::ParseRemotePath(record.m_strRemotePath, 0, folder, name, noFolder);
+    if (!orv::IsPlainEntryName(name)) {
+        Tell(wxString::Format(_("The remote name %s cannot be opened here."), name));
+        return;
+    }
+    // A fresh private folder keeps the remote name and nobody else's file beside it.
+    const wxString root = orv::NetManager::GetTempPath(true);
+    std::string templ = std::string((root + "open-XXXXXX").utf8_str());
+    if (root.empty() || !::mkdtemp(templ.data())) {
+        Tell(_("No temporary folder could be made for the download."));
+        return;
+    }
+    const wxString local = wxString::FromUTF8(templ) + "/" + name;
+    if (!m_manager->Download(local, record.m_strRemotePath, record.m_strAccountId)) {
+        Tell(_("The account cannot be used now."));
+        return;
+    }
+    m_downloads[local] = target;
+    m_pendingOrigins[local] = stOrigin{record.m_strAccountId, record.m_strRemotePath};
+}
+
+void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
+{
+    auto found = m_downloads.find(record.m_strLocalPath);
+    if (found == m_downloads.end())
+        return;
+    const stTarget target = found->second;
+    m_downloads.erase(found);
+    const stOrigin origin = m_pendingOrigins[record.m_strLocalPath];
+    m_pendingOrigins.erase(record.m_strLocalPath);
+    if (!record.m_bSuccess) {
+        Tell(record.m_strMessage.empty() ? record.m_strErrorText : record.m_strMessage);
+        return;
+    }
+    tdMDIChildFrame* page = target.m_page;
+    CTextModes* view = page ? page->GetMainView() : nullptr;
+    if (!view)
+        return;
+    m_origins[record.m_strLocalPath] = origin;
+    view->OpenPathInPane(target.m_nPane, page, record.m_strLocalPath.wc_str());
+    // As Go does, once both panes hold a file.
+    if (!page->GetTextPath1().empty() && !page->GetTextPath2().empty() && page->GetCompareMode() == 3)
+        page->CompareAddressBarFiles();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The program's host of the remote-file component: one transfer manager for the run, with
+// its store beside the options ("remote-accounts.ini", secrets in the desktop's secret
+// service), the user's known_hosts, accepted certificates beside the store and the main
+// window as parent. It opens a remote file into a compare pane (Remote Open in pick mode,
+// then a download into a fresh private folder and the pane opening that file), saves a
+// pane's file to a server (Remote Save As, preset with where the file came from), and
+// shows the account manager. Picks and downloads for a page that has closed meanwhile are
+// dropped. GUI thread only.
+#include "app/tdxRemoteFiles.h"
+
+#include "remote/engine/net/orvNetEvents.h"
+
+#include <wx/event.h>
+#include <wx/string.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class tdMDIChildFrame;
+class wxBitmap;
+
+namespace orv {
+class NetManager;
+}
+
+// The manager's 18 images, by slot, from the program's icons.
+std::vector<wxBitmap> tdxRemoteImages();
+
+class tdxRemoteHost : public wxEvtHandler, public ItdxRemoteFiles {
+public:
+    // The store lives in the folder; known hosts default to ~/.ssh/known_hosts.
+    tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder);
+    ~tdxRemoteHost() override;
+    tdxRemoteHost(const tdxRemoteHost&) = delete;
+    tdxRemoteHost& operator=(const tdxRemoteHost&) = delete;
+
+    orv::NetManager* GetManager() const { return m_manager.get(); }
+
+    // Remote Open for the pane of the page's tool: one "Open" button.
+    void OpenRemoteFile(wxWindow* page, int pane) override;
+    // Remote Open with the two pane buttons: the pane is the button's.
+    void OpenRemoteFileForPage(tdMDIChildFrame* page);
+    // Remote Save As of the pane's file: connects at once, with the file's name and,
+    // for a file that came from a server, its account and folder.
+    bool SaveRemoteFileAs(tdMDIChildFrame* page, int pane);
+    void ShowAccountManager();
+    // Saves the accounts and stops every worker; after it nothing is asked of the
+    // manager. Once.
+    void Shutdown();
+
+    // Where failures are told (the engine's message); a message box by default.
+    void SetMessageSink(std::function<void(const wxString&)> sink) { m_fnMessage = std::move(sink); }
+
+private:
+    struct stTarget {
+        wxWeakRef<tdMDIChildFrame> m_page;
+        int m_nPane = 0; // 0: the pane of the pick
+    };
+    struct stOrigin {
+        wxString m_strAccountId;
+        wxString m_strRemotePath;
+    };
+
+    int NewTag(tdMDIChildFrame* page, int pane);
+    void OnPicked(const orv::NetEventData& record);
+    void OnDownloaded(const orv::NetEventData& record);
+    void OnHostEvent(orv::NetEvent& event);
+    void Tell(const wxString& message);
+
+    wxWindow* m_pMainWindow; // not owned
+    std::unique_ptr<orv::NetManager> m_manager;
+    std::map<int, stTarget> m_targets;             // by host tag
+    std::map<wxString, stTarget> m_downloads;      // by the private folder of a download
+    std::map<wxString, stOrigin> m_origins;        // by the local path a pick was put at
+    std::map<wxString, stOrigin> m_pendingOrigins; // by the private folder of a download
+    int m_nNextTag = 1;
+    bool m_bShutDown = false;
+    std::function<void(const wxString&)> m_fnMessage;
+};

@@ -1,0 +1,143 @@
+// The program's remote files in the real main window: "Open from FTP" on pane 2 opens a
+// server's file into that pane and compares it, "Save Remote File As..." puts pane 1's
+// file on the server byte for byte and asks before replacing it, and the File menu holds
+// the remote commands.
+#include "app/main/MainWindowFixture.h"
+#include "app/main/tdxRemoteHost.h"
+#include "remote/dialogs/NetFileDialog.h"
+#include "remote/engine/net/NetTestSupport.h"
+#include "panes/tdxTextCompareFrm.h"
+#include "remote/manager/orvNetManager.h"
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "RemoteDialogFixture.h"
+
+namespace {
+
+using namespace tdxtest::remote;
+
+class ProgramHostTest : public MainWindowTest, public SharedServers<ProgramHostTest> {
+public:
+    static void SetUpTestSuite() { Start(); }
+    static void TearDownTestSuite() { SharedServers<ProgramHostTest>::Stop(); }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bUp) << Errors();
+        m_root = s_ftp->Home() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        wxFileName::Mkdir(W(m_root), 0755, wxPATH_MKDIR_FULL);
+        m_a = m_dir.path() + "/a.txt";
+        m_b = m_dir.path() + "/b.txt";
+        WriteBytes(m_a, "one\ntwo\nthree\n");
+        WriteBytes(m_b, "one\n2\nthree\n");
+        WriteBytes(m_root + "/r.txt", "one\ntwo\nthree\nfour\n");
+        if (!MakeMainWindow())
+            GTEST_SKIP() << "needs a display";
+        m_main->SetSize(0, 0, 900, 600);
+        ASSERT_TRUE(CompareFiles(m_a, m_b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+        tdxRemoteHost* host = m_main->GetRemoteHost();
+        ASSERT_TRUE(host);
+        host->SetMessageSink([](const wxString& text) { ADD_FAILURE() << text.utf8_string(); });
+        Settings account = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(), ProftpdServer::kUser,
+                                        ProftpdServer::kPassword);
+        account["Account Name"] = "Loopback";
+        account["Connection Limit"] = "2";
+        account["Initial Directory"] = W(m_root);
+        auto list = std::make_unique<orv::AccountList>();
+        list->SetAccount(account);
+        host->GetManager()->SetAccountList(list);
+    }
+    static void WriteBytes(const std::string& path, const std::string& bytes)
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    NetFileDialog* Dialog() const { return m_main->GetRemoteHost()->GetManager()->GetFileDialog(); }
+    template <class T>
+    T* Control(int id) const
+    {
+        return dynamic_cast<T*>(Dialog()->FindWindow(id));
+    }
+    wxString Status() const { return Control<wxStatusBar>(NetFileDialog::ID_STATUS)->GetStatusText(0); }
+
+    std::string m_root, m_a, m_b;
+};
+
+TEST_F(ProgramHostTest, OpenFromFtpOnPaneTwoComparesTheServerFile)
+{
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    ASSERT_TRUE(page);
+    // The pane's own tool, as its toolbar sends it.
+    tdxTextCompareFrm* column = page->GetPaneHeader(2);
+    ASSERT_TRUE(column);
+    wxToolBar* tools = nullptr;
+    for (wxWindow* child : column->GetChildren())
+        if ((tools = dynamic_cast<wxToolBar*>(child)))
+            break;
+    ASSERT_TRUE(tools && tools->FindById(10010));
+    wxCommandEvent press(wxEVT_TOOL, 10010);
+    press.SetEventObject(tools);
+    tools->ProcessWindowEvent(press);
+    ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+    EXPECT_EQ(Dialog()->GetTitle(), "Remote Open");
+    EXPECT_EQ(Control<wxButton>(NetFileDialog::ID_PANE1)->GetLabel(), "Open");
+    EXPECT_FALSE(Control<wxButton>(NetFileDialog::ID_PANE2)->IsShown());
+
+    RemoteDialogSuite::Place(Dialog());
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_CONNECT),
+                                              [&] { return Dialog()->GetRemotePath() == W(m_root); }))
+        << Status();
+    ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), "r.txt"));
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] {
+        return page->GetTextPath2().EndsWith("/r.txt");
+    })) << Status();
+    ASSERT_TRUE(tdxtest::RunEventsUntil(
+        [&] { return page->m_strStatusText == "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff"; }, 30000))
+        << page->m_strStatusText;
+    EXPECT_EQ(tdxtest::remote::ReadFile(page->GetTextPath2().utf8_string()), "one\ntwo\nthree\nfour\n");
+    struct stat st {};
+    ::stat(wxFileName(page->GetTextPath2()).GetPath().fn_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "a private folder for the download";
+}
+
+TEST_F(ProgramHostTest, SaveRemoteFileAsPutsPaneOneOnTheServer)
+{
+    wxMenu* file = m_main->GetMenuBar()->GetMenu(m_main->GetMenuBar()->FindMenu("File"));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->FindItem(34207) && file->FindItem(34208) && file->FindItem(34209));
+
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    page->GetMainView()->SetActivePaneWord(1);
+    wxCommandEvent save(wxEVT_MENU, 34208);
+    m_main->ProcessWindowEvent(save);
+    ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+    EXPECT_EQ(Dialog()->GetTitle(), "Remote Save As");
+    EXPECT_EQ(Control<wxTextCtrl>(NetFileDialog::ID_NAME)->GetValue(), "a.txt");
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Dialog()->GetRemotePath() == W(m_root); }, 30000))
+        << "connects at once: " << Status();
+    std::vector<wxString> asked;
+    Dialog()->SetQuestion([&](const wxString& text, const wxString&) {
+        asked.push_back(text);
+        return true;
+    });
+    RemoteDialogSuite::Place(Dialog());
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] {
+        return tdxtest::remote::ReadFile(m_root + "/a.txt") == tdxtest::remote::ReadFile(m_a);
+    })) << Status();
+    ASSERT_TRUE(tdxtest::RunEventsUntil(
+        [&] { return Control<wxListCtrl>(NetFileDialog::ID_LIST)->FindItem(-1, "a.txt") >= 0; }, 30000));
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1),
+                                              [&] { return !asked.empty(); }));
+    EXPECT_EQ(asked[0], "The file, a.txt, already exists on the server.\nDo you want to replace it?");
+}
+
+} // namespace
