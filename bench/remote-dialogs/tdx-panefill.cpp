@@ -26,6 +26,7 @@ public:
         return list;
     }
     wxEvtHandler* GetLinkHandler() override { return nullptr; }
+    bool ShowAccountManager(wxWindow*) override { return false; }
 };
 
 class BenchApp : public wxApp {

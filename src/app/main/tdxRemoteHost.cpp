@@ -1,6 +1,5 @@
 #include "app/main/tdxRemoteHost.h"
 
-#include "commands/tdxCommandIcons.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "remote/dialogs/NetFileDialog.h"
@@ -14,7 +13,6 @@
 #include <wx/msgdlg.h>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -27,30 +25,6 @@ constexpr int kPaneBits = 4;
 
 } // namespace
 
-std::vector<wxBitmap> tdxRemoteImages()
-{
-    std::vector<wxBitmap> images;
-    for (int slot = 0; slot < 18; ++slot) {
-        const wchar_t* name = L"FTP_DIR";
-        switch (slot) {
-        case 0: name = L"FTP_HOME"; break;
-        case 1: name = L"FTP_UP"; break;
-        case 2: name = L"FTP_REFRESH"; break;
-        case 3: name = L"FTP_LEFT"; break;
-        case 4: name = L"FTP_RIGHT"; break;
-        case 5: name = L"FTP_MOD_ACC"; break;
-        case 9: name = L"FTP_LINK"; break;
-        case 12: name = L"FTP_ACC"; break;
-        case 15: name = L"FTP_HIDE"; break;
-        case 16: name = L"FTP_SHOW"; break;
-        case 17: name = L"FTP_DIR_UP"; break;
-        default: break;
-        }
-        images.push_back(tdxCommandBitmap16(name));
-    }
-    return images;
-}
-
 tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
     : m_pMainWindow(mainWindow)
 {
@@ -62,7 +36,7 @@ tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
     orv::SetNetEngineConfig(config);
 
     orv::NetManagerSettings settings;
-    settings.images = tdxRemoteImages();
+    settings.images = orv::MakeManagerImages();
     settings.storeUrl = "file://" + folder + "remote-accounts.ini";
     settings.hostListener = this;
     settings.hostListenerIds = {kDownloaded, kUploaded, kPicked};

@@ -20,14 +20,10 @@
 #include <memory>
 
 class tdMDIChildFrame;
-class wxBitmap;
 
 namespace orv {
 class NetManager;
 }
-
-// The manager's 18 images, by slot, from the program's icons.
-std::vector<wxBitmap> tdxRemoteImages();
 
 class tdxRemoteHost : public wxEvtHandler, public ItdxRemoteFiles {
 public:

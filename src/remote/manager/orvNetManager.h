@@ -256,7 +256,8 @@ private:
     wxString m_pickedUrl;
 
     NetFileDialog* FileDialog(wxWindow* parent);
-    wxBitmap Image(size_t slot) const;
+    // The slot's image, or a stock picture for a host that gave none.
+    wxBitmap ButtonImage(int slot) const;
     // Saves the two dialogs' state into the settings and destroys them.
     void CloseRemoteDialogs();
     void ForgetRemoteDialog(wxWindow* window);

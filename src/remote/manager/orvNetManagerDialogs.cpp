@@ -28,12 +28,11 @@ constexpr long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_T
 
 } // namespace
 
-wxBitmap NetManager::Image(size_t slot) const
+wxBitmap NetManager::ButtonImage(int slot) const
 {
-    if (slot < m_settings.images.size() && m_settings.images[slot].IsOk())
-        return m_settings.images[slot];
+    const wxBitmap image = Image(slot);
     // A host without images gets plain stock pictures rather than empty buttons.
-    return wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_BUTTON, wxSize(16, 16));
+    return image.IsOk() ? image : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_BUTTON, wxSize(16, 16));
 }
 
 NetFileDialog* NetManager::FileDialog(wxWindow* parent)
@@ -48,8 +47,8 @@ NetFileDialog* NetManager::FileDialog(wxWindow* parent)
                               {NetFileDialog::ID_REFRESH, 2},
                               {NetFileDialog::ID_GO, 4}};
     for (const auto& button : buttons)
-        m_fileDialog->SetButtonBitmap(button[0], Image(button[1]));
-    AddListImages(m_fileDialog, Image(9));
+        m_fileDialog->SetButtonBitmap(button[0], ButtonImage(button[1]));
+    AddListImages(m_fileDialog, ButtonImage(ImageLink));
     m_fileDialog->SetCloseAfterTransfer(m_settings.fileCloseAfterTransfer);
     m_fileDialog->SetRemoteSortMode(m_settings.fileSortMode);
     m_fileDialog->FillListing();
@@ -110,10 +109,10 @@ bool NetManager::ShowBrowserDialog(wxWindow* parent)
                                   {NetBrowserDialog::ID_REFRESH, 2},
                                   {NetBrowserDialog::ID_GO, 4}};
         for (const auto& button : buttons)
-            m_browser->SetButtonBitmap(button[0], Image(button[1]));
-        m_browser->SetButtonBitmap(NetBrowserDialog::ID_TREE_TOGGLE, Image(15), false);
-        m_browser->SetButtonBitmap(NetBrowserDialog::ID_TREE_TOGGLE, Image(16), true);
-        AddListImages(m_browser, Image(9));
+            m_browser->SetButtonBitmap(button[0], ButtonImage(button[1]));
+        m_browser->SetButtonBitmap(NetBrowserDialog::ID_TREE_TOGGLE, ButtonImage(ImageHide), false);
+        m_browser->SetButtonBitmap(NetBrowserDialog::ID_TREE_TOGGLE, ButtonImage(ImageShow), true);
+        AddListImages(m_browser, ButtonImage(ImageLink));
         m_browser->SetRemoteSortMode(m_settings.browserSortMode);
         m_browser->FillRemoteListing();
         m_browser->SetAccountName(m_settings.browserAccountId);
