@@ -3,6 +3,7 @@
 // file on the server byte for byte and asks before replacing it, and the File menu holds
 // the remote commands.
 #include "app/main/MainWindowFixture.h"
+#include "app/main/tdxEnabling.h"
 #include "app/main/tdxRemoteHost.h"
 #include "remote/dialogs/NetFileDialog.h"
 #include "remote/engine/net/NetTestSupport.h"
@@ -61,6 +62,20 @@ protected:
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
+    // Presses the pane's "Open from FTP" tool as its toolbar sends it.
+    void PressRemoteTool(tdMDIChildFrame* page, int pane)
+    {
+        tdxTextCompareFrm* column = page->GetPaneHeader(pane);
+        ASSERT_TRUE(column);
+        wxToolBar* tools = nullptr;
+        for (wxWindow* child : column->GetChildren())
+            if ((tools = dynamic_cast<wxToolBar*>(child)))
+                break;
+        ASSERT_TRUE(tools && tools->FindById(10010));
+        wxCommandEvent press(wxEVT_TOOL, 10010);
+        press.SetEventObject(tools);
+        tools->ProcessWindowEvent(press);
+    }
     NetFileDialog* Dialog() const { return m_main->GetRemoteHost()->GetManager()->GetFileDialog(); }
     template <class T>
     T* Control(int id) const
@@ -76,17 +91,7 @@ TEST_F(ProgramHostTest, OpenFromFtpOnPaneTwoComparesTheServerFile)
 {
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     ASSERT_TRUE(page);
-    // The pane's own tool, as its toolbar sends it.
-    tdxTextCompareFrm* column = page->GetPaneHeader(2);
-    ASSERT_TRUE(column);
-    wxToolBar* tools = nullptr;
-    for (wxWindow* child : column->GetChildren())
-        if ((tools = dynamic_cast<wxToolBar*>(child)))
-            break;
-    ASSERT_TRUE(tools && tools->FindById(10010));
-    wxCommandEvent press(wxEVT_TOOL, 10010);
-    press.SetEventObject(tools);
-    tools->ProcessWindowEvent(press);
+    PressRemoteTool(page, 2);
     ASSERT_TRUE(Dialog() && Dialog()->IsShown());
     EXPECT_EQ(Dialog()->GetTitle(), "Remote Open");
     EXPECT_EQ(Control<wxButton>(NetFileDialog::ID_PANE1)->GetLabel(), "Open");
@@ -107,6 +112,24 @@ TEST_F(ProgramHostTest, OpenFromFtpOnPaneTwoComparesTheServerFile)
     struct stat st {};
     ::stat(wxFileName(page->GetTextPath2()).GetPath().fn_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "a private folder for the download";
+}
+
+TEST_F(ProgramHostTest, APickedFileGoneTellsTheEngineMessageAndKeepsThePane)
+{
+    std::vector<wxString> told;
+    m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    PressRemoteTool(page, 1);
+    ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+    RemoteDialogSuite::Place(Dialog());
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_CONNECT),
+                                              [&] { return Dialog()->GetRemotePath() == W(m_root); }))
+        << Status();
+    ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), "r.txt"));
+    wxRemoveFile(W(m_root + "/r.txt"));
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] { return !told.empty(); }));
+    EXPECT_FALSE(told[0].empty());
+    EXPECT_EQ(page->GetTextPath1(), wxString::FromUTF8(m_a)) << "the pane keeps its file";
 }
 
 TEST_F(ProgramHostTest, SaveRemoteFileAsPutsPaneOneOnTheServer)
@@ -138,6 +161,30 @@ TEST_F(ProgramHostTest, SaveRemoteFileAsPutsPaneOneOnTheServer)
     ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1),
                                               [&] { return !asked.empty(); }));
     EXPECT_EQ(asked[0], "The file, a.txt, already exists on the server.\nDo you want to replace it?");
+}
+
+TEST(RemoteSaveEnabling, OnWhileAPaneOfATextPageHoldsAFile)
+{
+    struct Case {
+        bool page, loaded1, loaded2, closing;
+        int mode;
+        bool enabled;
+    } const cases[] = {
+        {false, false, false, false, -1, false}, {true, false, false, false, 3, false},
+        {true, true, false, false, 3, true},     {true, false, true, false, 3, true},
+        {true, true, true, true, 3, false},      {true, true, true, false, 5, false},
+    };
+    for (const Case& c : cases) {
+        stEnableSnapshot s;
+        s.m_bPage = c.page;
+        s.m_nMode = c.mode;
+        s.m_aLoaded[0] = c.loaded1;
+        s.m_aLoaded[1] = c.loaded2;
+        s.m_bClosing = c.closing;
+        const stEnableAnswer answer = DecideEnabling(34208, s);
+        EXPECT_TRUE(answer.m_bSetEnable);
+        EXPECT_EQ(answer.m_bEnable, c.enabled) << c.page << c.loaded1 << c.loaded2 << c.closing << c.mode;
+    }
 }
 
 } // namespace
