@@ -16,7 +16,7 @@ namespace {
 
 using namespace tdxtest::remote;
 
-class FileDialogTest : public RemoteDialogSuite {
+class FileDialogTestBase : public RemoteDialogSuite {
 protected:
     NetFileDialog* Dialog() const { return m_manager->GetFileDialog(); }
     template <class T>
@@ -33,11 +33,16 @@ protected:
     void Connect()
     {
         Place(Dialog());
-        ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_CONNECT),
-                               [&] { return Dialog()->GetRemotePath() == W(m_root); }))
+        // SFTP names a folder with its trailing separator.
+        ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_CONNECT), [&] {
+            const wxString path = Dialog()->GetRemotePath();
+            return path == W(m_root) || path == W(m_root + "/");
+        }))
             << Status() << " / " << Dialog()->GetRemotePath();
     }
 };
+
+class FileDialogTest : public FileDialogTestBase {};
 
 TEST_F(FileDialogTest, RemoteOpenPicksAFileForThePaneThatAsked)
 {
@@ -218,6 +223,64 @@ TEST_F(FileDialogTest, ModesSetTheButtons)
     Dialog()->SetOpenFlags(0x21, 1);
     EXPECT_TRUE(close->GetValue());
     EXPECT_FALSE(close->IsEnabled());
+}
+
+} // namespace
+
+namespace {
+
+using namespace tdxtest::remote;
+
+// The same dialog over the other protocols: explicit TLS trusting the fixture's CA, and
+// SFTP asking about a host key it has not seen.
+class FileDialogProtocols : public FileDialogTestBase {};
+
+TEST_F(FileDialogProtocols, TlsWithTheTrustedCaListsAndSaves)
+{
+    WriteServer("t.txt", "t");
+    Settings account = Account();
+    account["Account Type"] = "AccountTypeFTPS";
+    account["Protocol"] = "FTPS - Control + Data";
+    auto list = std::make_unique<orv::AccountList>();
+    list->SetAccount(account);
+    m_manager->SetAccountList(list);
+    const std::string local = m_dir.Write("up/s.txt", "saved over TLS\n");
+    m_manager->ShowRemoteSaveDialog(m_frame, W(local), wxString(), "s.txt", "ACCT-FTP",
+                                    orv::NFD_PICK | orv::NFD_PANE1, 1, 1);
+    ASSERT_TRUE(Wait([&] { return Dialog()->GetRemotePath() == W(m_root); })) << Status();
+    EXPECT_EQ(Rows(List()), "t.txt");
+    Place(Dialog());
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1),
+                           [&] { return ReadFile(m_root + "/s.txt") == "saved over TLS\n"; }))
+        << Status();
+}
+
+TEST_F(FileDialogProtocols, SftpAsksAboutANewHostKeyWithItsFingerprint)
+{
+    WriteServer("k.txt", "k");
+    Settings account = Account();
+    account["Account Type"] = "AccountTypeSFTP";
+    account["Protocol"] = "SFTP";
+    account["Port"] = wxString::Format("%d", s_ftp->SftpPort());
+    account["SSH Authentication Type"] = "AuthenticationTypePassword";
+    auto list = std::make_unique<orv::AccountList>();
+    list->SetAccount(account);
+    m_manager->SetAccountList(list);
+    std::vector<orv::NET_PASSWORD_REQUEST> asked;
+    m_manager->SetPromptAsker([&](wxWindow*, const orv::NET_PASSWORD_REQUEST& request, const wxString&,
+                                  const wxString&) {
+        asked.push_back(request);
+        orv::NetPromptAnswer answer;
+        answer.accepted = true;
+        return answer;
+    });
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Connect();
+    EXPECT_EQ(Rows(List()), "k.txt");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].m_nKind, orv::PromptHostKey);
+    EXPECT_NE((asked[0].m_strPeer + asked[0].m_strDetail).Find(W(s_ftp->SftpFingerprint())), wxNOT_FOUND)
+        << asked[0].m_strDetail;
 }
 
 } // namespace
