@@ -74,14 +74,21 @@ TEST_F(BrowserTest, TransfersAndChangesOnBothSides)
         << Status();
     EXPECT_EQ(ReadFile(m_local + "/r.txt"), "remote r\n");
 
-    // Two new remote folders take the proposed names.
+    // Two new remote folders take the proposed names; each is listed from the server
+    // before the next is made.
+    const auto listedFromServer = [&](const char* name) {
+        bool found = false;
+        for (const orv::NET_FILE_INFO& entry : Browser()->GetRemoteEntries()) {
+            if (entry.m_bNewFolder || entry.m_bNewFile)
+                return false;
+            found = found || entry.m_strName == name;
+        }
+        return found;
+    };
     for (const char* name : {"New Folder", "New Folder 1"}) {
         Command(orv::ID_REMOTE_NEW_FOLDER);
         ASSERT_TRUE(Edit(Remote(), wxString()));
-        ASSERT_TRUE(Wait([&] { return Exists(m_root + "/" + name) && Remote()->FindItem(-1, name) >= 0 &&
-                                      Browser()->GetRemoteEntries().front().m_strName != "newfile"; }))
-            << Status();
-        ASSERT_TRUE(Wait([&] { return Rows(Remote()).StartsWith("New Folder"); }));
+        ASSERT_TRUE(Wait([&] { return Exists(m_root + "/" + name) && listedFromServer(name); })) << Status();
     }
     ASSERT_TRUE(Wait([&] { return Rows(Remote()) == "New Folder|New Folder 1|a.txt|r.txt"; })) << Rows(Remote());
 
