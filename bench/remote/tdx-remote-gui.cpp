@@ -1,8 +1,11 @@
 // The remote windows over a real account store, for looking at them and for scripted runs
 // (needs a display):
-//   tdx-remote-gui STORE_URL [--window accounts|queue|tree] [--download PATH ACCOUNT]
-//                  [--known-hosts F] [--ca-file F] [--dump]
-// A frame holds the folder tree; --window also shows the account manager or the queue.
+//   tdx-remote-gui STORE_URL [--window accounts|queue|tree|open|save|browser]
+//                  [--flags N] [--tag T] [--save LOCAL REMOTE NAME ACCOUNT PANE]
+//                  [--download PATH ACCOUNT] [--known-hosts F] [--ca-file F] [--dump]
+// A frame holds the folder tree; --window also shows the account manager, the queue, the
+// Remote Open dialog (with the flag word and host tag), the Remote Save As dialog (for
+// the --save file) or the browser. Picks and uploads print as "ID ok URL pane=P tag=T".
 // Prints "temp ROOT" once, then a line per event the host receives ("13014 ok LOCALPATH",
 // "13026 fail MESSAGE"); with --dump, after each, every shown control, list row and tree
 // row as "ID x y w h TEXT" in screen pixels (masked texts print as "***"). Closing the
@@ -25,12 +28,18 @@
 
 namespace {
 
+// The browser's upload and a pick of the Open dialog.
+constexpr int kBrowserUploaded = 13017;
+constexpr int kPicked = 13024;
+
 struct stArgs {
     wxString storeUrl;
     wxString window = "tree";
     wxString downloadPath, downloadAccount;
     wxString knownHosts, caFile;
     bool dump = false;
+    long flags = 0, tag = 0, pane = 0;
+    wxString saveLocal, saveRemote, saveName, saveAccount;
 };
 
 bool Parse(int argc, wxChar** argv, stArgs& a)
@@ -55,6 +64,15 @@ bool Parse(int argc, wxChar** argv, stArgs& a)
         } else if (arg == "--ca-file") {
             if (!value(a.caFile))
                 return false;
+        } else if (arg == "--flags" || arg == "--tag") {
+            wxString number;
+            if (!value(number) || !number.ToLong(arg == "--flags" ? &a.flags : &a.tag))
+                return false;
+        } else if (arg == "--save") {
+            wxString pane;
+            if (!value(a.saveLocal) || !value(a.saveRemote) || !value(a.saveName) ||
+                !value(a.saveAccount) || !value(pane) || !pane.ToLong(&a.pane))
+                return false;
         } else if (arg == "--dump") {
             a.dump = true;
         } else if (a.storeUrl.empty() && !arg.StartsWith("--")) {
@@ -64,7 +82,8 @@ bool Parse(int argc, wxChar** argv, stArgs& a)
         }
     }
     return !a.storeUrl.empty() &&
-           (a.window == "tree" || a.window == "accounts" || a.window == "queue");
+           (a.window == "tree" || a.window == "accounts" || a.window == "queue" ||
+            a.window == "open" || a.window == "browser" || (a.window == "save" && !a.saveLocal.empty()));
 }
 
 void PrintLine(const wxString& text)
@@ -124,7 +143,9 @@ public:
     bool OnInit() override
     {
         if (!Parse(argc, argv, m_args)) {
-            std::fprintf(stderr, "usage: tdx-remote-gui STORE_URL [--window accounts|queue|tree] "
+            std::fprintf(stderr, "usage: tdx-remote-gui STORE_URL "
+                                 "[--window accounts|queue|tree|open|save|browser] [--flags N] "
+                                 "[--tag T] [--save LOCAL REMOTE NAME ACCOUNT PANE] "
                                  "[--download PATH ACCOUNT] [--known-hosts F] [--ca-file F] "
                                  "[--dump]\n");
             return false;
@@ -145,7 +166,7 @@ public:
         settings.storeUrl = m_args.storeUrl;
         settings.hostListener = &m_host;
         settings.hostListenerIds = {orv::IdHostDownloaded, orv::IdHostUploaded,
-                                    orv::IdHostNoticeReached};
+                                    orv::IdHostNoticeReached, kBrowserUploaded, kPicked};
         settings.hostParent = m_frame;
         m_manager = std::make_unique<orv::NetManager>(settings);
         if (!m_manager->LoadAccounts())
@@ -162,6 +183,17 @@ public:
             m_manager->ShowAccountManager(m_frame);
         else if (m_args.window == "queue")
             m_manager->ShowQueueWindow();
+        else if (m_args.window == "open")
+            m_manager->ShowRemoteOpenDialog(m_frame, static_cast<int>(m_args.flags),
+                                            static_cast<int>(m_args.tag));
+        else if (m_args.window == "save")
+            m_manager->ShowRemoteSaveDialog(m_frame, m_args.saveLocal, m_args.saveRemote,
+                                            m_args.saveName, m_args.saveAccount,
+                                            static_cast<int>(m_args.flags),
+                                            static_cast<uint8_t>(m_args.pane),
+                                            static_cast<int>(m_args.tag));
+        else if (m_args.window == "browser")
+            m_manager->ShowBrowserDialog(m_frame);
         if (!m_args.downloadPath.empty() &&
             !m_manager->Download(false, m_args.downloadPath, m_args.downloadAccount))
             PrintLine("no worker serves the account " + m_args.downloadAccount);
@@ -176,9 +208,12 @@ private:
         const orv::NetEventData* record = event.GetNetData();
         if (!record)
             return;
-        const wxString detail = event.GetId() == orv::IdHostDownloaded && record->m_bSuccess
-                                    ? record->m_strLocalPath
-                                    : record->m_strMessage;
+        const int id = event.GetId();
+        wxString detail = id == orv::IdHostDownloaded && record->m_bSuccess ? record->m_strLocalPath
+                                                                            : record->m_strMessage;
+        if (id == orv::IdHostUploaded || id == kBrowserUploaded || id == kPicked)
+            detail = record->m_strUrl + wxString::Format(" pane=%d tag=%d", record->m_nPane,
+                                                         record->m_nEchoNumber);
         PrintLine(wxString::Format("%d %s ", event.GetId(), record->m_bSuccess ? "ok" : "fail") +
                   detail);
         if (m_args.dump)

@@ -145,28 +145,16 @@ public:
         return ClickUntil(list, [&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; },
                           wxPoint(rect.x + 30, rect.y + rect.height / 2));
     }
-    // Where the tests' windows stand.
+    // Where the tests' windows stand: the screen's bottom right corner, away from the
+    // windows that other programs centre or put at the origin.
     static void Place(wxWindow* window)
     {
         const wxSize screen = wxGetDisplaySize();
         const wxSize size = window->GetSize();
-        window->Move(std::max(0, std::min(kCorner.x, screen.x - size.x)),
-                     std::max(0, std::min(kCorner.y, screen.y - size.y)));
+        window->Move(std::max(0, screen.x - size.x), std::max(0, screen.y - size.y));
         tdxtest::RunPendingEvents();
     }
-    static inline const wxPoint kCorner{960, 520};
-    static void Type(const wxString& text)
-    {
-        wxUIActionSimulator sim;
-        sim.Text(text.utf8_str());
-        tdxtest::RunPendingEvents();
-    }
-    static void Key(int key)
-    {
-        wxUIActionSimulator sim;
-        sim.Char(key);
-        tdxtest::RunPendingEvents();
-    }
+    static inline const wxPoint kCorner{1200, 900};
     static bool Wait(const std::function<bool()>& done, int timeoutMs = 30000)
     {
         return tdxtest::RunEventsUntil(done, timeoutMs);
