@@ -140,7 +140,7 @@ void Configuration::Init()
     };
     m_imageList = new wxImageList(32, 32, true, kPageCount);
     for (const wchar_t* name : icons) {
-        wxBitmap bitmap = GetCommandBitmap32(wxGetTranslation(name));
+        wxBitmap bitmap = GetCommandBitmap(wxGetTranslation(name));
         if (!bitmap.IsOk() || bitmap.GetWidth() != 32 || bitmap.GetHeight() != 32) {
             wxImage image = bitmap.IsOk() ? bitmap.ConvertToImage() : wxImage(32, 32);
             bitmap = wxBitmap(image.Rescale(32, 32));

@@ -4,7 +4,10 @@
 #include "PrefsFixture.h"
 
 #include "app/main/MainWindowFixture.h"
+#include "app/tdxUiHooks.h"
+#include "commands/tdxCommandIcons.h"
 
+#include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -18,8 +21,13 @@ protected:
         g_messages.clear();
         g_messageAnswer = wxOK;
         tdxSetPrefsMessageHook(&RecordMessage);
+        tdxInstallCommandIcons(); // as the program does
     }
-    ~PrefsMainWindow() override { tdxSetPrefsMessageHook(nullptr); }
+    ~PrefsMainWindow() override
+    {
+        tdxSetPrefsMessageHook(nullptr);
+        tdxapp::SetCommandBitmapProvider({});
+    }
 
     Configuration* KeyDialog() const override { return m_dialog; }
 
@@ -87,6 +95,15 @@ TEST_F(PrefsMainWindow, AShortcutAndThePagesOptionsSurviveOkAndARestart)
     if (!OpenOverAComparePage())
         GTEST_SKIP() << "needs a display";
     EXPECT_EQ(MenuLabel(30001), wxString(L"Open First\tCtrl+L"));
+    // The page icons are the program's own 32 x 32 ones, not black squares.
+    for (int n = 0; n < Configuration::kPageCount; ++n) {
+        const wxImage icon = m_dialog->GetPageBook()->GetImageList()->GetBitmap(n).ConvertToImage();
+        ASSERT_EQ(icon.GetSize(), wxSize(32, 32)) << n;
+        size_t dark = 0;
+        for (int i = 0; i < 32 * 32 * 3; ++i)
+            dark += icon.GetData()[i] == 0;
+        EXPECT_LT(dark, size_t(32 * 32 * 3)) << n;
+    }
     ChooseScheme(2);
     SelectCommand(L"Open First");
     KeyPageDriver::Press(WXK_F9);
