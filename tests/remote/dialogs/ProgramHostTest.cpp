@@ -114,6 +114,26 @@ TEST_F(ProgramHostTest, OpenFromFtpOnPaneTwoComparesTheServerFile)
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "a private folder for the download";
 }
 
+TEST_F(ProgramHostTest, OpenRemoteFileTakesThePaneOfTheButtonPressed)
+{
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    wxCommandEvent open(wxEVT_MENU, 34207);
+    m_main->ProcessWindowEvent(open);
+    ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+    EXPECT_EQ(Control<wxButton>(NetFileDialog::ID_PANE1)->GetLabel(), "Open First");
+    EXPECT_EQ(Control<wxButton>(NetFileDialog::ID_PANE2)->GetLabel(), "Open Second");
+    EXPECT_FALSE(Control<wxButton>(NetFileDialog::ID_PANE3)->IsEnabled());
+    RemoteDialogSuite::Place(Dialog());
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_CONNECT),
+                                              [&] { return Dialog()->GetRemotePath() == W(m_root); }))
+        << Status();
+    ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), "r.txt"));
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] {
+        return page->GetTextPath1().EndsWith("/r.txt");
+    })) << Status();
+    EXPECT_EQ(page->GetTextPath2(), wxString::FromUTF8(m_b)) << "the other pane keeps its file";
+}
+
 TEST_F(ProgramHostTest, APickedFileGoneTellsTheEngineMessageAndKeepsThePane)
 {
     std::vector<wxString> told;
