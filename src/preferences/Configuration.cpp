@@ -165,6 +165,7 @@ bool Configuration::Create(wxWindow* pParent, wxWindowID id, const wxString& str
     FillCommandList();
     SelectFirstCommand();
     m_firstKeyFill = false;
+    m_keyCopyFresh = true;
     BuildPageTree();
     InitColorLists();
     m_initialised = true;

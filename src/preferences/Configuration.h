@@ -222,6 +222,9 @@ private:
     wxButton* m_btnAssignKey = nullptr;
     wxCheckBox* m_chkTabMovesFocus = nullptr;
     tdxKeyMap m_keyMapEntries;
+    // The working copy and list were just made from the options (at creation): the first
+    // load need not make them again.
+    bool m_keyCopyFresh = false;
     // Ids 10123-10131 are the Folder Synchronization tab's too: these are never looked up.
     wxCheckBox* m_chkFtpExplorer = nullptr;
     wxCheckBox* m_chkShowFtpLog = nullptr;

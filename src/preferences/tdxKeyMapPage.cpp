@@ -153,6 +153,10 @@ void Configuration::LoadKeyMappingPage()
     const int scheme = ClampScheme(tdxOptions::Get()->m_nKeyMapMode);
     m_choiceKeyScheme->SetSelection(scheme);
     m_keyScheme = scheme;
+    if (m_keyCopyFresh) {
+        m_keyCopyFresh = false;
+        return;
+    }
     // Every load starts from what is in force: the file's shortcuts, no edit pending.
     InitKeyMapping();
     m_shortcutsChanged = false;
