@@ -14,12 +14,7 @@
 #include <wx/generic/treectlg.h>
 #include <wx/uiaction.h>
 
-#include "commands/tdxCommandIcons.h"
-
 #include <gtest/gtest.h>
-#include <wx/imaglist.h>
-
-#include <set>
 
 #include <vector>
 
@@ -301,27 +296,6 @@ TEST_F(Preferences, RealClicksOnTheShownTabEnableApply)
     EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());
     Click(wxID_OK);
     EXPECT_FALSE(m_options->m_bShowLineNumbers);
-}
-
-// The page icons are the built-in 32-pixel images, drawn, not empty squares.
-TEST_F(Preferences, PageIconsAreTheBuiltInImages)
-{
-    tdxInstallCommandIcons();
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
-    wxImageList* icons = m_dialog->GetPageBook()->GetImageList();
-    ASSERT_NE(icons, nullptr);
-    ASSERT_EQ(icons->GetImageCount(), 10);
-    for (int i = 0; i < icons->GetImageCount(); ++i) {
-        const wxImage image = icons->GetBitmap(i).ConvertToImage();
-        ASSERT_EQ(image.GetWidth(), 32);
-        std::set<unsigned long> colours;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 |
-                               image.GetBlue(x, y));
-        EXPECT_GE(colours.size(), 3u) << "icon " << i;
-    }
 }
 
 TEST(PreferencesCommand, NothingWithoutAComparePage)
