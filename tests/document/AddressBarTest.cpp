@@ -14,6 +14,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <unistd.h>
 
@@ -153,6 +154,23 @@ TEST_F(AddressBar, GoComparesWhatTheBoxesHoldNow)
     EXPECT_EQ(m_page->GetSessionPath(2), "");
     EXPECT_EQ(m_page->m_strStatusText, "");
     EXPECT_TRUE(m_modals.messages.empty());
+}
+
+TEST_F(AddressBar, KeysTypedIntoABoxAddUpAndGoComparesThem)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    const std::string other = m_dir.write("o.txt", Lines(1, 10) + Lines(20, 10));
+    Type(1, m_left);
+    Box(2)->SetFocus();
+    RunEventsUntil([&] { return wxWindow::FindFocus() == Box(2); }, 2000);
+    wxUIActionSimulator typist;
+    typist.Text(other.c_str());
+    ASSERT_TRUE(RunEventsUntil([&] { return Box(2)->GetValue().length() >= other.length(); }, 5000))
+        << Box(2)->GetValue();
+    EXPECT_EQ(Box(2)->GetValue(), wxString::FromUTF8(other)) << "each key adds to the text";
+    Go();
+    EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff");
 }
 
 TEST_F(AddressBar, AUrlPassesTheCheckAndFailsInTheLoad)
