@@ -466,9 +466,18 @@ void tdMDIChildFrame::SetupTextView(bool force, const wxFont& font)
 
 void tdMDIChildFrame::InsertAddressPath(wxComboBox* box, int pane, const wxString& path)
 {
-    if (box && !path.empty())
+    if (!box || path.empty())
+        return;
+    // A pane's own box: the controller's insertion (full path kept, page list too).
+    CTextModes* view = GetMainView();
+    if (view && (pane == 1 || pane == 2) && box == GetAddressBox(pane)) {
+        view->RefreshPathList(pane, 0, path);
+        return;
+    }
+    if (auto* pathBox = dynamic_cast<tdxComboBox*>(box))
+        pathBox->InsertPath(0, path.wc_str());
+    else
         box->Insert(path, 0);
-    (void)pane;
 }
 
 void tdMDIChildFrame::SetClickOptions(int doubleClickSelectsWord, int tripleClickSelectsLine)
