@@ -1,6 +1,7 @@
 // The main window's print and preview commands over a real compare page: a preview opens
 // without a printer, a print job goes through the print dialog into a PDF (the toolkit's
-// file printer), and a page range the checks refuse stops the job before any page.
+// file printer), a page range the checks refuse stops the job before any page, and the page
+// setup stores what its dialog returns.
 #include "MainWindowFixture.h"
 
 #include "dialogs/DialogTestSupport.h"
@@ -9,6 +10,9 @@
 
 #include <wx/display.h>
 #include <wx/print.h>
+#include <wx/timer.h>
+
+#include <dlfcn.h>
 
 #include <regex>
 
@@ -140,4 +144,83 @@ TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], wxS("Print: Either 'From' or 'To' value contains more than 5 digits."));
     EXPECT_LT(tdxtest::PdfPageCount(pdf), 1);
+}
+
+namespace {
+
+// Answers the toolkit's page-setup dialog once it shows: the timer runs inside the
+// dialog's own loop. A dialog still open after 20 s is cancelled, so a broken test fails
+// instead of hanging.
+class PageSetupAnswer : public wxTimer {
+public:
+    explicit PageSetupAnswer(int response) : m_nResponse(response) { Start(25); }
+    void Notify() override
+    {
+        struct stList {
+            void* m_pData;
+            stList* m_pNext;
+            stList* m_pPrev;
+        };
+        static const auto toplevels = reinterpret_cast<stList* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+        static const auto listFree = reinterpret_cast<void (*)(stList*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+        static const auto dialogType =
+            reinterpret_cast<unsigned long (*)()>(dlsym(RTLD_DEFAULT, "gtk_page_setup_unix_dialog_get_type"));
+        static const auto isA = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+        static const auto respond = reinterpret_cast<void (*)(void*, int)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        if (!toplevels || !listFree || !dialogType || !isA || !respond)
+            return;
+        constexpr int kCancel = -6, kPollLimit = 800;
+        stList* list = toplevels();
+        for (stList* node = list; node; node = node->m_pNext)
+            if (isA(node->m_pData, dialogType())) {
+                const bool late = ++m_nPolls > kPollLimit;
+                respond(node->m_pData, late ? kCancel : m_nResponse);
+                m_bAnswered = !late;
+                Stop();
+                break;
+            }
+        listFree(list);
+    }
+
+    int m_nResponse;
+    int m_nPolls = 0;
+    bool m_bAnswered = false;
+};
+
+} // namespace
+
+TEST_F(PrintCommands, PageSetupStoresWhatTheDialogReturnsOnlyOnOk)
+{
+    if (!MakeMainWindow())
+        GTEST_SKIP() << "needs a display";
+    m_options->m_bRestorePrinterSettings = true;
+    m_options->m_nPrinterPaper = wxPAPER_A4;
+    m_options->m_nPrinterOrientation = wxLANDSCAPE;
+    m_options->m_nLeftMargin = 12;
+    m_options->m_nTopMargin = 13;
+    m_options->m_nPageWidth = 1; // not the paper's size: the dialog's answer shows in it
+    m_options->m_nPageHeight = 1;
+    constexpr int kOk = -5, kCancel = -6;
+    {
+        PageSetupAnswer cancel(kCancel);
+        Command(30010);
+        EXPECT_TRUE(cancel.m_bAnswered);
+    }
+    // Cancelled: the options keep their values, the window holds what it loaded.
+    EXPECT_EQ(wxSize(m_options->m_nPageWidth, m_options->m_nPageHeight), wxSize(1, 1));
+    ASSERT_NE(m_main->GetPageSetupData(), nullptr);
+    EXPECT_EQ(m_main->GetPageSetupData()->GetMarginTopLeft(), wxPoint(12, 13));
+    EXPECT_EQ(m_main->GetPageSetupData()->GetPrintData().GetPaperId(), wxPAPER_A4);
+    {
+        PageSetupAnswer ok(kOk);
+        Command(30010);
+        EXPECT_TRUE(ok.m_bAnswered);
+    }
+    EXPECT_EQ(m_options->m_nPrinterPaper, wxPAPER_A4);
+    EXPECT_EQ(m_options->m_nPrinterOrientation, wxLANDSCAPE);
+    EXPECT_EQ(wxSize(m_options->m_nPageWidth, m_options->m_nPageHeight), wxSize(210, 297));
+    EXPECT_EQ(wxPoint(m_options->m_nLeftMargin, m_options->m_nTopMargin), wxPoint(12, 13));
+    ASSERT_NE(m_main->GetPrintData(), nullptr);
+    EXPECT_EQ(m_main->GetPrintData()->GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(m_main->GetPrintData()->GetOrientation(), wxLANDSCAPE);
 }
