@@ -22,7 +22,6 @@
 #include <wx/image.h>
 #include <wx/print.h>
 
-#include <regex>
 #include <string>
 
 namespace {
@@ -36,12 +35,6 @@ std::string Same(int from, int to)
     for (int i = from; i <= to; ++i)
         text += "same " + std::to_string(i) + "\n";
     return text;
-}
-
-// The PDF's text with each run of blanks made one blank.
-std::string Words(const std::string& text)
-{
-    return std::regex_replace(text, std::regex("[ \t]+"), " ");
 }
 
 class PagePrint : public tdxtest::FrameTest {
@@ -89,7 +82,7 @@ TEST_F(PagePrint, PdfOfARealPageHoldsItsRowsMarkersAndPageNumbers)
     const int pages = tdxtest::PdfPageCount(pdf);
     EXPECT_EQ(pages, printout.GetPageCount());
     ASSERT_GE(pages, 2);
-    const std::string text = Words(tdxtest::PdfText(pdf));
+    const std::string text = tdxtest::CollapseBlanks(tdxtest::PdfText(pdf));
     EXPECT_NE(text.find("[ 1 ] " + m_path1.utf8_string()), std::string::npos) << text.substr(0, 600);
     EXPECT_NE(text.find("[ 2 ] " + m_path2.utf8_string()), std::string::npos);
     // Equal rows once, with file 1's line number; changed rows of both files one below
@@ -142,7 +135,7 @@ TEST_F(PagePrint, FileKindsListThatFilesRowsAsThePaneShowsThem)
     const wxString pdf = m_dir.file("second.pdf");
     wxString why;
     ASSERT_TRUE(tdxprint::PrintToPdf(printout, pdf, m_frame, &why)) << why;
-    const std::string text = Words(tdxtest::PdfText(pdf));
+    const std::string text = tdxtest::CollapseBlanks(tdxtest::PdfText(pdf));
     EXPECT_NE(text.find("11 only right"), std::string::npos) << text;
     EXPECT_EQ(text.find("same 3"), std::string::npos);
     EXPECT_EQ(text.find("only left"), std::string::npos);

@@ -77,6 +77,21 @@ inline std::string PdfText(const wxString& pdf)
     return RunProgram(wxS("/usr/bin/pdftotext"), args);
 }
 
+// The text with each run of blanks and tabs made one blank.
+inline std::string CollapseBlanks(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank)
+            out += c;
+        else if (out.empty() || out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
 // Occurrences of a text that stands between blanks (or the ends) of another.
 inline int CountWords(const std::string& text, const std::string& words)
 {

@@ -14,7 +14,6 @@
 
 #include <dlfcn.h>
 
-#include <regex>
 
 namespace {
 
@@ -123,7 +122,7 @@ TEST_F(PrintCommands, PrintResultAndSecondFileGoThroughTheDialogIntoAPdf)
         }
         EXPECT_TRUE(m_messages.empty()) << m_messages[0];
         EXPECT_EQ(tdxtest::PdfPageCount(pdf), 1) << c.m_nId;
-        const std::string text = std::regex_replace(tdxtest::PdfText(pdf), std::regex("[ \t]+"), " ");
+        const std::string text = tdxtest::CollapseBlanks(tdxtest::PdfText(pdf));
         EXPECT_NE(text.find(c.m_pHas), std::string::npos) << c.m_nId << "\n" << text;
         EXPECT_EQ(text.find(c.m_pHasNot), std::string::npos) << c.m_nId;
         EXPECT_NE(text.find("Page: 1"), std::string::npos);
