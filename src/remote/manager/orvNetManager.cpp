@@ -392,6 +392,12 @@ wxBitmap NetManager::Image(int slot) const
                                                                            : wxBitmap();
 }
 
+void NetManager::HideQueueWindow()
+{
+    if (m_queueWindow)
+        m_queueWindow->Hide();
+}
+
 void NetManager::OnWindowDestroyed(wxWindowDestroyEvent& event)
 {
     if (event.GetWindow() == m_tree) {

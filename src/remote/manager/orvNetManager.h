@@ -174,6 +174,7 @@ public:
     // new. Progress of the manager's and the tree's transfers shows it by itself.
     NetRemoteQueueDialog* ShowQueueWindow(bool bRaise = true);
     NetRemoteQueueDialog* GetQueueWindow() const { return m_queueWindow; }
+    void HideQueueWindow();
 
     // The one folder tree, made as a child of parent on the first call; the callback is
     // replaced on every call. It is registered for account events, its log lines and

@@ -4,6 +4,7 @@
 #include "remote/manager/orvAccountManager.h"
 #include "remote/manager/orvNetManager.h"
 
+#include "dialogs/DialogTestSupport.h"
 #include "remote/engine/orvAccountStore.h"
 #include "support/GuiTest.h"
 #include "support/TempDir.h"
@@ -256,6 +257,24 @@ TEST(AccountManager, TheInitialAccountByIdBeforeNameAndTheTreesMenu)
     f.dialog->SetInitialAccountName("Alpha");
     f.dialog->InitDialog();
     EXPECT_EQ(f.dialog->GetCurrentAccountId(), "B");
+}
+
+TEST(AccountManager, RealClicksAddAnAccountAndOkSendsIt)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::PointerLock lock;
+    ManagerFixture f;
+    NetAccountManager* dialog = f.Show();
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->IsShownOnScreen(); }));
+    dialog->Raise();
+    tdxtest::Click(dialog->m_btnAddAccount);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return f.Rows() == "New Account 1"; }));
+    EXPECT_TRUE(dialog->m_btnApply->IsEnabled());
+    tdxtest::Click(dialog->m_btnOk);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !dialog->IsShown(); }));
+    const orv::AccountList list = f.manager->GetAccountList();
+    ASSERT_EQ(list.GetAccounts().size(), 1u);
+    EXPECT_EQ(list.GetAccounts().begin()->second.at("Account Name"), "New Account 1");
 }
 
 } // namespace

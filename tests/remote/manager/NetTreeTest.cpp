@@ -319,4 +319,51 @@ TEST(NetTree, DestroyedBeforeTheManagerItIsForgotten)
     EXPECT_NE(f.manager->CreateTreeControl(f.frame), nullptr);
 }
 
+TEST(NetTree, NamesThatWouldLeaveTheTemporaryRootAreNotDownloaded)
+{
+    TDX_NEED_DISPLAY();
+    TreeFixture f;
+    const wxTreeItemId beta = f.tree->FindAccountItem("A1");
+    f.SendListing("A1", "/pub",
+                  {Entry("../x", orv::KindFile), Entry("a/b", orv::KindFile),
+                   Entry("/etc/x", orv::KindFile), Entry("tab\there", orv::KindFile),
+                   Entry("..", orv::KindLink), Entry("ok", orv::KindFile)});
+    auto activate = [&](const wxString& name) {
+        wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, f.tree, f.Child(beta, name));
+        f.tree->GetEventHandler()->ProcessEvent(event);
+        tdxtest::RunPendingEvents();
+    };
+    for (const char* hostile : {"../x", "a/b", "/etc/x", "tab\there", ".."})
+        activate(hostile);
+    EXPECT_EQ(f.manager->GetThreadCount("A1"), 0) << "nothing was queued";
+    activate("ok");
+    EXPECT_EQ(f.manager->GetThreadCount("A1"), 1);
+}
+
+TEST(NetTree, FiveHundredAccountsAndAHugeNameAfterShutdown)
+{
+    TDX_NEED_DISPLAY();
+    TreeFixture f;
+    orv::AccountList many;
+    for (int i = 0; i < 500; ++i)
+        many.SetAccount(Account(wxString::Format("ID%03d", i), wxString::Format("Server %d", i),
+                                f.server.Port()));
+    many.SetAccount(Account("ID999", wxString(1024 * 1024, 'n'), f.server.Port()));
+    auto* record = new orv::AccountEventData;
+    record->SetAccounts(many);
+    NetEvent event(G_ACCOUNTEVT, orv::IdAccountList);
+    event.SetClientObject(record);
+    f.manager->ProcessEvent(event);
+    tdxtest::RunPendingEvents();
+    EXPECT_EQ(f.tree->GetChildrenCount(f.tree->GetRootItem(), false), 501u);
+
+    // Results and menus after the manager has shut down change nothing and ask nothing.
+    f.manager->Shutdown();
+    f.SendListing("ID001", "/", {Entry("late", orv::KindFile)});
+    f.tree->SelectItem(f.tree->FindAccountItem("ID002"));
+    f.Command(orv::IdTreeRefresh);
+    f.Command(orv::IdTreeMakeDirectory);
+    EXPECT_EQ(f.manager->GetThreadCount("ID002"), 0);
+}
+
 } // namespace
