@@ -101,6 +101,17 @@ struct TreeFixture {
     NetTreeControl* tree = nullptr;
 };
 
+TEST(NetTree, EverySlotOfTheManagersImagesIsABuiltInIcon)
+{
+    TDX_NEED_DISPLAY();
+    const std::vector<wxBitmap> images = orv::MakeManagerImages();
+    ASSERT_EQ(images.size(), static_cast<size_t>(orv::kImageSlots));
+    for (size_t slot = 0; slot < images.size(); ++slot) {
+        ASSERT_TRUE(images[slot].IsOk()) << "slot " << slot;
+        EXPECT_EQ(images[slot].GetSize(), wxSize(16, 16)) << "slot " << slot;
+    }
+}
+
 TEST(NetTree, AccountItemsByIdAndAListingInKindAndNameOrder)
 {
     TDX_NEED_DISPLAY();
