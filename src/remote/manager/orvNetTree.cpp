@@ -46,7 +46,11 @@ NetTreeControl::NetTreeControl(orv::NetManager* manager, wxWindow* parent, wxWin
 
 NetTreeControl::~NetTreeControl()
 {
-    // The items go before the image list they draw from.
+    // The base deletes its items after this class's members are gone, and each deletion
+    // reaches OnDeleteItem: delete them while the members live, before the image list
+    // they draw from.
+    CancelLabelEdit();
+    DeleteAllItems();
     SetImageList(nullptr);
 }
 
