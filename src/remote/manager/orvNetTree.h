@@ -88,6 +88,12 @@ public:
     // The manager goes before the tree: nothing is asked of it afterwards.
     void ForgetManager() { m_manager = nullptr; }
     const wxString& GetOwnerKey() const { return m_ownerKey; }
+    // The id of the worker last handed out for the account (tests and tools).
+    wxString GetWorkerId(const wxString& accountId) const
+    {
+        auto found = m_workerIds.find(accountId);
+        return found == m_workerIds.end() ? wxString() : found->second;
+    }
 
     void AddAccountItems();
     wxTreeItemId FindAccountItem(const wxString& accountId) const;

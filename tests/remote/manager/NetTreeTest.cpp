@@ -167,6 +167,25 @@ TEST(NetTree, ExpandingAskslistingAndAResultForACollapsedAccountIsNotListedAgain
         << "opening the account for the result must not replace it by a status item";
 }
 
+TEST(NetTree, AnEndedWorkerIsReplaced)
+{
+    TDX_NEED_DISPLAY();
+    TreeFixture f;
+    const wxTreeItemId beta = f.tree->FindAccountItem("A1");
+    f.tree->Expand(beta);
+    tdxtest::RunPendingEvents();
+    ASSERT_EQ(f.manager->GetThreadCount("A1"), 1);
+    // The worker ends by itself, as after a failed log-in; the manager forgets it.
+    orv::NetThread* worker = f.manager->FindThread("A1", f.tree->GetWorkerId("A1"));
+    ASSERT_TRUE(worker);
+    worker->Stop();
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return f.manager->GetThreadCount("A1") == 0; }));
+    f.tree->SelectItem(beta);
+    f.Command(orv::IdTreeRefresh);
+    EXPECT_EQ(f.manager->GetThreadCount("A1"), 1) << "a new worker serves the tree";
+    EXPECT_EQ(f.Children(beta), "Retrieving directory listing...:8");
+}
+
 TEST(NetTree, DownloadsReachTheHostAsTheTreesOwn)
 {
     TDX_NEED_DISPLAY();
