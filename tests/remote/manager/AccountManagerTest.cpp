@@ -22,6 +22,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+
 namespace {
 
 struct ManagerFixture {
@@ -266,12 +268,21 @@ TEST(AccountManager, RealClicksAddAnAccountAndOkSendsIt)
     ManagerFixture f;
     NetAccountManager* dialog = f.Show();
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->IsShownOnScreen(); }));
-    dialog->Raise();
-    tdxtest::Click(dialog->m_btnAddAccount);
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return f.Rows() == "New Account 1"; }));
+    // Other tests' windows share the display and may cover the dialog a while: raise it
+    // and click again until the click lands (a bounded number of times).
+    auto clickUntil = [&](wxWindow* button, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
+            dialog->Raise();
+            tdxtest::RunPendingEvents();
+            tdxtest::Click(button);
+            tdxtest::RunEventsUntil(done, 1000);
+        }
+        return done();
+    };
+    ASSERT_TRUE(clickUntil(dialog->m_btnAddAccount, [&] { return !f.Rows().empty(); }));
+    EXPECT_EQ(f.Rows(), "New Account 1");
     EXPECT_TRUE(dialog->m_btnApply->IsEnabled());
-    tdxtest::Click(dialog->m_btnOk);
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !dialog->IsShown(); }));
+    ASSERT_TRUE(clickUntil(dialog->m_btnOk, [&] { return !dialog->IsShown(); }));
     const orv::AccountList list = f.manager->GetAccountList();
     ASSERT_EQ(list.GetAccounts().size(), 1u);
     EXPECT_EQ(list.GetAccounts().begin()->second.at("Account Name"), "New Account 1");
