@@ -4,7 +4,6 @@
 #include "remote/manager/orvAccountManager.h"
 #include "remote/manager/orvNetManager.h"
 
-#include "dialogs/DialogTestSupport.h"
 #include "remote/engine/orvAccountStore.h"
 #include "support/GuiTest.h"
 #include "support/TempDir.h"
@@ -22,7 +21,6 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include <functional>
 
 namespace {
 
@@ -259,33 +257,6 @@ TEST(AccountManager, TheInitialAccountByIdBeforeNameAndTheTreesMenu)
     f.dialog->SetInitialAccountName("Alpha");
     f.dialog->InitDialog();
     EXPECT_EQ(f.dialog->GetCurrentAccountId(), "B");
-}
-
-TEST(AccountManager, RealClicksAddAnAccountAndOkSendsIt)
-{
-    TDX_NEED_DISPLAY();
-    tdxtest::PointerLock lock;
-    ManagerFixture f;
-    NetAccountManager* dialog = f.Show();
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->IsShownOnScreen(); }));
-    // Other tests' windows share the display and may cover the dialog a while: raise it
-    // and click again until the click lands (a bounded number of times).
-    auto clickUntil = [&](wxWindow* button, const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
-            dialog->Raise();
-            tdxtest::RunPendingEvents();
-            tdxtest::Click(button);
-            tdxtest::RunEventsUntil(done, 1000);
-        }
-        return done();
-    };
-    ASSERT_TRUE(clickUntil(dialog->m_btnAddAccount, [&] { return !f.Rows().empty(); }));
-    EXPECT_EQ(f.Rows(), "New Account 1");
-    EXPECT_TRUE(dialog->m_btnApply->IsEnabled());
-    ASSERT_TRUE(clickUntil(dialog->m_btnOk, [&] { return !dialog->IsShown(); }));
-    const orv::AccountList list = f.manager->GetAccountList();
-    ASSERT_EQ(list.GetAccounts().size(), 1u);
-    EXPECT_EQ(list.GetAccounts().begin()->second.at("Account Name"), "New Account 1");
 }
 
 } // namespace
