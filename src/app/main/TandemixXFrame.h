@@ -208,6 +208,9 @@ public:
     bool GetShowLineNumbers() const;
     // The GUI library's name and version, with "-Linux-Unicode build" for form 1.
     static wxString BuildInfoText(int nForm);
+    // The decimal text of a value into a caller's buffer of nCapacity characters, cut to
+    // fit and always ended; the characters written.
+    static size_t IntToWideBuffer(int nValue, wchar_t* pBuffer, size_t nCapacity);
     // Enabled only with an active page that has a session.
     void OnUpdateNeedsSession(wxUpdateUIEvent& event);
     // Preferences and the text colours for the active page.

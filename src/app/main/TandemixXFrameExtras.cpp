@@ -30,6 +30,7 @@
 #include <wx/version.h>
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -549,6 +550,18 @@ wxString TandemixXFrame::BuildInfoText(int nForm)
     if (nForm == 1)
         text += wxS("-Linux-Unicode build");
     return text;
+}
+
+size_t TandemixXFrame::IntToWideBuffer(int nValue, wchar_t* pBuffer, size_t nCapacity)
+{
+    // The buffer's size is the caller's word, not a guess from the text's length.
+    if (!pBuffer || nCapacity == 0)
+        return 0;
+    const wxString text = wxString::Format(wxS("%i"), nValue);
+    const size_t n = std::min(text.length(), nCapacity - 1);
+    std::wmemcpy(pBuffer, text.wc_str(), n);
+    pBuffer[n] = L'\0';
+    return n;
 }
 
 void TandemixXFrame::OnUpdateNeedsSession(wxUpdateUIEvent& event)

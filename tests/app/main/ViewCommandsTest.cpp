@@ -10,6 +10,7 @@
 #include "panes/tdxTextCompareFrm.h"
 #include "preferences/Configuration.h"
 
+#include <cwchar>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -283,4 +284,26 @@ TEST_F(ViewCommandsTest, HelpIndexWithoutABookOpensTheEmptyHelpWindowAndNoMessag
     for (wxWindow* top : wxTopLevelWindows)
         help = help || (top != m_main && top->IsShown() && top->GetLabel().StartsWith(wxS("Help")));
     EXPECT_TRUE(help);
+}
+
+TEST(MainWindowHelpers, IntToWideBufferFitsTheCallersBuffer)
+{
+    struct Case {
+        int value;
+        size_t capacity;
+        const wchar_t* text;
+    } cases[] = {{0, 8, L"0"}, {-2147483647 - 1, 12, L"-2147483648"}, {-2147483647 - 1, 4, L"-21"},
+                 {42, 1, L""}, {123, 3, L"12"}};
+    for (const Case& c : cases) {
+        wchar_t buffer[16];
+        std::wmemset(buffer, L'#', 16);
+        const size_t n = TandemixXFrame::IntToWideBuffer(c.value, buffer, c.capacity);
+        EXPECT_EQ(std::wstring(buffer), std::wstring(c.text)) << c.value << " in " << c.capacity;
+        EXPECT_EQ(n, std::wcslen(c.text));
+        EXPECT_EQ(buffer[c.capacity], L'#') << "nothing past the buffer";
+    }
+    wchar_t untouched = L'#';
+    EXPECT_EQ(TandemixXFrame::IntToWideBuffer(7, &untouched, 0), 0u);
+    EXPECT_EQ(untouched, L'#');
+    EXPECT_EQ(TandemixXFrame::IntToWideBuffer(7, nullptr, 4), 0u);
 }
