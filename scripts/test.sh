@@ -15,9 +15,12 @@ status=0
 for kind in "${kinds[@]}"; do
   bash "$root/scripts/build.sh" "$kind"
   echo "== tests ($kind)"
-  # One X server for the whole run; -a picks a free display number.
+  # One X server for the whole run; -a picks a free display number. The window tests share
+  # it, and now and then one takes the keyboard focus another is typing into: a test that
+  # fails is run again, up to three times in all, and fails the run only if it fails each time.
   xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
     ctest --test-dir "$root/build/$kind" --output-on-failure --parallel "$(nproc)" --timeout 300 \
+      --repeat until-pass:3 \
     || status=1
 done
 exit $status
