@@ -24,14 +24,6 @@ bool IsAcceptablePath(const wxString& path)
     return path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path);
 }
 
-tdxPagePathList::Node* FindNoCase(tdxPagePathList& list, const wxString& path)
-{
-    for (auto* node = list.m_pHead; node; node = node->m_pNext)
-        if (node->m_data.CmpNoCase(path) == 0)
-            return node;
-    return nullptr;
-}
-
 } // namespace
 
 void tdMDIChildFrame::CompareAddressBarFiles()
@@ -156,7 +148,7 @@ void tdMDIChildFrame::PromptMissingFile(wxComboBox* box, int pane, const wxStrin
     if (!header)
         return;
     tdxPagePathList& list = m_aPathHistory[pane - 1];
-    if (tdxPagePathList::Node* node = FindNoCase(list, path)) {
+    if (tdxPagePathList::Node* node = FindPathNoCase(list, path)) {
         if (ask) {
             const wxString text = wxString(_("Cannot open file.")) + "\n" + _("It may not exist or it ") + "\n" +
                                   _("may be locked by another program.") + "\n" +
@@ -175,7 +167,7 @@ void tdMDIChildFrame::PromptMissingFile(wxComboBox* box, int pane, const wxStrin
             entry = box->FindString(path, true);
         if (entry >= 0)
             header->DeletePath(entry);
-        if (tdxPagePathList::Node* again = FindNoCase(list, path))
+        if (tdxPagePathList::Node* again = FindPathNoCase(list, path))
             list.RemoveAt(again);
         header->SetPathValue(wxString());
         return;

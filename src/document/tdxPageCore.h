@@ -32,6 +32,9 @@ class tdxHistoryPage;
 
 using tdxPagePathList = tdxList<wxString, const wxString&>;
 
+// The node of a path in a page's list, letter case ignored; null when absent.
+tdxPagePathList::Node* FindPathNoCase(tdxPagePathList& list, const wxString& path);
+
 // Session set-up steps.
 enum : uint8_t {
     STEP_REQUESTED_ENCODINGS = 0,

@@ -10,17 +10,13 @@
 
 #include <unistd.h>
 
-namespace {
-
-tdxPagePathList::Node* FindNoCase(tdxPagePathList& list, const wxString& path)
+tdxPagePathList::Node* FindPathNoCase(tdxPagePathList& list, const wxString& path)
 {
     for (auto* node = list.m_pHead; node; node = node->m_pNext)
         if (node->m_data.CmpNoCase(path) == 0)
             return node;
     return nullptr;
 }
-
-} // namespace
 
 void tdxPageCore::RunHistoryRequest(const stHistoryRequest* request)
 {
@@ -87,7 +83,7 @@ void tdxPageCore::PromptMissingFile(wxComboBox* /*box*/, int /*pane*/, const wxS
 
 void tdxPageCore::RegisterTempFile(const wxString& path)
 {
-    if (!path.empty() && !FindNoCase(m_tempFiles, path))
+    if (!path.empty() && !FindPathNoCase(m_tempFiles, path))
         m_tempFiles.AddTail(path);
 }
 
