@@ -2,7 +2,7 @@
 # source in it. HEADLESS layers compile with wxUSE_GUI=0, so a GUI header cannot creep in.
 # tdx_own_files(<out> <base> <globs...>): the files under <base>, less those of nested
 # folders that are layers or test folders of their own (they hold a CMakeLists.txt or
-# tests.cmake), so src/app and src/app/main build apart.
+# tests.cmake), so src/mainframe and src/mainframe/program build apart.
 function(tdx_own_files out base)
   file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${ARGN})
   file(GLOB_RECURSE _marks CONFIGURE_DEPENDS ${base}/*/CMakeLists.txt ${base}/*/tests.cmake)

@@ -12,4 +12,5 @@ dir="$root/build/$kind"
 source "$root/scripts/lib.sh"
 trap keep_owner EXIT
 cmake -S "$root" -B "$dir" -G Ninja -DTDX_WERROR=ON "${args[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+# TDX_JOBS: fewer compilers at once where several builds share the machine.
+cmake --build "$dir" --parallel "${TDX_JOBS:-$(nproc)}"

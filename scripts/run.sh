@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh" release
-exe="$root/build/release/src/app/tdx"
+exe="$root/build/release/bin/tdx"
 # Through sudo, the program runs as the user who asked for it, with that user's options.
 if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
   exec sudo -u "$SUDO_USER" -- "$exe" "$@"

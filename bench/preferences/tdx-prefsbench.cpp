@@ -5,8 +5,8 @@
 // commands.xml rewrite and the rebuild). Prints the first figure and medians in ms.
 //   tdx-prefsbench [--repeats N] [--show SECONDS [PAGE[:TAB[:TAB]]]]
 // --show keeps the dialog on screen on a page (0-9) and tab for a look, and times nothing.
-#include "app/main/TandemixXApp.h"
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXApp.h"
+#include "mainframe/TandemixXFrame.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "preferences/Configuration.h"

@@ -2,9 +2,9 @@
 // event filter that notes the main window's first paint. Prints the time from the exec to
 // that paint and the resident memory after two idle seconds, then closes the window.
 //   tdx-startbench [--bare] [FILE1 FILE2]
-#include "app/main/TandemixXApp.h"
-#include "app/main/TandemixXFrame.h"
-#include "app/main/tdxCommandLine.h"
+#include "mainframe/TandemixXApp.h"
+#include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxCommandLine.h"
 
 #include <wx/eventfilter.h>
 #include <wx/frame.h>

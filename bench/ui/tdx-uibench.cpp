@@ -2,8 +2,8 @@
 // handler runs over every menu item, every tool and the status bar (full pass), and over the
 // tools and the status bar only (idle pass). Prints the median of each pass in milliseconds.
 //   tdx-uibench FILE1 FILE2 [REPEATS]
-#include "app/main/TandemixXApp.h"
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXApp.h"
+#include "mainframe/TandemixXFrame.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 

@@ -3,7 +3,7 @@
 // commands.xml, and everything back after a restart; the tab stop message in a real box.
 #include "PrefsFixture.h"
 
-#include "app/main/MainWindowFixture.h"
+#include "mainframe/MainWindowFixture.h"
 #include "app/tdxUiHooks.h"
 #include "commands/tdxCommandIcons.h"
 

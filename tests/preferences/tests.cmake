@@ -1,1 +1,1 @@
-tdx_tests(preferences DEPS tdx_test_support_gui tdx_test_frame tdx_preferences tdx_app_main)
+tdx_tests(preferences DEPS tdx_test_support_gui tdx_test_frame tdx_preferences tdx_mainframe)

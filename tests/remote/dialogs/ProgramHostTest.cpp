@@ -2,9 +2,9 @@
 // server's file into that pane and compares it, "Save Remote File As..." puts pane 1's
 // file on the server byte for byte and asks before replacing it, and the File menu holds
 // the remote commands.
-#include "app/main/MainWindowFixture.h"
-#include "app/main/tdxEnabling.h"
-#include "app/main/tdxRemoteHost.h"
+#include "mainframe/MainWindowFixture.h"
+#include "mainframe/tdxEnabling.h"
+#include "mainframe/tdxRemoteHost.h"
 #include "remote/dialogs/NetFileDialog.h"
 #include "remote/engine/net/NetTestSupport.h"
 #include "panes/tdxTextCompareFrm.h"

@@ -1,4 +1,4 @@
-tdx_tests(remote/dialogs DEPS tdx_test_support_gui tdx_remote_manager tdx_test_frame tdx_app_main)
+tdx_tests(remote/dialogs DEPS tdx_test_support_gui tdx_remote_manager tdx_test_frame tdx_mainframe)
 # The remote engine's loopback servers (proftpd, sshd) for the dialogs driven against them.
 if(TARGET tests_remote_dialogs)
   target_sources(tests_remote_dialogs PRIVATE ${PROJECT_SOURCE_DIR}/tests/remote/engine/net/servers/ServerFixtures.cpp)

@@ -1,7 +1,7 @@
 // The menus that follow the active page: the Merge menu in its two-way, pair-2-3 and folder
 // forms, the merge commands with their archive guard, the Window, File and Options menus.
 // Entries taken out of a menu are owned by the window until they are put back.
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXFrame.h"
 
 #include "app/tdxUiHooks.h"
 #include "commands/tdxMenuBlocks.h"

@@ -1,4 +1,4 @@
-#include "app/main/tdxEnabling.h"
+#include "mainframe/tdxEnabling.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,9 +1,9 @@
 // The main window's remote files: the run's host of the transfer manager, made with the
 // window and shut down once its pages have agreed to close, and the File menu's remote
 // commands.
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXFrame.h"
 
-#include "app/main/tdxRemoteHost.h"
+#include "mainframe/tdxRemoteHost.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "options/tdxFolders.h"

@@ -1,4 +1,4 @@
-#include "app/main/tdxCommandLine.h"
+#include "mainframe/tdxCommandLine.h"
 #include "support/TempDir.h"
 
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 // The start-up record applied to the first compare page.
-#include "app/main/tdxStartupRun.h"
+#include "mainframe/tdxStartupRun.h"
 
-#include "app/main/TandemixXApp.h"
+#include "mainframe/TandemixXApp.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "engine/model/tdxTextUtil.h"

@@ -1,7 +1,7 @@
 // The program's entry: the command line is read before the GUI library starts, so that
 // the version switch, help and a bad line answer on a console without a display.
-#include "app/main/TandemixXApp.h"
-#include "app/main/tdxCommandLine.h"
+#include "mainframe/TandemixXApp.h"
+#include "mainframe/tdxCommandLine.h"
 
 #include <clocale>
 

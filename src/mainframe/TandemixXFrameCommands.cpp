@@ -1,8 +1,8 @@
 // The main window's commands: the rows every menu, tool and key event walks through, the
 // catch-all router, the session commands and the update handler.
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXFrame.h"
 
-#include "app/main/TandemixXApp.h"
+#include "mainframe/TandemixXApp.h"
 #include "app/tdxAppState.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"

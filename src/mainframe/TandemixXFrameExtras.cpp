@@ -1,9 +1,9 @@
 // The main window's smaller services: cached menu items, the folder-compare tools, the
 // binary font, the session entries and the tab menu, the session-state reset and the
 // second output list.
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXFrame.h"
 
-#include "app/main/TandemixXApp.h"
+#include "mainframe/TandemixXApp.h"
 #include "app/tdxAppState.h"
 #include "app/tdxColours.h"
 #include "app/tdxUiHooks.h"

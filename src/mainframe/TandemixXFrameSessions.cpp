@@ -1,7 +1,7 @@
 // The main window's pages, status bar and output pane.
-#include "app/main/TandemixXApp.h"
-#include "app/main/TandemixXFrame.h"
-#include "app/main/tdxStartupRun.h"
+#include "mainframe/TandemixXApp.h"
+#include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxStartupRun.h"
 
 #include "app/tdxAppServices.h"
 #include "app/tdxUiHooks.h"

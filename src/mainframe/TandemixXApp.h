@@ -4,7 +4,7 @@
 // the job records and progress posting that the compare engine asks for, and the crash
 // report. GUI thread only, except the engine's calls (job records, stop flag, progress
 // posting), which any worker makes.
-#include "app/main/tdxCommandLine.h"
+#include "mainframe/tdxCommandLine.h"
 #include "app/tdxAppEngineServices.h"
 #include "app/tdxAppState.h"
 #include "app/tdxColourTable.h"

@@ -1,6 +1,6 @@
-#include "app/main/TandemixXApp.h"
+#include "mainframe/TandemixXApp.h"
 
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXFrame.h"
 #include "app/tdxColours.h"
 #include "app/tdxFileTypes.h"
 #include "commands/tdxCommandIcons.h"

@@ -1,8 +1,8 @@
 // The main window in this process, over a real compare page and real compares.
-#include "app/main/TandemixXApp.h"
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXApp.h"
+#include "mainframe/TandemixXFrame.h"
 #include "commands/tdxConfigFiles.h"
-#include "app/main/tdxCommandLine.h"
+#include "mainframe/tdxCommandLine.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "panes/tdxListBox.h"

@@ -1,7 +1,7 @@
 // The call that runs a question on the GUI thread for a worker.
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXFrame.h"
 
-#include "app/main/TandemixXApp.h"
+#include "mainframe/TandemixXApp.h"
 #include "document/tdMDIChildFrame.h"
 
 #include "app/tdxAppServices.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The main window made in this process over real compare pages, and a compare as Go runs it.
-#include "app/main/TandemixXApp.h"
-#include "app/main/TandemixXFrame.h"
-#include "app/main/tdxCommandLine.h"
+#include "mainframe/TandemixXApp.h"
+#include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxCommandLine.h"
 #include "commands/tdxConfigFiles.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"

@@ -1,7 +1,7 @@
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXFrame.h"
 
-#include "app/main/TandemixXApp.h"
-#include "app/main/tdxRemoteHost.h"
+#include "mainframe/TandemixXApp.h"
+#include "mainframe/tdxRemoteHost.h"
 #include "app/tdxUiHooks.h"
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"

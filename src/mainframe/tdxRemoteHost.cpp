@@ -1,4 +1,4 @@
-#include "app/main/tdxRemoteHost.h"
+#include "mainframe/tdxRemoteHost.h"
 
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"

@@ -1,4 +1,4 @@
-#include "app/main/TandemixXApp.h"
+#include "mainframe/TandemixXApp.h"
 #include "support/TempDir.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"

@@ -1,5 +1,5 @@
 // The enabling rules as a pure function: one table of states and the answers they give.
-#include "app/main/tdxEnabling.h"
+#include "mainframe/tdxEnabling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The printing commands: print and preview of the active compare page (the result or one
 // file), the printer probe, the stored page settings and the page setup.
-#include "app/main/TandemixXFrame.h"
+#include "mainframe/TandemixXFrame.h"
 
 #include "dialogs/tdxPdfPrint.h"
 #include "dialogs/tdxPrintHelper.h"

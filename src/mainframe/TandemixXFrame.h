@@ -8,7 +8,7 @@
 #include "commands/tdxMenuBlocks.h"
 #include "commands/tdxToolbarSet.h"
 #include "commands/tdxToolbarTable.h"
-#include "app/main/tdxEnabling.h"
+#include "mainframe/tdxEnabling.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>
