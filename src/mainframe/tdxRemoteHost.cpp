@@ -176,8 +176,11 @@ void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
     m_downloads.erase(found);
     const stOrigin origin = m_pendingOrigins[record.m_strLocalPath];
     m_pendingOrigins.erase(record.m_strLocalPath);
+    // A cancel was the user's own doing and the queue row says so; it is no error.
+    if (record.GetOutcome() == orv::NetOutcome::Cancelled)
+        return;
     if (!record.m_bSuccess) {
-        Tell(record.m_strMessage.empty() ? record.m_strErrorText : record.m_strMessage);
+        Tell(record.m_strMessage);
         return;
     }
     tdMDIChildFrame* page = target.m_page;

@@ -178,7 +178,9 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         row->Layout();
     } else if (id == orv::IdTransferEnded) {
         row->m_bDone = true;
-        if (!record->m_bSuccess) {
+        if (record->GetOutcome() == orv::NetOutcome::Cancelled) {
+            row->m_stStatus->SetLabel(_("Canceled"));
+        } else if (!record->m_bSuccess) {
             if (download)
                 row->m_stStatus->SetLabel(_("Download Failed"));
             else if (upload)

@@ -220,7 +220,8 @@ TEST_F(RemoteFlow, AMissingPasswordIsAskedForWithTheAccountAndCancelled)
     m_strTyped.clear();
     const wxTreeItemId refuses = tree->FindAccountItem("P2");
     tree->Expand(refuses);
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Labels(tree, refuses) == "Error connecting"; },
+    // Dismissing the question is a cancel, not a failure to connect.
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Labels(tree, refuses) == "Canceled"; },
                                         kNetWaitMs))
         << Labels(tree, refuses);
 }

@@ -82,6 +82,9 @@ bool NetProtocolCurl::Download(const wxString& folder, const wxString& name, wxS
 {
     AccountFTP* account = GetAccount();
     const wxString remote = JoinRemotePath(account->GetServerType(), folder, name, false);
+    // Named before anything can fail, so that no outcome reports the previous command's.
+    m_strRemotePath = remote;
+    m_strLocalPath = m_strTargetPath = localTarget;
     std::string created;
     if (localTarget.empty()) {
         const wxString root = GetNetTempPath(true);
@@ -147,12 +150,12 @@ bool NetProtocolCurl::DownloadFile(const wxString& remotePath, const wxString& l
                                    const wxDateTime* modified)
 {
     CommandScope scope(*this, CmdDownload);
+    m_strRemotePath = remotePath;
+    m_strLocalPath = localPath;
     if (!Execute(false))
         return false;
     m_dProgressCount = m_dProgressTotal = 0.0;
     m_bProgressStarted = false;
-    m_strRemotePath = remotePath;
-    m_strLocalPath = localPath;
     AccountFTP* account = GetAccount();
     const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
     m_strCurrentUrl = url;
@@ -167,10 +170,6 @@ bool NetProtocolCurl::DownloadFile(const wxString& remotePath, const wxString& l
 bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& localPath)
 {
     CommandScope scope(*this, CmdUpload);
-    if (!Execute(false))
-        return false;
-    m_dProgressCount = m_dProgressTotal = 0.0;
-    m_bProgressStarted = false;
     AccountFTP* account = GetAccount();
     wxString folder, name;
     bool noFolder = false;
@@ -178,6 +177,10 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     m_strTargetPath = name;
     m_strRemotePath = remotePath;
     m_strLocalPath = localPath;
+    if (!Execute(false))
+        return false;
+    m_dProgressCount = m_dProgressTotal = 0.0;
+    m_bProgressStarted = false;
     if (!wxFileName::FileExists(localPath) || !m_transferFile.Open(localPath, wxFile::read)) {
         m_strResultMessage = kOpenFailed + localPath;
         return false;

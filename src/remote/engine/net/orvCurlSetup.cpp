@@ -90,8 +90,10 @@ wxString NetProtocolCurl::CurlErrorText(int code)
 }
 
 bool NetProtocolCurl::AskSecret(int kind, wxString& answer, const wxString& peer,
-                                const wxString& detail)
+                                const wxString& detail, bool* pbRefused)
 {
+    if (pbRefused)
+        *pbRefused = false;
     auto* host = dynamic_cast<PromptHost*>(wxThread::This());
     if (!host || !m_pOwner)
         return false;
@@ -106,8 +108,11 @@ bool NetProtocolCurl::AskSecret(int kind, wxString& answer, const wxString& peer
     if (!AskOwner(m_pOwner, host->GetPromptChannel(), m_bAbort, request))
         return false;
     answer = request.m_strAnswer;
-    return kind == PromptHostKey || kind == PromptCertificate ? request.m_bAccepted
-                                                               : !answer.empty();
+    const bool given = kind == PromptHostKey || kind == PromptCertificate ? request.m_bAccepted
+                                                                          : !answer.empty();
+    if (pbRefused)
+        *pbRefused = !given;
+    return given;
 }
 
 bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
@@ -257,6 +262,12 @@ bool NetProtocolCurl::Execute(bool bForce)
     std::unique_ptr<NetEventData> pending(connected);
     auto post = [&](bool bSuccess) {
         pending->m_bSuccess = bSuccess;
+        pending->m_bCancelled = !bSuccess && m_bCancelled;
+        if (!bSuccess) {
+            pending->m_strMessage = m_strResultMessage;
+            if (!pending->m_bCancelled)
+                pending->m_strErrorText = m_strResultMessage;
+        }
         PostNetEvent(m_pOwner, G_NETEVT, IdConnected, pending.release());
     };
 
@@ -284,8 +295,13 @@ bool NetProtocolCurl::Execute(bool bForce)
     bool askedAndCached = false;
     m_strPasswordInUse.clear();
     m_strPassphraseInUse.clear();
+    // A question the user dismissed is a cancel; one that could not be asked, a failure.
+    bool refused = false;
     auto denied = [&]() {
         m_strResultMessage = "Login denied";
+        if (refused)
+            m_bCancelled = true;
+        SettleOutcome(false);
         Disconnect();
         return false;
     };
@@ -295,7 +311,7 @@ bool NetProtocolCurl::Execute(bool bForce)
         if (password.empty() && useCache)
             password = GetCachedPassword(m_account->GetId());
         if (password.empty()) {
-            if (!AskSecret(PromptPassword, password))
+            if (!AskSecret(PromptPassword, password, wxString(), wxString(), &refused))
                 return denied();
             if (useCache) {
                 SetCachedPassword(m_account->GetId(), password);
@@ -309,7 +325,7 @@ bool NetProtocolCurl::Execute(bool bForce)
         (IsFtps() && account->GetSSLCertificateRequiresPassphrase())) {
         wxString passphrase = GetCachedPassphrase(m_account->GetId());
         if (passphrase.empty() && plan.bPassphraseAllowed) {
-            if (!AskSecret(PromptPassphrase, passphrase))
+            if (!AskSecret(PromptPassphrase, passphrase, wxString(), wxString(), &refused))
                 return denied();
             SetCachedPassphrase(m_account->GetId(), passphrase);
             askedAndCached = true;
@@ -355,6 +371,7 @@ bool NetProtocolCurl::Execute(bool bForce)
 
     m_strResultMessage =
         m_strHostKeyError.empty() ? CurlErrorText(m_nLastCode) : m_strHostKeyError;
+    SettleOutcome(false);
     if (askedAndCached) {
         RemoveCachedPassphrase(m_account->GetId());
         RemoveCachedPassword(m_account->GetId());

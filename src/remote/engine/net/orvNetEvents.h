@@ -43,9 +43,16 @@ enum NET_COMMAND_TYPE : int32_t {
     CmdUploadEntries = 19,
     CmdDeleteTree = 20,
     CmdQuit = 21,
-    CmdChecksum = 22, // a queue notice when queued; the protocol's checksum download when running
     CmdQueueNotice = 22,
+    // Never queued: the protocol's current command while a checksum request fetches a file.
+    CmdChecksum = 23,
 };
+
+// What a command or a transfer came to. A stop the user asked for is its own outcome,
+// never a failure.
+enum class NetOutcome { Done, Failed, Cancelled };
+// The message of a cancelled command or transfer (before translation).
+constexpr const char* kCanceledText = "Canceled";
 
 // Event ids.
 enum : int {
@@ -118,6 +125,12 @@ struct NET_THREAD_FILE_COMMAND_PARAMS : NET_THREAD_COMMAND_PARAMS {
 };
 
 // The payload of every G_NETEVT event.
+//
+// Result events (one per command) and transfer-ended events (13023, one per transfer that
+// was announced or started) carry the outcome: GetOutcome() from the success and cancelled
+// flags, m_strMessage the text for the user (the success text, the failure's reason in the
+// system's words, or "Canceled"), and m_strErrorText the failure's reason again, empty
+// unless the outcome is a failure.
 class NetEventData : public wxClientData {
 public:
     NetEventData() = default;
@@ -155,6 +168,12 @@ public:
     // The compare pane a pick or a save is for (1 to 3), set by the remote file dialog;
     // its host tag travels in m_nEchoNumber.
     int32_t m_nPane = 0;
+
+    NetOutcome GetOutcome() const
+    {
+        return m_bCancelled ? NetOutcome::Cancelled
+                            : m_bSuccess ? NetOutcome::Done : NetOutcome::Failed;
+    }
 };
 
 // One protocol log line (G_LOGEVT).

@@ -3,6 +3,8 @@
 #include "remote/engine/orvAccountList.h"
 #include "remote/engine/orvRemotePath.h"
 
+#include <wx/intl.h>
+
 namespace orv {
 
 NetProtocol::NetProtocol(const std::map<wxString, wxString>& settings, wxEvtHandler* owner)
@@ -18,6 +20,16 @@ NetProtocol::~NetProtocol() = default;
 Account* NetProtocol::GetAccount()
 {
     return m_account.get();
+}
+
+void NetProtocol::BeginCommand(const wxString& ownerKey, const wxString& threadId,
+                               const wxString& commandId)
+{
+    SetAbort(false);
+    m_bCancelled = false;
+    m_strOwnerKey = ownerKey;
+    m_strThreadId = threadId;
+    m_strCommandId = commandId;
 }
 
 void NetProtocol::UpdateAccount(const std::map<wxString, wxString>& settings)
@@ -61,6 +73,22 @@ NetEventData* NetProtocolFileBased::MakeTransferEvent() const
     return data;
 }
 
+void NetProtocolFileBased::BeginCommand(const wxString& ownerKey, const wxString& threadId,
+                                        const wxString& commandId)
+{
+    NetProtocol::BeginCommand(ownerKey, threadId, commandId);
+    m_nEndEvents = 0;
+}
+
+bool NetProtocolFileBased::SettleOutcome(bool bSuccess)
+{
+    if (!bSuccess && IsAborting())
+        m_bCancelled = true;
+    if (m_bCancelled)
+        m_strResultMessage = wxGetTranslation(kCanceledText);
+    return bSuccess;
+}
+
 void NetProtocolFileBased::PostStartEvent()
 {
     if (!m_pOwner)
@@ -70,11 +98,16 @@ void NetProtocolFileBased::PostStartEvent()
 
 void NetProtocolFileBased::PostEndEvent(bool bSuccess)
 {
+    SettleOutcome(bSuccess);
+    ++m_nEndEvents;
     if (!m_pOwner)
         return;
     NetEventData* data = MakeTransferEvent();
     data->m_bSuccess = bSuccess;
+    data->m_bCancelled = m_bCancelled;
     data->m_strMessage = m_strResultMessage;
+    if (data->GetOutcome() == NetOutcome::Failed)
+        data->m_strErrorText = m_strResultMessage;
     PostNetEvent(m_pOwner, G_NETEVT, IdTransferEnded, data);
 }
 

@@ -51,6 +51,11 @@ public:
     void UpdateAccount(const std::map<wxString, wxString>& settings);
     void UpdateAccountProperty(const wxString& key, const wxString& value);
 
+    // The worker, under its queue lock, before each command: the command's keys, the abort
+    // and cancelled flags cleared.
+    virtual void BeginCommand(const wxString& ownerKey, const wxString& threadId,
+                              const wxString& commandId);
+
     void SetAbort(bool bAbort) { m_bAbort.store(bAbort); }
     bool IsAborting() const { return m_bAbort.load(); }
     const std::atomic<bool>& AbortFlag() const { return m_bAbort; }
@@ -113,8 +118,16 @@ public:
     }
     virtual wxString GetLastError() = 0;
 
+    void BeginCommand(const wxString& ownerKey, const wxString& threadId,
+                      const wxString& commandId) override;
+    // A failure while a stop is asked for is the stop's doing: the operation is marked
+    // cancelled and its message says so instead of the library's text. Returns bSuccess.
+    bool SettleOutcome(bool bSuccess);
     void PostStartEvent();
+    // Settles the outcome first; counted, so that the worker can tell whether the command
+    // it runs has ended its announced transfer.
     void PostEndEvent(bool bSuccess);
+    int EndEventsPosted() const { return m_nEndEvents; }
 
     std::list<NET_FILE_INFO> m_listing;
     wxString m_strCurrentFolder;
@@ -132,6 +145,8 @@ public:
 protected:
     // A NetEventData with the fields that the start, end and progress events share.
     NetEventData* MakeTransferEvent() const;
+
+    int m_nEndEvents = 0; // 13023 events of the running command
 };
 
 class NetProtocolCurl : public NetProtocolFileBased {
@@ -249,8 +264,10 @@ protected:
     // Downloads into an exclusive temporary beside the target, renamed on success.
     bool ReceiveInto(const wxString& localPath, const wxDateTime* modified);
     // Connection set-up stages.
+    // True with an answer the user gave (an accepted key or certificate); *pbRefused tells
+    // a question the user dismissed from one that could not be asked.
     bool AskSecret(int kind, wxString& answer, const wxString& peer = wxString(),
-                   const wxString& detail = wxString());
+                   const wxString& detail = wxString(), bool* pbRefused = nullptr);
     bool RunFirstRequest();
     bool ApplyOptions(const wxString& startFolder);
     bool m_bWalkDepthExceeded = false;

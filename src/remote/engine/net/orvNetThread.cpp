@@ -3,6 +3,8 @@
 #include "options/tdxSystem.h"
 #include "remote/engine/orvRemotePath.h"
 
+#include <wx/intl.h>
+
 namespace orv {
 
 namespace {
@@ -107,13 +109,9 @@ std::unique_ptr<NET_THREAD_COMMAND_PARAMS> NetThread::TakeNext()
         m_bBusy = true;
         m_bCancelled = false;
         m_strRunningId = command->m_strCommandId;
-        if (m_protocol) {
-            m_protocol->SetAbort(false);
-            m_protocol->m_bCancelled = false;
-            m_protocol->m_strOwnerKey = command->m_strOwnerKey;
-            m_protocol->m_strThreadId = m_strThreadId;
-            m_protocol->m_strCommandId = command->m_strCommandId;
-        }
+        if (m_protocol)
+            m_protocol->BeginCommand(command->m_strOwnerKey, m_strThreadId,
+                                     command->m_strCommandId);
         m_bTransferring = IsTransferCommand(type);
     }
     return command;
@@ -218,6 +216,8 @@ void NetThread::CancelCommand(const wxString& commandId)
             data->m_strOwnerKey = (*it)->m_strOwnerKey;
             data->m_strThreadId = m_strThreadId;
             data->m_strCommandId = commandId;
+            data->m_bCancelled = true;
+            data->m_strMessage = wxGetTranslation(kCanceledText);
             PostNetEvent(m_pOwner, G_NETEVT, IdProgress, data);
         }
         m_queue.erase(it);
@@ -325,12 +325,26 @@ void NetThreadFileBased::ProcessCommand(NET_THREAD_COMMAND_PARAMS* base)
     default:
         break;
     }
+    p->SettleOutcome(result);
+    // A queued download was announced (13022) before it ran: it ends with its 13023 even
+    // when it failed before its transfer could start.
+    if (c.m_nType == CmdDownload && p->EndEventsPosted() == 0 && m_pOwner) {
+        NetEventData* ended = QueuedItemEvent(c.m_strPath, c.m_strName, c.m_strOwnerKey,
+                                              c.m_strCommandId);
+        ended->m_nCommandType = c.m_nType;
+        ended->m_strCurrentFolder = p->m_strRemotePath;
+        ended->m_strSparePath = p->m_strLocalPath;
+        ended->m_bSuccess = result;
+        ended->m_bCancelled = p->m_bCancelled;
+        ended->m_strMessage = p->m_strResultMessage;
+        if (ended->GetOutcome() == NetOutcome::Failed)
+            ended->m_strErrorText = p->m_strResultMessage;
+        PostNetEvent(m_pOwner, G_NETEVT, IdTransferEnded, ended);
+    }
     if (!m_pOwner)
         return;
     auto* data = new NetEventData;
     data->m_bSuccess = result;
-    if (result)
-        data->m_strErrorText = p->GetLastError();
     data->m_strAccountId = p->m_account->GetId();
     data->m_strOwnerKey = p->m_strOwnerKey;
     data->m_strCommandId = p->m_strCommandId;
@@ -346,6 +360,8 @@ void NetThreadFileBased::ProcessCommand(NET_THREAD_COMMAND_PARAMS* base)
     data->m_nCommandType = c.m_nType;
     data->m_nProbeAnswer = p->m_nProbeAnswer;
     data->m_bCancelled = p->m_bCancelled;
+    if (data->GetOutcome() == NetOutcome::Failed)
+        data->m_strErrorText = p->m_strResultMessage;
     data->m_nChecksumKinds = c.m_nChecksumKinds;
     data->m_bEcho = c.m_bEcho;
     data->m_nEchoNumber = c.m_nEchoNumber;
@@ -363,16 +379,16 @@ NET_THREAD_FILE_COMMAND_PARAMS* NetThreadFileBased::NewCommand(int type, const w
     auto* command = new NET_THREAD_FILE_COMMAND_PARAMS;
     command->m_nType = type;
     command->m_strOwnerKey = ownerKey;
-    command->m_strCommandId = commandId;
+    // Every command has an id its events carry, also when the requester gave none.
+    command->m_strCommandId = commandId.empty() ? GenerateUUID() : commandId;
     command->m_strThreadId = m_strThreadId;
     return command;
 }
 
-void NetThreadFileBased::Announce(const wxString& folder, const wxString& name,
-                                  const wxString& ownerKey, const wxString& commandId)
+NetEventData* NetThreadFileBased::QueuedItemEvent(const wxString& folder, const wxString& name,
+                                                  const wxString& ownerKey,
+                                                  const wxString& commandId)
 {
-    if (!m_pOwner)
-        return;
     auto* data = new NetEventData;
     {
         // Commands 4 and 5 change the account under the same lock.
@@ -390,7 +406,15 @@ void NetThreadFileBased::Announce(const wxString& folder, const wxString& name,
     data->m_strCommandId = commandId;
     data->m_strThreadId = m_strThreadId;
     data->m_strTarget = name;
-    PostNetEvent(m_pOwner, G_NETEVT, IdTransferStarted, data);
+    return data;
+}
+
+void NetThreadFileBased::Announce(const NET_THREAD_FILE_COMMAND_PARAMS& command)
+{
+    if (m_pOwner)
+        PostNetEvent(m_pOwner, G_NETEVT, IdTransferStarted,
+                     QueuedItemEvent(command.m_strPath, command.m_strName,
+                                     command.m_strOwnerKey, command.m_strCommandId));
 }
 
 bool NetThreadFileBased::Connect(const wxString& listText, const wxString& ownerKey,
@@ -445,8 +469,9 @@ bool NetThreadFileBased::Download(const wxString& remoteFolder, const wxString& 
     c->m_strName = name;
     c->m_strSecondPath = localTarget;
     c->m_bEcho = bEcho;
+    const NET_THREAD_FILE_COMMAND_PARAMS announced = *c; // the worker owns c once queued
     PushCommand(c);
-    Announce(remoteFolder, name, ownerKey, commandId);
+    Announce(announced);
     return true;
 }
 
@@ -456,8 +481,9 @@ bool NetThreadFileBased::QueueNotice(const wxString& folder, const wxString& nam
     auto* c = NewCommand(CmdQueueNotice, ownerKey, commandId);
     c->m_strPath = folder;
     c->m_strName = name;
+    const NET_THREAD_FILE_COMMAND_PARAMS announced = *c;
     PushCommand(c);
-    Announce(folder, name, ownerKey, commandId);
+    Announce(announced);
     return true;
 }
 

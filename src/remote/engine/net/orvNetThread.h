@@ -146,8 +146,11 @@ public:
 private:
     NET_THREAD_FILE_COMMAND_PARAMS* NewCommand(int type, const wxString& ownerKey,
                                                const wxString& commandId) const;
-    void Announce(const wxString& folder, const wxString& name, const wxString& ownerKey,
-                  const wxString& commandId);
+    // A record naming the queued item: account, keys, the entry's name and the URL of the
+    // file (read under the queue lock).
+    NetEventData* QueuedItemEvent(const wxString& folder, const wxString& name,
+                                  const wxString& ownerKey, const wxString& commandId);
+    void Announce(const NET_THREAD_FILE_COMMAND_PARAMS& command);
 };
 
 // A new worker, created but not running (start it with Run); null for an account type

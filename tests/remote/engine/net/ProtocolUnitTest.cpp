@@ -94,9 +94,12 @@ TEST(NetProtocol, AnUnconnectedObjectPostsStartAndEndEvents)
     EXPECT_EQ(start.m_nCommandType, orv::CmdDownload);
     EXPECT_TRUE(start.m_bCancelled);
     EXPECT_EQ(start.m_dTotal, 0.0);
-    EXPECT_TRUE(end.m_bSuccess);
-    EXPECT_EQ(end.m_strMessage, "done");
+    // A cancelled transfer ends as cancelled, whatever the library said.
+    EXPECT_EQ(end.GetOutcome(), orv::NetOutcome::Cancelled);
+    EXPECT_EQ(end.m_strMessage, "Canceled");
+    EXPECT_TRUE(end.m_strErrorText.empty());
     EXPECT_TRUE(start.m_strMessage.empty());
+    EXPECT_EQ(p->EndEventsPosted(), 1);
 }
 
 // Debug blocks as libcurl hands them: (kind, bytes).

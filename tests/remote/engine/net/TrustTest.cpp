@@ -204,17 +204,19 @@ TEST_F(Trust, AFingerprintSettingPinsTheKey)
     EXPECT_FALSE(r.m_bSuccess);
 }
 
-TEST_F(Trust, ACancelledOrUnansweredPasswordQuestionDeniesTheLogin)
+TEST_F(Trust, ADismissedOrUnansweredPasswordQuestionEndsTheLoginAsCancelled)
 {
     Settings s = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(), ProftpdServer::kUser, "");
     s["Account Id"] = "ACCT-ASK";
     s["Save Password"] = "false";
     s["Cache Password"] = "true";
-    // Cancelled: no connection, no 13000.
+    // Dismissed: no connection, no 13000, and a cancel rather than an error.
     m_sink.m_strPassword = "";
     orv::NetEventData r = ConnectOnce(s);
     EXPECT_FALSE(r.m_bSuccess);
-    EXPECT_EQ(r.m_strMessage, "Login denied");
+    EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Cancelled);
+    EXPECT_EQ(r.m_strMessage, "Canceled");
+    EXPECT_TRUE(r.m_strErrorText.empty());
     EXPECT_EQ(m_sink.Count(G_NETEVT, orv::IdConnected), 0u);
     // Answered: cached for the next connection of the account.
     m_sink.m_strPassword = ProftpdServer::kPassword;
@@ -237,7 +239,8 @@ TEST_F(Trust, ACancelledOrUnansweredPasswordQuestionDeniesTheLogin)
     worker->ClearQueue();
     r = worker.Await(id, orv::IdListed);
     EXPECT_FALSE(r.m_bSuccess);
-    EXPECT_EQ(r.m_strMessage, "Login denied");
+    EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Cancelled);
+    EXPECT_EQ(r.m_strMessage, "Canceled");
 }
 
 TEST_F(Trust, WithoutAWorkerNoQuestionIsAsked)
