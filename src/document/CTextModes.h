@@ -36,11 +36,9 @@ public:
     CMainTextWrapper* GetFacade() const { return m_pFacade.get(); }
     CNavigation* GetNavigation() override { return m_pNavigation.get(); }
 
-    // Which pane is active (1..3) and which pair is current (1 = files 1-2, 2 = 2-3).
-    int GetActivePane() const { return m_nActivePane; }
-    void SetActivePaneWord(int pane) { m_nActivePane = pane; }
-    int GetCurrentPair() const { return m_nCurrentPair; }
-    void SetCurrentPair(int pair) { m_nCurrentPair = pair; }
+    // Which pane is active (1..3) and which pair is current (1 = files 1-2, 2 = 2-3): the
+    // recording accessors are the panes' (ItdxPaneController); this activation also
+    // scrolls the partner, repaints the strip and publishes the navigation.
     void SetActivePane(int pane, bool markPositioned, bool noScroll, bool fromUser);
     // The panes' form: (pane, positioned, caret line, no scroll, from the user).
     void SetActivePane(int pane, int positioning, int32_t /*caretLine*/, int mapList, int flag) override
@@ -79,17 +77,14 @@ public:
     ItdxPaneHeader* GetPaneHeader(int pane) const { return pane >= 1 && pane <= 3 ? m_aHeader[pane - 1] : nullptr; }
 
     // Files and address boxes. Every one refuses while a compare job holds the page
-    // (OpenFile only without `force`).
-    bool OpenFile(int pane, wxWindow* requester, const wchar_t* path, bool haveName, bool fallbackToCurrent,
-                  bool force, bool compareAfter, bool keepAddressBox);
-    void ReopenPaneFile(int pane, wxWindow* requester);
-    // The column panels' forms: flags in the order haveName, fallbackToCurrent, force,
-    // compareAfter, keepAddressBox; and recompare, noNewObject, teardown.
-    int OpenFile(uint8_t pane, ItdxColumnPage* page, const wchar_t* path, int flag1, int flag2, int flag3, int flag4,
-                 int flag5, int flag6) override;
-    int CloseFile(uint8_t pane, int flag1, int flag2, int flag3, int flag4) override;
-    bool OpenPathInPane(int pane, wxWindow* requester, const wchar_t* path);
-    bool CloseFile(int file, bool recompare, bool noNewObject, bool teardown);
+    // (OpenFile only with whileComparing). The requester's window (the page's without one)
+    // owns the open dialog and the messages.
+    bool OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* path, const stOpenFileOptions& options) override;
+    bool CloseFile(int pane, const stCloseFileOptions& options) override;
+    // The open dialog for a pane, with the pane's file again as the fallback.
+    void ReopenPaneFile(int pane, ItdxComparePage* requester) override;
+    // Opens a chosen path, the pane's file again when it is empty.
+    bool OpenPathInPane(int pane, ItdxColumnPage* requester, const wchar_t* path);
     void RefreshAll();
     void StartCompareNow(bool start);
     void ChangeCodePage(int pane, int code, bool onlyIfChanged);
@@ -146,7 +141,6 @@ public:
     void ScrollByEvent(int kind, int32_t position, TDScrollBar* bar, int flag) override;
     void RefreshLayout(int recount, int unused, int twice) override;
     void ToggleScaledMap(int relayout) override;
-    void ReopenPaneFile(int pane, ItdxComparePage* owner) override;
     void RefreshScrollAndPanes(int erase) override;
     void RefreshDiffMap(bool erase);
     // Average character width of the file panes' font (7.0 without a measure).

@@ -50,19 +50,18 @@ int CTextModes::DecideEncoding(int pane, CTextFile& file) const
     return code == kFormatNoData || !IsPaneEncoding(code) ? 0 : code;
 }
 
-bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bool haveName, bool fallbackToCurrent,
-                          bool force, bool compareAfter, bool keepAddressBox)
+bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* path, const stOpenFileOptions& options)
 {
     tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
     if (!session)
         return false;
-    if (m_pPage->m_nBusy.load(std::memory_order_acquire) && !force)
+    if (m_pPage->m_nBusy.load(std::memory_order_acquire) && !options.whileComparing)
         return false;
     auto refuse = [this] {
         m_pPage->m_nReopenPending = 0;
         return false;
     };
-    wxWindow* parent = requester ? requester : m_pPage->GetPageWindow();
+    wxWindow* parent = requester && requester->GetPageWindow() ? requester->GetPageWindow() : m_pPage->GetPageWindow();
 
     wxString name;
     if (path) {
@@ -98,7 +97,7 @@ bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bo
     m_pNavigation->ResetMarks();
     const wxString previous = m_pPage->GetSessionPath(pane);
 
-    if (!haveName) {
+    if (options.askForFile) {
         wxString chosen;
         if (!tdxPageModals().OpenFile(parent, pane, session->m_strLastOpened[pane - 1], chosen))
             return refuse();
@@ -112,7 +111,7 @@ bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bo
         }
     }
     if (name.empty()) {
-        if (!fallbackToCurrent || previous.empty())
+        if (!options.reopenCurrent || previous.empty())
             return false;
         name = previous;
     }
@@ -126,13 +125,13 @@ bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bo
         m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         session->m_aFilePresent[pane - 1] = 0;
-        if (compareAfter)
+        if (options.compareAfter)
             RefreshAll();
         return false;
     }
 
     m_pPage->SetPanePathField(pane, name);
-    if (!keepAddressBox) {
+    if (!options.keepAddressBox) {
         SetPanePath(pane, name);
         RefreshPathList(pane, 0, name);
     }
@@ -179,10 +178,10 @@ bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bo
     if (pane == 2)
         m_pFacade->ClearFile(2);
 
-    if (compareAfter)
+    if (options.compareAfter)
         StartCompare(false);
     session->m_strLastOpened[pane - 1] = name;
-    if (!compareAfter) {
+    if (!options.compareAfter) {
         ClearPaneRows(pane);
         RefreshScrollAndPanes(true);
     }
@@ -192,36 +191,23 @@ bool CTextModes::OpenFile(int pane, wxWindow* requester, const wchar_t* path, bo
     return true;
 }
 
-int CTextModes::OpenFile(uint8_t pane, ItdxColumnPage* page, const wchar_t* path, int flag1, int flag2, int flag3,
-                         int flag4, int flag5, int /*flag6*/)
-{
-    return OpenFile(pane, page ? page->GetPageWindow() : nullptr, path, flag1 != 0, flag2 != 0, flag3 != 0, flag4 != 0,
-                    flag5 != 0)
-               ? 1
-               : 0;
-}
-
-int CTextModes::CloseFile(uint8_t pane, int flag1, int flag2, int flag3, int /*flag4*/)
-{
-    return CloseFile(int(pane), flag1 != 0, flag2 != 0, flag3 != 0) ? 1 : 0;
-}
-
-void CTextModes::ReopenPaneFile(int pane, wxWindow* requester)
+void CTextModes::ReopenPaneFile(int pane, ItdxComparePage* requester)
 {
     if (m_pPage)
         m_pPage->m_nReopenPending = 1;
-    OpenFile(pane, requester, nullptr, false, true, false, false, false);
+    OpenFile(pane, dynamic_cast<ItdxColumnPage*>(requester), nullptr, {.askForFile = true, .reopenCurrent = true});
 }
 
-bool CTextModes::OpenPathInPane(int pane, wxWindow* requester, const wchar_t* path)
+bool CTextModes::OpenPathInPane(int pane, ItdxColumnPage* requester, const wchar_t* path)
 {
     if (m_pPage)
         m_pPage->m_nReopenPending = 1;
-    return OpenFile(pane, requester, path, true, true, false, false, false);
+    return OpenFile(pane, requester, path, {.reopenCurrent = true});
 }
 
-bool CTextModes::CloseFile(int pane, bool recompare, bool noNewObject, bool teardown)
+bool CTextModes::CloseFile(int pane, const stCloseFileOptions& options)
 {
+    const bool teardown = options.teardown;
     tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
     if (!session || m_pPage->m_nBusy.load(std::memory_order_acquire))
         return false;
@@ -244,9 +230,7 @@ bool CTextModes::CloseFile(int pane, bool recompare, bool noNewObject, bool tear
         header->EnableEncodingButton(false);
     if (auto& file = m_aFile[pane - 1]) {
         file->Close(true);
-        file.reset();
-        if (!noNewObject)
-            file = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), L"", 1);
+        file = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), L"", 1);
     }
     session->m_aFilePresent[pane - 1] = 0;
     ClearPaneRows(1);
@@ -254,7 +238,7 @@ bool CTextModes::CloseFile(int pane, bool recompare, bool noNewObject, bool tear
     ResetNavigation(m_pPage->GetCompareMode(), 1);
     m_pPage->SetCurrentItem(-1);
     // A page that lets its files go (teardown) compares nothing again.
-    if (recompare && !noNewObject && !teardown && m_pPage->m_nResultPresent.load(std::memory_order_acquire))
+    if (options.keepOtherSide && !teardown && m_pPage->m_nResultPresent.load(std::memory_order_acquire))
         StartCompare(false);
     RefreshScrollAndPanes(true);
     ResetPaneViews(false, false);

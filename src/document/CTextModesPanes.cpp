@@ -554,11 +554,6 @@ void CTextModes::ToggleScaledMap(int relayout)
     }
 }
 
-void CTextModes::ReopenPaneFile(int pane, ItdxComparePage* owner)
-{
-    ReopenPaneFile(pane, owner ? owner->GetPageWindow() : nullptr);
-}
-
 void CTextModes::SetViewFilter(int filter)
 {
     if (!m_pPage || !m_pPage->GetSessionRecord())

@@ -106,7 +106,7 @@ bool tdMDIChildFrame::CommitAddressBox()
     // the same box's text would only repeat the folder's own names.)
     const wxString path = view->GetPanePathText(pane);
     m_nReopenPending = 1;
-    if (view->OpenFile(pane, nullptr, path.wc_str(), true, false, false, false, false)) {
+    if (view->OpenFile(pane, nullptr, path.wc_str(), {})) {
         const wxString opened = GetSessionPath(pane);
         view->RefreshPathList(pane, 0, opened);
         view->SetPanePath(pane, opened);
@@ -187,8 +187,8 @@ bool tdMDIChildFrame::CloseAllTextFiles(bool /*unusedFlag*/, int /*unusedWord*/)
     if (!IsTextMode())
         return true;
     if (CTextModes* view = GetMainView()) {
-        view->CloseFile(1, false, false, true);
-        view->CloseFile(2, false, false, true);
+        view->CloseFile(1, {.teardown = true});
+        view->CloseFile(2, {.teardown = true});
     }
     return true;
 }

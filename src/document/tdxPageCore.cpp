@@ -89,7 +89,7 @@ uint8_t tdxPageCore::GetActivePaneOfPair()
         return 0;
     const int pane = view->GetActivePane();
     if (pane >= 3) {
-        view->SetActivePaneWord(2);
+        view->RecordActivePane(2);
         return 2;
     }
     return pane == 1 || pane == 2 ? uint8_t(pane) : 0;
@@ -313,10 +313,10 @@ int tdxPageCore::UnloadTextFiles()
     CTextModes* view = GetMainView();
     if (!view)
         return 1;
-    bool closed = view->CloseFile(1, true, false, true);
-    closed = view->CloseFile(2, true, false, true) && closed;
+    bool closed = view->CloseFile(1, {.teardown = true});
+    closed = view->CloseFile(2, {.teardown = true}) && closed;
     if (mode == 4) {
-        closed = view->CloseFile(3, true, false, true) && closed;
+        closed = view->CloseFile(3, {.teardown = true}) && closed;
         view->SetCurrentPair(1);
     }
     return closed ? 1 : 0;

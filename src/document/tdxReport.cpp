@@ -222,7 +222,7 @@ wxString GetReportSummary(tdxPageCore& page)
             text << L"\n" << _("Summary for 1 <--> 2:") << L"\n";
             const int lines1 = view->GetLineCount(1);
             const int lines2 = view->GetLineCount(2);
-            view->SetActivePaneWord(1);
+            view->RecordActivePane(1);
             const int blocks = session->m_aStatus[0];
             bool counts = true;
             if (blocks == 0) {
@@ -249,7 +249,7 @@ wxString GetReportSummary(tdxPageCore& page)
                          << L" : " << FormatCount(session->m_aStatus[3]) << _(" Line(s) diff");
                 text << L"\n\n";
             }
-            view->SetActivePaneWord(remembered);
+            view->RecordActivePane(remembered);
         }
     }
     if (session->m_nReportWord)

@@ -179,7 +179,7 @@ void TandemixXFrame::OnCloseAllFiles(wxCommandEvent&)
     const int files = page->GetCompareMode() == 4 ? 3 : 2;
     for (int file = 1; file <= files; ++file)
         if (!page->GetSessionPath(file).empty())
-            view->CloseFile(file, false, false, false);
+            view->CloseFile(file, {});
     for (int pane = 1; pane <= files; ++pane)
         if (tdxTextCompareFrm* header = page->GetPaneHeader(pane))
             header->ClearPath();

@@ -25,18 +25,31 @@ enum tdxColumnId : int {
     ID_ENCODING_TOOL_BASE = 34192, // + pane 1 to 3
 };
 
+// How a file is opened into a pane.
+struct stOpenFileOptions {
+    bool askForFile = false;     // the open dialog chooses the file (the path is not used)
+    bool reopenCurrent = false;  // an empty choice opens the pane's current file again
+    bool whileComparing = false; // allowed while a compare job runs
+    bool compareAfter = false;   // the compare starts once the file is in
+    bool keepAddressBox = false; // the address box and its list stay as they are
+};
+
+// How a pane's file is closed.
+struct stCloseFileOptions {
+    bool keepOtherSide = false; // the other pane's file is compared again and stays shown
+    bool teardown = false;      // the page lets its files go: nothing is shown or compared again
+};
+
 // The controller's file operations.
 class ItdxColumnController {
 public:
     virtual ~ItdxColumnController() = default;
-    // Opens a file into pane 1 to 3; non-zero when one was opened. Without a path and with
-    // the first flag 0 the user is asked through the open dialog; with a path and the
-    // first flag 1 that path is opened. Refused while a compare job runs unless the fourth
-    // flag is set.
-    virtual int OpenFile(uint8_t pane, ItdxColumnPage* page, const wchar_t* path, int flag1, int flag2, int flag3,
-                         int flag4, int flag5, int flag6) = 0;
-    // Closes the pane's file; 0 while a compare job runs or without a session record.
-    virtual int CloseFile(uint8_t pane, int flag1, int flag2, int flag3, int flag4) = 0;
+    // Opens a file (the path, or the one the dialog chooses) into pane 1 to 3; true when
+    // one was opened. Refused while a compare job runs unless whileComparing is set.
+    virtual bool OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* path,
+                          const stOpenFileOptions& options) = 0;
+    // Closes the pane's file; false while a compare job runs or without a session record.
+    virtual bool CloseFile(int pane, const stCloseFileOptions& options) = 0;
 };
 
 class ItdxColumnPage : public ItdxComparePage {

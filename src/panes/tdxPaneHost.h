@@ -125,6 +125,22 @@ public:
     virtual void ReopenPaneFile(int pane, ItdxComparePage* owner) = 0;
     virtual wxString GetLineTooltip(int /*pane*/, int32_t /*row*/, int /*code*/) { return {}; }
 
+    // The current pair (1 files 1-2, 2 files 2-3) and the active pane (1 to 3). The
+    // setters only record them; the controller's SetActivePane also scrolls, synchronises
+    // and publishes the navigation. Other values are ignored.
+    int GetCurrentPair() const { return m_nCurrentPair; }
+    int GetActivePane() const { return m_nActivePane; }
+    void SetCurrentPair(int pair)
+    {
+        if (pair == 1 || pair == 2)
+            m_nCurrentPair = pair;
+    }
+    void RecordActivePane(int pane)
+    {
+        if (pane >= 1 && pane <= 3)
+            m_nActivePane = pane;
+    }
+
     CListCtrlText3Ex* m_pFilePane[3] = {};
     CListCtrlText3Ex* m_pLineDetail[2] = {};
     CListCtrlText3Ex* m_pMapList[2] = {};

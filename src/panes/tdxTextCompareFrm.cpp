@@ -298,7 +298,7 @@ void tdxTextCompareFrm::OpenTypedPath()
         return;
     const wxString typed = GetPath();
     page->SetOpenStartPath(m_nPane, typed.empty() ? wxGetCwd() + wxS("/") : typed);
-    if (!controller->OpenFile(static_cast<uint8_t>(m_nPane), page, nullptr, 0, 1, 0, 0, 0, 0))
+    if (!controller->OpenFile(m_nPane, page, nullptr, {.askForFile = true, .reopenCurrent = true}))
         return;
     page->GetTitleText();
     m_strPath = GetPath();
@@ -320,7 +320,7 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
     if (!controller)
         return;
     const std::wstring copy = path.ToStdWstring();
-    if (controller->OpenFile(static_cast<uint8_t>(m_nPane), page, copy.c_str(), 1, 1, 0, 0, 0, 0))
+    if (controller->OpenFile(m_nPane, page, copy.c_str(), {.reopenCurrent = true}))
         AfterOpen(page);
 }
 
@@ -334,7 +334,7 @@ void tdxTextCompareFrm::OpenPath(const wxString& path, int)
         return;
     m_strPath = path;
     const std::wstring buffer = path.ToStdWstring();
-    if (!controller->OpenFile(static_cast<uint8_t>(m_nPane), page, buffer.c_str(), 1, 1, 0, 0, 0, 0))
+    if (!controller->OpenFile(m_nPane, page, buffer.c_str(), {.reopenCurrent = true}))
         return;
     page->GetTitleText();
     m_strPath = GetPath();
@@ -347,7 +347,7 @@ void tdxTextCompareFrm::CloseFile()
     if (!page)
         return;
     if (ItdxColumnController* controller = page->GetColumnController())
-        controller->CloseFile(static_cast<uint8_t>(m_nPane), 1, 1, 0, 0); // refused while a job runs
+        controller->CloseFile(m_nPane, {.keepOtherSide = true}); // refused while a job runs
     m_strPath.clear();
     if (m_pComboBox)
         m_pComboBox->SetPathValue(wxString(), wxString(), true);

@@ -152,9 +152,9 @@ TEST_F(CompareJob, BusyPageStartsNothing)
     page.m_nBusy = 1;
     EXPECT_FALSE(page.StartCompareJob(2));
     EXPECT_FALSE(page.IsJobRunning());
-    EXPECT_FALSE(page.View().OpenFile(1, nullptr, wxString(m_left).wc_str(), true, false, false, false, false))
+    EXPECT_FALSE(page.View().OpenFile(1, nullptr, wxString(m_left).wc_str(), {}))
         << "a busy page opens nothing";
-    EXPECT_FALSE(page.View().CloseFile(1, false, false, false));
+    EXPECT_FALSE(page.View().CloseFile(1, {}));
     page.m_nBusy = 0;
 }
 
@@ -237,7 +237,7 @@ TEST_F(CompareJob, OpenFileRefusals)
     // A cancelled open dialog leaves the pane as it was.
     ASSERT_TRUE(page.Open(2, plain));
     m_modals.openOk = false;
-    EXPECT_FALSE(page.View().OpenFile(2, nullptr, nullptr, false, true, false, false, false));
+    EXPECT_FALSE(page.View().OpenFile(2, nullptr, nullptr, {.askForFile = true, .reopenCurrent = true}));
     EXPECT_EQ(page.GetSessionPath(2), wxString::FromUTF8(plain));
     EXPECT_TRUE(s.IsFilePresent(2));
     EXPECT_EQ(m_modals.opened.back().text, wxString::FromUTF8(plain)) << "starts at the last-opened path";

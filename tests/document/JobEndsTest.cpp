@@ -233,7 +233,7 @@ TEST_F(JobEnds, SaveViewPositionBeforeARecompare)
     ASSERT_TRUE(page.Open(1, m_dir.write("l.txt", left)));
     ASSERT_TRUE(page.Open(2, m_dir.write("r.txt", right)));
     ASSERT_TRUE(page.CompareNow());
-    page.View().SetActivePaneWord(1);
+    page.View().RecordActivePane(1);
     page.View().SetCaretLine(4, 1);
     page.SaveViewPosition();
     EXPECT_EQ(page.m_nRestorePending, 1);

@@ -63,7 +63,7 @@ public:
     bool Open(int pane, const std::string& path)
     {
         const wxString p = wxString::FromUTF8(path);
-        return View().OpenFile(pane, nullptr, p.wc_str(), true, false, false, false, false);
+        return View().OpenFile(pane, nullptr, p.wc_str(), {});
     }
     // Starts a compare and serves its posts until it has ended.
     bool CompareNow(uint32_t flags = 0)

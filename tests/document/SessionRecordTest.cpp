@@ -142,13 +142,17 @@ TEST(PageCore, ActivePaneOfPair)
         int answer;
         int after;
     };
-    for (const Case c : {Case{3, 2, 2}, {5, 2, 2}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}}) {
-        view->SetActivePaneWord(c.active);
+    for (const Case c : {Case{3, 2, 2}, {1, 1, 1}, {2, 2, 2}}) {
+        view->RecordActivePane(c.active);
         EXPECT_EQ(page.GetActivePaneOfPair(), c.answer) << "active " << c.active;
         EXPECT_EQ(view->GetActivePane(), c.after);
     }
+    for (const int outside : {0, 4, -1}) {
+        view->RecordActivePane(outside);
+        EXPECT_EQ(view->GetActivePane(), 2) << "pane " << outside << " is no pane";
+    }
     page.SetSessionMode(4);
-    view->SetActivePaneWord(1);
+    view->RecordActivePane(1);
     EXPECT_EQ(page.GetActivePaneOfPair(), 0) << "outside mode 3";
 }
 

@@ -236,7 +236,7 @@ TEST_F(ViewCommandsTest, CenterOnDifferenceAndSynchronizeScrollThePanes)
     EXPECT_GT(left->GetTopIndex(), 0);
     // Synchronize copies the active pane's top row to the other pane.
     right->SetScrollPosition(wxVERTICAL, 0, 0);
-    view->SetActivePaneWord(1);
+    view->RecordActivePane(1);
     Click(30044);
     EXPECT_EQ(right->GetTopIndex(), left->GetTopIndex());
 }

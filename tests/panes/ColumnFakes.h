@@ -36,18 +36,18 @@ struct MessageRecorder : ItdxMessages {
 };
 
 struct FakeColumnController : ItdxColumnController {
-    int OpenFile(uint8_t pane, ItdxColumnPage*, const wchar_t* path, int flag1, int, int, int, int, int) override
+    bool OpenFile(int pane, ItdxColumnPage*, const wchar_t* path, const stOpenFileOptions& options) override
     {
         opened.push_back(std::to_string(pane) + " " + (path ? wxString(path).utf8_string() : std::string("(dialog)")) +
-                         " " + std::to_string(flag1));
+                         " " + std::to_string(options.askForFile ? 0 : 1));
         if (!path)
-            return dialogAnswer;
-        return wxFile::Exists(path) ? 1 : 0;
+            return dialogAnswer != 0;
+        return wxFile::Exists(path);
     }
-    int CloseFile(uint8_t pane, int, int, int, int) override
+    bool CloseFile(int pane, const stCloseFileOptions&) override
     {
         closed.push_back(pane);
-        return 1;
+        return true;
     }
     std::vector<std::string> opened;
     std::vector<int> closed;

@@ -302,27 +302,26 @@ void tdxStandInController::ToggleScaledMap(int relayout)
     }
 }
 
-int tdxStandInController::OpenFile(uint8_t pane, ItdxColumnPage*, const wchar_t* path, int, int, int, int, int,
-                                   int)
+bool tdxStandInController::OpenFile(int pane, ItdxColumnPage*, const wchar_t* path, const stOpenFileOptions&)
 {
     if (!path) {
         m_calls.push_back("open dialog " + std::to_string(pane));
-        return 0;
+        return false;
     }
     const wxString text(path);
     tdxpanes::PaneTraceLine(wxString::Format("open %d %s", pane, text));
     m_calls.push_back("open " + std::to_string(pane) + " " + text.utf8_string());
-    return m_pPage->OpenPaneFile(pane, text) ? 1 : 0;
+    return m_pPage->OpenPaneFile(pane, text);
 }
 
-int tdxStandInController::CloseFile(uint8_t pane, int, int, int, int)
+bool tdxStandInController::CloseFile(int pane, const stCloseFileOptions&)
 {
     if (m_pPage->IsBusy())
-        return 0;
+        return false;
     tdxpanes::PaneTraceLine(wxString::Format("close %d", pane));
     m_calls.push_back("close " + std::to_string(pane));
     m_pPage->ClosePaneFile(pane);
-    return 1;
+    return true;
 }
 
 // Page.
@@ -533,7 +532,7 @@ void tdxStandInPage::CommitAddressBar()
         return;
     const wxString path = m_aFilePanel[pane - 1]->GetPath();
     if (!path.empty())
-        m_pController->OpenFile(static_cast<uint8_t>(pane), this, path.wc_str(), 1, 1, 0, 0, 0, 0);
+        m_pController->OpenFile(pane, this, path.wc_str(), {.reopenCurrent = true});
 }
 
 void tdxStandInPage::OpenChosenPath(int pane)
@@ -542,7 +541,7 @@ void tdxStandInPage::OpenChosenPath(int pane)
         return;
     const wxString path = m_aFilePanel[pane - 1]->GetPath();
     if (!path.empty())
-        m_pController->OpenFile(static_cast<uint8_t>(pane), this, path.wc_str(), 1, 1, 0, 0, 0, 0);
+        m_pController->OpenFile(pane, this, path.wc_str(), {.reopenCurrent = true});
 }
 
 int tdxStandInPage::ToolbarHeight() const

@@ -111,9 +111,8 @@ public:
     void ReopenPaneFile(int pane, ItdxComparePage*) override { m_calls.push_back("reopen " + std::to_string(pane)); }
     // A path is stored, shown and, with both panes named, compared; the open dialog is
     // only recorded.
-    int OpenFile(uint8_t pane, ItdxColumnPage* page, const wchar_t* path, int flag1, int flag2, int flag3,
-                 int flag4, int flag5, int flag6) override;
-    int CloseFile(uint8_t pane, int flag1, int flag2, int flag3, int flag4) override;
+    bool OpenFile(int pane, ItdxColumnPage* page, const wchar_t* path, const stOpenFileOptions& options) override;
+    bool CloseFile(int pane, const stCloseFileOptions& options) override;
 
     tdxStandInPage* m_pPage;
     int32_t m_aCaret[2] = {0, 0};  // pane 1, the pair's second pane

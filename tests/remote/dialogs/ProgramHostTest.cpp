@@ -159,7 +159,7 @@ TEST_F(ProgramHostTest, SaveRemoteFileAsPutsPaneOneOnTheServer)
     EXPECT_TRUE(file->FindItem(34207) && file->FindItem(34208) && file->FindItem(34209));
 
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
-    page->GetMainView()->SetActivePaneWord(1);
+    page->GetMainView()->RecordActivePane(1);
     wxCommandEvent save(wxEVT_MENU, 34208);
     m_main->ProcessWindowEvent(save);
     ASSERT_TRUE(Dialog() && Dialog()->IsShown());
