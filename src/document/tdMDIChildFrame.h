@@ -171,6 +171,11 @@ public:
 protected:
     wxString GetTextPath(int pane) const override;
     wxString GetStartupFolder() const override;
+#ifdef __WXGTK__
+    // A page is a frame for the library but a plain child widget for GTK: the top-level
+    // window's realize step would treat its widget as a GtkWindow.
+    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+#endif
 
 private:
     void OnClose(wxCloseEvent& event);
