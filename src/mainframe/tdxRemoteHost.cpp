@@ -8,11 +8,15 @@
 #include "remote/engine/orvRemotePath.h"
 #include "remote/manager/orvDesktopSecrets.h"
 #include "remote/manager/orvNetManager.h"
+#include "options/tdxFolders.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,8 +46,15 @@ tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
     settings.hostListenerIds = {kDownloaded, kUploaded, kPicked};
     settings.hostParent = mainWindow;
     m_manager = std::make_unique<orv::NetManager>(settings);
+    // Downloads go below the run's own temporary folder, which goes when the run ends;
     // InitTempPath hands its root to the engine's configuration, keeping the rest.
-    orv::NetManager::InitTempPath(wxString());
+    wxString root;
+    if (const wxString run = GetTempFolderPath(false); !run.empty()) {
+        root = run + "/remote";
+        if (::mkdir(root.fn_str(), 0700) != 0 && errno != EEXIST)
+            root.clear();
+    }
+    orv::NetManager::InitTempPath(root);
     m_manager->LoadAccounts();
     Bind(G_NETEVT, &tdxRemoteHost::OnHostEvent, this);
     tdxInstallRemoteFiles(this);

@@ -9,10 +9,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 wxString g_strConfigFile;
 wxString g_strVolatileConfigFile;
@@ -212,6 +219,93 @@ void InitConfigPaths(const wxString& strExeFolderFallback, const wxString& strOp
     InitConfigPathsWith(stInstallProbe::FromSystem(), strExeFolderFallback, strOptionsOverride);
 }
 
+namespace {
+
+const char g_szRunMarker[] = "tdx-run";
+
+// Locked markers of the run folders this process made, by folder.
+std::map<std::string, int>& RunMarkers()
+{
+    static std::map<std::string, int> markers;
+    return markers;
+}
+
+// The pid is written only once the lock is held: a marker with a pid and a free lock
+// belongs to a run that has ended.
+int LockNewMarker(const std::string& folder)
+{
+    const std::string marker = folder + "/" + g_szRunMarker;
+    const int fd = ::open(marker.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::write(fd, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    return type == FTW_DP ? ::rmdir(path) : ::unlink(path);
+}
+
+// Everything below and the folder itself; links are removed, not followed, and the walk
+// stays on the folder's file system.
+bool RemoveTree(const std::string& folder)
+{
+    return ::nftw(folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT) == 0;
+}
+
+bool IsUpperUuid(const std::string& name)
+{
+    if (name.size() != 36)
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+// A run folder whose marker is readable, carries a pid and is not locked.
+bool IsEndedRunFolder(const std::string& folder)
+{
+    const std::string marker = folder + "/" + g_szRunMarker;
+    const int fd = ::open(marker.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    char text[32] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    bool ended = n > 0 && text[0] >= '1' && text[0] <= '9' && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return ended;
+}
+
+// "<UUID><pid>l<user>" of this user, the pid no longer running.
+bool IsEndedRemoteFolder(const std::string& name, const std::string& user)
+{
+    if (user.empty() || name.size() <= 36 + 2 + user.size() || !IsUpperUuid(name.substr(0, 36)))
+        return false;
+    const size_t tail = name.size() - user.size();
+    if (name.compare(tail, std::string::npos, user) != 0 || name[tail - 1] != 'l')
+        return false;
+    const std::string digits = name.substr(36, tail - 1 - 36);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
 bool CreateUniqueTempFolder(wxString& strPath)
 {
     strPath.clear();
@@ -233,14 +327,55 @@ bool CreateUniqueTempFolder(wxString& strPath)
         }
         // The umask may have taken bits away; the folder is ours and private.
         ::chmod(path.c_str(), 0700);
-        if (::access(path.c_str(), R_OK | W_OK | X_OK) != 0) {
-            ::rmdir(path.c_str());
+        const int marker = ::access(path.c_str(), R_OK | W_OK | X_OK) == 0 ? LockNewMarker(path) : -1;
+        if (marker < 0) {
+            RemoveTree(path);
             return false;
         }
+        RunMarkers()[path] = marker;
         strPath = strCandidate;
         return true;
     }
     return false;
+}
+
+bool RemoveTempFolder(const wxString& strPath)
+{
+    const std::string path(strPath.fn_str());
+    auto found = RunMarkers().find(path);
+    if (path.empty() || found == RunMarkers().end())
+        return false;
+    const bool removed = RemoveTree(path);
+    ::close(found->second);
+    RunMarkers().erase(found);
+    return removed;
+}
+
+int RemoveStaleTempFolders()
+{
+    const std::string root(TempRoot().fn_str());
+    DIR* dir = root.empty() ? nullptr : ::opendir(root.c_str());
+    if (!dir)
+        return 0;
+    const struct passwd* account = ::getpwuid(::geteuid());
+    const std::string user = account && account->pw_name ? account->pw_name : "";
+    std::vector<std::string> ended;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const std::string folder = root + (root.back() == '/' ? "" : "/") + name;
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (RunMarkers().count(folder))
+            continue;
+        if ((IsUpperUuid(name) && IsEndedRunFolder(folder)) || IsEndedRemoteFolder(name, user))
+            ended.push_back(folder);
+    }
+    ::closedir(dir);
+    int count = 0;
+    for (const std::string& folder : ended)
+        count += RemoveTree(folder) ? 1 : 0;
+    return count;
 }
 
 wxString GetTempFolderPath(bool bAddSeparator)

@@ -29,8 +29,18 @@ void InitConfigPathsWith(const stInstallProbe& probe, const wxString& strExeFold
 
 // Makes a new folder, mode 0700, named by a fresh UUID in the system's temporary folder
 // (TMPDIR, TMP, TEMP, else /tmp). Never reuses an existing folder. On failure strPath is
-// empty and the result false.
+// empty and the result false. The folder holds a marker file ("tdx-run") with this
+// process's id, locked (flock) for as long as the process lives or until the folder is
+// removed, so that a later run can tell a folder whose run has ended.
 bool CreateUniqueTempFolder(wxString& strPath);
+// Removes a folder made by CreateUniqueTempFolder in this process with everything in it
+// (links are removed, never followed); anything else is left alone. False when it was not
+// one of them or some entry could not be removed.
+bool RemoveTempFolder(const wxString& strPath);
+// Removes, from the system's temporary folder, the folders of earlier runs whose process
+// has ended: run folders whose marker is no longer locked, and the remote component's
+// "<UUID><pid>l<user>" folders of this user whose process is gone. Answers how many went.
+int RemoveStaleTempFolders();
 
 // "HOME", else the password database's home folder, else "/".
 wxString GetUserHomeFolder();

@@ -114,6 +114,10 @@ tdxOptions::tdxOptions()
 tdxOptions::~tdxOptions()
 {
     (void)SaveOptionsFiles();
+    // The run's temporary folder goes with the object that made it (what cannot be
+    // removed now, a later run removes once the marker's lock is gone).
+    RemoveTempFolder(g_strTempFolder);
+    g_strTempFolder.clear();
     // Out of the global slot first, so the library never frees it a second time.
     if (wxConfigBase::Get(false) == m_pVolatileConfig)
         wxConfigBase::Set(nullptr);

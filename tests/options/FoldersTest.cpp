@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
+#include <set>
+#include <sys/wait.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +199,57 @@ TEST_F(Folders, TempFolderIsFreshAndPrivate)
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
     }
+}
+
+TEST_F(Folders, TempFolderGoesWithItsRunAndEndedRunsAreSweptAtStart)
+{
+    tdxtest::ScopedEnv tmp("TMPDIR", m_root.file("tmp").c_str());
+    fs::create_directories(m_root.file("tmp"));
+    // A run that ended without removing its folder: a child process makes one and exits.
+    const pid_t child = fork();
+    if (child == 0) {
+        wxString path;
+        _exit(CreateUniqueTempFolder(path) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The remote component's folder of an earlier run: UUID, pid, "l", user. 999999999 is
+    // no process; our own pid is alive.
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const std::string uuid = "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
+    const std::string deadRemote = uuid + "999999999l" + account->pw_name;
+    const std::string liveRemote = uuid + std::to_string(getpid()) + "l" + account->pw_name;
+    Touch(m_root.file("tmp/" + deadRemote + "/copy.txt"));
+    Touch(m_root.file("tmp/" + liveRemote + "/copy.txt"));
+    // A folder named like a run but without the marker is somebody else's.
+    Touch(m_root.file("tmp/" + uuid + "/theirs.txt"));
+
+    wxString mine;
+    ASSERT_TRUE(CreateUniqueTempFolder(mine));
+    Touch(std::string(mine.fn_str()) + "/sub/file.txt");
+    fs::create_symlink(m_root.file("tmp/" + uuid), std::string(mine.fn_str()) + "/link");
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(m_root.file("tmp")))
+        before.push_back(entry.path().filename().string());
+    ASSERT_EQ(before.size(), 5u);
+
+    EXPECT_EQ(RemoveStaleTempFolders(), 2); // the child's run and the dead remote folder
+    std::set<std::string> after;
+    for (const auto& entry : fs::directory_iterator(m_root.file("tmp")))
+        after.insert(entry.path().filename().string());
+    const std::set<std::string> expected{uuid, liveRemote, std::string(mine.AfterLast('/').fn_str())};
+    EXPECT_EQ(after, expected);
+
+    // The run's own folder goes whole; the link goes, not what it names.
+    EXPECT_TRUE(RemoveTempFolder(mine));
+    EXPECT_FALSE(fs::exists(std::string(mine.fn_str())));
+    EXPECT_TRUE(fs::exists(m_root.file("tmp/" + uuid + "/theirs.txt")));
+    // Only folders this process made are removed.
+    EXPECT_FALSE(RemoveTempFolder(mine));
+    EXPECT_FALSE(RemoveTempFolder(m_root.file("tmp/" + uuid)));
+    EXPECT_TRUE(fs::exists(m_root.file("tmp/" + uuid)));
 }
 
 TEST_F(Folders, TempFolderFailureLeavesThePathEmpty)
