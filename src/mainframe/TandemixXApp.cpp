@@ -95,6 +95,27 @@ void TandemixXApp::PrepareToolkitEnvironment()
         g_bToolkitGlSet = setenv(kToolkitGlVariable, "disable", 0) == 0;
 }
 
+namespace {
+
+// One line per message on standard error, with the program's name, no time.
+class tdxStartupLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level > wxLOG_Info)
+            return;
+        std::fputs((wxS("tdx: ") + text + wxS("\n")).mb_str(wxConvLibc).data(), stderr);
+        std::fflush(stderr);
+    }
+};
+
+} // namespace
+
+void TandemixXApp::LogToStandardError()
+{
+    delete wxLog::SetActiveTarget(new tdxStartupLog);
+}
+
 void TandemixXApp::RestoreToolkitEnvironment()
 {
     if (g_bToolkitGlSet) {
@@ -105,8 +126,10 @@ void TandemixXApp::RestoreToolkitEnvironment()
 
 bool TandemixXApp::OnInit()
 {
-    // The toolkit has read it by now.
+    // The toolkit has read it by now, and can show messages.
     RestoreToolkitEnvironment();
+    if (dynamic_cast<tdxStartupLog*>(wxLog::GetActiveTarget()))
+        delete wxLog::SetActiveTarget(nullptr);
     // 1. The command line.
     if (!wxApp::OnInit())
         return false;

@@ -33,6 +33,9 @@ public:
     // inherit the user's own.
     static void PrepareToolkitEnvironment();
     static void RestoreToolkitEnvironment();
+    // Messages of the library go to standard error as "tdx: <text>" lines until OnInit
+    // runs (a start without a display cannot show a message box).
+    static void LogToStandardError();
     bool OnInit() override;
     int OnExit() override;
     void OnFatalException() override;

@@ -5,8 +5,12 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgout.h>
+#include <wx/strconv.h>
+#include <wx/utils.h>
 
 #include <cstdio>
+
+#include <langinfo.h>
 
 namespace {
 
@@ -45,23 +49,73 @@ wxString tdxVersionLine()
     return wxString(wxS("Tandemix Mevo Version ")) + wxS("2.2.2.0");
 }
 
-stEarlyParse tdxParseEarly(int argc, char** argv)
+std::vector<wxString> tdxDecodeArguments(int argc, char** argv)
+{
+    // The library settles on this name when it starts and converts file names with it
+    // from then on; the arguments have to go through the same conversion.
+    wxString encoding = wxString(wxGetenv(wxS("G_FILENAME_ENCODING"))).BeforeFirst(',');
+    if (encoding.CmpNoCase(wxS("@locale")) == 0)
+        encoding.clear();
+    if (encoding.empty()) {
+        const char* codeset = nl_langinfo(CODESET);
+        const wxString name = codeset ? wxString::FromAscii(codeset).Upper() : wxString();
+        encoding = name.empty() || name == wxS("ANSI_X3.4-1968") || name == wxS("US-ASCII") || name == wxS("ASCII")
+                       ? wxString(wxS("UTF-8"))
+                       : name;
+        wxSetEnv(wxS("G_FILENAME_ENCODING"), encoding);
+    }
+    const wxConvBrokenFileNames convert(encoding);
+    std::vector<wxString> args;
+    for (int i = 0; i < argc && argv[i]; ++i)
+        args.emplace_back(argv[i], convert);
+    return args;
+}
+
+namespace {
+
+// What the parser would print, kept so that the error comes before the usage.
+class tdxCapturedOutput : public wxMessageOutput {
+public:
+    void Output(const wxString& text) override { m_strText += text; }
+    wxString m_strText;
+};
+
+void Print(FILE* stream, const wxString& text)
+{
+    std::fputs(text.mb_str(wxConvLibc).data(), stream);
+}
+
+} // namespace
+
+stEarlyParse tdxParseEarly(const std::vector<wxString>& args)
 {
     stEarlyParse result;
-    // No application exists yet: messages go straight to the standard streams.
-    wxMessageOutput* previous = wxMessageOutput::Set(new wxMessageOutputStderr);
-    wxCmdLineParser parser(tdxCommandLineTable(), argc, argv);
-    const int parsed = parser.Parse(true);
-    if (parsed == -1) { // help asked for: the usage was printed
+    std::vector<wxString> words(args);
+    std::vector<wxChar*> argv;
+    for (wxString& word : words)
+        argv.push_back(const_cast<wxChar*>(static_cast<const wxChar*>(word.wc_str())));
+    argv.push_back(nullptr);
+    // No application exists yet: what the parser says is collected here.
+    auto* captured = new tdxCapturedOutput;
+    wxMessageOutput* previous = wxMessageOutput::Set(captured);
+    wxCmdLineParser parser(tdxCommandLineTable(), static_cast<int>(words.size()), argv.data());
+    const int parsed = parser.Parse(false);
+    if (parsed == -1) { // help asked for
         result = {true, 0};
-    } else if (parsed != 0) { // a bad line: the error and the usage were printed
+        Print(stdout, parser.GetUsageString());
+    } else if (parsed != 0) { // a bad line: what is wrong, then the usage
         result = {true, 1};
+        wxString error = captured->m_strText;
+        error.Trim();
+        error.Replace(wxS("\n"), wxS("\ntdx: "));
+        Print(stderr, wxS("tdx: ") + error + wxS("\n"));
+        Print(stderr, parser.GetUsageString());
     } else if (parser.Found(wxGetTranslation("version"))) {
-        std::fputs(tdxVersionLine().mb_str(wxConvLibc).data(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        Print(stdout, tdxVersionLine() + wxS("\n"));
         result = {true, 0};
     }
+    std::fflush(stdout);
+    std::fflush(stderr);
     delete wxMessageOutput::Set(previous);
     return result;
 }

@@ -15,15 +15,22 @@ const wxCmdLineEntryDesc* tdxCommandLineTable();
 // "Tandemix Mevo Version 2.2.2.0".
 wxString tdxVersionLine();
 
+// The program's arguments as texts, each through the file-name conversion the GUI library
+// uses for the process (the encoding of G_FILENAME_ENCODING, else the locale's, UTF-8 for
+// plain ASCII), which this call fixes in G_FILENAME_ENCODING. Bytes that do not convert
+// are kept, so that such a name reaches the same file again.
+std::vector<wxString> tdxDecodeArguments(int argc, char** argv);
+
 // What the early parse decided.
 struct stEarlyParse {
     bool m_bExit = false; // end before any window
     int m_nStatus = 0;    // the exit status then
 };
-// Parses argv with the table: the version switch prints the version line to standard
-// output (status 0); help prints the usage (status 0); a bad line prints the error and the
-// usage (status 1). Anything else: go on with the GUI.
-stEarlyParse tdxParseEarly(int argc, char** argv);
+// Parses the arguments (the program's name first) with the table: the version switch
+// prints the version line to standard output (status 0); help prints the usage to standard
+// output (status 0); a bad line prints "tdx: " and what is wrong, then the usage, to
+// standard error (status 1). Anything else: go on with the GUI.
+stEarlyParse tdxParseEarly(const std::vector<wxString>& args);
 
 // Path classes of the start-up record.
 enum tdxStartupPathClass : int {

@@ -3,10 +3,12 @@
 
 #include <wx/filename.h>
 #include <wx/msgout.h>
+#include <wx/strconv.h>
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -123,4 +125,29 @@ TEST(CommandLine, OnlyADroppedPathStillCountsAsAnArgument)
 TEST(CommandLine, VersionLine)
 {
     EXPECT_EQ(tdxVersionLine(), wxS("Tandemix Mevo Version 2.2.2.0"));
+}
+
+TEST(CommandLine, ArgumentsKeepBytesThatDoNotConvert)
+{
+    // "ä" as UTF-8 and as a lone Latin-1 byte, which is no UTF-8.
+    std::string utf8 = "\xc3\xa4 b.txt";
+    std::string latin1 = "lat\xe4.txt";
+    std::string name = "tdx";
+    char* argv[] = {name.data(), utf8.data(), latin1.data(), nullptr};
+    for (const char* encoding : {"UTF-8", "@locale"}) {
+        SCOPED_TRACE(encoding);
+        tdxtest::ScopedEnv fileNames("G_FILENAME_ENCODING", encoding);
+        const std::string old = std::setlocale(LC_CTYPE, nullptr);
+        std::setlocale(LC_CTYPE, "C"); // plain ASCII: file names are UTF-8 then
+        const std::vector<wxString> args = tdxDecodeArguments(3, argv);
+        std::setlocale(LC_CTYPE, old.c_str());
+        ASSERT_EQ(args.size(), 3u);
+        EXPECT_EQ(args[1], wxString::FromUTF8("\xc3\xa4 b.txt"));
+        // Each goes back to its own bytes through the conversion the library settles on.
+        const wxString chosen = wxGetenv(wxS("G_FILENAME_ENCODING"));
+        EXPECT_EQ(chosen, wxS("UTF-8"));
+        const wxConvBrokenFileNames convert(chosen);
+        EXPECT_EQ(std::string(args[1].mb_str(convert)), utf8);
+        EXPECT_EQ(std::string(args[2].mb_str(convert)), latin1);
+    }
 }
