@@ -89,11 +89,7 @@ bool CertFingerprint(const std::string& cert, std::string& out, std::string& err
 
 std::string FixtureFolder()
 {
-#ifdef TDX_REMOTE_FIXTURES
     return TDX_REMOTE_FIXTURES;
-#else
-    return std::filesystem::path(__FILE__).parent_path().string();
-#endif
 }
 
 ScratchDir::ScratchDir()
