@@ -192,6 +192,32 @@ void CTextModes::RedrawPair()
     RedrawPanes();
 }
 
+void CTextModes::ForgetResult()
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session)
+        return;
+    std::fill(std::begin(session->m_aStatus), std::end(session->m_aStatus), 0);
+    m_pPage->m_strStatusText.clear();
+    m_nResultShown12 = m_nResultShown23 = 0;
+    std::fill(std::begin(m_aResultsReady), std::end(m_aResultsReady), 0);
+    m_nIdentical12 = m_nIdentical23 = 0;
+    m_nMissing12 = m_nMissing23 = 0;
+    std::fill(std::begin(m_aNotComparable), std::end(m_aNotComparable), 1);
+    m_pPage->SetDiffNavFlag1(0);
+    m_pPage->SetDiffNavFlag2(0);
+}
+
+void CTextModes::ShowNoResult()
+{
+    ForgetResult();
+    // A million-line model takes long to free: the GUI thread hands it over and goes on.
+    tdxdispose::Delete(m_pFacade->ReleaseModel().release());
+    std::fill(std::begin(m_aLineCount), std::end(m_aLineCount), 0);
+    SetPaneRowCounts(0, 0);
+    RefreshAllPanes();
+}
+
 int CTextModes::GetChangeCount(int pair) const
 {
     const int p = pair == 0 ? m_nCurrentPair : pair;

@@ -112,10 +112,19 @@ public:
     // After a compare: status counts and text, line counts, the pair's state words, and
     // the panes (when there are panes).
     void RedrawPair();
+    // The panes no longer show the last compare (a file opened or closed, a compare that
+    // failed or was stopped): its counts, status text, verdict and navigation flags go, so
+    // that nothing shows them as current.
+    void ForgetResult();
+    // A compare left no result: the model goes (the next compare loads every file again)
+    // and the panes are emptied, besides ForgetResult.
+    void ShowNoResult();
     void UpdateStatusText();
     void UpdateIdenticalState();
     // The panes' share of the redraw: ranges, row counts, columns and repaints.
     void RedrawPanes();
+    // Marks the model slots of a pane's file for loading and frees their rows.
+    void ClearPaneSlots(int pane);
     // Pane operations; each does nothing without panes.
     void ClearPaneRows(int pane);
     void RefreshStrip();

@@ -115,16 +115,17 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
             return false;
         name = previous;
     }
-    const uint8_t slot = uint8_t(pane - 1);
-    m_pFacade->ClearFile(slot);
-    if (pane == 2)
-        m_pFacade->ClearFile(2);
+    ClearPaneSlots(pane);
 
     if (!wxFileName::FileExists(name)) {
         m_pPage->PromptMissingFile(m_pPage->GetAddressBox(pane), pane, name, true);
         m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         session->m_aFilePresent[pane - 1] = 0;
+        // The pane's file is gone from the model: the panes show no compare.
+        ForgetResult();
+        ClearPaneRows(1);
+        ClearPaneRows(2);
         if (options.compareAfter)
             RefreshAll();
         return false;
@@ -170,21 +171,21 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
     if (ItdxPaneHeader* header = GetPaneHeader(pane))
         header->EnableEncodingButton(true);
 
-    ClearPaneRows(pane);
+    // A new file in one pane leaves the other pane's rows without their pair until the
+    // next compare: neither pane shows the last compare any longer.
+    ForgetResult();
+    ClearPaneRows(1);
+    ClearPaneRows(2);
     ResetNavigation(4, 1);
     m_pPage->SetCurrentItem(-1);
     m_nCaretLine1 = m_nCaretLine2 = -1;
-    m_pFacade->ClearFile(slot);
-    if (pane == 2)
-        m_pFacade->ClearFile(2);
+    ClearPaneSlots(pane);
 
     if (options.compareAfter)
         StartCompare(false);
     session->m_strLastOpened[pane - 1] = name;
-    if (!options.compareAfter) {
-        ClearPaneRows(pane);
+    if (!options.compareAfter)
         RefreshScrollAndPanes(true);
-    }
     FocusActivePane();
     if (refreshStrip)
         RefreshStrip();
@@ -207,43 +208,53 @@ bool CTextModes::OpenPathInPane(int pane, ItdxColumnPage* requester, const wchar
 
 bool CTextModes::CloseFile(int pane, const stCloseFileOptions& options)
 {
-    const bool teardown = options.teardown;
     tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
     if (!session || m_pPage->m_nBusy.load(std::memory_order_acquire))
         return false;
     if (pane != 1 && pane != 2)
         return false;
-    if (!teardown) {
+    if (!options.teardown)
         m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
-        m_nResultShown12 = 0;
-        if (pane == 2)
-            m_nResultShown23 = 0;
-        session->m_aFilePresent[pane - 1] = 0;
-    }
+    session->m_aFilePresent[pane - 1] = 0;
     session->m_aModTime[pane - 1] = 0;
-    m_pFacade->ClearFile(uint8_t(pane - 1));
-    if (!teardown)
-        FocusActivePane();
+    ClearPaneSlots(pane);
     m_pPage->SetPanePathField(pane, wxString());
     SetPanePath(pane, wxString());
     if (ItdxPaneHeader* header = GetPaneHeader(pane))
         header->EnableEncodingButton(false);
-    if (auto& file = m_aFile[pane - 1]) {
+    // Every pane keeps a file object, an empty one once its file went.
+    if (auto& file = m_aFile[pane - 1])
         file->Close(true);
-        file = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), L"", 1);
-    }
-    session->m_aFilePresent[pane - 1] = 0;
+    m_aFile[pane - 1] = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), L"", 1);
+    ForgetResult();
     ClearPaneRows(1);
     ClearPaneRows(2);
     ResetNavigation(m_pPage->GetCompareMode(), 1);
     m_pPage->SetCurrentItem(-1);
-    // A page that lets its files go (teardown) compares nothing again.
-    if (options.keepOtherSide && !teardown && m_pPage->m_nResultPresent.load(std::memory_order_acquire))
+    // The other side's file is compared alone, so that it stays shown; a page that lets its
+    // files go compares nothing again.
+    const int other = pane == 1 ? 2 : 1;
+    if (options.keepOtherSide && !options.teardown && IsFileLoaded(other) &&
+        m_pPage->m_nResultPresent.load(std::memory_order_acquire))
         StartCompare(false);
     RefreshScrollAndPanes(true);
     ResetPaneViews(false, false);
-    FocusActivePane();
+    if (!options.teardown)
+        FocusActivePane();
     return true;
+}
+
+void CTextModes::ClearPaneSlots(int pane)
+{
+    // Pane 2's file is slot 1 of pair 1-2 and slot 2 of pair 2-3.
+    if (pane == 1) {
+        m_pFacade->ClearFile(0);
+    } else if (pane == 2) {
+        m_pFacade->ClearFile(1);
+        m_pFacade->ClearFile(2);
+    } else if (pane == 3) {
+        m_pFacade->ClearFile(3);
+    }
 }
 
 void CTextModes::RefreshAll()
@@ -262,6 +273,21 @@ void CTextModes::RefreshAll()
     // A file changed outside is marked before the files are mapped again, whatever the
     // activation check does (mapping takes the new time without marking).
     m_pPage->CheckFilesChanged(0, 0, 0);
+    // A file that went since it was opened is told and leaves its pane: the compare goes on
+    // with the other file and never shows the old text as a fresh result.
+    for (int pane = 1; pane <= 2; ++pane) {
+        const wxString path = m_pPage->GetSessionPath(pane);
+        if (!session->IsFilePresent(pane) || path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path))
+            continue;
+        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+            tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);
+        m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
+        session->m_aFilePresent[pane - 1] = 0;
+        m_pPage->SetPanePathField(pane, wxString());
+        ClearPaneSlots(pane);
+        ClearPaneRows(pane);
+        ForgetResult();
+    }
     if (IsReady(false) || !m_pPage->GetPageWindow()) {
         for (auto& file : m_aFile) {
             if (file)
@@ -275,9 +301,15 @@ void CTextModes::RefreshAll()
             const wxString path = m_pPage->GetSessionPath(pane);
             m_aFile[pane - 1] = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), path.wc_str(), 1);
             CTextFile& file = *m_aFile[pane - 1];
-            file.MapWholeFile(nullptr);
-            if (!session->IsFilePresent(pane))
+            const bool mapped = file.MapWholeFile(nullptr) != 0;
+            const bool present = session->IsFilePresent(pane);
+            if (ItdxPaneHeader* header = GetPaneHeader(pane))
+                header->EnableEncodingButton(present);
+            if (!present)
                 continue;
+            // A file that cannot be read now is loaded again, so that the load says why.
+            if (!mapped)
+                m_pFacade->MarkFileDirty(uint8_t(pane == 1 ? 0 : pane == 2 ? 1 : 3));
             const int code = DecideEncoding(pane, file);
             file.SetFormat(uint32_t(code));
             session->m_aPaneEncoding[pane - 1] = int16_t(code);

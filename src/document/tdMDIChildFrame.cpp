@@ -330,11 +330,17 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         if (m_aHeaderAdapter[pane - 1])
             m_aHeaderAdapter[pane - 1]->EnableToolbar(true);
     CTextModes* view = GetMainView();
+    // The summary says what the panes show, also after a compare that ended early.
+    AddSummaryToOutput();
+    tdxMainWindowLink* link = tdxGetMainWindowLink();
     if (m_bEarlyEnd.load(std::memory_order_acquire)) {
         for (int pane = 1; pane <= 2; ++pane)
             if (m_pHeader[pane - 1] && m_pHeader[pane - 1]->GetPathBox() &&
                 m_pHeader[pane - 1]->GetPathBox()->GetCount() > 0)
                 m_pHeader[pane - 1]->GetPathBox()->SetSelection(0);
+        // Its counts and verdict are gone from the page: the bar shows that now.
+        if (link)
+            link->UpdateStatusBar();
         return;
     }
     const bool wrap = GetSessionRecord()->m_nWordWrap != 0;
@@ -345,7 +351,7 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         for (CListCtrlText3Ex* pane : {view->m_pFilePane[0], view->m_pFilePane[1]})
             if (pane && RowsAllowed())
                 pane->PlaceHScrollBar();
-    if (tdxMainWindowLink* link = tdxGetMainWindowLink()) {
+    if (link) {
         const int fields = link->GetStatusFieldCount();
         if (fields == 5) {
             link->SetStatusWidths(fields, kStatusWidths);
@@ -353,7 +359,6 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         }
         link->UpdateStatusBar();
     }
-    AddSummaryToOutput();
 }
 
 void tdMDIChildFrame::OnReportSummaryEvent(wxCommandEvent& /*event*/)

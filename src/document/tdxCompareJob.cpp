@@ -208,9 +208,19 @@ private:
         if (!Quiet())
             m_page.PostToGui([page = &m_page, wait] { page->SetJobCursor(wait); });
     }
-    // The job stops before its end: the page gets a message (when there is one), its busy
-    // word back and its Go buttons unless told to keep them.
-    void EndEarly(bool keepGoButtons, const wxString& message = wxString(), const wxString& caption = wxString());
+    // The job stops before its end: the page gets its busy word back, its Go buttons unless
+    // told to keep them, no result once the job began to load, then the message (when there
+    // is one) and, after a failed encoding change, the refresh that loads the files again.
+    struct stEarlyEnd {
+        bool keepGoButtons = false;
+        wxString message{};
+        wxString caption{};
+        bool refresh = false;
+    };
+    void EndEarly(const stEarlyEnd& end);
+    void EndEarly() { EndEarly(stEarlyEnd{}); }
+    // The file's own reason for a failed load, the path first.
+    static wxString LoadFailure(CTextFile& file, int error);
     bool Load();
     bool Compare(uint8_t a, uint8_t b, int fileA, int fileB, tdxResult& list, bool& failed);
     void FinalStep();
@@ -220,34 +230,52 @@ private:
     CTextModes* m_view = nullptr;
     CMainTextWrapper* m_engine = nullptr;
     CTextFile* m_files[3] = {};
+    // Set once loading begins: from then on the model no longer holds the last compare.
+    bool m_bLoading = false;
     std::shared_ptr<stOldLists> m_old = std::make_shared<stOldLists>();
 };
 
-void tdxCompareRun::EndEarly(bool keepGoButtons, const wxString& message, const wxString& caption)
+void tdxCompareRun::EndEarly(const stEarlyEnd& end)
 {
-    m_page.PostToGui([page = &m_page, keepGoButtons, message, caption, old = m_old] {
+    m_page.PostToGui([page = &m_page, end, lost = m_bLoading, old = m_old] {
         old->FreeLater();
-        if (!message.empty()) {
-            page->m_strStatusText.clear();
-            page->ShowJobMessage(message, caption);
-        }
-        page->FinishJob(false, keepGoButtons);
+        page->FinishJob({.keepGoButtons = end.keepGoButtons, .resultLost = lost});
+        if (!end.message.empty())
+            page->ShowJobMessage(end.message, end.caption);
+        if (end.refresh)
+            page->PostRefreshCommand();
     });
+}
+
+wxString tdxCompareRun::LoadFailure(CTextFile& file, int error)
+{
+    const wxString path(file.GetFileName());
+    wxString why = file.GetLastError();
+    if (why.empty()) {
+        const uint32_t format = file.GetFormat();
+        if ((format == 1 || format == 4) && file.GetSize() % 2 != 0)
+            why = _("The file holds an odd number of bytes, so it is no 16-bit text.");
+        else if (error == 88)
+            why = _("Unable to allocate memory!");
+        else
+            why = _("The file could not be read.");
+    }
+    return why.StartsWith(path) ? why : path + "\n" + why;
 }
 
 void tdxCompareRun::Run()
 {
     if (m_page.m_nClosing.load(std::memory_order_acquire))
-        return EndEarly(false);
+        return EndEarly();
     m_view = m_page.GetMainView();
     if (!m_view || !m_view->GetOwnerPage())
-        return EndEarly(false);
+        return EndEarly();
     Cursor(true);
     const int mode = m_page.GetCompareMode();
     if ((mode == 3 || mode == 4) && !m_job->m_bPanesReady && !Quiet())
-        return EndEarly(false);
+        return EndEarly();
     if (!m_page.m_nBusy.load(std::memory_order_acquire))
-        return EndEarly(false);
+        return EndEarly();
     if (Present(1) || Present(2) || Present(3))
         m_page.m_nFilesPresent.store(1, std::memory_order_release);
     if (mode != 3)
@@ -263,7 +291,7 @@ void tdxCompareRun::Run()
     auto list23 = std::make_unique<tdxResult>(&m_page);
     if (Stopped()) {
         m_engine->ClearAll();
-        return EndEarly(false);
+        return EndEarly();
     }
     bool failed = false;
     if (!Compare(0, 1, 0, 1, *list12, failed) || !Compare(3, 2, 2, 1, *list23, failed))
@@ -292,20 +320,20 @@ void tdxCompareRun::Run()
 
     if (Stopped()) {
         m_engine->ClearAll();
-        return EndEarly(true);
+        return EndEarly({.keepGoButtons = true});
     }
     if (!m_files[0] || !m_files[1] || !m_files[2])
-        return EndEarly(false);
+        return EndEarly();
     if (!m_engine->BuildView(new12, new23, m_files[0], m_files[1], m_files[2])) {
         if (Stopped()) {
             m_engine->ClearAll();
-            return EndEarly(true);
+            return EndEarly({.keepGoButtons = true});
         }
-        return EndEarly(false, _("Unable to allocate memory!"), "Message");
+        return EndEarly({.message = _("Unable to allocate memory!"), .caption = "Message"});
     }
     if (Stopped()) {
         m_engine->ClearAll();
-        return EndEarly(true);
+        return EndEarly({.keepGoButtons = true});
     }
     FinalStep();
 }
@@ -318,12 +346,14 @@ bool tdxCompareRun::Load()
     const tdxapp::stCountLinesResult fit =
         tdxapp::CountLines(false, present, false, m_files[0], m_files[1], m_files[2], &m_page,
                            state ? uint32_t(state->GetShowProgress() != 0) : 1u, tdxGetEngineApp().GetFreeMemory());
+    // From here on the job works on files that may differ from those the panes show.
+    m_bLoading = true;
     if (fit.m_bCancelled) {
-        EndEarly(false);
+        EndEarly();
         return false;
     }
     if (fit.m_bTooBig) {
-        EndEarly(false, _("Unable to allocate memory!"), "Message");
+        EndEarly({.message = _("Unable to allocate memory!"), .caption = "Message"});
         return false;
     }
     if (!m_engine->HasModel())
@@ -362,7 +392,7 @@ bool tdxCompareRun::Load()
     for (auto& loader : loaders)
         loader->Wait();
     if (!started) {
-        EndEarly(false);
+        EndEarly();
         return false;
     }
     for (int file = 0; file < 2; ++file) {
@@ -370,17 +400,17 @@ bool tdxCompareRun::Load()
         if (error == 0)
             continue;
         if (Stopped()) {
-            EndEarly(false);
-        } else if (m_job->m_nFlags & JOB_RELOAD) {
-            EndEarly(false);
-            m_page.PostToGui([page = &m_page] { page->PostRefreshCommand(); });
+            EndEarly();
         } else if (error == 88 && m_files[file]->GetLastError().empty()) {
-            EndEarly(false, _("Unable to allocate memory!"), "Message");
+            EndEarly({.message = _("Unable to allocate memory!"), .caption = "Message"});
         } else {
-            wxString why = m_files[file]->GetLastError();
-            if (why.empty())
-                why = error == 88 ? _("Unable to allocate memory!") : _("The file could not be read.");
-            EndEarly(false, wxString(m_files[file]->GetFileName()) + "\n" + why, _("Tandemix File Error!"));
+            // A failed encoding change is told, and the refresh reads the files again as
+            // they were read before (the Go buttons stay as they were, so it may run).
+            const bool reload = (m_job->m_nFlags & JOB_RELOAD) != 0;
+            EndEarly({.keepGoButtons = reload,
+                      .message = LoadFailure(*m_files[file], error),
+                      .caption = _("Tandemix File Error!"),
+                      .refresh = reload});
         }
         return false;
     }
@@ -399,11 +429,11 @@ bool tdxCompareRun::Compare(uint8_t a, uint8_t b, int fileA, int fileB, tdxResul
     failed = true;
     if (Stopped() || code == -1) {
         m_engine->ClearAll();
-        EndEarly(false);
+        EndEarly();
         return false;
     }
     if (code == 88) {
-        EndEarly(false, _("Unable to allocate memory!"), "Message");
+        EndEarly({.message = _("Unable to allocate memory!"), .caption = "Message"});
         return false;
     }
     // A side without lines: the pair keeps the all-zero hunk.

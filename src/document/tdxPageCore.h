@@ -240,9 +240,15 @@ public:
     // The finished notice on the GUI thread: joins the worker.
     virtual void OnCompareJobFinished();
     // The two ends of a job on the GUI thread. An early end frees the page, marks the
-    // early end and (unless told to keep them) enables the Go buttons; the normal end
-    // frees the page, restores the cursor, repaints and hands on a saved view position.
-    void FinishJob(bool markResultsValid, bool keepGoButtons);
+    // early end and (unless told to keep them) enables the Go buttons; when the job had
+    // begun to load, the panes show no result. The normal end frees the page, restores the
+    // cursor, repaints and hands on a saved view position.
+    struct stJobEnd {
+        bool markResultsValid = false;
+        bool keepGoButtons = false;
+        bool resultLost = false; // the job changed the model: nothing of the last compare is left
+    };
+    void FinishJob(const stJobEnd& end);
     void EndJobNormally(bool quiet = false);
     void SetResultsValid(int valid) { m_nResultsValid.store(valid, std::memory_order_release); }
     // Writes the compare report of a type into a file (the window half shows why it failed).

@@ -20,7 +20,7 @@ void EndJobMarkingValid(stJobEndRecord* record)
     if (page->m_nBusy.load(std::memory_order_acquire))
         page->EndJobNormally();
     else
-        page->FinishJob(true, false);
+        page->FinishJob({.markResultsValid = true});
     page->SetResultsValid(1);
 }
 

@@ -108,16 +108,19 @@ void tdxPageCore::WaitForJobEnd()
     JoinWorker();
 }
 
-void tdxPageCore::FinishJob(bool markResultsValid, bool keepGoButtons)
+void tdxPageCore::FinishJob(const stJobEnd& end)
 {
     // Busy is cleared even for a page whose session went: it must accept no job again.
     m_nBusy.store(0, std::memory_order_release);
     if (!m_pSession)
         return;
     m_bEarlyEnd.store(true, std::memory_order_release);
-    if (!keepGoButtons)
+    if (end.resultLost)
+        if (CTextModes* view = GetMainView())
+            view->ShowNoResult();
+    if (!end.keepGoButtons)
         EnableGoButtonsAfterJob();
-    if (markResultsValid)
+    if (end.markResultsValid)
         SetResultsValid(1);
     m_nResultPresent.store(m_pSession->IsFilePresent(1) || m_pSession->IsFilePresent(2), std::memory_order_release);
 }

@@ -14,6 +14,8 @@
 #include "panes/TDScrollBar.h"
 #include "options/tdxOptions.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -29,6 +31,11 @@ constexpr int kMiddleProportion = 50;
 constexpr int kStripThin = 25;
 constexpr int kStripRelations = 50;
 const wxSize kPanelSize(400, 300);
+// What a panel needs to stay usable: its creation size would otherwise count as its
+// minimum (the sizer asks a panel without a sizer for its children's extent), and a
+// narrower window would cut the second pane off.
+const wxSize kPanelMinSize(120, 80);
+constexpr int kDetailMinWidth = 120;
 
 wxStaticText* NewStripLabel(wxWindow* page)
 {
@@ -67,6 +74,7 @@ void tdMDIChildFrame::CreateLayout()
     // Each panel puts its panes into the controller's slots as it builds them.
     for (int pane = 1; pane <= 2; ++pane) {
         m_pHeader[pane - 1] = new tdxTextCompareFrm(this, pane, wxID_ANY, name, wxDefaultPosition, kPanelSize, style);
+        m_pHeader[pane - 1]->SetMinSize(kPanelMinSize);
         m_aFilePanel[pane - 1] = m_pHeader[pane - 1];
         m_aHeaderAdapter[pane - 1] = std::make_unique<tdxColumnHeader>(m_pHeader[pane - 1]);
     }
@@ -75,7 +83,8 @@ void tdMDIChildFrame::CreateLayout()
     CTextModes* view = GetMainView();
     if (view && !view->m_pRelPane)
         view->m_pRelPane = new CRelPane(this, this, ID_REL_PANE);
-    const int half = GetSize().x / 2;
+    // Half the page's width would be a minimum the page could not shrink below.
+    const int half = std::min(GetSize().x / 2, kDetailMinWidth);
     m_pDetail[0] = new tdxTextCompareFrm(this, false, wxID_ANY, name, wxDefaultPosition, kPanelSize, style);
     m_pDetail[0]->SetMinSize(wxSize(half, 20));
     m_pDetail[1] = new tdxTextCompareFrm(this, true, wxID_ANY, name, wxDefaultPosition, kPanelSize, style);

@@ -305,7 +305,17 @@ void TandemixXFrame::BuildStatusBar()
     const int widths[5] = {-3, 5, -1, -1, -1};
     m_pStatusBar->SetFieldsCount(5, widths);
     SetStatusBar(m_pStatusBar);
+    // The icon and the counts field follow the bar's own size, which the frame sets after
+    // its size event: measured in the frame's event they would be one resize behind.
+    m_pStatusBar->Bind(wxEVT_SIZE, &TandemixXFrame::OnStatusBarSize, this);
     PlaceStatusIcon();
+}
+
+void TandemixXFrame::OnStatusBarSize(wxSizeEvent& event)
+{
+    event.Skip();
+    PlaceStatusIcon();
+    FitStatusTextField();
 }
 
 void TandemixXFrame::PlaceStatusIcon()
@@ -328,13 +338,11 @@ void TandemixXFrame::OnTimer(wxTimerEvent&)
 
 void TandemixXFrame::OnSize(wxSizeEvent& event)
 {
-    PlaceStatusIcon();
-    FitStatusTextField();
     if (m_pToolbars && m_pToolbars->RebuildRequested()) {
         m_pToolbars->RebuildToolbars();
         m_pToolbars->ApplyToolbarVisibility();
     }
-    // The base lays the client window out; the status icon stays in place.
+    // The base lays the client window and the status bar out.
     event.Skip();
 }
 

@@ -296,6 +296,7 @@ private:
     void OnPreviewCommand(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnStatusBarSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnProgressText(wxCommandEvent& event);

@@ -131,7 +131,7 @@ TEST_F(CompareJob, FileTruncatedBeforeTheCompareIsNamedWithItsReason)
     EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
 }
 
-TEST_F(CompareJob, ReloadFlagOnlyAsksForARefresh)
+TEST_F(CompareJob, FailedReloadIsToldAndAsksForOneRefresh)
 {
     MakeThreeFive();
     QuietPage page;
@@ -140,7 +140,8 @@ TEST_F(CompareJob, ReloadFlagOnlyAsksForARefresh)
     std::remove(m_left.c_str());
     ASSERT_TRUE(page.CompareNow(1));
     EXPECT_EQ(page.refreshes, 1);
-    EXPECT_TRUE(page.jobMessages.empty());
+    ASSERT_EQ(page.jobMessages.size(), 1u);
+    EXPECT_TRUE(page.jobMessages[0].StartsWith("Tandemix File Error!: " + m_left)) << page.jobMessages[0];
 }
 
 TEST_F(CompareJob, BusyPageStartsNothing)

@@ -50,7 +50,7 @@ TEST_F(JobEnds, EarlyAndValidEnds)
     page.GetSessionRecord()->m_aFilePresent[1] = 1;
     page.m_nBusy.store(1);
     page.SetResultsValid(0);
-    page.FinishJob(false, true);
+    page.FinishJob({.keepGoButtons = true});
     EXPECT_EQ(page.m_nBusy.load(), 0);
     EXPECT_TRUE(page.m_bEarlyEnd.load());
     EXPECT_EQ(page.goEnables, 0) << "kept";
