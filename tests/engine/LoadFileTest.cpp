@@ -194,10 +194,21 @@ TEST(LoadFile, StepTextNamesTheFile)
     auto texts = app.Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(L"Converting file _(/data/b.txt into UTF-8 format. 0% Completed", texts[0]);
+    // The step ends with its figure and its final word.
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(L"Converting file _(/data/b.txt into UTF-8 format. 100% Completed", texts[1]);
+    EXPECT_EQ(L"Complete", texts[2]);
 
     owner.m_session.m_nCompareMode = 5; // only text compares name the file
     ASSERT_EQ(0, m.LoadData(1, reinterpret_cast<const uint8_t*>("x"), 1, 2, 2));
-    EXPECT_EQ(L" 0% Completed", app.Texts().back());
+    texts = app.Texts();
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(L" 0% Completed", texts[3]);
+
+    // A load that fails says so in its last word.
+    owner.m_session.m_nCompareMode = 3;
+    ASSERT_NE(0, m.LoadData(1, reinterpret_cast<const uint8_t*>("xyz"), 3, 1, 2)) << "odd 16-bit text";
+    EXPECT_EQ(L"Failure", app.Texts().back());
 }
 
 } // namespace

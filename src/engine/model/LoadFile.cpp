@@ -899,6 +899,17 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     uint64_t nTotal = nSize;
     uint32_t nShown = m_pOwner->m_nProgressHiding.load(std::memory_order_acquire) == 0;
     progress.Start(nTotal, strStep, nShown);
+    // The step ends with its figure and a final word, so that no "0%" stays behind it.
+    struct stStepEnd {
+        tdxProgress& m_progress;
+        tdxOutcome m_nResult = tdxStopped;
+        ~stStepEnd()
+        {
+            m_progress.End(m_nResult == tdxOk                 ? tdxProgress::ST_COMPLETE
+                           : m_progress.CheckContinue() == 0 ? tdxProgress::ST_ABORTED
+                                                             : tdxProgress::ST_FAILURE);
+        }
+    } stepEnd{progress};
 
     if (nStep == 2 && (nSize & 1))
         return tdxStopped;
@@ -941,6 +952,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     if (nResult == tdxOk && ld.GetLineCount() == 0 && !ld.Emit(nullptr, 0, 0, false, false))
         nResult = tdxStopped;
     ld.Finish();
+    stepEnd.m_nResult = nResult;
     return nResult;
 }
 
