@@ -168,12 +168,6 @@ public:
     void ShowJobMessage(const wxString& message, const wxString& caption) override;
     void PostRefreshCommand() override;
 
-#ifdef __WXGTK__
-    // The page is a child window of the notebook, not a top-level one: the top-level
-    // window's realize step (decorations, resize grip) does not apply to it.
-    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
-#endif
-
 protected:
     wxString GetTextPath(int pane) const override;
     wxString GetStartupFolder() const override;
