@@ -4,6 +4,8 @@
 // call. The main window implements it and installs it when it is built; until then, and
 // in tests that install nothing, tdxGetMainWindowLink() is null and callers skip the call.
 // GUI thread only, except CallOnGuiThread, which is made for workers.
+#include "app/tdxCommandIds.h"
+
 #include <wx/string.h>
 
 class wxWindow;
@@ -26,7 +28,7 @@ public:
     static constexpr int kGuiCallSecond = 60002;
     static constexpr int kGuiCallTextDialog = 60003;
     // The menu command that compares the active page again.
-    static constexpr int kCommandRefresh = 30045;
+    static constexpr int kCommandRefresh = ID_VIEW_REFRESH;
 
     // Appends the text as one block of lines to the output pane, showing the pane first
     // when the options ask for it.

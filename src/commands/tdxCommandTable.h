@@ -2,28 +2,11 @@
 // The static table of every menu and toolbar command, and the record a row becomes. Rows
 // keep the table's order: the maps, the commands.xml writer and the Preferences key page
 // all walk it so. The table never changes; a record owns its ten strings.
+#include "app/tdxCommandIds.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
-
-// Ids the command layer itself acts on; every other id lives only in the table.
-enum tdxCommandId : int {
-    ID_FILE_OPEN_THIRD = 30003,
-    ID_EDIT_PREFERENCES = 5022,
-    ID_VIEW_TOOLBAR1 = 30760,
-    ID_VIEW_TOOLBARN = 30805,
-    ID_VIEW_TOOLBAR_SMALLICONS = 35100,
-    ID_VIEW_TOOLBAR_NORMALICONS = 35101,
-    ID_VIEW_TOOLBAR_LARGEICONS = 35102,
-    ID_VIEW_TOOLBAR_EXTRALARGEICONS = 35103,
-    ID_VIEW_TOOLBAR_ICONSANDTEXT = 35104,
-    ID_VIEW_TOOLBAR_ICONSONLY = 35105,
-    ID_VIEW_TOOLBAR_TEXTONLY = 35106,
-    ID_VIEW_TOOLBAR_SHOWALLTOOLBARS = 35107,
-    ORV_FTP_OPEN = 34207,
-    ORV_FTP_SAVE = 34208,
-    ORV_FTP_ACCOUNT = 34209,
-};
 
 // One row: ten wide strings in the field order of stCommandInfo.
 struct stCommandRow {

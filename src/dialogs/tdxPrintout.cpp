@@ -1,6 +1,7 @@
 #include "dialogs/tdxPrintout.h"
 
 #include "app/tdxAppState.h"
+#include "app/tdxCompareModes.h"
 #include "engine/CMainTextWrapper.h"
 
 #include <wx/datetime.h>
@@ -131,8 +132,7 @@ bool tdxPrintout::IsTextMode() const
     const tdxPrintSource* page = Source();
     if (!page || !page->HasSession())
         return false;
-    const int mode = page->GetCompareMode();
-    return mode == 3 || mode == 4;
+    return tdxapp::IsTextMode(page->GetCompareMode());
 }
 
 int tdxPrintout::HeaderLines() const

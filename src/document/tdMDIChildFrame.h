@@ -6,6 +6,7 @@
 // thread. It reaches the main window and the application only through tdxMainWindowLink
 // and tdxAppState. GUI thread only.
 #include "app/tdxAppServices.h"
+#include "app/tdxCommandIds.h"
 #include "app/tdxHistories.h"
 #include "document/tdxPageCore.h"
 
@@ -40,10 +41,6 @@ enum : int {
     ID_ENCODING_FIRST = 645, // codes 0..7 are ids 645..652
     ID_ENCODING_LAST = 652,
     ID_LOCK_ENCODING = 661,
-    ID_FILE_OPEN_FIRST = 30001,
-    ID_FILE_OPEN_SECOND = 30002,
-    ID_FILE_CLOSE_ALL_FILES = 30005,
-    ID_FILE_FAVORITES = 30006,
 };
 
 class tdMDIChildFrame : public wxAuiMDIChildFrame,

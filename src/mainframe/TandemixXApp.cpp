@@ -32,14 +32,14 @@ wxIMPLEMENT_APP_NO_MAIN(TandemixXApp);
 
 namespace {
 
-// Ids of the commands that reach the application object.
-enum : int {
-    ID_HELP_ABOUT = 5014,
-};
-
 // New-session and define-session commands of modes this edition does not run.
-constexpr int kInertSessionCommands[] = {30055, 30056, 30057, 30058, 30059, 30060,
-                                         34202, 30061, 30062, 30063, 30064, 34201};
+constexpr int kInertSessionCommands[] = {
+    ID_SESSION_NEW_SESSION_TEXT_MODE,      ID_SESSION_NEW_SESSION_TEXT_MODE_THREE_WAY,
+    ID_SESSION_NEW_SESSION_BINARY_FAST,    ID_SESSION_NEW_SESSION_BINARY_SMART,
+    ID_SESSION_NEW_SESSION_FOLDER,         ID_SESSION_NEW_SESSION_FOLDER_THREE_WAY,
+    ID_SESSION_NEW_SESSION_FOLDER_SYNC,    ID_SESSION_DEFINE_SESSION_TEXT_MODE,
+    ID_SESSION_DEFINE_SESSION_BINARY_MODE, ID_SESSION_DEFINE_SESSION_BINARY_SMART_MODE,
+    ID_SESSION_DEFINE_SESSION_FOLDER_MODE, ID_SESSION_DEFINE_SESSION_FOLDER_SYNC};
 
 // The toolkit's switch of its OpenGL set-up, and whether this program set it.
 constexpr const char* kToolkitGlVariable = "GDK_GL";
@@ -286,7 +286,7 @@ bool TandemixXApp::CheckXmlVersion(const wxString& path)
     return ok;
 }
 
-int TandemixXApp::GetVerticalLayout(int mode) const
+int TandemixXApp::GetModeLayout(int mode) const
 {
     switch (mode) {
     case 3:
@@ -301,7 +301,7 @@ int TandemixXApp::GetVerticalLayout(int mode) const
     }
 }
 
-void TandemixXApp::SetVerticalLayout(int mode, int value)
+void TandemixXApp::SetModeLayout(int mode, int value)
 {
     tdxOptions& options = *tdxOptions::Get();
     switch (mode) {

@@ -6,6 +6,8 @@
 // posting), which any worker makes.
 #include "mainframe/tdxCommandLine.h"
 #include "app/tdxAppEngineServices.h"
+#include "app/tdxCommandIds.h"
+#include "app/tdxCompareModes.h"
 #include "app/tdxAppState.h"
 #include "app/tdxColourTable.h"
 #include "app/tdxHistories.h"
@@ -57,9 +59,10 @@ public:
     static wxString GenerateReport(wxDebugReport::Context context, wxDebugReportPreview& preview);
 
     // The pane layout word of a compare mode: "Vertical" for 3, "Vertical3Mode" for 4,
-    // "BinVertical" for 5 and 6; 1 for any other mode.
-    int GetVerticalLayout(int mode) const;
-    void SetVerticalLayout(int mode, int value);
+    // "BinVertical" for 5 and 6; 1 for any other mode. (Named apart from the two-way and
+    // three-way forms below, which a literal 0 or 1 would otherwise pick in its place.)
+    int GetModeLayout(int mode) const;
+    void SetModeLayout(int mode, int value);
 
     // Stores the window rectangle (unless maximised or iconised), destroys the main window
     // and, when the user asked to exit, saves the options and ends the main loop.
@@ -93,8 +96,14 @@ public:
     static bool OnEditMouseMove();
 
     // tdxAppState.
-    int GetVerticalLayout(bool threeWay) const override { return GetVerticalLayout(threeWay ? 4 : 3); }
-    void SetVerticalLayout(bool threeWay, int vertical) override { SetVerticalLayout(threeWay ? 4 : 3, vertical); }
+    int GetVerticalLayout(bool threeWay) const override
+    {
+        return GetModeLayout(threeWay ? tdxapp::MODE_TEXT_THREE_WAY : tdxapp::MODE_TEXT);
+    }
+    void SetVerticalLayout(bool threeWay, int vertical) override
+    {
+        SetModeLayout(threeWay ? tdxapp::MODE_TEXT_THREE_WAY : tdxapp::MODE_TEXT, vertical);
+    }
     int GetSyncScroll() const override { return m_nVerticalSync; }
     void SetSyncScroll(int sync) override { m_nVerticalSync = sync; }
     int GetHorizontalSync() const override { return m_nHorizontalSync; }
@@ -110,14 +119,14 @@ public:
     int GetPrinting() const override { return m_nPrintedOnce; }
     void SetPrinting(int printing) override { m_nPrintedOnce = printing; }
     int GetMergeButtons() const { return m_nMergeButtons; }
-    // The flag commands' words: bottom scroll (30147), Unicode report (30239), progress (30240).
+    // The words of the flag commands: bottom scroll, the report in Unicode, progress.
     void SetFlagWord(int nCommandId, int nTick)
     {
-        if (nCommandId == 30147)
+        if (nCommandId == ID_WINDOW_SYNCHORNIZED_BOTTOM_SCROLL)
             m_nBottomSync = nTick;
-        else if (nCommandId == 30239)
+        else if (nCommandId == ID_NOGRP_SAVE_RESULT_IN_UNICODE)
             m_nSaveResultInUnicode = nTick;
-        else if (nCommandId == 30240)
+        else if (nCommandId == ID_NOGRP_SHOW_PROGRESS)
             m_nShowProgress = nTick;
     }
     void SetMergeButtons(int on) { m_nMergeButtons = on; }

@@ -2,6 +2,8 @@
 
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxRemoteHost.h"
+#include "app/tdxCompareModes.h"
+#include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"
@@ -57,15 +59,6 @@ enum : int {
     ID_OUTPUT_LIST = 20005,
     ID_STATUS_BAR = 20010,
     ID_TIMER = 3,
-    ID_FILE_EXIT = 5002,
-    ID_EDIT_NEXT_DIFFERENCE = 30017,
-    ID_EDIT_PREVIOUS_DIFFERENCE = 30018,
-    ID_VIEW_OUTPUT_WINDOW = 30036,
-    ID_SESSION_CLOSE_ACTIVE_SESSION = 30068,
-    ID_WINDOW_VERTICAL_LAYOUT = 30135,
-    ID_WINDOW_HORIZONTAL_LAYOUT = 30136,
-    ID_NOGRP_STOP_COMPARE = 30231,
-    ID_NOGRP_RESET_COLUMN_WIDTH = 34103,
     // The output pane's context menu.
     ID_OUTPUT_HIDE = 1000,
     ID_OUTPUT_CLEAR_ACTIVE = 1001,
@@ -74,10 +67,6 @@ enum : int {
     ID_OUTPUT_SCROLL = 1004,
 };
 
-wxString Tr(const char* text)
-{
-    return wxGetTranslation(text);
-}
 
 } // namespace
 
@@ -85,7 +74,7 @@ TandemixXFrame* GetMainFrame()
 {
     if (TandemixXFrame* frame = g_pMainFrame.load(std::memory_order_acquire))
         return frame;
-    return new TandemixXFrame(nullptr, Tr("Tandemix Mevo"), ID_MAIN_WINDOW);
+    return new TandemixXFrame(nullptr, tdxTr("Tandemix Mevo"), ID_MAIN_WINDOW);
 }
 
 TandemixXFrame* FindMainFrame()
@@ -238,7 +227,7 @@ void TandemixXFrame::InstallServices()
 
 void TandemixXFrame::ShowAbout(wxWindow* pParent)
 {
-    dlgAbout about(pParent, dlgAbout::ID_ABOUT, Tr("About..."), wxDefaultPosition, wxDefaultSize,
+    dlgAbout about(pParent, dlgAbout::ID_ABOUT, tdxTr("About..."), wxDefaultPosition, wxDefaultSize,
                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     about.ShowModal();
 }
@@ -248,12 +237,12 @@ void TandemixXFrame::BuildMenuBarFromMaps()
     ForgetMenuState();
     // A layout without Preferences gets it at the end of its Edit menu.
     stMenuAddition preferences;
-    preferences.m_strMenuTitle = Tr("Edit");
+    preferences.m_strMenuTitle = tdxTr("Edit");
     preferences.m_aIDNames = {wxS("ID_EDIT_PREFERENCES")};
     preferences.m_bSeparatorBefore = true;
     // And one without the remote commands gets them after "Open Third" of its File menu.
     stMenuAddition remote;
-    remote.m_strMenuTitle = Tr("File");
+    remote.m_strMenuTitle = tdxTr("File");
     remote.m_nAfterId = ID_FILE_OPEN_THIRD;
     remote.m_aIDNames = {wxS("ORV_FTP_OPEN"), wxS("ORV_FTP_SAVE"), wxS("ORV_FTP_ACCOUNT")};
     remote.m_bSeparatorBefore = true;
@@ -287,8 +276,8 @@ void TandemixXFrame::BuildOutputPane()
         paneWindow = m_pOutputList;
     }
     m_pAuiManager->AddPane(paneWindow, wxAuiPaneInfo()
-                                              .Name(Tr("Output Window"))
-                                              .Caption(Tr("Output Window"))
+                                              .Name(tdxTr("Output Window"))
+                                              .Caption(tdxTr("Output Window"))
                                               .Bottom()
                                               .FloatingSize(600, 200)
                                               .BestSize(600, 160));
@@ -360,7 +349,7 @@ void TandemixXFrame::OnUpdateShowAllToolbars(wxUpdateUIEvent& event)
 
 void TandemixXFrame::OnShowAllToolbars(wxCommandEvent& event)
 {
-    constexpr int kShowAllToolbars = 35107;
+    constexpr int kShowAllToolbars = ID_VIEW_TOOLBAR_SHOWALLTOOLBARS;
     wxCommandEvent showAll(wxEVT_MENU, kShowAllToolbars);
     showAll.SetInt(event.IsChecked() ? 1 : 0);
     if (m_pToolbars)
@@ -403,7 +392,7 @@ void TandemixXFrame::ApplyOptions(bool bChanged, bool)
             auto* page = dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(i));
             CTextModes* view = page ? page->GetMainView() : nullptr;
             const int mode = page ? page->GetCompareMode() : -1;
-            if (view && (mode == 3 || mode == 4)) {
+            if (view && tdxapp::IsTextMode(mode)) {
                 view->LayoutColumns();
                 view->RefreshListPanes(false);
             }
@@ -413,7 +402,7 @@ void TandemixXFrame::ApplyOptions(bool bChanged, bool)
     CTextModes* view = page ? page->GetMainView() : nullptr;
     tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
     const int mode = page ? page->GetCompareMode() : -1;
-    if (view && session && (mode == 3 || mode == 4)) {
+    if (view && session && tdxapp::IsTextMode(mode)) {
         const int numbers = options.m_bShowLineNumbers ? 1 : 0;
         if (session->m_nShowLineNumbers != numbers) {
             session->m_nShowLineNumbers = numbers;
@@ -445,9 +434,9 @@ bool TandemixXFrame::SaveOptionsFiles(tdxOptions* pOptions)
     tdxAppState* state = tdxGetAppState();
     if (state ? state->GetHistories().SaveHistory(*pOptions) : pOptions->SaveOptionsFiles())
         return true;
-    wxMessageBox(wxString::Format(Tr("The options could not be written to %s or %s."), g_strConfigFile,
+    wxMessageBox(wxString::Format(tdxTr("The options could not be written to %s or %s."), g_strConfigFile,
                                   g_strVolatileConfigFile),
-                 Tr("Tandemix Mevo"), wxOK | wxICON_ERROR);
+                 tdxTr("Tandemix Mevo"), wxOK | wxICON_ERROR);
     return false;
 }
 

@@ -366,6 +366,8 @@ private:
 TandemixXFrame* GetMainFrame();
 // The main window if one exists, without making one.
 TandemixXFrame* FindMainFrame();
+// The page when its compare mode is a text mode, else null.
+tdMDIChildFrame* AsTextPage(tdMDIChildFrame* pPage);
 
 // The archive kind shown by a path's file name ("tar.gz", "gz", "tar.bz2", "bz2", "tar",
 // "tgz" or "zip"), written to *pKind; a name without one leaves *pKind as it was. The

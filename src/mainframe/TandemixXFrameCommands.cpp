@@ -26,11 +26,6 @@ namespace {
 constexpr int kGoButton = 10004;
 constexpr int kStatusBarId = 20010;
 
-tdMDIChildFrame* TextPage(tdMDIChildFrame* page)
-{
-    return page && (page->GetCompareMode() == 3 || page->GetCompareMode() == 4) ? page : nullptr;
-}
-
 bool BoxHasText(tdMDIChildFrame* page, int pane)
 {
     tdxTextCompareFrm* header = page->GetPaneHeader(pane);
@@ -52,65 +47,65 @@ void TandemixXFrame::OnCommandEvent(wxCommandEvent& event)
     // In table order; a handler that passes the event on lets the next matching row try,
     // and every event ends in the router. Ids not listed reach the router directly.
     static const stRow kRows[] = {
-        {30001, 30001, &TandemixXFrame::OnOpenFirst},
-        {30002, 30002, &TandemixXFrame::OnOpenSecond},
-        {30005, 30005, &TandemixXFrame::OnCloseAllFiles},
-        {30009, 30009, &TandemixXFrame::OnPreviewCommand},
-        {30010, 30010, &TandemixXFrame::OnPrintSetup},
-        {30011, 30011, &TandemixXFrame::OnPrintCommand},
-        {30012, 30013, &TandemixXFrame::OnPreviewCommand},
-        {30300, 30300, &TandemixXFrame::OnPreviewCommand},
-        {30014, 30015, &TandemixXFrame::OnPrintCommand},
-        {30301, 30301, &TandemixXFrame::OnPrintCommand},
-        {30016, 30016, &TandemixXFrame::OnExit},
-        {5002, 5002, &TandemixXFrame::OnExit},
-        {30017, 30017, &TandemixXFrame::OnNextDifference},
-        {30018, 30018, &TandemixXFrame::OnPreviousDifference},
-        {30019, 30020, &TandemixXFrame::OnPassOn},
-        {30022, 30022, &TandemixXFrame::OnGoToLine},
-        {30023, 30024, &TandemixXFrame::OnPassOn},
-        {30026, 30026, &TandemixXFrame::OnPassOn},
-        {30032, 30034, &TandemixXFrame::OnViewFilter},
-        {30036, 30036, &TandemixXFrame::OnShowOutputWindow},
-        {30038, 30038, &TandemixXFrame::OnShowLineNumbers},
-        {30045, 30045, &TandemixXFrame::OnRefresh},
-        {30046, 30046, &TandemixXFrame::OnGo},
-        {30068, 30068, &TandemixXFrame::OnCloseActiveSession},
-        {30069, 30070, &TandemixXFrame::OnCloseAllSessions},
-        {30075, 30076, &TandemixXFrame::OnModeCommand},
-        {30091, 30091, &TandemixXFrame::OnPassOn},
-        {30095, 30098, &TandemixXFrame::OnIgnoreOption},
-        {30124, 30125, &TandemixXFrame::OnPassOn},
-        {30127, 30127, &TandemixXFrame::OnPassOn},
-        {30135, 30136, &TandemixXFrame::OnLayoutCommand},
-        {30142, 30142, &TandemixXFrame::OnNextSessionTab},
-        {30143, 30143, &TandemixXFrame::OnPreviousSessionTab},
-        {30145, 30147, &TandemixXFrame::OnFlagCommand},
-        {30151, 30151, &TandemixXFrame::OnHelpIndex},
-        {5014, 5014, &TandemixXFrame::OnAbout},
-        {30225, 30225, &TandemixXFrame::OnFlagCommand},
-        {30231, 30231, &TandemixXFrame::OnStopCompare},
-        {34103, 34103, &TandemixXFrame::OnResetColumnWidth},
-        {30237, 30237, &TandemixXFrame::OnCloseActiveFile},
-        {30238, 30238, &TandemixXFrame::OnEditInEditor},
-        {30239, 30240, &TandemixXFrame::OnFlagCommand},
-        {5022, 5022, &TandemixXFrame::OnPreferences},
-        {30008, 30008, &TandemixXFrame::OnSaveResult},
-        {30035, 30035, &TandemixXFrame::OnCenterOnDifference},
-        {30037, 30037, &TandemixXFrame::OnShowWorkspaceManager},
-        {30039, 30039, &TandemixXFrame::OnShowActiveLineWindow},
-        {30041, 30041, &TandemixXFrame::OnShowPreviewFiles},
-        {30042, 30042, &TandemixXFrame::OnWordWrap},
-        {30044, 30044, &TandemixXFrame::OnSynchronize},
-        {30090, 30090, &TandemixXFrame::OnColors},
-        {30111, 30114, &TandemixXFrame::OnMergeCommand},
-        {30242, 30249, &TandemixXFrame::OnMergeCommand},
-        {30137, 30138, &TandemixXFrame::OnThreeWayLayout},
-        {30152, 30152, &TandemixXFrame::OnUserForums},
-        {30227, 30227, &TandemixXFrame::OnScaledScrollableMaps},
-        {30228, 30229, &TandemixXFrame::OnFolderCompareTool},
-        {30235, 30235, &TandemixXFrame::OnFolderCompareTool},
-        {30232, 30234, &TandemixXFrame::OnMaximizePane},
+        {ID_FILE_OPEN_FIRST, ID_FILE_OPEN_FIRST, &TandemixXFrame::OnOpenFirst},
+        {ID_FILE_OPEN_SECOND, ID_FILE_OPEN_SECOND, &TandemixXFrame::OnOpenSecond},
+        {ID_FILE_CLOSE_ALL_FILES, ID_FILE_CLOSE_ALL_FILES, &TandemixXFrame::OnCloseAllFiles},
+        {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, &TandemixXFrame::OnPreviewCommand},
+        {ID_FILE_PRINT_SETUP_CONFIG, ID_FILE_PRINT_SETUP_CONFIG, &TandemixXFrame::OnPrintSetup},
+        {ID_FILE_PRINT_RESULT, ID_FILE_PRINT_RESULT, &TandemixXFrame::OnPrintCommand},
+        {ID_FILE_PREVIEW_FIRST, ID_FILE_PREVIEW_SECOND, &TandemixXFrame::OnPreviewCommand},
+        {ID_FILE_PREVIEW_THIRD, ID_FILE_PREVIEW_THIRD, &TandemixXFrame::OnPreviewCommand},
+        {ID_FILE_PRINT_FIRST, ID_FILE_PRINT_SECOND, &TandemixXFrame::OnPrintCommand},
+        {ID_FILE_PRINT_THIRD, ID_FILE_PRINT_THIRD, &TandemixXFrame::OnPrintCommand},
+        {ID_FILE_EXIT, ID_FILE_EXIT, &TandemixXFrame::OnExit},
+        {ID_EDIT_NEXT_DIFFERENCE, ID_EDIT_NEXT_DIFFERENCE, &TandemixXFrame::OnNextDifference},
+        {ID_EDIT_PREVIOUS_DIFFERENCE, ID_EDIT_PREVIOUS_DIFFERENCE, &TandemixXFrame::OnPreviousDifference},
+        {ID_EDIT_NEXT_DIFFERENCE_CHARACTERS, ID_EDIT_PREVIOUS_DIFFERENCE_CHARACTERS, &TandemixXFrame::OnPassOn},
+        {ID_EDIT_GO_TO_LINE_COLUMN, ID_EDIT_GO_TO_LINE_COLUMN, &TandemixXFrame::OnGoToLine},
+        {ID_EDIT_CUT, ID_EDIT_COPY, &TandemixXFrame::OnPassOn},
+        {ID_EDIT_PASTE, ID_EDIT_PASTE, &TandemixXFrame::OnPassOn},
+        {ID_VIEW_ALL, ID_VIEW_MATCHING, &TandemixXFrame::OnViewFilter},
+        {ID_VIEW_OUTPUT_WINDOW, ID_VIEW_OUTPUT_WINDOW, &TandemixXFrame::OnShowOutputWindow},
+        {ID_VIEW_LINE_NUMBERS, ID_VIEW_LINE_NUMBERS, &TandemixXFrame::OnShowLineNumbers},
+        {ID_VIEW_REFRESH, ID_VIEW_REFRESH, &TandemixXFrame::OnRefresh},
+        {ID_VIEW_GO, ID_VIEW_GO, &TandemixXFrame::OnGo},
+        {ID_SESSION_CLOSE_ACTIVE_SESSION, ID_SESSION_CLOSE_ACTIVE_SESSION, &TandemixXFrame::OnCloseActiveSession},
+        {ID_SESSION_CLOSE_ALL_SESSIONS, ID_SESSION_CLOSE_ALL_EXCEPT_THIS, &TandemixXFrame::OnCloseAllSessions},
+        {ID_MODE_TEXT_MODE, ID_MODE_TEXT_MODE_THREE_WAY, &TandemixXFrame::OnModeCommand},
+        {ID_OPTIONS_SET_FILTER, ID_OPTIONS_SET_FILTER, &TandemixXFrame::OnPassOn},
+        {ID_OPTIONS_FILE_IGNORE_BLANK_LINES, ID_OPTIONS_IGNORE_LINE_TERMINATORS, &TandemixXFrame::OnIgnoreOption},
+        {ID_MERGE_UNDO_ALL_CHANGES, ID_MERGE_PROMPT_REPLACEMENT_NEWER_FILE, &TandemixXFrame::OnPassOn},
+        {ID_MERGE_REFRESH_AFTER_MERGE, ID_MERGE_REFRESH_AFTER_MERGE, &TandemixXFrame::OnPassOn},
+        {ID_WINDOW_VERTICAL_LAYOUT, ID_WINDOW_HORIZONTAL_LAYOUT, &TandemixXFrame::OnLayoutCommand},
+        {ID_WINDOW_NEXT_SESSION_TAB, ID_WINDOW_NEXT_SESSION_TAB, &TandemixXFrame::OnNextSessionTab},
+        {ID_WINDOW_PREVIOUS_SESSION_TAB, ID_WINDOW_PREVIOUS_SESSION_TAB, &TandemixXFrame::OnPreviousSessionTab},
+        {ID_WINDOW_SYNCHORNIZED_VERTICAL_SCROLL, ID_WINDOW_SYNCHORNIZED_BOTTOM_SCROLL, &TandemixXFrame::OnFlagCommand},
+        {ID_HELP_INDEX, ID_HELP_INDEX, &TandemixXFrame::OnHelpIndex},
+        {ID_HELP_ABOUT, ID_HELP_ABOUT, &TandemixXFrame::OnAbout},
+        {ID_NOGRP_SHOW_MERGE_BUTTONS_ON_SPLITTER, ID_NOGRP_SHOW_MERGE_BUTTONS_ON_SPLITTER,
+         &TandemixXFrame::OnFlagCommand},
+        {ID_NOGRP_STOP_COMPARE, ID_NOGRP_STOP_COMPARE, &TandemixXFrame::OnStopCompare},
+        {ID_NOGRP_RESET_COLUMN_WIDTH, ID_NOGRP_RESET_COLUMN_WIDTH, &TandemixXFrame::OnResetColumnWidth},
+        {ID_FILE_CLOSE_ACTIVE_FILE, ID_FILE_CLOSE_ACTIVE_FILE, &TandemixXFrame::OnCloseActiveFile},
+        {ID_EDIT_EDIT_IN_QUILLON, ID_EDIT_EDIT_IN_QUILLON, &TandemixXFrame::OnEditInEditor},
+        {ID_NOGRP_SAVE_RESULT_IN_UNICODE, ID_NOGRP_SHOW_PROGRESS, &TandemixXFrame::OnFlagCommand},
+        {ID_EDIT_PREFERENCES, ID_EDIT_PREFERENCES, &TandemixXFrame::OnPreferences},
+        {ID_FILE_SAVE_RESULT, ID_FILE_SAVE_RESULT, &TandemixXFrame::OnSaveResult},
+        {ID_VIEW_CENTER_ON_DIFFERENCES, ID_VIEW_CENTER_ON_DIFFERENCES, &TandemixXFrame::OnCenterOnDifference},
+        {ID_VIEW_WORKSPACE_MANAGER, ID_VIEW_WORKSPACE_MANAGER, &TandemixXFrame::OnShowWorkspaceManager},
+        {ID_VIEW_ACTIVE_LINE_WINDOW, ID_VIEW_ACTIVE_LINE_WINDOW, &TandemixXFrame::OnShowActiveLineWindow},
+        {ID_VIEW_PREVIEW_FILE, ID_VIEW_PREVIEW_FILE, &TandemixXFrame::OnShowPreviewFiles},
+        {ID_VIEW_TOGGLE_WORD_WRAP, ID_VIEW_TOGGLE_WORD_WRAP, &TandemixXFrame::OnWordWrap},
+        {ID_VIEW_SYNCHRONIZE, ID_VIEW_SYNCHRONIZE, &TandemixXFrame::OnSynchronize},
+        {ID_OPTIONS_COLORS, ID_OPTIONS_COLORS, &TandemixXFrame::OnColors},
+        {ID_MERGE_FIRST_TO_SECOND, ID_MERGE_THIRD_TO_SECOND, &TandemixXFrame::OnMergeCommand},
+        {ID_MERGE_FIRST_TO_THIRD, ID_MERGE_ACCEPT_FROM_THIRD_TO_SECOND, &TandemixXFrame::OnMergeCommand},
+        {ID_WINDOW_3_WAY_VERTICAL_LAYOUT, ID_WINDOW_3_WAY_HORIZONTAL_LAYOUT, &TandemixXFrame::OnThreeWayLayout},
+        {ID_HELP_USER_FORUMS_SUPPORT, ID_HELP_USER_FORUMS_SUPPORT, &TandemixXFrame::OnUserForums},
+        {ID_NOGRP_SCALED_SCROLLABLE, ID_NOGRP_SCALED_SCROLLABLE, &TandemixXFrame::OnScaledScrollableMaps},
+        {ID_NOGRP_BASIC_SIZE_AND_DATE, ID_NOGRP_FULL_FOLDER_COMPARE, &TandemixXFrame::OnFolderCompareTool},
+        {ID_NOGRP_SMART_FOLDER_COMPARE, ID_NOGRP_SMART_FOLDER_COMPARE, &TandemixXFrame::OnFolderCompareTool},
+        {ID_WINDOW_MAXIMIZE_FIRST_PANE, ID_WINDOW_MAXIMIZE_THIRD_PANE, &TandemixXFrame::OnMaximizePane},
     };
     const int id = event.GetId();
     for (const stRow& row : kRows) {
@@ -128,7 +123,8 @@ void TandemixXFrame::OnCommandEvent(wxCommandEvent& event)
 void TandemixXFrame::OnMenuCommand(wxCommandEvent& event)
 {
     const int id = event.GetId();
-    if ((id >= 35100 && id <= 35107) || (id >= 30760 && id <= 30805)) {
+    if ((id >= ID_VIEW_TOOLBAR_SMALLICONS && id <= ID_VIEW_TOOLBAR_SHOWALLTOOLBARS) ||
+        (id >= ID_VIEW_TOOLBAR1 && id <= ID_VIEW_TOOLBARN)) {
         if (m_pToolbars)
             m_pToolbars->HandleMenuCommand(event);
     } else if (id >= 1000 && id <= 1004) {
@@ -159,19 +155,19 @@ void TandemixXFrame::ClosePages(bool bExceptActive)
 
 void TandemixXFrame::OnOpenFirst(wxCommandEvent&)
 {
-    if (tdMDIChildFrame* page = TextPage(GetActiveComparePage()); page && page->GetPaneHeader(1))
+    if (tdMDIChildFrame* page = AsTextPage(GetActiveComparePage()); page && page->GetPaneHeader(1))
         page->GetPaneHeader(1)->OpenTypedPath();
 }
 
 void TandemixXFrame::OnOpenSecond(wxCommandEvent&)
 {
-    if (tdMDIChildFrame* page = TextPage(GetActiveComparePage()); page && page->GetPaneHeader(2))
+    if (tdMDIChildFrame* page = AsTextPage(GetActiveComparePage()); page && page->GetPaneHeader(2))
         page->GetPaneHeader(2)->OpenTypedPath();
 }
 
 void TandemixXFrame::OnCloseAllFiles(wxCommandEvent&)
 {
-    tdMDIChildFrame* page = TextPage(GetActiveComparePage());
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
     tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
     CTextModes* view = page ? page->GetMainView() : nullptr;
     if (!session || !view)
@@ -206,9 +202,9 @@ void TandemixXFrame::OnViewFilter(wxCommandEvent& event)
     CTextModes* view = page ? page->GetMainView() : nullptr;
     if (!view || !page->GetSessionRecord())
         return;
-    const int item = event.GetId() - 30032 + 1;
+    const int item = event.GetId() - ID_VIEW_ALL + 1;
     CheckViewItem(item);
-    if (!TextPage(page))
+    if (!AsTextPage(page))
         return;
     switch (item) {
     case 1:
@@ -236,7 +232,7 @@ void TandemixXFrame::OnShowLineNumbers(wxCommandEvent& event)
     CTextModes* view = page->GetMainView();
     if (!session || !view)
         return;
-    if (TextPage(page)) {
+    if (AsTextPage(page)) {
         session->m_nShowLineNumbers = !session->m_nShowLineNumbers;
         tdxOptions::Get()->m_bShowLineNumbers = session->m_nShowLineNumbers != 0;
         view->LayoutColumns();
@@ -247,7 +243,7 @@ void TandemixXFrame::OnShowLineNumbers(wxCommandEvent& event)
 
 void TandemixXFrame::OnRefresh(wxCommandEvent&)
 {
-    tdMDIChildFrame* page = TextPage(GetActiveComparePage());
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
     if (!page || (page->GetGoButton() && page->GetGoButton()->IsEnabled()))
         return;
     const bool any = !page->GetTextPath1().empty() || !page->GetTextPath2().empty() ||
@@ -268,7 +264,7 @@ void TandemixXFrame::OnGo(wxCommandEvent&)
 
 void TandemixXFrame::OnCloseAllSessions(wxCommandEvent& event)
 {
-    const bool exceptThis = event.GetId() == 30070;
+    const bool exceptThis = event.GetId() == ID_SESSION_CLOSE_ALL_EXCEPT_THIS;
     wxAuiMDIClientWindow* notebook = GetClientWindow();
     if (!notebook)
         return;
@@ -288,7 +284,9 @@ void TandemixXFrame::OnCloseAllSessions(wxCommandEvent& event)
 
 void TandemixXFrame::CheckModeItem(int nMode)
 {
-    static constexpr int kModeItems[6] = {30079, 30080, 30075, 30076, 30077, 30078};
+    static constexpr int kModeItems[6] = {ID_MODE_FOLDER,      ID_MODE_FOLDER_THREE_WAY,
+                                          ID_MODE_TEXT_MODE,   ID_MODE_TEXT_MODE_THREE_WAY,
+                                          ID_MODE_BINARY_FAST, ID_MODE_BINARY_SMART};
     if (nMode < 1 || nMode > 6 || !m_pMenuBar)
         return;
     for (int i = 0; i < 6; ++i)
@@ -301,18 +299,18 @@ void TandemixXFrame::CheckViewItem(int nItem)
     if (nItem < 1 || nItem > 3 || !m_pMenuBar)
         return;
     for (int i = 0; i < 3; ++i)
-        if (wxMenuItem* item = m_pMenuBar->FindItem(30032 + i); item && item->IsCheckable())
+        if (wxMenuItem* item = m_pMenuBar->FindItem(ID_VIEW_ALL + i); item && item->IsCheckable())
             item->Check(i == nItem - 1);
 }
 
 void TandemixXFrame::OnModeCommand(wxCommandEvent& event)
 {
-    CheckModeItem(event.GetId() == 30075 ? 3 : 4);
+    CheckModeItem(event.GetId() == ID_MODE_TEXT_MODE ? 3 : 4);
 }
 
 void TandemixXFrame::OnIgnoreOption(wxCommandEvent& event)
 {
-    tdMDIChildFrame* page = TextPage(GetActiveComparePage());
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
     tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
     CTextModes* view = page ? page->GetMainView() : nullptr;
     if (!session || !view)
@@ -320,7 +318,7 @@ void TandemixXFrame::OnIgnoreOption(wxCommandEvent& event)
     const uint32_t tick = event.GetInt() != 0 ? 1 : 0;
     stIgnoreOptions& ignore = session->m_ignore;
     uint32_t* const words[4] = {&ignore.m_nBlankLines, &ignore.m_nWhiteSpace, &ignore.m_nCase, &ignore.m_nLineEnds};
-    *words[event.GetId() - 30095] = tick;
+    *words[event.GetId() - ID_OPTIONS_FILE_IGNORE_BLANK_LINES] = tick;
     // The compare runs again only when the user presses Go.
     if (view->IsReady(true)) {
         page->EnableGoButton(true);
@@ -347,15 +345,15 @@ void TandemixXFrame::OnFlagCommand(wxCommandEvent& event)
     tdxAppState* state = tdxGetAppState();
     auto* app = dynamic_cast<TandemixXApp*>(state);
     switch (event.GetId()) {
-    case 30145:
+    case ID_WINDOW_SYNCHORNIZED_VERTICAL_SCROLL:
         if (state)
             state->SetSyncScroll(tick);
         break;
-    case 30146:
+    case ID_WINDOW_SYNCHORNIZED_HORIZONTAL_SCROLL:
         if (app)
             app->SetHorizontalSync(tick);
         break;
-    case 30225:
+    case ID_NOGRP_SHOW_MERGE_BUTTONS_ON_SPLITTER:
         if (app)
             app->SetMergeButtons(tick);
         break;
@@ -368,7 +366,7 @@ void TandemixXFrame::OnFlagCommand(wxCommandEvent& event)
 
 void TandemixXFrame::OnCloseActiveFile(wxCommandEvent&)
 {
-    tdMDIChildFrame* page = TextPage(GetActiveComparePage());
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
     CTextModes* view = page ? page->GetMainView() : nullptr;
     if (!page)
         return;
@@ -381,7 +379,7 @@ void TandemixXFrame::OnCloseActiveFile(wxCommandEvent&)
 
 void TandemixXFrame::OnEditInEditor(wxCommandEvent&)
 {
-    tdMDIChildFrame* page = TextPage(GetActiveComparePage());
+    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
     tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
     if (!session)
         return;
@@ -482,9 +480,9 @@ void TandemixXFrame::OnUpdateUI(wxUpdateUIEvent& event)
         UpdateStatusBar();
     if (!answer.m_bPassOn)
         return;
-    if (id >= 30760 && id <= 30805)
+    if (id >= ID_VIEW_TOOLBAR1 && id <= ID_VIEW_TOOLBARN)
         OnUpdateToolbarItem(event);
-    else if (id == 35107)
+    else if (id == ID_VIEW_TOOLBAR_SHOWALLTOOLBARS)
         OnUpdateShowAllToolbars(event);
     else
         event.Skip();

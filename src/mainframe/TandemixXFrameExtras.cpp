@@ -6,6 +6,7 @@
 #include "mainframe/TandemixXApp.h"
 #include "app/tdxAppState.h"
 #include "app/tdxColours.h"
+#include "app/tdxCompareModes.h"
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
 #include "dialogs/tdxAboutLinks.h"
@@ -36,8 +37,21 @@ namespace {
 
 // Commands whose items construction looks up once: print and preview of each file, the
 // column ranges, the layouts and flips.
-constexpr int kCachedMenuIds[] = {30012, 30013, 30300, 30014, 30015, 30301, 30092, 30093,
-                                  30135, 30136, 30137, 30138, 30139, 30140, 30141};
+constexpr int kCachedMenuIds[] = {ID_FILE_PREVIEW_FIRST,
+                                  ID_FILE_PREVIEW_SECOND,
+                                  ID_FILE_PREVIEW_THIRD,
+                                  ID_FILE_PRINT_FIRST,
+                                  ID_FILE_PRINT_SECOND,
+                                  ID_FILE_PRINT_THIRD,
+                                  ID_OPTIONS_COMPARE_COLUMN_RANGES,
+                                  ID_OPTIONS_IGNORE_COLUMN_RANGES,
+                                  ID_WINDOW_VERTICAL_LAYOUT,
+                                  ID_WINDOW_HORIZONTAL_LAYOUT,
+                                  ID_WINDOW_3_WAY_VERTICAL_LAYOUT,
+                                  ID_WINDOW_3_WAY_HORIZONTAL_LAYOUT,
+                                  ID_WINDOW_FLIP_FRAME_FIRST_SECOND,
+                                  ID_WINDOW_FLIP_FRAME_SECOND_THIRD,
+                                  ID_WINDOW_FLIP_FRAME_FIRST_THIRD};
 
 } // namespace
 
@@ -56,7 +70,7 @@ wxMenuItem* TandemixXFrame::GetCachedMenuItem(int nId) const
 
 void TandemixXFrame::InitFolderCompareTools()
 {
-    ToggleFolderCompareTools(30228);
+    ToggleFolderCompareTools(ID_NOGRP_BASIC_SIZE_AND_DATE);
 }
 
 void TandemixXFrame::ToggleFolderCompareTools(int nOn)
@@ -68,7 +82,7 @@ void TandemixXFrame::ToggleFolderCompareTools(int nOn)
             bar = toolbar;
     if (!bar)
         return;
-    for (int id : {30228, 30229, 30235})
+    for (int id : {ID_NOGRP_BASIC_SIZE_AND_DATE, ID_NOGRP_FULL_FOLDER_COMPARE, ID_NOGRP_SMART_FOLDER_COMPARE})
         if (bar->FindById(id))
             bar->ToggleTool(id, id == nOn);
 }
@@ -126,7 +140,7 @@ int TandemixXFrame::ResetActiveSessionView(int, int, int, int c, int d)
     if (!page)
         return 0;
     const int mode = page->GetCompareMode();
-    if (mode == 5 || mode == 6)
+    if (tdxapp::IsBinaryMode(mode))
         return 1;
     page->CloseAllTextFiles(d != 0, c);
     page->EnableGoButton(true);
@@ -161,13 +175,13 @@ void TandemixXFrame::OnSessionTabContextMenu(wxAuiNotebookEvent& event)
         menu.Append(item);
         return item;
     };
-    add(30071, "Rename", "Rename");
-    add(30065, "Save Active Session", "SaveSession");
-    add(30068, "Close Active Session", "CloseActiveSession");
-    add(30069, "Close All Sessions", "CloseAllSessions");
-    wxMenuItem* exceptThis =
-        add(30070, "Close All Sessions Except This", onePage ? "disCloseAllAcceptThis" : "CloseAllAcceptThis");
-    add(30067, "Session Properties...", "SessionProperties");
+    add(ID_SESSION_RENAME_SESSION, "Rename", "Rename");
+    add(ID_SESSION_SAVE_ACTIVE_SESSION, "Save Active Session", "SaveSession");
+    add(ID_SESSION_CLOSE_ACTIVE_SESSION, "Close Active Session", "CloseActiveSession");
+    add(ID_SESSION_CLOSE_ALL_SESSIONS, "Close All Sessions", "CloseAllSessions");
+    wxMenuItem* exceptThis = add(ID_SESSION_CLOSE_ALL_EXCEPT_THIS, "Close All Sessions Except This",
+                                 onePage ? "disCloseAllAcceptThis" : "CloseAllAcceptThis");
+    add(ID_SESSION_PROPERTIES, "Session Properties...", "SessionProperties");
     if (onePage)
         exceptThis->Enable(false);
     PopupMenu(&menu);
@@ -184,11 +198,6 @@ void TandemixXFrame::OnOutputPageChanged(wxBookCtrlEvent& event)
 
 namespace {
 
-tdMDIChildFrame* AsTextPage(tdMDIChildFrame* page)
-{
-    return page && (page->GetCompareMode() == 3 || page->GetCompareMode() == 4) ? page : nullptr;
-}
-
 // Every sizer of the page lays out again: one pixel larger and back (or smaller first).
 void SizeNudge(wxWindow* page, int step)
 {
@@ -201,9 +210,9 @@ void SizeNudge(wxWindow* page, int step)
 int VerticalWord(int mode)
 {
     if (auto* app = tdxGetTandemixApp())
-        return app->GetVerticalLayout(mode);
+        return app->GetModeLayout(mode);
     tdxAppState* state = tdxGetAppState();
-    return state && (mode == 3 || mode == 4) ? state->GetVerticalLayout(mode == 4) : 1;
+    return state && tdxapp::IsTextMode(mode) ? state->GetVerticalLayout(mode == tdxapp::MODE_TEXT_THREE_WAY) : 1;
 }
 
 } // namespace
@@ -403,13 +412,13 @@ void TandemixXFrame::OnMaximizePane(wxCommandEvent& event)
     if (!page)
         return;
     const int mode = page->GetCompareMode();
-    const int pane = event.GetId() - 30232 + 1;
+    const int pane = event.GetId() - ID_WINDOW_MAXIMIZE_FIRST_PANE + 1;
     if (pane == 3 && mode != 4)
         return;
     bool vertical;
-    if (mode == 3 || mode == 4)
+    if (tdxapp::IsTextMode(mode))
         vertical = VerticalWord(3) || VerticalWord(4);
-    else if (mode == 5 || mode == 6)
+    else if (tdxapp::IsBinaryMode(mode))
         vertical = VerticalWord(5) != 0;
     else
         return;
@@ -498,7 +507,7 @@ void TandemixXFrame::OnThreeWayLayout(wxCommandEvent& event)
     const bool vertical = VerticalWord(3) != 0;
     const bool vertical3 = VerticalWord(4) != 0;
     // A maximised pane keeps a layout that both words already name.
-    if (event.GetId() == 30137) {
+    if (event.GetId() == ID_WINDOW_3_WAY_VERTICAL_LAYOUT) {
         if (!(maximised && vertical && vertical3))
             page->BuildVerticalLayout(false, 1);
     } else if (!(maximised && !vertical && !vertical3)) {

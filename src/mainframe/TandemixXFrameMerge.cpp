@@ -3,6 +3,8 @@
 // Entries taken out of a menu are owned by the window until they are put back.
 #include "mainframe/TandemixXFrame.h"
 
+#include "app/tdxCompareModes.h"
+#include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
 #include "commands/tdxMenuBlocks.h"
 #include "document/CTextModes.h"
@@ -17,33 +19,24 @@
 
 namespace {
 
-wxString Tr(const char* text)
-{
-    return wxGetTranslation(text);
-}
-
-bool IsTextMode(int mode)
-{
-    return mode == 3 || mode == 4;
-}
-bool IsFolderPairMode(int mode)
-{
-    return mode == 1 || mode == 2;
-}
+using tdxapp::IsBinaryMode;
+using tdxapp::IsFolderMode;
+using tdxapp::IsFolderPairMode;
+using tdxapp::IsTextMode;
 
 // The top-level menu of a title, compared with and without mnemonics; null when none.
 wxMenu* TopMenu(wxMenuBar* bar, const char* title)
 {
     if (!bar)
         return nullptr;
-    const int index = bar->FindMenu(Tr(title));
+    const int index = bar->FindMenu(tdxTr(title));
     return index == wxNOT_FOUND ? nullptr : bar->GetMenu(static_cast<size_t>(index));
 }
 
 // The submenu of an entry found by its label without mnemonics.
 wxMenuItem* SubmenuEntry(wxMenu* menu, wxMenuBar* bar, const char* label)
 {
-    const int id = menu ? menu->FindItem(Tr(label)) : wxNOT_FOUND;
+    const int id = menu ? menu->FindItem(tdxTr(label)) : wxNOT_FOUND;
     wxMenuItem* item = id == wxNOT_FOUND ? nullptr : bar->FindItem(id);
     return item && item->GetSubMenu() ? item : nullptr;
 }
@@ -52,7 +45,7 @@ wxMenuItem* SubmenuEntry(wxMenu* menu, wxMenuBar* bar, const char* label)
 void RelabelKeepingShortcut(wxMenuItem* item, const wxString& label)
 {
     const wxString text = item->GetItemLabel();
-    const wxString tab = Tr("\t");
+    const wxString tab = tdxTr("\t");
     wxString result = label;
     const size_t at = text.rfind(tab);
     if (at != wxString::npos) {
@@ -69,7 +62,7 @@ void RelabelKeepingShortcut(wxMenuItem* item, const wxString& label)
 wxMenuItem* RelabelPlain(wxMenuItem* item, const wxString& label)
 {
     wxMenu* parent = item->GetMenu();
-    if (!item->GetItemLabel().Contains(Tr("\t")) || !parent || item->GetSubMenu()) {
+    if (!item->GetItemLabel().Contains(tdxTr("\t")) || !parent || item->GetSubMenu()) {
         item->SetItemLabel(label);
         return item;
     }
@@ -91,17 +84,23 @@ struct stMergeLabel {
 };
 
 constexpr stMergeLabel kMainLabels[] = {
-    {30111, "Merge First To Second", "Merge Second To Third"},
-    {30112, "Merge Second To First", "Merge Third To Second"},
+    {ID_MERGE_FIRST_TO_SECOND, "Merge First To Second", "Merge Second To Third"},
+    {ID_MERGE_SECOND_TO_FIRST, "Merge Second To First", "Merge Third To Second"},
 };
 constexpr stMergeLabel kAdvancedLabels[] = {
-    {30115, "Merge First To Second (Before The Block)", "Merge Second To Third (Before)"},
-    {30116, "Merge First To Second (After The Block)", "Merge Second To Third (After The Block)"},
-    {30117, "Merge Second To First (Before The Block)", "Merge Third To Second (Before The Block)"},
-    {30118, "Merge Second To First (After The Block)", "Merge Third To Second (After The Block)"},
+    {ID_MERGE_FIRST_TO_SECOND_BEFORE, "Merge First To Second (Before The Block)", "Merge Second To Third (Before)"},
+    {ID_MERGE_FIRST_TO_SECOND_AFTER, "Merge First To Second (After The Block)",
+     "Merge Second To Third (After The Block)"},
+    {ID_MERGE_SECOND_FIRST_TO_BEFORE, "Merge Second To First (Before The Block)",
+     "Merge Third To Second (Before The Block)"},
+    {ID_MERGE_SECOND_FIRST_TO_AFTER, "Merge Second To First (After The Block)",
+     "Merge Third To Second (After The Block)"},
 };
-constexpr int kThreeWayMergeIds[] = {30113, 30114, 30242, 30243};
-constexpr int kFolderAcceptIds[] = {30244, 30245, 30246, 30247, 30248, 30249};
+constexpr int kThreeWayMergeIds[] = {ID_MERGE_SECOND_TO_THIRD, ID_MERGE_THIRD_TO_SECOND, ID_MERGE_FIRST_TO_THIRD,
+                                     ID_MERGE_THIRD_TO_FIRST};
+constexpr int kFolderAcceptIds[] = {ID_MERGE_ACCEPT_FROM_FIRST_TO_SECOND, ID_MERGE_ACCEPT_FROM_FIRST_TO_THIRD,
+                                    ID_MERGE_ACCEPT_FROM_SECOND_TO_FIRST, ID_MERGE_ACCEPT_FROM_SECOND_TO_THIRD,
+                                    ID_MERGE_ACCEPT_FROM_THIRD_TO_FIRST,  ID_MERGE_ACCEPT_FROM_THIRD_TO_SECOND};
 
 struct stEnsured {
     int m_nId;
@@ -112,16 +111,16 @@ struct stEnsured {
 };
 
 constexpr stEnsured kThreeWayFolderEntries[] = {
-    {30113, "Merge Second To Third", true, 3, "MergeFirstToSecond"},
-    {30114, "Merge Third To Second", true, 4, "MergeSecondToFirst"},
-    {30242, "Merge First To Third", true, 5, "MergeFirstToSecond"},
-    {30243, "Merge Third To First", true, 6, "MergeSecondToFirst"},
-    {30244, "Accept from First To Second", false, 0, "MergeFirstToSecond"},
-    {30245, "Accept from First To Third", false, 1, "MergeFirstToSecond"},
-    {30246, "Accept from Second To First", false, 2, "MergeSecondToFirst"},
-    {30247, "Accept from Second To Third", false, 3, "MergeFirstToSecond"},
-    {30248, "Accept from Third To First", false, 4, "MergeSecondToFirst"},
-    {30249, "Accept from Third To Second", false, 5, "MergeSecondToFirst"},
+    {ID_MERGE_SECOND_TO_THIRD, "Merge Second To Third", true, 3, "MergeFirstToSecond"},
+    {ID_MERGE_THIRD_TO_SECOND, "Merge Third To Second", true, 4, "MergeSecondToFirst"},
+    {ID_MERGE_FIRST_TO_THIRD, "Merge First To Third", true, 5, "MergeFirstToSecond"},
+    {ID_MERGE_THIRD_TO_FIRST, "Merge Third To First", true, 6, "MergeSecondToFirst"},
+    {ID_MERGE_ACCEPT_FROM_FIRST_TO_SECOND, "Accept from First To Second", false, 0, "MergeFirstToSecond"},
+    {ID_MERGE_ACCEPT_FROM_FIRST_TO_THIRD, "Accept from First To Third", false, 1, "MergeFirstToSecond"},
+    {ID_MERGE_ACCEPT_FROM_SECOND_TO_FIRST, "Accept from Second To First", false, 2, "MergeSecondToFirst"},
+    {ID_MERGE_ACCEPT_FROM_SECOND_TO_THIRD, "Accept from Second To Third", false, 3, "MergeFirstToSecond"},
+    {ID_MERGE_ACCEPT_FROM_THIRD_TO_FIRST, "Accept from Third To First", false, 4, "MergeSecondToFirst"},
+    {ID_MERGE_ACCEPT_FROM_THIRD_TO_SECOND, "Accept from Third To Second", false, 5, "MergeSecondToFirst"},
 };
 
 } // namespace
@@ -143,27 +142,27 @@ void IsTarArchiveName(const wxString& strPath, wxString* pKind)
     const wxString name = slash == wxString::npos ? strPath : strPath.substr(slash + 1);
     const size_t dot = name.rfind(wxS('.'));
     const wxString last = dot == wxString::npos ? wxString() : name.substr(dot + 1);
-    auto has = [&name](const char* part) { return name.find(Tr(part)) != wxString::npos; };
+    auto has = [&name](const char* part) { return name.find(tdxTr(part)) != wxString::npos; };
     // The first test that holds decides, even when its inner condition fails.
     if (has(".gz")) {
         if (has(".tar.gz"))
-            *pKind = Tr("tar.gz");
-        else if (last == Tr("gz"))
-            *pKind = Tr("gz");
+            *pKind = tdxTr("tar.gz");
+        else if (last == tdxTr("gz"))
+            *pKind = tdxTr("gz");
     } else if (has(".bz2")) {
         if (has(".tar.bz2"))
-            *pKind = Tr("tar.bz2");
-        else if (last == Tr("bz2"))
-            *pKind = Tr("bz2");
+            *pKind = tdxTr("tar.bz2");
+        else if (last == tdxTr("bz2"))
+            *pKind = tdxTr("bz2");
     } else if (has(".tar")) {
-        if (last == Tr("tar"))
-            *pKind = Tr("tar");
+        if (last == tdxTr("tar"))
+            *pKind = tdxTr("tar");
     } else if (has(".tgz")) {
-        if (last == Tr("tgz"))
-            *pKind = Tr("tgz");
+        if (last == tdxTr("tgz"))
+            *pKind = tdxTr("tgz");
     } else if (has(".zip")) {
-        if (last == Tr("zip"))
-            *pKind = Tr("zip");
+        if (last == tdxTr("zip"))
+            *pKind = tdxTr("zip");
     }
 }
 
@@ -191,7 +190,7 @@ void TandemixXFrame::ReshapeMenus()
         return;
     tdMDIChildFrame* page = ReshapePage();
     const int mode = page ? page->GetCompareMode() : 0;
-    if (!page || mode == 5 || mode == 6) {
+    if (!page || IsBinaryMode(mode)) {
         DetachMergeMenu();
     } else {
         PutBackMergeMenu();
@@ -213,7 +212,7 @@ void TandemixXFrame::ForgetMenuState()
 
 void TandemixXFrame::DetachMergeMenu()
 {
-    const int index = m_pMenuBar->FindMenu(Tr("&Merge"));
+    const int index = m_pMenuBar->FindMenu(tdxTr("&Merge"));
     if (index == wxNOT_FOUND)
         return;
     wxMenu* menu = m_pMenuBar->Remove(static_cast<size_t>(index));
@@ -224,12 +223,12 @@ void TandemixXFrame::DetachMergeMenu()
 
 bool TandemixXFrame::PutBackMergeMenu()
 {
-    if (m_pMenuBar->FindMenu(Tr("&Merge")) != wxNOT_FOUND)
+    if (m_pMenuBar->FindMenu(tdxTr("&Merge")) != wxNOT_FOUND)
         return true;
-    const int pos = GetMenuLayoutPosition(Tr("Merge"));
+    const int pos = GetMenuLayoutPosition(tdxTr("Merge"));
     if (!m_detached.m_pMergeMenu || pos < 0 || static_cast<size_t>(pos) > m_pMenuBar->GetMenuCount())
         return false;
-    m_pMenuBar->Insert(static_cast<size_t>(pos), m_detached.m_pMergeMenu, Tr("&Merge"));
+    m_pMenuBar->Insert(static_cast<size_t>(pos), m_detached.m_pMergeMenu, tdxTr("&Merge"));
     m_detached.m_pMergeMenu = nullptr;
     return true;
 }
@@ -264,7 +263,7 @@ void TandemixXFrame::UpdateMergeMenu()
 {
     if (!m_pMenuBar)
         return;
-    if (m_pMenuBar->FindMenu(Tr("&Merge")) == wxNOT_FOUND && !m_menuBlocks.m_bMergeMenu)
+    if (m_pMenuBar->FindMenu(tdxTr("&Merge")) == wxNOT_FOUND && !m_menuBlocks.m_bMergeMenu)
         return;
     tdMDIChildFrame* page = ReshapePage();
     if (!page)
@@ -326,7 +325,7 @@ void TandemixXFrame::UpdateMergeMenu()
             return;
         }
         auto* item = new wxMenuItem(parent, id, label, wxString(), wxITEM_NORMAL, nullptr);
-        item->SetBitmap(GetCommandBitmap(Tr(icon)));
+        item->SetBitmap(GetCommandBitmap(tdxTr(icon)));
         parent->Insert(pos, item);
         KeepMergeItem(id, item);
     };
@@ -335,7 +334,7 @@ void TandemixXFrame::UpdateMergeMenu()
         auto removals = [&] {
             for (int id : kThreeWayMergeIds)
                 removeFromMerge(id);
-            for (int id : {30128, 30129})
+            for (int id : {ID_MERGE_ACCEPT_ALL_FROM_LEFT_FRAME, ID_MERGE_ACCEPT_ALL_FROM_RIGHT_FRAME})
                 KeepMergeItem(id, accept ? accept->FindItem(id) : nullptr);
             for (int id : kFolderAcceptIds)
                 removeFromAccept(id);
@@ -343,12 +342,14 @@ void TandemixXFrame::UpdateMergeMenu()
         auto relabels = [&](bool pair23) {
             for (const stMergeLabel& l : kMainLabels)
                 if (wxMenuItem* item = m_pMenuBar->FindItem(l.m_nId))
-                    RelabelKeepingShortcut(item, Tr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
+                    RelabelKeepingShortcut(item, tdxTr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
             for (const stMergeLabel& l : kAdvancedLabels)
                 if (wxMenuItem* item = advanced ? advanced->FindItem(l.m_nId) : nullptr)
-                    RelabelPlain(item, Tr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
-            ensure(30128, Tr("Accept from Left Frame"), "MergeFirstToSecond", accept, 0, true);
-            ensure(30129, Tr("Accept from Right Frame"), "MergeSecondToFirst", accept, 1, true);
+                    RelabelPlain(item, tdxTr(pair23 ? l.m_pPair23 : l.m_pTwoWay));
+            ensure(ID_MERGE_ACCEPT_ALL_FROM_LEFT_FRAME, tdxTr("Accept from Left Frame"), "MergeFirstToSecond", accept, 0,
+                   true);
+            ensure(ID_MERGE_ACCEPT_ALL_FROM_RIGHT_FRAME, tdxTr("Accept from Right Frame"), "MergeSecondToFirst", accept, 1,
+                   true);
         };
         if (activePane == 0) {
             removals();
@@ -365,21 +366,24 @@ void TandemixXFrame::UpdateMergeMenu()
     }
 
     // Folder sessions.
-    for (int id : {30128, 30129})
+    for (int id : {ID_MERGE_ACCEPT_ALL_FROM_LEFT_FRAME, ID_MERGE_ACCEPT_ALL_FROM_RIGHT_FRAME})
         removeFromAccept(id);
     for (const stMergeLabel& l : kMainLabels)
         if (wxMenuItem* item = m_pMenuBar->FindItem(l.m_nId))
-            RelabelKeepingShortcut(item, Tr(l.m_pTwoWay));
+            RelabelKeepingShortcut(item, tdxTr(l.m_pTwoWay));
     auto ensureEntry = [&](const stEnsured& e) {
-        ensure(e.m_nId, Tr(e.m_pLabel), e.m_pIcon, e.m_bInMerge ? merge : accept, e.m_nPos, false);
+        ensure(e.m_nId, tdxTr(e.m_pLabel), e.m_pIcon, e.m_bInMerge ? merge : accept, e.m_nPos, false);
     };
     if (mode == 1) {
         for (int id : kThreeWayMergeIds)
             removeFromMerge(id);
-        for (int id : {30245, 30247, 30248, 30249})
+        for (int id : {ID_MERGE_ACCEPT_FROM_FIRST_TO_THIRD, ID_MERGE_ACCEPT_FROM_SECOND_TO_THIRD,
+                       ID_MERGE_ACCEPT_FROM_THIRD_TO_FIRST, ID_MERGE_ACCEPT_FROM_THIRD_TO_SECOND})
             removeFromAccept(id);
-        ensureEntry({30244, "Accept from First To Second", false, 0, "MergeFirstToSecond"});
-        ensureEntry({30246, "Accept from Second To First", false, 1, "MergeSecondToFirst"});
+        ensureEntry(
+            {ID_MERGE_ACCEPT_FROM_FIRST_TO_SECOND, "Accept from First To Second", false, 0, "MergeFirstToSecond"});
+        ensureEntry(
+            {ID_MERGE_ACCEPT_FROM_SECOND_TO_FIRST, "Accept from Second To First", false, 1, "MergeSecondToFirst"});
     } else {
         for (const stEnsured& e : kThreeWayFolderEntries)
             ensureEntry(e);
@@ -401,8 +405,8 @@ bool TandemixXFrame::CheckMergeTarget(tdMDIChildFrame* pPage, int nFile)
     wxString kind;
     IsTarArchiveName(path, &kind);
     for (const char* refused : {"gz", "bz2", "tar.bz2", "tbz", "tb2"}) {
-        if (!kind.empty() && kind.IsSameAs(Tr(refused), false)) {
-            ShowMessage(Tr("Target archive does not support merging."), Tr("Tandemix"), wxICON_EXCLAMATION | wxOK);
+        if (!kind.empty() && kind.IsSameAs(tdxTr(refused), false)) {
+            ShowMessage(tdxTr("Target archive does not support merging."), tdxTr("Tandemix"), wxICON_EXCLAMATION | wxOK);
             return false;
         }
     }
@@ -415,8 +419,18 @@ void TandemixXFrame::OnMergeCommand(wxCommandEvent& event)
         int m_nId;
         int m_nFile;
     };
-    static constexpr stTarget kTargets[] = {{30111, 2}, {30112, 1}, {30113, 3}, {30114, 2}, {30242, 3}, {30243, 1},
-                                            {30244, 2}, {30245, 3}, {30246, 1}, {30247, 3}, {30248, 1}, {30249, 2}};
+    static constexpr stTarget kTargets[] = {{ID_MERGE_FIRST_TO_SECOND, 2},
+                                            {ID_MERGE_SECOND_TO_FIRST, 1},
+                                            {ID_MERGE_SECOND_TO_THIRD, 3},
+                                            {ID_MERGE_THIRD_TO_SECOND, 2},
+                                            {ID_MERGE_FIRST_TO_THIRD, 3},
+                                            {ID_MERGE_THIRD_TO_FIRST, 1},
+                                            {ID_MERGE_ACCEPT_FROM_FIRST_TO_SECOND, 2},
+                                            {ID_MERGE_ACCEPT_FROM_FIRST_TO_THIRD, 3},
+                                            {ID_MERGE_ACCEPT_FROM_SECOND_TO_FIRST, 1},
+                                            {ID_MERGE_ACCEPT_FROM_SECOND_TO_THIRD, 3},
+                                            {ID_MERGE_ACCEPT_FROM_THIRD_TO_FIRST, 1},
+                                            {ID_MERGE_ACCEPT_FROM_THIRD_TO_SECOND, 2}};
     tdMDIChildFrame* page = GetActiveComparePage();
     if (!page)
         return;
@@ -425,7 +439,7 @@ void TandemixXFrame::OnMergeCommand(wxCommandEvent& event)
         if (target.m_nId != id)
             continue;
         // The two-way merges pass the guard in every session; the rest serve folder pages.
-        if (id != 30111 && id != 30112 && !page->IsFolderMode())
+        if (id != ID_MERGE_FIRST_TO_SECOND && id != ID_MERGE_SECOND_TO_FIRST && !page->IsFolderMode())
             return;
         // No merge step is built beyond the guard.
         CheckMergeTarget(page, target.m_nFile);
@@ -463,25 +477,26 @@ void TandemixXFrame::UpdateWindowMenu()
         return;
     if (tdMDIChildFrame* page = ReshapePage()) {
         const int mode = page->GetCompareMode();
-        if (mode == 3 || mode == 5 || mode == 6 || mode == 1 || mode == 7) {
-            for (int id : {30137, 30138, 30140, 30141})
+        if (mode == 3 || IsBinaryMode(mode) || mode == 1 || mode == 7) {
+            for (int id : {ID_WINDOW_3_WAY_VERTICAL_LAYOUT, ID_WINDOW_3_WAY_HORIZONTAL_LAYOUT,
+                           ID_WINDOW_FLIP_FRAME_SECOND_THIRD, ID_WINDOW_FLIP_FRAME_FIRST_THIRD})
                 TakeOutItem(window, id);
-            PutBackItem(window, 30135, 0);
-            PutBackItem(window, 30136, 1);
-            if (wxMenuItem* flip = m_pMenuBar->FindItem(30139))
-                flip->SetItemLabel(Tr("Flip Frames"));
+            PutBackItem(window, ID_WINDOW_VERTICAL_LAYOUT, 0);
+            PutBackItem(window, ID_WINDOW_HORIZONTAL_LAYOUT, 1);
+            if (wxMenuItem* flip = m_pMenuBar->FindItem(ID_WINDOW_FLIP_FRAME_FIRST_SECOND))
+                flip->SetItemLabel(tdxTr("Flip Frames"));
         } else if (mode == 4 || mode == 2) {
-            TakeOutItem(window, 30135);
-            TakeOutItem(window, 30136);
-            PutBackItem(window, 30137, 0);
-            PutBackItem(window, 30138, 1);
-            if (wxMenuItem* flip = m_pMenuBar->FindItem(30139))
-                flip->SetItemLabel(Tr("Flip First --- Second"));
-            PutBackItem(window, 30140, 3);
-            PutBackItem(window, 30141, 4);
+            TakeOutItem(window, ID_WINDOW_VERTICAL_LAYOUT);
+            TakeOutItem(window, ID_WINDOW_HORIZONTAL_LAYOUT);
+            PutBackItem(window, ID_WINDOW_3_WAY_VERTICAL_LAYOUT, 0);
+            PutBackItem(window, ID_WINDOW_3_WAY_HORIZONTAL_LAYOUT, 1);
+            if (wxMenuItem* flip = m_pMenuBar->FindItem(ID_WINDOW_FLIP_FRAME_FIRST_SECOND))
+                flip->SetItemLabel(tdxTr("Flip First --- Second"));
+            PutBackItem(window, ID_WINDOW_FLIP_FRAME_SECOND_THIRD, 3);
+            PutBackItem(window, ID_WINDOW_FLIP_FRAME_FIRST_THIRD, 4);
             // The first flip stands before the other two.
-            TakeOutItem(window, 30139);
-            PutBackItem(window, 30139, 3);
+            TakeOutItem(window, ID_WINDOW_FLIP_FRAME_FIRST_SECOND);
+            PutBackItem(window, ID_WINDOW_FLIP_FRAME_FIRST_SECOND, 3);
         }
     }
     UpdateFileMenu();
@@ -495,19 +510,21 @@ void TandemixXFrame::UpdateFileMenu()
     if (!file || !page)
         return;
     const int mode = page->GetCompareMode();
-    if (mode == 3 || mode == 5 || mode == 6) {
-        TakeOutItem(file, 30300);
-        TakeOutItem(file, 30301);
-        PutBackItem(file, 30012, 13);
-        PutBackItem(file, 30013, 14);
-        PutBackItem(file, 30014, 15);
-        PutBackItem(file, 30015, 16);
+    if (mode == 3 || IsBinaryMode(mode)) {
+        TakeOutItem(file, ID_FILE_PREVIEW_THIRD);
+        TakeOutItem(file, ID_FILE_PRINT_THIRD);
+        PutBackItem(file, ID_FILE_PREVIEW_FIRST, 13);
+        PutBackItem(file, ID_FILE_PREVIEW_SECOND, 14);
+        PutBackItem(file, ID_FILE_PRINT_FIRST, 15);
+        PutBackItem(file, ID_FILE_PRINT_SECOND, 16);
     } else if (mode == 4) {
         size_t pos = 13;
-        for (int id : {30012, 30013, 30300, 30014, 30015, 30301})
+        for (int id : {ID_FILE_PREVIEW_FIRST, ID_FILE_PREVIEW_SECOND, ID_FILE_PREVIEW_THIRD, ID_FILE_PRINT_FIRST,
+                       ID_FILE_PRINT_SECOND, ID_FILE_PRINT_THIRD})
             PutBackItem(file, id, pos++);
-    } else if (mode == 1 || mode == 2 || mode == 7) {
-        for (int id : {30012, 30013, 30300, 30014, 30015, 30301})
+    } else if (IsFolderMode(mode)) {
+        for (int id : {ID_FILE_PREVIEW_FIRST, ID_FILE_PREVIEW_SECOND, ID_FILE_PREVIEW_THIRD, ID_FILE_PRINT_FIRST,
+                       ID_FILE_PRINT_SECOND, ID_FILE_PRINT_THIRD})
             TakeOutItem(file, id);
     }
 }
@@ -519,9 +536,9 @@ void TandemixXFrame::UpdateColumnRangeItems()
     if (!options || !page)
         return;
     const int mode = page->GetCompareMode();
-    if (mode == 1 || mode == 2 || mode == 7 || mode == 5 || mode == 6) {
-        TakeOutItem(options, 30092);
-        TakeOutItem(options, 30093);
+    if (IsFolderMode(mode) || IsBinaryMode(mode)) {
+        TakeOutItem(options, ID_OPTIONS_COMPARE_COLUMN_RANGES);
+        TakeOutItem(options, ID_OPTIONS_IGNORE_COLUMN_RANGES);
     }
 }
 
@@ -532,13 +549,13 @@ void TandemixXFrame::UpdateOptionsMenu(int nMode, bool bPage)
         return;
     // Folder Mode Filters, File Ignore Options, Folder Ignore Options.
     bool enable[3];
-    if (!bPage || nMode == 5 || nMode == 6) {
+    if (!bPage || IsBinaryMode(nMode)) {
         enable[0] = enable[1] = enable[2] = false;
-    } else if (nMode == 3 || nMode == 4) {
+    } else if (IsTextMode(nMode)) {
         enable[0] = false;
         enable[1] = true;
         enable[2] = false;
-    } else if (nMode == 1 || nMode == 2 || nMode == 7) {
+    } else if (IsFolderMode(nMode)) {
         enable[0] = true;
         enable[1] = false;
         enable[2] = true;
@@ -547,7 +564,7 @@ void TandemixXFrame::UpdateOptionsMenu(int nMode, bool bPage)
     }
     const char* const labels[3] = {"Folder Mode Filters", "F&ile Ignore Options", "F&older Ignore Options"};
     for (int i = 0; i < 3; ++i) {
-        const int id = options->FindItem(Tr(labels[i]));
+        const int id = options->FindItem(tdxTr(labels[i]));
         if (wxMenuItem* item = id == wxNOT_FOUND ? nullptr : m_pMenuBar->FindItem(id))
             item->Enable(enable[i]);
     }
@@ -562,7 +579,7 @@ void TandemixXFrame::RearrangeOptionsMenu()
         return;
     const char* const labels[3] = {"Folder Mode Filters", "F&ile Ignore Options", "F&older Ignore Options"};
     auto entry = [&](int i) -> wxMenuItem* {
-        const int id = options->FindItem(Tr(labels[i]));
+        const int id = options->FindItem(tdxTr(labels[i]));
         wxMenuItem* item = id == wxNOT_FOUND ? nullptr : options->FindChildItem(id);
         return item;
     };
@@ -588,19 +605,19 @@ void TandemixXFrame::RearrangeOptionsMenu()
             options->Delete(wxID_SEPARATOR);
     };
     const int mode = page->GetCompareMode();
-    if (mode == 5 || mode == 6) {
+    if (IsBinaryMode(mode)) {
         for (int i = 0; i < 3; ++i)
             detach(i);
         deleteSeparators(2);
         separatorAt(options, 3);
-    } else if (mode == 3 || mode == 4) {
+    } else if (IsTextMode(mode)) {
         detach(0);
         detach(2);
         deleteSeparators(2);
         separatorAt(options, 5);
         separatorAt(options, 7);
         putBack(1, 6);
-    } else if ((mode == 1 || mode == 2 || mode == 7) && m_pOptionsEntries[0] && !entry(0)) {
+    } else if (IsFolderMode(mode) && m_pOptionsEntries[0] && !entry(0)) {
         separatorAt(options, 3);
         separatorAt(m_pOptionsEntries[0]->GetSubMenu(), 8);
         putBack(0, 4);
@@ -617,11 +634,11 @@ void TandemixXFrame::UpdateEditMenuLabels()
     static const struct {
         int m_nId;
         const char* m_pLabel;
-    } kLabels[] = {{30017, "&Next Difference\tF3"},
-                   {30018, "&Previous Difference\tF4"},
-                   {30019, "Next Difference Characters\tF7"},
-                   {30020, "Previous Difference Characters\tShift+F8"}};
+    } kLabels[] = {{ID_EDIT_NEXT_DIFFERENCE, "&Next Difference\tF3"},
+                   {ID_EDIT_PREVIOUS_DIFFERENCE, "&Previous Difference\tF4"},
+                   {ID_EDIT_NEXT_DIFFERENCE_CHARACTERS, "Next Difference Characters\tF7"},
+                   {ID_EDIT_PREVIOUS_DIFFERENCE_CHARACTERS, "Previous Difference Characters\tShift+F8"}};
     for (const auto& label : kLabels)
         if (wxMenuItem* item = m_pMenuBar->FindItem(label.m_nId))
-            item->SetItemLabel(Tr(label.m_pLabel));
+            item->SetItemLabel(tdxTr(label.m_pLabel));
 }

@@ -31,14 +31,14 @@ bool ProbeWithLpstat()
 int PrintKindOf(int id)
 {
     switch (id) {
-    case 30014: // ID_FILE_PRINT_FIRST
-    case 30012: // ID_FILE_PREVIEW_FIRST
+    case ID_FILE_PRINT_FIRST:
+    case ID_FILE_PREVIEW_FIRST:
         return tdxprint::PRINT_FIRST;
-    case 30015: // ID_FILE_PRINT_SECOND
-    case 30013: // ID_FILE_PREVIEW_SECOND
+    case ID_FILE_PRINT_SECOND:
+    case ID_FILE_PREVIEW_SECOND:
         return tdxprint::PRINT_SECOND;
-    case 30301: // ID_FILE_PRINT_THIRD
-    case 30300: // ID_FILE_PREVIEW_THIRD
+    case ID_FILE_PRINT_THIRD:
+    case ID_FILE_PREVIEW_THIRD:
         return tdxprint::PRINT_THIRD;
     default: // ID_FILE_PRINT_RESULT, ID_FILE_PRINT_PREVIEW
         return tdxprint::PRINT_RESULT;

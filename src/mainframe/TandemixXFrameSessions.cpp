@@ -4,6 +4,8 @@
 #include "mainframe/tdxStartupRun.h"
 
 #include "app/tdxAppServices.h"
+#include "app/tdxCompareModes.h"
+#include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
@@ -25,13 +27,8 @@
 
 namespace {
 
-wxString Tr(const char* text)
-{
-    return wxGetTranslation(text);
-}
 
-constexpr int kModeText = 3;
-constexpr int kModeText3 = 4;
+using tdxapp::IsTextMode;
 // The status bar's fields, the one that holds the page's counts, and what a field needs
 // beside its text (margins and the border between fields).
 constexpr int kStatusFields = 5;
@@ -45,11 +42,6 @@ struct stStatusIcon {
 constexpr stStatusIcon kStatusIcons[] = {
     {1, "CanNotOpen2Way"}, {2, "Diff"}, {3, "Match"}, {4, "Nothing"}, {5, "Progress2Way"}, {23, "Progress3Way"},
 };
-
-bool IsTextMode(int mode)
-{
-    return mode == kModeText || mode == kModeText3;
-}
 
 // The session notebook as the page list of the shared services.
 class tdxNotebookPages : public tdxapp::tdxSessionPages {
@@ -72,6 +64,11 @@ tdMDIChildFrame* TandemixXFrame::GetActiveComparePage()
     return dynamic_cast<tdMDIChildFrame*>(GetActiveChild());
 }
 
+tdMDIChildFrame* AsTextPage(tdMDIChildFrame* pPage)
+{
+    return pPage && IsTextMode(pPage->GetCompareMode()) ? pPage : nullptr;
+}
+
 int TandemixXFrame::GetPageCount() const
 {
     const wxAuiMDIClientWindow* notebook = const_cast<TandemixXFrame*>(this)->GetClientWindow();
@@ -85,15 +82,15 @@ wxWindow* TandemixXFrame::GetActivePage()
 
 void TandemixXFrame::NewTextSession()
 {
-    new tdMDIChildFrame(this, wxID_ANY, Tr("Text Compare"), kModeText);
+    new tdMDIChildFrame(this, wxID_ANY, tdxTr("Text Compare"), tdxapp::MODE_TEXT);
     if (wxAuiMDIClientWindow* notebook = GetClientWindow()) {
         // No close button on the tabs: a page closes by command or a double click on the bar.
         notebook->SetWindowStyleFlag(wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
                                      wxAUI_NB_SCROLL_BUTTONS);
         if (notebook->GetPageCount() > 0)
-            notebook->SetPageBitmap(0, GetCommandBitmap(Tr("TextMode")));
+            notebook->SetPageBitmap(0, GetCommandBitmap(tdxTr("TextMode")));
     }
-    CheckModeItem(kModeText);
+    CheckModeItem(tdxapp::MODE_TEXT);
     ClearOutputWindow();
     ScheduleMenuReshape();
 }
@@ -228,7 +225,7 @@ void TandemixXFrame::OnLayoutCommand(wxCommandEvent& event)
         event.Skip();
         return;
     }
-    if (event.GetId() == 30135)
+    if (event.GetId() == ID_WINDOW_VERTICAL_LAYOUT)
         page->BuildVerticalLayout(0, 1);
     else
         page->BuildHorizontalLayout(0, 1);
@@ -387,22 +384,22 @@ int TandemixXFrame::GetResultWord(wxString& word)
         return -1;
     CTextModes* view = page->GetMainView();
     if (!view || !view->IsReady(true)) {
-        word = Tr("Nothing");
+        word = tdxTr("Nothing");
         return 4;
     }
     const int flags = view->GetStateFlags() & (1 | 4 | 16);
     switch (flags) {
     case 1:
-        word = Tr("Cannot Open");
+        word = tdxTr("Cannot Open");
         return 1;
     case 4:
-        word = Tr("Match");
+        word = tdxTr("Match");
         return 3;
     case 16:
-        word = Tr("Nothing");
+        word = tdxTr("Nothing");
         return 4;
     default:
-        word = Tr("Different");
+        word = tdxTr("Different");
         return 2;
     }
 }
@@ -425,15 +422,15 @@ void TandemixXFrame::UpdateStatusBar()
     int code = -1;
     const int mode = page->GetCompareMode();
     if (page->m_nBusy.load(std::memory_order_acquire) || page->m_nProgressRunning.load(std::memory_order_acquire)) {
-        code = mode == kModeText3 ? 23 : 5;
-        f4 = Tr("Progress");
+        code = mode == tdxapp::MODE_TEXT_THREE_WAY ? 23 : 5;
+        f4 = tdxTr("Progress");
         f3.clear();
-    } else if (mode == kModeText) {
+    } else if (mode == tdxapp::MODE_TEXT) {
         f2.clear();
         code = GetResultWord(f4);
     }
     if (page->m_nClosing.load(std::memory_order_acquire))
-        SetStatusField(0, Tr("Please wait while TD closes the session."));
+        SetStatusField(0, tdxTr("Please wait while TD closes the session."));
     const wxString* fields[5] = {nullptr, nullptr, &f2, &f3, &f4};
     for (int k = 2; k <= 4; ++k)
         if (m_pStatusBar->GetStatusText(k) != *fields[k]) {
@@ -474,7 +471,7 @@ void TandemixXFrame::OnProgressText(wxCommandEvent& event)
     SetStatusStyles(5, styles);
     SetStatusField(2, " ");
     SetStatusField(3, " ");
-    SetStatusField(4, Tr("Progress"));
+    SetStatusField(4, tdxTr("Progress"));
     SetStatusField(1, text);
     UpdateStatusBar();
     SetStatusField(1, text);
@@ -490,7 +487,7 @@ void TandemixXFrame::OnSyncProgressText(wxCommandEvent& event)
 void TandemixXFrame::AddOutputMessage(const wxString& text, int, int)
 {
     if (tdxOptions::Get()->m_bAlwaysDisplayOutputWindow) {
-        wxAuiPaneInfo& pane = m_pAuiManager->GetPane(Tr("Output Window"));
+        wxAuiPaneInfo& pane = m_pAuiManager->GetPane(tdxTr("Output Window"));
         if (pane.IsOk() && pane.window && !pane.IsShown()) {
             pane.BestSize(pane.window->GetSize());
             pane.Show();
@@ -509,7 +506,7 @@ void TandemixXFrame::ClearOutputWindow()
 
 void TandemixXFrame::ShowOutputWindow()
 {
-    wxAuiPaneInfo& pane = m_pAuiManager->GetPane(Tr("Output Window"));
+    wxAuiPaneInfo& pane = m_pAuiManager->GetPane(tdxTr("Output Window"));
     if (!pane.IsOk() || !pane.window)
         return;
     pane.BestSize(pane.window->GetSize());
@@ -547,7 +544,7 @@ bool TandemixXFrame::PutTextOnClipboard(const wxString& text, bool bAppend)
     }
     const bool stored = clipboard->SetData(new wxTextDataObject(all));
     if (!stored) {
-        wxMessageBox(Tr("Unable to allocate memory!"), Tr("ERROR"), wxOK | wxICON_ERROR);
+        wxMessageBox(tdxTr("Unable to allocate memory!"), tdxTr("ERROR"), wxOK | wxICON_ERROR);
         if (!bAppend)
             clipboard->Clear();
     }
@@ -558,11 +555,11 @@ bool TandemixXFrame::PutTextOnClipboard(const wxString& text, bool bAppend)
 void TandemixXFrame::OnOutputContextMenu(wxMouseEvent&)
 {
     wxMenu menu;
-    menu.Append(1000, Tr("Hide Output Window"));
-    menu.Append(1001, Tr("Clear Output: Active Session"));
-    menu.Append(1002, Tr("Clear Output: All Sessions"));
-    menu.Append(1003, Tr("Copy To Clipboard"));
-    menu.AppendCheckItem(1004, Tr("Scroll Output"), Tr("Scroll Output"));
+    menu.Append(1000, tdxTr("Hide Output Window"));
+    menu.Append(1001, tdxTr("Clear Output: Active Session"));
+    menu.Append(1002, tdxTr("Clear Output: All Sessions"));
+    menu.Append(1003, tdxTr("Copy To Clipboard"));
+    menu.AppendCheckItem(1004, tdxTr("Scroll Output"), tdxTr("Scroll Output"));
     menu.Check(1004, m_bScrollOutput);
     PopupMenu(&menu);
 }
@@ -613,6 +610,6 @@ void TandemixXFrame::RunStartupArgs(tdxStartupArgs& args)
         const auto it = args.m_mapPaths.find(STARTUP_PATH_FOLDER);
         any = it != args.m_mapPaths.end() && !it->second.empty();
     }
-    if (any && page->GetCompareMode() == kModeText)
+    if (any && page->GetCompareMode() == tdxapp::MODE_TEXT)
         page->CompareAddressBarFiles();
 }

@@ -2,6 +2,7 @@
 #include "mainframe/tdxStartupRun.h"
 
 #include "mainframe/TandemixXApp.h"
+#include "app/tdxCommandIds.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "engine/model/tdxTextUtil.h"
@@ -9,12 +10,6 @@
 #include <wx/filename.h>
 
 namespace {
-
-enum : int {
-    ID_MODE_TEXT_MODE = 30075,
-    ID_WINDOW_VERTICAL_LAYOUT = 30135,
-    ID_WINDOW_HORIZONTAL_LAYOUT = 30136,
-};
 
 void SendMenuCommand(wxEvtHandler* target, int id)
 {

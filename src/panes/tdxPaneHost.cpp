@@ -1,6 +1,7 @@
 #include "panes/tdxPaneHost.h"
 
 #include "app/tdxAppState.h"
+#include "app/tdxCompareModes.h"
 #include "engine/CMainTextWrapper.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/CRelPane.h"
@@ -126,7 +127,7 @@ CMainTextWrapper* ItdxComparePage::GetFacade()
 bool ItdxComparePage::IsTextMode()
 {
     const tdxPaneSessionDetails* session = GetPaneSession();
-    return session && (session->m_nCompareMode == 3 || session->m_nCompareMode == 4);
+    return session && tdxapp::IsTextMode(session->m_nCompareMode);
 }
 
 bool ItdxComparePage::AnyFileLoaded()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 
 namespace {
@@ -47,6 +48,23 @@ TEST(CommandTable, HoldsTheCommandsOfEveryKind)
     EXPECT_STREQ(FindCommandRow("ID_HELP_ABOUT")->m_pID, L"5014");
     EXPECT_STREQ(FindCommandRow("ID_FILE_CLOSE_ALL_FILES")->m_pCustomShortcuts, L":::");
     EXPECT_EQ(FindCommandRow("id_file_open_first"), nullptr);
+}
+
+TEST(CommandTable, NamedIdsAreTheTablesInItsOrder)
+{
+    struct stNamed {
+        const wchar_t* m_pName;
+        int m_nId;
+    };
+#define TDX_NAMED_ID(name, id) {L## #name, name},
+    static const stNamed named[] = {TDX_COMMAND_IDS(TDX_NAMED_ID)};
+#undef TDX_NAMED_ID
+    ASSERT_EQ(std::size(named), kCommandCount);
+    for (size_t i = 0; i < kCommandCount; ++i) {
+        const stCommandInfo info = stCommandInfo::FromRow(g_commandTable[i]);
+        EXPECT_EQ(info.m_strIDName, wxString(named[i].m_pName)) << i;
+        EXPECT_EQ(info.NumericId(), named[i].m_nId) << info.m_strIDName;
+    }
 }
 
 TEST(CommandRecord, TextFormRoundTripsAndSplitsAtBars)

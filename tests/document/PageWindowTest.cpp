@@ -207,7 +207,7 @@ TEST_F(PageWindow, EventTableStopsOrPassesEvents)
     ASSERT_NE(page, nullptr);
     EventProbe probe(m_frame);
     // Real child windows with the table's ids send their own events.
-    for (int id : {ID_GO_BUTTON2, ID_FILE_OPEN_SECOND, ID_FILE_CLOSE_ALL_FILES, ID_FILE_FAVORITES}) {
+    for (int id : {int(ID_GO_BUTTON2), int(ID_FILE_OPEN_SECOND), int(ID_FILE_CLOSE_ALL_FILES), int(ID_FILE_FAVORITES)}) {
         auto* button = new wxButton(page, id, "x");
         wxCommandEvent click(wxEVT_BUTTON, id);
         click.SetEventObject(button);
