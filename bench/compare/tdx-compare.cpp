@@ -4,8 +4,11 @@
 //
 //   tdx-compare [-b] [-w] [-i] [--ignore-lineterminator] [--starts-with TEXT]
 //               [--contains TEXT] [--ends-with TEXT] [--first N] [--last N]
-//               [--timings] FILE1 FILE2
+//               [--timings] [--digest] FILE1 FILE2
 //
+// --digest adds a last line with the digest of everything the compare shows (hunks,
+// counters, rows and line fields; tests/engine/CompareDigest.h), so that the results of
+// two builds can be told apart.
 // Exit status: 0 the files match, 1 they differ, 2 trouble.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "engine/CompareDigest.h"
 #include "engine/EngineHostFake.h"
 #include "engine/diff/CDiff.h"
 #include "engine/CMainTextWrapper.h"
@@ -39,7 +43,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: tdx-compare [-b] [-w] [-i] [--ignore-lineterminator] [--starts-with TEXT]\n"
                          "                   [--contains TEXT] [--ends-with TEXT] [--first N] [--last N]\n"
-                         "                   [--timings] FILE1 FILE2\n");
+                         "                   [--timings] [--digest] FILE1 FILE2\n");
     return 2;
 }
 
@@ -90,7 +94,7 @@ int main(int argc, char** argv)
     CompareOwner owner;
     tdxSessionCore& session = owner.m_session;
     stIgnoreOptions& ignore = session.m_ignore;
-    bool timings = false;
+    bool timings = false, digest = false;
     const char* paths[2] = {nullptr, nullptr};
     int nPaths = 0;
     for (int i = 1; i < argc; ++i) {
@@ -107,6 +111,8 @@ int main(int argc, char** argv)
             ignore.m_nLineEnds = 1;
         else if (a == "--timings")
             timings = true;
+        else if (a == "--digest")
+            digest = true;
         else if (a == "--starts-with" && (v = value()))
             ignore.m_strStartsWith = wxString::FromUTF8(v);
         else if (a == "--contains" && (v = value()))
@@ -206,6 +212,8 @@ int main(int argc, char** argv)
     }
     out += "Pair [ 1 - 2 ] - " + std::to_string(blocks) + " Block(s) diff   " + std::to_string(lines1) + " : " +
            std::to_string(lines2) + " Line(s) diff\n";
+    if (digest)
+        out += "digest " + tdxtest::CompareDigest(facade, list) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
 
