@@ -4,11 +4,12 @@
 //
 //   tdx-compare [-b] [-w] [-i] [--ignore-lineterminator] [--starts-with TEXT]
 //               [--contains TEXT] [--ends-with TEXT] [--first N] [--last N]
-//               [--timings] [--digest] FILE1 FILE2
+//               [--timings] [--digest] [--search plain|avx2|avx512] FILE1 FILE2
 //
 // --digest adds a last line with the digest of everything the compare shows (hunks,
 // counters, rows and line fields; tests/engine/CompareDigest.h), so that the results of
-// two builds can be told apart.
+// two builds can be told apart. --search sets how the differ's search steps (one diagonal
+// at a time, or 8 or 16 at once; the default is the widest the processor has).
 // Exit status: 0 the files match, 1 they differ, 2 trouble.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "engine/CompareDigest.h"
 #include "engine/EngineHostFake.h"
 #include "engine/diff/CDiff.h"
+#include "engine/diff/DiffStages.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/CTextFormatDetector.h"
@@ -43,7 +45,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: tdx-compare [-b] [-w] [-i] [--ignore-lineterminator] [--starts-with TEXT]\n"
                          "                   [--contains TEXT] [--ends-with TEXT] [--first N] [--last N]\n"
-                         "                   [--timings] [--digest] FILE1 FILE2\n");
+                         "                   [--timings] [--digest] [--search plain|avx2|avx512] FILE1 FILE2\n");
     return 2;
 }
 
@@ -113,6 +115,8 @@ int main(int argc, char** argv)
             timings = true;
         else if (a == "--digest")
             digest = true;
+        else if (a == "--search" && (v = value()))
+            tdxdiff::ForceSearchKind(std::strcmp(v, "plain") == 0 ? 0 : std::strcmp(v, "avx2") == 0 ? 1 : 2);
         else if (a == "--starts-with" && (v = value()))
             ignore.m_strStartsWith = wxString::FromUTF8(v);
         else if (a == "--contains" && (v = value()))

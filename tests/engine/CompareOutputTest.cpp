@@ -18,6 +18,7 @@
 
 #include "engine/CMainTextWrapper.h"
 #include "engine/CompareDigest.h"
+#include "engine/diff/DiffStages.h"
 #include "engine/EngineFakes.h"
 #include "engine/model/tdxResult.h"
 
@@ -316,6 +317,104 @@ protected:
         return tdxtest::CompareDigest(fa, list12, pThree ? &list23 : nullptr);
     }
 
+    // Every pair of the record (with bEveryOption false, only those without ignore options).
+    void RunEveryPair(bool bEveryOption)
+    {
+        const std::vector<Options> options = bEveryOption ? AllOptions() : std::vector<Options>(1, AllOptions()[0]);
+
+        // Small texts, under every option, thirty to a line of the record.
+        Rng tinyRng(2024);
+        for (int group = 0; group < (bEveryOption ? 5 : 0); ++group) {
+            std::vector<Pair> pairs;
+            for (int round = 0; round < 30; ++round)
+                pairs.push_back(TinyPair(tinyRng));
+            for (const Options& o : options) {
+                SetOptions(o);
+                tdxtest::Digest d;
+                for (const Pair& p : pairs)
+                    for (char c : Run(p.left, p.right))
+                        d.Add(c);
+                Record("tiny-" + std::to_string(group) + " " + o.name, d.Hex());
+            }
+        }
+
+        // Code-like pairs from a few lines to heavily changed large ones, whose searches reach
+        // the cut-off many times.
+        SetOptions(options[0]);
+        const size_t sizes[] = {300, 5000, 40000, 150000};
+        const double percents[] = {0.5, 5, 30};
+        uint64_t seed = 1;
+        for (size_t n : sizes)
+            for (double pc : percents) {
+                const Pair p = CodePair(seed++, n, pc);
+                Record("code " + std::to_string(n) + " " + std::to_string(static_cast<int>(pc * 10)) + "/1000",
+                       Run(p.left, p.right));
+            }
+        {
+            const Pair p = CodePair(77, 20000, 10, true, false);
+            for (const Options& o : options) {
+                SetOptions(o);
+                Record(std::string("code 20000 crlf ") + o.name, Run(p.left, p.right));
+            }
+        }
+        SetOptions(options[0]);
+        for (int distinct : {2, 20, 400}) {
+            const Pair p = RepeatedPair(100 + static_cast<uint64_t>(distinct), 30000, distinct, 8);
+            Record("repeated " + std::to_string(distinct), Run(p.left, p.right));
+        }
+        {
+            std::string a, b;
+            for (int i = 1; i <= 50000; ++i) {
+                a += std::to_string(i) + "\n";
+                b += std::to_string(i + 50000) + "\n";
+            }
+            Record("all different", Run(a, b));
+            Record("empty against many", Run("", a));
+            Record("one line against many", Run("1\n", a));
+            std::string c = a;
+            c.replace(c.find("\n25000\n") + 1, 5, "changed");
+            Record("one changed line", Run(a, c));
+            Record("identical", Run(a, a));
+        }
+
+        // A real pair: the engine's sources of an early version against a later one.
+        const std::string early = ReadGzip(TDX_TEST_DATA "/engine/engine-source-early.txt.gz");
+        const std::string later = ReadGzip(TDX_TEST_DATA "/engine/engine-source-later.txt.gz");
+        EXPECT_GT(early.size(), 300000u);
+        EXPECT_GT(later.size(), 300000u);
+        for (const Options& o : options) {
+            SetOptions(o);
+            Record(std::string("real ") + o.name, Run(early, later));
+        }
+        SetOptions(options[0]);
+        Record("real swapped", Run(later, early));
+
+        // Three files: the pairs 1-2 and 2-3 and the rows of all four slots.
+        for (int k = 0; k < 3; ++k) {
+            const Pair p = CodePair(500 + static_cast<uint64_t>(k), 4000, 5);
+            const Pair q = CodePair(500 + static_cast<uint64_t>(k), 4000, 12);
+            for (size_t i = 0; i < std::min<size_t>(3, options.size()); ++i) {
+                SetOptions(options[i]);
+                Record("three-way " + std::to_string(k) + " " + options[i].name, Run(p.right, p.left, &q.right));
+            }
+        }
+        SetOptions(options[0]);
+        Record("three-way real", Run(early, later, &early));
+    }
+
+    std::map<std::string, std::string> ReadRecord()
+    {
+        std::map<std::string, std::string> recorded;
+        std::ifstream in(kRecord);
+        EXPECT_TRUE(in) << "cannot read " << kRecord;
+        for (std::string line; std::getline(in, line);) {
+            const size_t sp = line.find(' ');
+            if (sp != std::string::npos)
+                recorded[line.substr(sp + 1)] = line.substr(0, sp);
+        }
+        return recorded;
+    }
+
     void Record(const std::string& name, const std::string& digest)
     {
         ASSERT_EQ(0u, m_results.count(name)) << name;
@@ -331,87 +430,7 @@ protected:
 
 TEST_F(CompareOutputTest, EveryPairGivesTheRecordedCompare)
 {
-    const std::vector<Options> options = AllOptions();
-
-    // Small texts, under every option, thirty to a line of the record.
-    Rng tinyRng(2024);
-    for (int group = 0; group < 5; ++group) {
-        std::vector<Pair> pairs;
-        for (int round = 0; round < 30; ++round)
-            pairs.push_back(TinyPair(tinyRng));
-        for (const Options& o : options) {
-            SetOptions(o);
-            tdxtest::Digest d;
-            for (const Pair& p : pairs)
-                for (char c : Run(p.left, p.right))
-                    d.Add(c);
-            Record("tiny-" + std::to_string(group) + " " + o.name, d.Hex());
-        }
-    }
-
-    // Code-like pairs from a few lines to heavily changed large ones, whose searches reach
-    // the cut-off many times.
-    SetOptions(options[0]);
-    const size_t sizes[] = {300, 5000, 40000, 150000};
-    const double percents[] = {0.5, 5, 30};
-    uint64_t seed = 1;
-    for (size_t n : sizes)
-        for (double pc : percents) {
-            const Pair p = CodePair(seed++, n, pc);
-            Record("code " + std::to_string(n) + " " + std::to_string(static_cast<int>(pc * 10)) + "/1000",
-                   Run(p.left, p.right));
-        }
-    {
-        const Pair p = CodePair(77, 20000, 10, true, false);
-        for (const Options& o : options) {
-            SetOptions(o);
-            Record(std::string("code 20000 crlf ") + o.name, Run(p.left, p.right));
-        }
-    }
-    SetOptions(options[0]);
-    for (int distinct : {2, 20, 400}) {
-        const Pair p = RepeatedPair(100 + static_cast<uint64_t>(distinct), 30000, distinct, 8);
-        Record("repeated " + std::to_string(distinct), Run(p.left, p.right));
-    }
-    {
-        std::string a, b;
-        for (int i = 1; i <= 50000; ++i) {
-            a += std::to_string(i) + "\n";
-            b += std::to_string(i + 50000) + "\n";
-        }
-        Record("all different", Run(a, b));
-        Record("empty against many", Run("", a));
-        Record("one line against many", Run("1\n", a));
-        std::string c = a;
-        c.replace(c.find("\n25000\n") + 1, 5, "changed");
-        Record("one changed line", Run(a, c));
-        Record("identical", Run(a, a));
-    }
-
-    // A real pair: the engine's sources of an early version against a later one.
-    const std::string early = ReadGzip(TDX_TEST_DATA "/engine/engine-source-early.txt.gz");
-    const std::string later = ReadGzip(TDX_TEST_DATA "/engine/engine-source-later.txt.gz");
-    ASSERT_GT(early.size(), 300000u);
-    ASSERT_GT(later.size(), 300000u);
-    for (const Options& o : options) {
-        SetOptions(o);
-        Record(std::string("real ") + o.name, Run(early, later));
-    }
-    SetOptions(options[0]);
-    Record("real swapped", Run(later, early));
-
-    // Three files: the pairs 1-2 and 2-3 and the rows of all four slots.
-    for (int k = 0; k < 3; ++k) {
-        const Pair p = CodePair(500 + static_cast<uint64_t>(k), 4000, 5);
-        const Pair q = CodePair(500 + static_cast<uint64_t>(k), 4000, 12);
-        for (const Options& o : {options[0], options[1], options[2]}) {
-            SetOptions(o);
-            Record("three-way " + std::to_string(k) + " " + o.name, Run(p.right, p.left, &q.right));
-        }
-    }
-    SetOptions(options[0]);
-    Record("three-way real", Run(early, later, &early));
-
+    RunEveryPair(true);
     std::ostringstream out;
     for (const std::string& name : m_order)
         out << m_results[name] << " " << name << "\n";
@@ -419,17 +438,26 @@ TEST_F(CompareOutputTest, EveryPairGivesTheRecordedCompare)
         std::ofstream(kRecord, std::ios::binary) << out.str();
         GTEST_SKIP() << "written " << kRecord;
     }
-    std::map<std::string, std::string> recorded;
-    std::ifstream in(kRecord);
-    ASSERT_TRUE(in) << "cannot read " << kRecord;
-    for (std::string line; std::getline(in, line);) {
-        const size_t sp = line.find(' ');
-        if (sp != std::string::npos)
-            recorded[line.substr(sp + 1)] = line.substr(0, sp);
-    }
+    std::map<std::string, std::string> recorded = ReadRecord();
     EXPECT_EQ(recorded.size(), m_results.size());
     for (const std::string& name : m_order)
         EXPECT_EQ(recorded[name], m_results[name]) << name;
+}
+
+// The search steps one diagonal at a time or several at once, as the processor allows;
+// every way this processor has gives the recorded compares.
+TEST_F(CompareOutputTest, EveryKindOfSearchGivesTheSameCompare)
+{
+    const std::map<std::string, std::string> recorded = ReadRecord();
+    for (tdxdiff::SearchKind kind : tdxdiff::SearchKinds()) {
+        tdxdiff::ForceSearchKind(static_cast<int>(kind));
+        m_results.clear();
+        m_order.clear();
+        RunEveryPair(false);
+        for (const std::string& name : m_order)
+            EXPECT_EQ(recorded.at(name), m_results[name]) << name << ", search kind " << static_cast<int>(kind);
+    }
+    tdxdiff::ForceSearchKind(-1);
 }
 
 } // namespace

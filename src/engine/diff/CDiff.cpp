@@ -89,14 +89,10 @@ tdxOutcome tdxDiffRun::Compare()
         return rc;
     lap(&stDiffTimings::m_dHashDiscard);
     const int32_t n0 = m_stFile0.m_i32KeptCount, n1 = m_stFile1.m_i32KeptCount;
-    m_pi32X = m_stFile0.m_kept.get();
-    m_pi32Y = m_stFile1.m_kept.get();
-    const size_t diag = static_cast<size_t>(n0) + n1 + 3;
-    m_diagonals = tdxdiff::AllocZeroed<int32_t>(2 * diag);
-    if (!m_diagonals)
+    m_pi32X = m_stFile0.m_pi32Kept;
+    m_pi32Y = m_stFile1.m_pi32Kept;
+    if (!AllocDiagonals(n0, n1))
         return tdxOutOfMemory;
-    m_pi32Fd = m_diagonals.get() + n1 + 1;
-    m_pi32Bd = m_diagonals.get() + diag + n1 + 1;
     // The search gives up on its best path after about the square root of the lines
     // compared (never below 2048 steps), which bounds the time on very different files.
     m_i32CutOff = 1;
@@ -115,8 +111,7 @@ tdxOutcome tdxDiffRun::Compare()
         }
         tdxDiffHost::End(*progress);
     }
-    m_diagonals.reset();
-    m_pi32Fd = m_pi32Bd = nullptr;
+    FreeDiagonals();
     lap(&stDiffTimings::m_dCompare);
 
     if (!ShiftBoundaries())

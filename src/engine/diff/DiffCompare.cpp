@@ -1,67 +1,449 @@
 // Line differ, comparison: the kept lines of both files by the linear-space O(ND)
 // middle-snake method (Myers 1986), with a cost cut-off on long searches.
+//
+// Each step of a search reads the diagonals of one parity and writes those of the other,
+// and every diagonal of a step depends only on the step before. The diagonal vectors are
+// therefore kept split by parity (the entries one step reads and writes lie side by side),
+// and a step works on 16 or 8 diagonals at once where the processor can: their new x from
+// the neighbours, the first compare of their snakes (one class number gathered per
+// diagonal), and the test for a meeting of the searches. Snakes are rare on heavily changed
+// files and are followed one by one; the diagonal that ends a step is the highest one that
+// meets, as in the plain loop, so the splits and the hunks are the same on every kind of
+// processor.
 #include "engine/diff/DiffStages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
-int32_t tdxDiffRun::FindMiddleSnake(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool bMinimal,
-                               stDiffPartition& part)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TDX_DIFF_X86 1
+#endif
+
+// One step of one search over entries kLo..kHi of the parity it writes, from the top down.
+struct stDiffStep {
+    int32_t* cur;         // the search's entries of the parity stepped
+    const int32_t* nb;    // entry k's neighbours (diagonals d - 1 and d + 1): nb[k], nb[k + 1]
+    const int32_t* other; // the other search's entries of the same parity
+    // The two class numbers that the end point of each diagonal faces (forward X[x] and
+    // Y[y], backward X[x - 1] and Y[y - 1]; anything for a point outside the box), kept by
+    // the vector steps: a new point moves one line on one side only, so one of its two
+    // class numbers is its neighbour's and only the other is read.
+    int32_t* curX;
+    int32_t* curY;
+    const int32_t* nbX;
+    const int32_t* nbY;
+    int32_t kLo, kHi;
+    int32_t dBase;        // diagonal of entry k: 2k + dBase
+    int32_t tLo, tHi;     // entries where meeting the other search ends the search (none when tLo > tHi)
+    int32_t lx, ly;       // forward: xe, ye; backward: xs, ys
+    const int32_t* X;     // the kept classes of file 0; those of file 1 are Y = X + yOff
+    const int32_t* Y;
+    int32_t yOff;
+};
+
+namespace {
+
+constexpr int32_t kNoMeeting = INT32_MIN;
+using stStep = stDiffStep;
+
+// The plain loop, from entry kHi down. Forward: x := max(lo + 1, hi), then the snake up to
+// (xe, ye); backward: x := min(lo, hi - 1), then the snake back to (xs, ys).
+template <bool kForward> int32_t StepPlain(const stStep& s)
 {
-    int32_t* const fd = m_pi32Fd;
-    int32_t* const bd = m_pi32Bd;
+    const int32_t* const X = s.X;
+    const int32_t* const Y = s.Y;
+    for (int32_t k = s.kHi; k >= s.kLo; --k) {
+        const int32_t lo = s.nb[k], hi = s.nb[k + 1];
+        const int32_t d = 2 * k + s.dBase;
+        if (kForward) {
+            int32_t x = lo >= hi ? lo + 1 : hi;
+            int32_t y = x - d;
+            while (x < s.lx && y < s.ly && X[x] == Y[y]) {
+                ++x;
+                ++y;
+            }
+            s.cur[k] = x;
+            if (k >= s.tLo && k <= s.tHi && s.other[k] <= x)
+                return k;
+        } else {
+            int32_t x = lo < hi ? lo : hi - 1;
+            int32_t y = x - d;
+            while (x > s.lx && y > s.ly && X[x - 1] == Y[y - 1]) {
+                --x;
+                --y;
+            }
+            s.cur[k] = x;
+            if (k >= s.tLo && k <= s.tHi && x <= s.other[k])
+                return k;
+        }
+    }
+    return kNoMeeting;
+}
+
+// The class numbers that end point (x, y) faces.
+template <bool kForward> void KeepFaced(const stStep& s, int32_t k, int32_t x, int32_t y)
+{
+    if (kForward) {
+        s.curX[k] = x < s.lx ? s.X[x] : 0;
+        s.curY[k] = y < s.ly ? s.Y[y] : 0;
+    } else {
+        s.curX[k] = x > s.lx ? s.X[x - 1] : 0;
+        s.curY[k] = y > s.ly ? s.Y[y - 1] : 0;
+    }
+}
+
+// Follows the snake of entry k from the x already stored (its first pair matched).
+template <bool kForward> void FollowSnake(const stStep& s, int32_t k)
+{
+    const int32_t* const X = s.X;
+    const int32_t* const Y = s.Y;
+    int32_t x = s.cur[k];
+    int32_t y = x - (2 * k + s.dBase);
+    if (kForward) {
+        while (x < s.lx && y < s.ly && X[x] == Y[y]) {
+            ++x;
+            ++y;
+        }
+    } else {
+        while (x > s.lx && y > s.ly && X[x - 1] == Y[y - 1]) {
+            --x;
+            --y;
+        }
+    }
+    s.cur[k] = x;
+    KeepFaced<kForward>(s, k, x, y);
+}
+
+#ifdef TDX_DIFF_X86
+
+// Eight diagonals at a time, the last ones under a mask.
+template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const stStep& s)
+{
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i lx = _mm256_set1_epi32(s.lx), ly = _mm256_set1_epi32(s.ly);
+    const __m256i tBelow = _mm256_set1_epi32(s.tLo - 1), tAbove = _mm256_set1_epi32(s.tHi + 1);
+    const __m256i dBase = _mm256_set1_epi32(s.dBase);
+    const __m256i yOff = _mm256_set1_epi32(s.yOff);
+    const bool anyMeeting = s.tLo <= s.tHi;
+    int32_t* const cur = s.cur;
+    int32_t* const curX = s.curX;
+    int32_t* const curY = s.curY;
+    const int32_t* const nb = s.nb;
+    const int32_t* const nbX = s.nbX;
+    const int32_t* const nbY = s.nbY;
+    for (int32_t top = s.kHi; top >= s.kLo; top -= 8) {
+        const int32_t k0 = std::max(top - 7, s.kLo);
+        const __m256i k = _mm256_add_epi32(_mm256_set1_epi32(k0), lane);
+        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(top + 1), k);
+        const __m256i lo = _mm256_maskload_epi32(nb + k0, live);
+        const __m256i hi = _mm256_maskload_epi32(nb + k0 + 1, live);
+        const __m256i d = _mm256_add_epi32(_mm256_add_epi32(k, k), dBase);
+        // As the sixteen-lane step below.
+        __m256i x, y, xi, yi, in, fromLo, readX, loFaced, hiFaced;
+        if (kForward) {
+            fromLo = _mm256_or_si256(_mm256_cmpgt_epi32(lo, hi), _mm256_cmpeq_epi32(lo, hi));
+            x = _mm256_blendv_epi8(hi, _mm256_add_epi32(lo, one), fromLo);
+            y = _mm256_sub_epi32(x, d);
+            in = _mm256_and_si256(live, _mm256_and_si256(_mm256_cmpgt_epi32(lx, x), _mm256_cmpgt_epi32(ly, y)));
+            loFaced = _mm256_maskload_epi32(nbY + k0, live);
+            hiFaced = _mm256_maskload_epi32(nbX + k0 + 1, live);
+            xi = x;
+            yi = y;
+            readX = fromLo;
+        } else {
+            fromLo = _mm256_cmpgt_epi32(hi, lo);
+            x = _mm256_blendv_epi8(_mm256_sub_epi32(hi, one), lo, fromLo);
+            y = _mm256_sub_epi32(x, d);
+            in = _mm256_and_si256(live, _mm256_and_si256(_mm256_cmpgt_epi32(x, lx), _mm256_cmpgt_epi32(y, ly)));
+            loFaced = _mm256_maskload_epi32(nbX + k0, live);
+            hiFaced = _mm256_maskload_epi32(nbY + k0 + 1, live);
+            xi = _mm256_sub_epi32(x, one);
+            yi = _mm256_sub_epi32(y, one);
+            readX = _mm256_andnot_si256(fromLo, live);
+        }
+        const __m256i known = _mm256_blendv_epi8(hiFaced, loFaced, fromLo);
+        const __m256i index = _mm256_blendv_epi8(_mm256_add_epi32(yi, yOff), xi, readX);
+        const __m256i read = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), s.X, index, in, 4);
+        _mm256_maskstore_epi32(cur + k0, live, x);
+        _mm256_maskstore_epi32(curX + k0, live, _mm256_blendv_epi8(known, read, readX));
+        _mm256_maskstore_epi32(curY + k0, live, _mm256_blendv_epi8(read, known, readX));
+        unsigned snakes = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(in, _mm256_cmpeq_epi32(read, known)))));
+        if (snakes) {
+            for (; snakes; snakes &= snakes - 1)
+                FollowSnake<kForward>(s, k0 + __builtin_ctz(snakes));
+            x = _mm256_maskload_epi32(cur + k0, live);
+        }
+        if (anyMeeting) {
+            const __m256i inRange =
+                _mm256_and_si256(live, _mm256_and_si256(_mm256_cmpgt_epi32(k, tBelow), _mm256_cmpgt_epi32(tAbove, k)));
+            const __m256i o = _mm256_maskload_epi32(s.other + k0, live);
+            // Forward meets where other <= x, backward where x <= other.
+            const __m256i apart = kForward ? _mm256_cmpgt_epi32(o, x) : _mm256_cmpgt_epi32(x, o);
+            const unsigned meet = static_cast<unsigned>(
+                _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(apart, inRange))));
+            if (meet)
+                return k0 + 31 - __builtin_clz(meet);
+        }
+    }
+    return kNoMeeting;
+}
+
+// Sixteen diagonals at a time, the last ones under a mask. A new point moves one line on
+// from its neighbour's end point on one side only: it faces the neighbour's class number on
+// that side (kept in curX and curY) and reads only the other one, by one gather from the
+// block that holds both files' classes.
+template <bool kForward> __attribute__((target("avx512f"))) int32_t StepAvx512(const stStep& s)
+{
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i lx = _mm512_set1_epi32(s.lx), ly = _mm512_set1_epi32(s.ly);
+    const __m512i tLo = _mm512_set1_epi32(s.tLo), tHi = _mm512_set1_epi32(s.tHi);
+    const __m512i dBase = _mm512_set1_epi32(s.dBase);
+    const __m512i yOff = _mm512_set1_epi32(s.yOff);
+    const bool anyMeeting = s.tLo <= s.tHi;
+    int32_t* const cur = s.cur;
+    int32_t* const curX = s.curX;
+    int32_t* const curY = s.curY;
+    const int32_t* const nb = s.nb;
+    const int32_t* const nbX = s.nbX;
+    const int32_t* const nbY = s.nbY;
+    const int32_t* const X = s.X;
+    for (int32_t top = s.kHi; top >= s.kLo; top -= 16) {
+        const int32_t k0 = std::max(top - 15, s.kLo);
+        const __mmask16 live = static_cast<__mmask16>(0xFFFFu >> (15 - (top - k0)));
+        const __m512i lo = _mm512_maskz_loadu_epi32(live, nb + k0);
+        const __m512i hi = _mm512_maskz_loadu_epi32(live, nb + k0 + 1);
+        const __m512i k = _mm512_add_epi32(_mm512_set1_epi32(k0), lane);
+        const __m512i d = _mm512_add_epi32(_mm512_add_epi32(k, k), dBase);
+        // x, y: the new point; xi, yi: the entries of X and Y it faces; readX: the lanes
+        // that read X (the others read Y).
+        __m512i x, y, xi, yi, loFaced, hiFaced;
+        __mmask16 in, fromLo, readX;
+        if (kForward) {
+            fromLo = _mm512_mask_cmpge_epi32_mask(live, lo, hi);
+            x = _mm512_mask_blend_epi32(fromLo, hi, _mm512_add_epi32(lo, one));
+            y = _mm512_sub_epi32(x, d);
+            in = _mm512_mask_cmplt_epi32_mask(_mm512_mask_cmplt_epi32_mask(live, x, lx), y, ly);
+            loFaced = _mm512_maskz_loadu_epi32(live, nbY + k0);
+            hiFaced = _mm512_maskz_loadu_epi32(live, nbX + k0 + 1);
+            xi = x;
+            yi = y;
+            readX = fromLo;
+        } else {
+            fromLo = _mm512_mask_cmplt_epi32_mask(live, lo, hi);
+            x = _mm512_mask_blend_epi32(fromLo, _mm512_sub_epi32(hi, one), lo);
+            y = _mm512_sub_epi32(x, d);
+            in = _mm512_mask_cmpgt_epi32_mask(_mm512_mask_cmpgt_epi32_mask(live, x, lx), y, ly);
+            loFaced = _mm512_maskz_loadu_epi32(live, nbX + k0);
+            hiFaced = _mm512_maskz_loadu_epi32(live, nbY + k0 + 1);
+            xi = _mm512_sub_epi32(x, one);
+            yi = _mm512_sub_epi32(y, one);
+            readX = static_cast<__mmask16>(live & ~fromLo);
+        }
+        const __m512i known = _mm512_mask_blend_epi32(fromLo, hiFaced, loFaced);
+        const __m512i index = _mm512_mask_blend_epi32(readX, _mm512_add_epi32(yi, yOff), xi);
+        const __m512i read = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), in, index, X, 4);
+        _mm512_mask_storeu_epi32(cur + k0, live, x);
+        // The point faces the class number read on one side and its neighbour's on the other.
+        _mm512_mask_storeu_epi32(curX + k0, live, _mm512_mask_blend_epi32(readX, known, read));
+        _mm512_mask_storeu_epi32(curY + k0, live, _mm512_mask_blend_epi32(readX, read, known));
+        const __mmask16 snakes = _mm512_mask_cmpeq_epi32_mask(in, read, known);
+        if (snakes) {
+            for (unsigned m = snakes; m; m &= m - 1)
+                FollowSnake<kForward>(s, k0 + __builtin_ctz(m));
+            x = _mm512_maskz_loadu_epi32(live, cur + k0);
+        }
+        if (anyMeeting) {
+            const __mmask16 inRange = _mm512_mask_cmple_epi32_mask(_mm512_mask_cmpge_epi32_mask(live, k, tLo), k, tHi);
+            if (inRange) {
+                const __m512i o = _mm512_maskz_loadu_epi32(inRange, s.other + k0);
+                const __mmask16 meet = kForward ? _mm512_mask_cmple_epi32_mask(inRange, o, x)
+                                                : _mm512_mask_cmple_epi32_mask(inRange, x, o);
+                if (meet)
+                    return k0 + 31 - __builtin_clz(static_cast<unsigned>(meet));
+            }
+        }
+    }
+    return kNoMeeting;
+}
+
+#endif
+
+using StepFn = tdxDiffStep;
+
+
+struct stSearchPath {
+    StepFn forward;
+    StepFn backward;
+};
+
+stSearchPath PathOf(tdxdiff::SearchKind kind)
+{
+    switch (kind) {
+#ifdef TDX_DIFF_X86
+    case tdxdiff::SearchKind::Avx512:
+        return {StepAvx512<true>, StepAvx512<false>};
+    case tdxdiff::SearchKind::Avx2:
+        return {StepAvx2<true>, StepAvx2<false>};
+#endif
+    default:
+        return {StepPlain<true>, StepPlain<false>};
+    }
+}
+
+std::atomic<int> g_nForcedKind{-1};
+
+} // namespace
+
+namespace tdxdiff {
+
+std::vector<SearchKind> SearchKinds()
+{
+    std::vector<SearchKind> kinds{SearchKind::Plain};
+#ifdef TDX_DIFF_X86
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        kinds.push_back(SearchKind::Avx2);
+    if (__builtin_cpu_supports("avx512f"))
+        kinds.push_back(SearchKind::Avx512);
+#endif
+    return kinds;
+}
+
+void ForceSearchKind(int kind) { g_nForcedKind.store(kind, std::memory_order_relaxed); }
+
+SearchKind CurrentSearchKind()
+{
+    const std::vector<SearchKind> kinds = SearchKinds();
+    const int forced = g_nForcedKind.load(std::memory_order_relaxed);
+    for (SearchKind k : kinds)
+        if (static_cast<int>(k) == forced)
+            return k;
+    return kinds.back();
+}
+
+} // namespace tdxdiff
+
+bool tdxDiffRun::AllocDiagonals(int32_t n0, int32_t n1)
+{
+    // Diagonals -(n1 + 1) to n0 + 1; diagonal d is entry (d + bias) / 2 of its parity's
+    // vector, with an even bias so that the parity of d + bias is that of d.
+    m_i32DiagBias = (n1 + 2) & ~1;
+    const size_t perParity = (static_cast<size_t>(n0) + n1 + 4) / 2 + 2;
+    m_diagonals = tdxdiff::AllocZeroed<int32_t>(12 * perParity);
+    if (!m_diagonals)
+        return false;
+    for (int p = 0; p < 2; ++p) {
+        int32_t* const base = m_diagonals.get() + 6 * p * perParity;
+        m_stForward.m_apX[p] = base;
+        m_stForward.m_apFacedX[p] = base + perParity;
+        m_stForward.m_apFacedY[p] = base + 2 * perParity;
+        m_stBackward.m_apX[p] = base + 3 * perParity;
+        m_stBackward.m_apFacedX[p] = base + 4 * perParity;
+        m_stBackward.m_apFacedY[p] = base + 5 * perParity;
+    }
+    const tdxdiff::SearchKind kind = tdxdiff::CurrentSearchKind();
+    const stSearchPath path = PathOf(kind);
+    m_pForwardStep = path.forward;
+    m_pBackwardStep = path.backward;
+    return true;
+}
+
+void tdxDiffRun::FreeDiagonals()
+{
+    m_diagonals.reset();
+    m_stForward = m_stBackward = stDiffSearch{};
+}
+
+int32_t tdxDiffRun::FindMiddleSnake(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool bMinimal,
+                                    stDiffPartition& part)
+{
     const int32_t* const X = m_pi32X;
     const int32_t* const Y = m_pi32Y;
+    const int32_t bias = m_i32DiagBias;
+    const stDiffSearch& fs = m_stForward;
+    const stDiffSearch& bs = m_stBackward;
+    // Entry of diagonal d in the vector of its parity.
+    auto at = [bias](int32_t* const v[2], int32_t d) -> int32_t& { return v[(d + bias) & 1][(d + bias) >> 1]; };
+    auto fd = [&](int32_t d) -> int32_t& { return at(fs.m_apX, d); };
+    auto bd = [&](int32_t d) -> int32_t& { return at(bs.m_apX, d); };
+    const StepFn forwardStep = m_pForwardStep;
+    const StepFn backwardStep = m_pBackwardStep;
+
     const int32_t dmin = xs - ye, dmax = xe - ys;
     const int32_t fmid = xs - ys, bmid = xe - ye;
     int32_t fmin = fmid, fmax = fmid, bmin = bmid, bmax = bmid;
     const bool odd = ((fmid - bmid) & 1) != 0;
-    fd[fmid] = xs;
-    bd[bmid] = xe;
+    fd(fmid) = xs;
+    bd(bmid) = xe;
+    at(fs.m_apFacedX, fmid) = xs < xe ? X[xs] : 0;
+    at(fs.m_apFacedY, fmid) = ys < ye ? Y[ys] : 0;
+    at(bs.m_apFacedX, bmid) = xe > xs ? X[xe - 1] : 0;
+    at(bs.m_apFacedY, bmid) = ye > ys ? Y[ye - 1] : 0;
+    // A step over the diagonals lo..hi (all of one parity) of one search.
+    auto step = [&](const stDiffSearch& mine, const stDiffSearch& theirs, int32_t lo, int32_t hi, bool meets,
+                    int32_t tlo, int32_t thi, int32_t lx, int32_t ly) {
+        const int p = (lo + bias) & 1;
+        stStep s;
+        s.cur = mine.m_apX[p];
+        s.nb = mine.m_apX[1 - p] + (p - 1);
+        s.other = theirs.m_apX[p];
+        s.curX = mine.m_apFacedX[p];
+        s.curY = mine.m_apFacedY[p];
+        s.nbX = mine.m_apFacedX[1 - p] + (p - 1);
+        s.nbY = mine.m_apFacedY[1 - p] + (p - 1);
+        s.kLo = (lo + bias) >> 1;
+        s.kHi = (hi + bias) >> 1;
+        s.dBase = p - bias;
+        s.tLo = meets ? std::max((tlo + bias) >> 1, s.kLo) : 1;
+        s.tHi = meets ? std::min((thi + bias) >> 1, s.kHi) : 0;
+        s.lx = lx;
+        s.ly = ly;
+        s.X = X;
+        s.Y = Y;
+        s.yOff = static_cast<int32_t>(Y - X);
+        return s;
+    };
     for (int32_t c = 1;; ++c) {
         if (fmin > dmin)
-            fd[--fmin - 1] = -1;
+            fd(--fmin - 1) = -1;
         else
             ++fmin;
         if (fmax < dmax)
-            fd[++fmax + 1] = -1;
+            fd(++fmax + 1) = -1;
         else
             --fmax;
-        for (int32_t d = fmax; d >= fmin; d -= 2) {
-            const int32_t tlo = fd[d - 1], thi = fd[d + 1];
-            int32_t x = tlo >= thi ? tlo + 1 : thi;
-            int32_t y = x - d;
-            while (x < xe && y < ye && X[x] == Y[y]) {
-                ++x;
-                ++y;
-            }
-            fd[d] = x;
-            if (odd && bmin <= d && d <= bmax && bd[d] <= x) {
-                part = {x, y, true, true};
+        {
+            const stStep s = step(fs, bs, fmin, fmax, odd, bmin, bmax, xe, ye);
+            const int32_t k = forwardStep(s);
+            if (k != kNoMeeting) {
+                const int32_t x = s.cur[k];
+                part = {x, x - (2 * k + s.dBase), true, true};
                 return 2 * c - 1;
             }
         }
         if (bmin > dmin)
-            bd[--bmin - 1] = INT_MAX;
+            bd(--bmin - 1) = INT_MAX;
         else
             ++bmin;
         if (bmax < dmax)
-            bd[++bmax + 1] = INT_MAX;
+            bd(++bmax + 1) = INT_MAX;
         else
             --bmax;
-        for (int32_t d = bmax; d >= bmin; d -= 2) {
-            const int32_t tlo = bd[d - 1], thi = bd[d + 1];
-            int32_t x = tlo < thi ? tlo : thi - 1;
-            int32_t y = x - d;
-            while (x > xs && y > ys && X[x - 1] == Y[y - 1]) {
-                --x;
-                --y;
-            }
-            bd[d] = x;
-            if (!odd && fmin <= d && d <= fmax && x <= fd[d]) {
-                part = {x, y, true, true};
+        {
+            const stStep s = step(bs, fs, bmin, bmax, !odd, fmin, fmax, xs, ys);
+            const int32_t k = backwardStep(s);
+            if (k != kNoMeeting) {
+                const int32_t x = s.cur[k];
+                part = {x, x - (2 * k + s.dBase), true, true};
                 return 2 * c;
             }
         }
@@ -70,7 +452,7 @@ int32_t tdxDiffRun::FindMiddleSnake(int32_t xs, int32_t xe, int32_t ys, int32_t 
         if (c >= m_i32CutOff) {
             int64_t fxybest = -1, fxbest = 0;
             for (int32_t d = fmax; d >= fmin; d -= 2) {
-                int64_t x = std::min(fd[d], xe);
+                int64_t x = std::min(fd(d), xe);
                 int64_t y = x - d;
                 if (ye < y) {
                     x = static_cast<int64_t>(ye) + d;
@@ -83,7 +465,7 @@ int32_t tdxDiffRun::FindMiddleSnake(int32_t xs, int32_t xe, int32_t ys, int32_t 
             }
             int64_t bxybest = INT_MAX, bxbest = 0;
             for (int32_t d = bmax; d >= bmin; d -= 2) {
-                int64_t x = std::max(xs, bd[d]);
+                int64_t x = std::max(xs, bd(d));
                 int64_t y = x - d;
                 if (y < ys) {
                     x = static_cast<int64_t>(ys) + d;

@@ -462,10 +462,15 @@ tdxOutcome tdxDiffRun::DiscardConfusingLines()
     tdxOutcome rc = tdxOk;
     if (!equivCount[0] || !equivCount[1] || !discards[0] || !discards[1])
         rc = tdxOutOfMemory;
+    // The kept classes of both files in one block, so that the search reaches either by an
+    // index from one base.
+    m_keptBlock = tdxdiff::AllocZeroed<int32_t>(static_cast<size_t>(file0.m_i32Hashed) + file1.m_i32Hashed + 16);
+    if (!m_keptBlock)
+        rc = tdxOutOfMemory;
     for (int f = 0; f < 2 && rc == tdxOk; ++f) {
-        files[f]->m_kept = tdxdiff::AllocZeroed<int32_t>(files[f]->m_i32Hashed);
+        files[f]->m_pi32Kept = m_keptBlock.get() + (f ? file0.m_i32Hashed + 8 : 0);
         files[f]->m_keptIndex = tdxdiff::AllocZeroed<int32_t>(files[f]->m_i32Hashed);
-        if (!files[f]->m_kept || !files[f]->m_keptIndex)
+        if (!files[f]->m_keptIndex)
             rc = tdxOutOfMemory;
     }
     auto poll = [&](int32_t) { return Continue(*progress); };
@@ -575,7 +580,7 @@ tdxOutcome tdxDiffRun::DiscardConfusingLines()
         int32_t kept = 0;
         for (int32_t i = 0; i < file.m_i32Hashed; ++i) {
             if (d[i] == 0) {
-                file.m_kept[kept] = file.m_classes[i];
+                file.m_pi32Kept[kept] = file.m_classes[i];
                 file.m_keptIndex[kept++] = i;
             } else {
                 file.m_pu8Changed[i] = 1;

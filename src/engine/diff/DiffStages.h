@@ -11,12 +11,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/diff/CDiff.h"
 #include "engine/support/tdxBigBlock.h"
 #include "engine/support/tdxOutcome.h"
 
 class tdxProgress;
+struct stDiffStep;
+using tdxDiffStep = int32_t (*)(const stDiffStep&);
+
+// The vectors of one search of the comparison, each split by the parity of the diagonal
+// (DiffCompare.cpp): the furthest x on each diagonal, and the two class numbers its end
+// point faces.
+struct stDiffSearch {
+    int32_t* m_apX[2] = {nullptr, nullptr};
+    int32_t* m_apFacedX[2] = {nullptr, nullptr};
+    int32_t* m_apFacedY[2] = {nullptr, nullptr};
+};
 
 namespace tdxdiff {
 
@@ -25,6 +37,15 @@ template <class T> using Array = tdxBigArray<T>;
 
 template <class T> Array<T> AllocZeroed(size_t count) { return tdxNewBigArray<T>(count, true); }
 template <class T> Array<T> Alloc(size_t count) { return tdxNewBigArray<T>(count, false); }
+
+// How a step of the comparison's search is run: one diagonal at a time, or 8 or 16 at once
+// with the processor's vector instructions. Every kind gives the same results.
+enum class SearchKind { Plain = 0, Avx2 = 1, Avx512 = 2 };
+// The kinds this processor runs, plainest first; a run takes the last.
+std::vector<SearchKind> SearchKinds();
+// For the tests: runs from now on take this kind when the processor has it (-1: the last).
+void ForceSearchKind(int kind);
+SearchKind CurrentSearchKind();
 
 } // namespace tdxdiff
 
@@ -39,7 +60,7 @@ struct stDiffFile {
     int32_t m_i32Hashed = 0;                      // lines hashed, i.e. compared
     int32_t m_i32Capacity = 0;                    // entries of the class-number array
     tdxdiff::Array<int32_t> m_classes;            // class of each hashed line
-    tdxdiff::Array<int32_t> m_kept;               // classes of the lines kept after discarding
+    int32_t* m_pi32Kept = nullptr;                // classes of the lines kept after discarding
     tdxdiff::Array<int32_t> m_keptIndex;          // line index of each kept line
     int32_t m_i32KeptCount = 0;
     uint8_t* m_pu8Changed = nullptr;              // 1 per inserted/deleted line; [-1] and [hashed] stay 0
@@ -100,6 +121,8 @@ private:
     tdxOutcome DiscardConfusingLines();
 
     // Comparison.
+    bool AllocDiagonals(int32_t n0, int32_t n1);
+    void FreeDiagonals();
     int32_t FindMiddleSnake(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool bMinimal, stDiffPartition& part);
     bool CompareSeq(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool bMinimal, tdxProgress& progress);
 
@@ -136,15 +159,20 @@ private:
 
     const int32_t* m_pi32X = nullptr;
     const int32_t* m_pi32Y = nullptr;
-    int32_t* m_pi32Fd = nullptr;
-    int32_t* m_pi32Bd = nullptr;
-    tdxdiff::Array<int32_t> m_diagonals; // the block that holds both vectors
+    // The forward and the backward search; one block holds all their vectors.
+    stDiffSearch m_stForward;
+    stDiffSearch m_stBackward;
+    int32_t m_i32DiagBias = 0;
+    tdxdiff::Array<int32_t> m_diagonals;
+    tdxDiffStep m_pForwardStep = nullptr;
+    tdxDiffStep m_pBackwardStep = nullptr;
     int32_t m_i32CutOff = 2048;
 
     int32_t m_i32TranslatedFirst = 0;
     int32_t m_i32TranslatedLast = 0;
 
     tdxdiff::Array<uint8_t> m_changedBlock;
+    tdxdiff::Array<int32_t> m_keptBlock; // the kept classes of both files
     stDiffChange* m_pChanges = nullptr; // owned list
 
     uint8_t m_au8Fold[256]; // case folding of the hash
