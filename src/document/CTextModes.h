@@ -125,6 +125,10 @@ public:
     void RedrawPanes();
     // Marks the model slots of a pane's file for loading and frees their rows.
     void ClearPaneSlots(int pane);
+    // The horizontal ranges of the file panes and the line-detail bar from the widest line
+    // and the panes' widths; a resize keeps the first column shown (limited to the range).
+    void SetHorizontalRanges(bool keepPositions);
+    void OnPaneSized(CListCtrlText3Ex* pane) override;
     // Pane operations; each does nothing without panes.
     void ClearPaneRows(int pane);
     void RefreshStrip();

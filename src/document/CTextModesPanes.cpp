@@ -634,11 +634,35 @@ double CTextModes::AverageCharWidth()
 void CTextModes::RedrawPanes()
 {
     ResetPaneViews(false, false);
+    LayoutColumns();
+    SetHorizontalRanges(false);
+    m_aResultsReady[0] = m_nResultShown12;
+    m_aResultsReady[1] = m_nResultShown23;
+    RefreshLayout(1, 0, 1);
+    SyncScroll(0);
+    m_nCurrentLineMark = 0;
+    UpdateNavFlagsForSelection(true);
+    m_pPage->SetActiveFile(uint8_t(m_nActivePane));
+}
+
+void CTextModes::SetHorizontalRanges(bool keepPositions)
+{
+    if (!m_pPage)
+        return;
     const int32_t longest = std::max(m_pFacade->GetMaxLineLength(0, true), m_pFacade->GetMaxLineLength(1, true));
     const double charWidth = AverageCharWidth();
     const int32_t gutter = m_pFilePane[0] ? m_pFilePane[0]->GetColumnWidth(0) + m_pFilePane[0]->GetColumnWidth(1) : 0;
     const tdxAppState* state = tdxGetAppState();
     const int32_t arrow = state ? std::max(0, state->GetHScrollArrowWidth()) : 0;
+    // The range is the widest line and the page the columns shown, so the thumb at the far
+    // right shows the end of the widest line at the right edge, not a page of blanks.
+    const auto apply = [keepPositions](TDScrollBar* bar, stScrollInfo& record) {
+        if (!keepPositions || !bar || !bar->IsCreated())
+            return;
+        stScrollInfo shown;
+        bar->GetScrollInfo(shown);
+        record.m_nPos = std::clamp(shown.m_nPos, 0, std::max(0, record.m_nMax - record.m_nPage));
+    };
     stScrollInfo records[2];
     for (int i : {0, 1}) {
         stScrollInfo& r = records[i];
@@ -646,11 +670,12 @@ void CTextModes::RedrawPanes()
             stEdgeRect client;
             pane->GetClientRect(client);
             r.m_nPage = std::max(0, int32_t((client.Width() - gutter - arrow) / charWidth));
-            r.m_nMax = longest + r.m_nPage;
+            r.m_nMax = std::max(longest, r.m_nPage);
         } else {
             r.m_nPage = longest > 200 ? 2 : longest * 5 / 100;
             r.m_nMax = longest;
         }
+        apply(m_pPage->m_aPaneBar[i], r);
     }
     for (int i : {0, 1}) {
         TDScrollBar* bar = m_pPage->m_aPaneBar[i];
@@ -667,8 +692,9 @@ void CTextModes::RedrawPanes()
     if (TDScrollBar* detailBar = m_pPage->m_aPaneBar[3]; detailBar && detailBar->IsCreated()) {
         // Both line-detail panes follow the line-detail bar's own record.
         stScrollInfo detail;
-        detail.m_nMax = longest;
         detail.m_nPage = std::max(records[0].m_nPage, records[1].m_nPage);
+        detail.m_nMax = std::max(longest, detail.m_nPage);
+        apply(detailBar, detail);
         detailBar->SetScrollInfo(detail);
         for (CListCtrlText3Ex* pane : m_pLineDetail)
             if (pane)
@@ -678,11 +704,15 @@ void CTextModes::RedrawPanes()
             detailBar->SetThumbPosition(0, 0);
         }
     }
-    m_aResultsReady[0] = m_nResultShown12;
-    m_aResultsReady[1] = m_nResultShown23;
-    RefreshLayout(1, 0, 1);
-    SyncScroll(0);
-    m_nCurrentLineMark = 0;
-    UpdateNavFlagsForSelection(true);
-    m_pPage->SetActiveFile(uint8_t(m_nActivePane));
+}
+
+void CTextModes::OnPaneSized(CListCtrlText3Ex* pane)
+{
+    if (!m_pPage || !m_pPage->GetSessionRecord() || !pane)
+        return;
+    // The characters drawn and the horizontal page follow the pane's new width.
+    LayoutColumns();
+    if (m_pFacade->IsViewBuilt())
+        SetHorizontalRanges(true);
+    pane->Refresh(false);
 }

@@ -582,6 +582,8 @@ void CListCtrlText3Ex::OnSize(wxSizeEvent&)
     RecalcVisibleRows();
     if (m_pOwner->RowsAllowed())
         PlaceHScrollBar();
+    if (!IsMapList())
+        controller->OnPaneSized(this);
 }
 
 // Selection.

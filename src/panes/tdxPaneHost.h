@@ -119,6 +119,9 @@ public:
     // Repaints the strip, and each file pane whose rows do not fill it.
     virtual void RefreshScrollAndPanes(int erase);
     virtual void RefreshLayout(int scrollToBlock, int unused, int repeat) = 0;
+    // A pane took a new size (its own size event, after the toolkit laid it out): the
+    // column layout, the characters drawn and the horizontal ranges follow it.
+    virtual void OnPaneSized(CListCtrlText3Ex* /*pane*/) {}
     virtual void ToggleScaledMap(int relayout) = 0;
     // Unloaded flag of file pane 1 OR that of file pane 2.
     virtual int GetPanesFlag();
