@@ -473,46 +473,29 @@ void CListCtrlText3Ex::UpdatePaneRole()
 {
     if (!m_pOwner || !m_pOwner->GetPaneSession())
         return;
-    m_bFilePane1 = m_bFilePane2 = m_bFilePane3 = m_bDetail1 = m_bDetail2 = m_bMap1 = m_bMap2 = m_bMap = false;
-    m_nPair = 1;
     ItdxPaneController* controller = m_pOwner->GetController();
-    if (!controller)
-        return;
-    const bool threeWay = m_pOwner->GetCompareMode() == 4;
-    m_bFilePane1 = controller->m_pFilePane[0] == this;
-    m_bFilePane2 = controller->m_pFilePane[1] == this;
-    m_bFilePane3 = controller->m_pFilePane[2] == this && threeWay;
-    m_bDetail1 = m_nID == ID_DETAIL_PANE1;
-    m_bDetail2 = m_nID == ID_DETAIL_PANE2;
-    m_bMap1 = controller->m_pMapList[0] == this;
-    m_bMap2 = controller->m_pMapList[1] == this && threeWay;
+    const stPaneRole role = controller ? controller->RoleOf(this, m_pOwner->GetCompareMode() == 4) : stPaneRole{};
+    m_bFilePane1 = role.m_slot == tdxPaneSlot::File1;
+    m_bFilePane2 = role.m_slot == tdxPaneSlot::File2;
+    m_bFilePane3 = role.m_slot == tdxPaneSlot::File3;
+    m_bDetail1 = role.m_slot == tdxPaneSlot::Detail1;
+    m_bDetail2 = role.m_slot == tdxPaneSlot::Detail2;
+    m_bMap1 = role.m_slot == tdxPaneSlot::Map1;
+    m_bMap2 = role.m_slot == tdxPaneSlot::Map2;
     m_bMap = m_bMap1 || m_bMap2;
-    m_nPair = controller->m_nCurrentPair == 2 ? 2 : 1;
+    m_nPair = controller && controller->GetCurrentPair() == 2 ? 2 : 1;
+}
+
+stPaneRole CListCtrlText3Ex::Role() const
+{
+    ItdxPaneController* controller = Controller();
+    return controller ? controller->RoleOf(this, m_pOwner->GetCompareMode() == 4) : stPaneRole{};
 }
 
 int CListCtrlText3Ex::UpdateCurrentPair()
 {
     ItdxPaneController* controller = Controller();
-    if (!controller)
-        return 1;
-    const bool threeWay = m_pOwner->GetCompareMode() == 4;
-    int pair = 1;
-    if (m_nID == ID_DETAIL_PANE1 || m_nID == ID_DETAIL_PANE2)
-        pair = controller->m_nCurrentPair;
-    if (controller->m_pMapList[0] == this)
-        pair = 1;
-    if (controller->m_pMapList[1] == this && threeWay)
-        pair = 2;
-    if (controller->m_pFilePane[0] == this)
-        pair = 1;
-    if (controller->m_pFilePane[1] == this)
-        pair = controller->m_nCurrentPair;
-    if (controller->m_pFilePane[2] == this && threeWay)
-        pair = 2;
-    if (pair != controller->m_nCurrentPair)
-        controller->m_nPairChanged = 1;
-    controller->m_nCurrentPair = pair;
-    return pair;
+    return controller ? controller->TakePairOf(this, m_pOwner->GetCompareMode() == 4) : 1;
 }
 
 int CListCtrlText3Ex::UpdateActivePane()
@@ -520,20 +503,7 @@ int CListCtrlText3Ex::UpdateActivePane()
     ItdxPaneController* controller = Controller();
     if (!controller)
         return 1;
-    int pane = 1;
-    if (m_nID == ID_DETAIL_PANE1)
-        pane = controller->m_nCurrentPair == 2 ? 3 : 1;
-    if (m_nID == ID_DETAIL_PANE2)
-        pane = 2;
-    if (controller->m_pMapList[0] == this && controller->m_nCurrentPair == 1)
-        pane = 1;
-    if (controller->m_pFilePane[0] == this)
-        pane = 1;
-    if (controller->m_pFilePane[1] == this)
-        pane = 2;
-    if (controller->m_pFilePane[2] == this && m_pOwner->GetCompareMode() == 4)
-        pane = 3;
-    controller->m_nActivePane = pane;
+    const int pane = controller->TakeActivePaneOf(this, m_pOwner->GetCompareMode() == 4);
     m_pOwner->SetActiveFile(pane);
     return pane;
 }
@@ -598,17 +568,11 @@ bool CListCtrlText3Ex::SetItemState(int32_t row, uint32_t state, uint32_t /*mask
     return done;
 }
 
-intptr_t CListCtrlText3Ex::GetFirstSelectedItemPosition()
-{
-    return reinterpret_cast<intptr_t>(m_lstSelected.GetFirstSelectedItemPosition());
-}
+intptr_t CListCtrlText3Ex::GetFirstSelectedItemPosition() { return m_lstSelected.FirstPosition(); }
 
 int32_t CListCtrlText3Ex::GetNextSelectedItem(intptr_t& position)
 {
-    auto node = reinterpret_cast<tdxpanes::tdxRowSelection::Position>(position);
-    const int32_t row = m_lstSelected.GetNextSelectedItem(node, m_nItemCount);
-    position = reinterpret_cast<intptr_t>(node);
-    return row;
+    return m_lstSelected.NextAt(position, m_nItemCount);
 }
 
 void CListCtrlText3Ex::InsertSelectedItem(int32_t row, uint32_t state, bool anchor)
@@ -697,20 +661,8 @@ void CListCtrlText3Ex::OnVScroll(wxEventType type, int32_t amount, int mode)
         Refresh(false);
     if (delta == 0)
         return;
-    ItdxPaneController* controller = Controller();
-    if (controller) {
-        int pane = 0;
-        if (controller->m_pFilePane[0] == this)
-            pane = 1;
-        else if (controller->m_pFilePane[1] == this)
-            pane = 2;
-        else if (controller->m_pFilePane[2] == this && m_pOwner->GetCompareMode() == 4)
-            pane = 3;
-        if (pane) {
-            controller->m_nActivePane = pane;
-            m_pOwner->SetActiveFile(pane);
-        }
-    }
+    if (ItdxPaneController* controller = Controller(); controller && Role().IsFilePane())
+        m_pOwner->SetActiveFile(controller->TakeActivePaneOf(this, m_pOwner->GetCompareMode() == 4));
     SyncPartnerPanes(delta, newTop, mode);
 }
 
@@ -723,15 +675,8 @@ void CListCtrlText3Ex::OnMouseWheel(wxMouseEvent& event)
     ItdxPaneController* controller = m_pOwner->GetController();
     if (!controller)
         return;
-    const bool threeWay = m_pOwner->GetCompareMode() == 4;
-    bool loaded = false;
-    if (controller->m_pFilePane[0] == this || controller->m_pMapList[0] == this)
-        loaded = FileLoaded(1);
-    else if (controller->m_pFilePane[1] == this)
-        loaded = FileLoaded(2);
-    else if (threeWay && (controller->m_pFilePane[2] == this || controller->m_pMapList[1] == this))
-        loaded = FileLoaded(3);
-    if (!loaded) {
+    const int file = controller->RoleOf(this, m_pOwner->GetCompareMode() == 4).m_nFile;
+    if (file == 0 || !FileLoaded(file)) {
         event.Skip();
         return;
     }
@@ -837,18 +782,12 @@ void CListCtrlText3Ex::HandleLeftDown(wxMouseEvent& event)
     if (!controller)
         return;
     const bool threeWay = m_pOwner->GetCompareMode() == 4;
-    const int pair = UpdateCurrentPair();
+    const int activeBefore = m_pOwner->m_nActiveFile;
+    UpdateCurrentPair();
     const int pane = UpdateActivePane();
-    if (m_pOwner->m_nActiveFile != pane) {
-        m_pOwner->m_nActiveFile = pane;
-        const bool filePane = controller->m_pFilePane[0] == this || controller->m_pFilePane[1] == this ||
-                              (threeWay && controller->m_pFilePane[2] == this);
-        if (filePane)
-            if (tdxMainWindowLink* link = tdxGetMainWindowLink())
-                link->UpdateMergeMenu();
-    }
-    controller->m_nCurrentPair = pair;
-    controller->m_nActivePane = pane;
+    if (activeBefore != pane && controller->RoleOf(this, threeWay).IsFilePane())
+        if (tdxMainWindowLink* link = tdxGetMainWindowLink())
+            link->UpdateMergeMenu();
     UpdatePaneRole();
     if (m_pOwner->IsBusy())
         return;
@@ -876,7 +815,7 @@ void CListCtrlText3Ex::HandleLeftDown(wxMouseEvent& event)
                     controller->SetCurrentLine(2, row, 1, 0, 1);
                 }
                 controller->RedrawSelectedLines();
-                const int active = controller->m_nActivePane;
+                const int active = controller->GetActivePane();
                 if ((active == 1 || active == 2) && controller->m_pFilePane[active - 1])
                     controller->m_pFilePane[active - 1]->CenterLine(row, 0);
             }
@@ -898,7 +837,7 @@ void CListCtrlText3Ex::HandleLeftDown(wxMouseEvent& event)
     }
     controller->SetPairPositioned(1);
     int32_t caret = 0;
-    const int current = controller->m_nCurrentPair;
+    const int current = controller->GetCurrentPair();
     if (current == 1 && ((m_bFilePane1 && FileLoaded(1)) || (m_bFilePane2 && FileLoaded(2)))) {
         caret = controller->GetCaretLine(1);
         controller->SetCaretLine(row, 1);
@@ -926,16 +865,44 @@ void CListCtrlText3Ex::HandleLeftDown(wxMouseEvent& event)
     Refresh(false);
 }
 
+int CListCtrlText3Ex::MovementKey(int keyCode)
+{
+    switch (keyCode) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return WXK_UP;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return WXK_DOWN;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return WXK_PAGEUP;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return WXK_PAGEDOWN;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return WXK_LEFT;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return WXK_RIGHT;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: return WXK_HOME;
+    case WXK_END:
+    case WXK_NUMPAD_END: return WXK_END;
+    default: return 0;
+    }
+}
+
 void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
 {
-    event.Skip();
+    // GTK offers the focused window every key before the menu accelerators: the pane acts
+    // on the keys of its table only and passes every other one (F3, Ctrl+G) on untouched.
+    // A key it acts on is consumed, or GTK would also scroll the pane's own scrolled window
+    // or move the focus to the next widget with it.
+    const int key = MovementKey(event.GetKeyCode());
     ItdxPaneController* controller = Controller();
-    if (!controller)
+    if (key == 0 || !controller) {
+        event.Skip();
         return;
-    controller->m_nCurrentPair = UpdateCurrentPair();
+    }
+    UpdateCurrentPair();
     UpdatePaneRole();
-    const int key = event.GetKeyCode();
-    if (IsLineDetail() || key == WXK_SHIFT)
+    if (IsLineDetail())
         return;
     SetFocus();
     const bool ctrl = event.ControlDown();
@@ -958,21 +925,8 @@ void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
         break;
     default: break;
     }
-    if (step != 0) {
-        const int32_t focus = m_lstSelected.GetSelectionMark();
-        if (focus >= 0) {
-            m_lstSelected.RemoveAll();
-            Refresh(false);
-            const int32_t newRow = focus + step;
-            SetItemState(newRow, 3, 3, true);
-            const int32_t top = GetTopIndex();
-            if (newRow < top || newRow > top + m_nVisibleRows - 1) {
-                const int32_t delta = newRow - focus;
-                SetScrollPosition(wxVERTICAL, 0, top + delta);
-                SyncPartnerPanes(delta, GetTopIndex(), 0);
-            }
-        }
-    }
+    if (step != 0)
+        MoveSelection(step);
     const int32_t row = m_lstSelected.GetCurrentRow();
     if (m_nPair == 1) {
         controller->SetCurrentLine(1, row, 1, 0, 1);
@@ -983,26 +937,17 @@ void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
     Refresh(false);
     Update();
     if (m_bMap) {
-        const auto firstSelected = [this]() {
-            auto position = m_lstSelected.GetFirstSelectedItemPosition();
-            return position ? m_lstSelected.GetNextSelectedItem(position, m_nItemCount) : -1;
-        };
-        const int32_t selected = firstSelected();
-        if (m_nPair == 1) {
-            for (int i : {0, 1})
-                if (CListCtrlText3Ex* pane = controller->m_pFilePane[i]) {
-                    pane->CenterLine(selected, 0);
-                    pane->Refresh(false);
-                    pane->Update();
-                }
-        } else if (m_pOwner->GetCompareMode() == 4) {
-            for (int i : {2, 1})
-                if (CListCtrlText3Ex* pane = controller->m_pFilePane[i]) {
-                    pane->CenterLine(selected, 0);
-                    pane->Refresh(false);
-                    pane->Update();
-                }
-        }
+        auto position = m_lstSelected.GetFirstSelectedItemPosition();
+        const int32_t selected = position ? m_lstSelected.GetNextSelectedItem(position, m_nItemCount) : -1;
+        // Pair 1-2 moves file panes 1 and 2; pair 2-3 (three-way only) file panes 3 and 2.
+        const bool pair23 = m_nPair != 1;
+        const bool follow = !pair23 || m_pOwner->GetCompareMode() == 4;
+        for (CListCtrlText3Ex* pane : {controller->m_pFilePane[pair23 ? 2 : 0], controller->m_pFilePane[1]})
+            if (pane && follow) {
+                pane->CenterLine(selected, 0);
+                pane->Refresh(false);
+                pane->Update();
+            }
         controller->SyncScroll(1);
         controller->UpdateMapMarker(m_nPair, true);
         return;
@@ -1013,6 +958,29 @@ void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
         strip->Refresh(false);
         strip->Update();
     }
+}
+
+void CListCtrlText3Ex::MoveSelection(int32_t step)
+{
+    const int32_t focus = m_lstSelected.GetSelectionMark();
+    if (focus < 0)
+        return;
+    m_lstSelected.RemoveAll();
+    Refresh(false);
+    const int32_t newRow = std::clamp(focus + step, 0, std::max(m_nItemCount - 1, 0));
+    SetItemState(newRow, 3, 3, true);
+    const int32_t top = GetTopIndex();
+    const int32_t visible = std::max(m_nVisibleRows, 1);
+    if (newRow >= top && newRow <= top + visible - 1)
+        return;
+    // The view moves by the selection's step; a selection that was out of view is
+    // brought to the nearer edge instead, so the moved row is always shown.
+    int32_t wanted = top + (newRow - focus);
+    if (newRow < wanted || newRow > wanted + visible - 1)
+        wanted = newRow < top ? newRow : newRow - visible + 1;
+    SetScrollPosition(wxVERTICAL, 0, std::max(wanted, 0));
+    const int32_t newTop = GetTopIndex();
+    SyncPartnerPanes(newTop - top, newTop, 0);
 }
 
 void CListCtrlText3Ex::OnLeftDClick(wxMouseEvent& event)
@@ -1038,22 +1006,15 @@ void CListCtrlText3Ex::OnLeftDClick(wxMouseEvent& event)
     const tdxPaneSessionDetails* session = Session();
     if (!event.ControlDown() && (session->m_nDblClickWord || session->m_nTripleLine))
         return;
-    int pane = 1;
-    if (m_bFilePane1) {
-        controller->m_nCurrentPair = 1;
-        controller->m_nActivePane = pane = 1;
-    } else if (m_bFilePane2) {
-        controller->m_nActivePane = pane = 2;
-    } else {
-        controller->m_nCurrentPair = 2;
-        controller->m_nActivePane = pane = 3;
-    }
+    const bool threeWay = m_pOwner->GetCompareMode() == 4;
+    controller->TakePairOf(this, threeWay);
+    const int pane = controller->TakeActivePaneOf(this, threeWay);
     if (!FileLoaded(pane)) {
         controller->ReopenPaneFile(pane, controller->GetOwner());
         return;
     }
     controller->SetActivePane(pane, 0, 0, 0, 1);
-    const bool pairLoaded = controller->m_nCurrentPair == 1 ? FileLoaded(1) || FileLoaded(2)
+    const bool pairLoaded = controller->GetCurrentPair() == 1 ? FileLoaded(1) || FileLoaded(2)
                                                             : FileLoaded(3) || FileLoaded(2);
     if (row >= 0 && pairLoaded)
         m_pOwner->EditInQuillon();
@@ -1068,8 +1029,7 @@ void CListCtrlText3Ex::OnRightDown(wxMouseEvent& event)
     const int id = event.GetId();
     if (id == ID_FILE_PANE1 || id == ID_FILE_PANE2 || (id == ID_FILE_PANE3 && m_pOwner->GetCompareMode() == 4)) {
         m_pOwner->m_nActiveFile = id == ID_FILE_PANE1 ? 1 : id == ID_FILE_PANE2 ? 2 : 3;
-        if (ItdxPaneController* controller = m_pOwner->GetController())
-            controller->m_nCurrentPair = UpdateCurrentPair();
+        UpdateCurrentPair();
         UpdatePaneRole();
         HandleLeftDown(event);
     } else if (id == ID_MAP_LIST1 || id == ID_MAP_LIST2) {

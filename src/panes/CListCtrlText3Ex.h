@@ -115,6 +115,9 @@ public:
 
     // Input.
     static bool IsHandledKey(int keyCode);
+    // The key of the pane's key table a key code stands for (keypad keys as the main
+    // ones); 0 for a key the pane leaves alone.
+    static int MovementKey(int keyCode);
     void OnVScroll(wxEventType type, int32_t amount, int mode);
     void SyncPartnerPanes(int32_t delta, int32_t newTop, int mode);
     void SwitchToScaledMap();
@@ -155,8 +158,12 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnContextMenuCommand(wxCommandEvent& event);
     void HandleLeftDown(wxMouseEvent& event);
+    // Moves the selection's focus row by a step and scrolls the pane and its partners
+    // when the new row is out of view.
+    void MoveSelection(int32_t step);
 
     ItdxPaneController* Controller() const;
+    stPaneRole Role() const;
     tdxPaneSessionDetails* Session() const;
     bool FileLoaded(int file) const;
     void MeasureA(wxDC& dc);

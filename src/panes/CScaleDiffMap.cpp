@@ -77,7 +77,7 @@ bool CScaleDiffMap::MarkerGuard() const
         return false;
     const tdxPaneSessionDetails* session = m_pOwner->GetPaneSession();
     ItdxPaneController* c = Controller();
-    const bool first = m_pOwner->GetCompareMode() == 3 || c->m_nCurrentPair == 1 ? session->IsFilePresent(1)
+    const bool first = m_pOwner->GetCompareMode() == 3 || c->GetCurrentPair() == 1 ? session->IsFilePresent(1)
                                                                                   : session->IsFilePresent(3);
     return first && session->IsFilePresent(2) && c->m_pScaledMap[0] == this && c->m_pFilePane[0] && c->m_pFilePane[1];
 }
@@ -241,9 +241,9 @@ void CScaleDiffMap::OnLeftDown(wxMouseEvent& event)
         other = leftHalf ? 3 : 2;
         pair = 2;
     }
-    if (c->m_nActivePane != clicked || c->m_nCurrentPair != pair) {
-        c->m_nActivePane = clicked;
-        c->m_nCurrentPair = pair;
+    if (c->GetActivePane() != clicked || c->GetCurrentPair() != pair) {
+        c->RecordActivePane(clicked);
+        c->SetCurrentPair(pair);
         c->SetActivePane(clicked, 0, 0, 0, 1);
     }
     CListCtrlText3Ex* clickedPane = c->m_pFilePane[clicked - 1];
@@ -255,7 +255,7 @@ void CScaleDiffMap::OnLeftDown(wxMouseEvent& event)
         const auto row = static_cast<int32_t>(
             std::min<int64_t>(tdxpanes::tdxMapBands::FirstRowOfBand(band, n, h), std::max(n - 1, 0)));
         clickedPane->CenterLine(row, 0);
-        c->m_nActivePane = clicked;
+        c->RecordActivePane(clicked);
         c->SetCurrentLine(clicked, row, 1, 0, 1);
         c->SetCurrentLine(other, row, 1, 0, 1);
         for (CListCtrlText3Ex* detail : c->m_pLineDetail)

@@ -165,17 +165,16 @@ void CTDUniDraw::DecidePaneRole(CListCtrlText3Ex* pane)
     ItdxPaneController* c = m_pOwner->GetController();
     if (!c || !pane)
         return;
-    const bool threeWay = m_pOwner->GetCompareMode() == 4;
-    if (c->m_nCurrentPair == 1 || c->m_nCurrentPair == 2)
-        m_nCurrentPair = c->m_nCurrentPair;
-    m_bLeftFilePane = c->m_pFilePane[0] == pane;
-    m_bRightFilePane = c->m_pFilePane[1] == pane;
-    m_bThirdFilePane = c->m_pFilePane[2] == pane && threeWay;
-    m_bMapList1 = c->m_pMapList[0] == pane;
-    m_bMapList2 = c->m_pMapList[1] == pane && threeWay;
+    const stPaneRole role = c->RoleOf(pane, m_pOwner->GetCompareMode() == 4);
+    m_nCurrentPair = c->GetCurrentPair() == 2 ? 2 : 1;
+    m_bLeftFilePane = role.m_slot == tdxPaneSlot::File1;
+    m_bRightFilePane = role.m_slot == tdxPaneSlot::File2;
+    m_bThirdFilePane = role.m_slot == tdxPaneSlot::File3;
+    m_bMapList1 = role.m_slot == tdxPaneSlot::Map1;
+    m_bMapList2 = role.m_slot == tdxPaneSlot::Map2;
     m_bMapList = m_bMapList1 || m_bMapList2;
-    m_bLineDetail1 = c->m_pLineDetail[0] == pane;
-    m_bLineDetail2 = c->m_pLineDetail[1] == pane;
+    m_bLineDetail1 = role.m_slot == tdxPaneSlot::Detail1;
+    m_bLineDetail2 = role.m_slot == tdxPaneSlot::Detail2;
     m_bSideA = m_bLeftFilePane || m_bLineDetail1 || m_bMapList;
     m_bSideB = m_bRightFilePane || m_bLineDetail2 || m_bMapList;
 }

@@ -200,6 +200,9 @@ void tdxComboBox::KeepFocus()
 void tdxComboBox::OnKeyDown(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    const bool paste = event.GetModifiers() == wxMOD_CONTROL && key == 'V';
+    if (paste || (key != WXK_CONTROL && key != WXK_SHIFT))
+        m_bPastePending = paste;
     const wxString text = GetValue();
     if ((key != WXK_RETURN && key != kNumpadEnter && key != WXK_TAB) || text.empty()) {
         KeepFocus();
@@ -224,11 +227,14 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
     event.Skip();
 }
 
-void tdxComboBox::OnKeyUp(wxKeyEvent& event)
+void tdxComboBox::OnKeyUp(wxKeyEvent&)
 {
-    // The entry itself copies, cuts and pastes; a paste is also opened as a path.
-    if (!event.ControlDown() || event.GetKeyCode() != 'V')
-        return;
+    // The entry itself copies, cuts and pastes; a paste is opened as a path once it has
+    // landed (OnTextUpdated).
+}
+
+void tdxComboBox::OpenPastedPath()
+{
     const wxString pasted = tdxClipboardText();
     if (!pasted.empty())
         OpenPathInPanel(DroppedTextToPath(pasted));
@@ -236,6 +242,12 @@ void tdxComboBox::OnKeyUp(wxKeyEvent& event)
 
 void tdxComboBox::OnTextUpdated(wxCommandEvent&)
 {
+    // GTK's entry pastes asynchronously: the clipboard is read for the path only after
+    // the pasted text arrived, when the entry's own request no longer holds it.
+    if (m_bPastePending) {
+        m_bPastePending = false;
+        CallAfter(&tdxComboBox::OpenPastedPath);
+    }
     stPendingDrop& pending = tdxPendingDrop();
     if (pending.IsPending())
         OpenPathInPanel(pending.m_strPath);

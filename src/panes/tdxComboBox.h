@@ -52,6 +52,7 @@ private:
     void OnTextUpdated(wxCommandEvent& event);
     void OnItemChosen(wxCommandEvent& event);
     void SetToolTipText(const wxString& text);
+    void OpenPastedPath();
 
     int m_nKind;
     int m_nPane;
@@ -59,4 +60,6 @@ private:
     wxString m_strShown;
     bool m_bEditing = false;
     bool m_bRightDown = false;
+    // Ctrl+V was pressed: the next text change is its paste.
+    bool m_bPastePending = false;
 };

@@ -7,6 +7,44 @@
 #include "panes/CRelPane.h"
 #include "panes/CTDUniDraw.h"
 
+stPaneRole ItdxPaneController::RoleOf(const wxWindow* pane, bool threeWay) const
+{
+    stPaneRole role;
+    if (!pane)
+        return role;
+    const int current = m_nCurrentPair == 2 ? 2 : 1;
+    if (m_pFilePane[0] == pane)
+        role = {tdxPaneSlot::File1, 1, 1, 1};
+    else if (m_pFilePane[1] == pane)
+        role = {tdxPaneSlot::File2, current, 2, 2};
+    else if (m_pFilePane[2] == pane && threeWay)
+        role = {tdxPaneSlot::File3, 2, 3, 3};
+    else if (m_pLineDetail[0] == pane)
+        role = {tdxPaneSlot::Detail1, current, current == 2 ? 3 : 1, 0};
+    else if (m_pLineDetail[1] == pane)
+        role = {tdxPaneSlot::Detail2, current, 2, 0};
+    else if (m_pMapList[0] == pane)
+        role = {tdxPaneSlot::Map1, 1, 1, 1};
+    else if (m_pMapList[1] == pane && threeWay)
+        role = {tdxPaneSlot::Map2, 2, 1, 3};
+    return role;
+}
+
+int ItdxPaneController::TakePairOf(const wxWindow* pane, bool threeWay)
+{
+    const int pair = RoleOf(pane, threeWay).m_nPair;
+    if (pair != m_nCurrentPair)
+        m_nPairChanged = 1;
+    m_nCurrentPair = pair;
+    return pair;
+}
+
+int ItdxPaneController::TakeActivePaneOf(const wxWindow* pane, bool threeWay)
+{
+    m_nActivePane = RoleOf(pane, threeWay).m_nPaneNumber;
+    return m_nActivePane;
+}
+
 TDScrollBar* ItdxPaneController::GetFilePanelItem(int code)
 {
     ItdxComparePage* page = GetOwner();

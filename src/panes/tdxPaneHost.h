@@ -59,6 +59,23 @@ enum tdxViewFilter : int32_t {
     VIEW_CHANGING = -1,
 };
 
+// Which of the controller's slots a row-showing pane fills. The slots of the third file
+// and of pair 2-3 count only in the three-way compare.
+enum class tdxPaneSlot : uint8_t { None, File1, File2, File3, Detail1, Detail2, Map1, Map2 };
+
+// What a pane is to its controller at this moment, worked out in one place
+// (ItdxPaneController::RoleOf) for the pane's clicks, keys, scrolls and for its renderer.
+struct stPaneRole {
+    tdxPaneSlot m_slot = tdxPaneSlot::None;
+    int m_nPair = 1;       // the pair the pane stands for (line-detail panes: the current one)
+    int m_nPaneNumber = 1; // the pane a click in it makes active
+    int m_nFile = 0;       // the file the wheel needs loaded; 0 none
+
+    bool IsFilePane() const { return m_slot == tdxPaneSlot::File1 || m_slot == tdxPaneSlot::File2 || m_slot == tdxPaneSlot::File3; }
+    bool IsLineDetail() const { return m_slot == tdxPaneSlot::Detail1 || m_slot == tdxPaneSlot::Detail2; }
+    bool IsMapList() const { return m_slot == tdxPaneSlot::Map1 || m_slot == tdxPaneSlot::Map2; }
+};
+
 // The panes' part of the session record.
 class tdxPaneSessionDetails : public tdxSessionCore {
 public:
@@ -143,6 +160,13 @@ public:
         if (pane >= 1 && pane <= 3)
             m_nActivePane = pane;
     }
+    // The role of a pane among the slots below (None for a window in no slot).
+    stPaneRole RoleOf(const wxWindow* pane, bool threeWay) const;
+    // A pane the user acts in makes the pair it stands for current; a change of pair is
+    // recorded in the pair-changed word. Answers the pair.
+    int TakePairOf(const wxWindow* pane, bool threeWay);
+    // A pane the user acts in becomes the active pane; answers its number.
+    int TakeActivePaneOf(const wxWindow* pane, bool threeWay);
 
     CListCtrlText3Ex* m_pFilePane[3] = {};
     CListCtrlText3Ex* m_pLineDetail[2] = {};
@@ -150,8 +174,6 @@ public:
     CScaleDiffMap* m_pScaledMap[2] = {};
     CRelPane* m_pRelPane = nullptr;
 
-    int32_t m_nCurrentPair = 1;   // 1 files 1-2, 2 files 2-3
-    int32_t m_nActivePane = 1;    // 1 to 3
     int32_t m_nPairChanged = 0;
     // Per pair (index 0 pair 1-2, 1 pair 2-3).
     int32_t m_aNotComparable[2] = {1, 1};
@@ -165,6 +187,10 @@ public:
     int32_t m_aCurrentLine[3] = {1, 1, 1};
     uint8_t m_aCurrentState[3] = {};
     int32_t m_nMapShown = 0;
+
+protected:
+    int32_t m_nCurrentPair = 1;
+    int32_t m_nActivePane = 1;
 
 private:
     std::unique_ptr<tdxNavFacadeModel> m_pNavModel;

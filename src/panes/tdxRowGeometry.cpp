@@ -101,6 +101,7 @@ void tdxRowSelection::InsertSelectedItem(int32_t row, uint32_t state, bool ancho
 {
     if (row > rowCount - 1)
         return;
+    Changed();
     const stEditSelectedItems item{row, state, static_cast<uint8_t>(anchor ? 1 : 0)};
     List::Node* head = m_list.m_pHead;
     if (!head) {
@@ -125,6 +126,7 @@ void tdxRowSelection::InsertRange(int32_t from, int32_t to, uint32_t state, int3
     to = std::min(to, rowCount);
     if (from >= to)
         return;
+    Changed();
     // Each row goes where InsertSelectedItem would put it; rows ascend, so the place only
     // moves on and one walk serves the whole range.
     List::Node* place = m_list.m_pHead;
@@ -164,8 +166,10 @@ bool tdxRowSelection::SetItemState(int32_t row, uint32_t state, int32_t rowCount
             break;
         }
     if (found) {
-        if (state == 0)
+        if (state == 0) {
             m_list.RemoveAt(found);
+            Changed();
+        }
     } else {
         if (state == 0)
             return false;
@@ -216,6 +220,7 @@ void tdxRowSelection::SelectAt(int32_t row, bool ctrl, bool shift, int32_t rowCo
         while (List::Node* p = m_list.m_pHead) {
             const int32_t gone = p->m_data.m_nRow;
             m_list.RemoveAt(p);
+            Changed();
             if (redraw)
                 redraw(gone);
         }
@@ -229,7 +234,7 @@ void tdxRowSelection::SelectAt(int32_t row, bool ctrl, bool shift, int32_t rowCo
                 start = p;
                 break;
             }
-        if (start && start->m_data.m_nRow > 0) {
+        if (start) {
             const int32_t from = std::min(start->m_data.m_nRow, row);
             const int32_t to = std::max(start->m_data.m_nRow, row);
             InsertRange(from, to, stEditSelectedItems::kSelected, rowCount);
@@ -241,6 +246,54 @@ void tdxRowSelection::SelectAt(int32_t row, bool ctrl, bool shift, int32_t rowCo
     InsertSelectedItem(row, stEditSelectedItems::kFocus | stEditSelectedItems::kSelected, anchor, rowCount);
     if (redraw)
         redraw(row);
+}
+
+namespace {
+
+constexpr int kPositionIndexBits = 32;
+constexpr uint64_t kPositionIndexMask = (uint64_t(1) << kPositionIndexBits) - 1;
+
+intptr_t MakePosition(uint32_t changes, uint64_t index)
+{
+    return static_cast<intptr_t>((uint64_t(changes) << kPositionIndexBits) | ((index + 1) & kPositionIndexMask));
+}
+
+} // namespace
+
+intptr_t tdxRowSelection::FirstPosition() const
+{
+    if (!m_list.m_pHead)
+        return 0;
+    m_pCursor = m_list.m_pHead;
+    m_nCursorPosition = MakePosition(m_nChanges, 0);
+    return m_nCursorPosition;
+}
+
+int32_t tdxRowSelection::NextAt(intptr_t& position, int32_t rowCount) const
+{
+    const auto packed = static_cast<uint64_t>(position);
+    const uint64_t index = (packed & kPositionIndexMask) - 1;
+    if (position == 0 || uint32_t(packed >> kPositionIndexBits) != m_nChanges) {
+        position = 0;
+        return -1;
+    }
+    const List::Node* node = nullptr;
+    if (position == m_nCursorPosition && m_pCursor) {
+        node = m_pCursor;
+    } else {
+        node = m_list.m_pHead;
+        for (uint64_t i = 0; node && i < index; ++i)
+            node = node->m_pNext;
+    }
+    if (!node) {
+        position = 0;
+        return -1;
+    }
+    const int32_t row = node->m_data.m_nRow;
+    m_pCursor = node->m_pNext;
+    position = m_pCursor ? MakePosition(m_nChanges, index + 1) : 0;
+    m_nCursorPosition = position;
+    return static_cast<uint32_t>(row) > static_cast<uint32_t>(rowCount) ? -1 : row;
 }
 
 int32_t tdxRowSelection::GetCurrentRow() const

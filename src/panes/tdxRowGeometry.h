@@ -72,7 +72,11 @@ public:
 
     bool IsEmpty() const { return m_list.IsEmpty(); }
     int GetCount() const { return m_list.GetCount(); }
-    void RemoveAll() { m_list.RemoveAll(); }
+    void RemoveAll()
+    {
+        m_list.RemoveAll();
+        Changed();
+    }
 
     // A row past the last row is ignored; equal rows are not merged.
     void InsertSelectedItem(int32_t row, uint32_t state, bool anchor, int32_t rowCount);
@@ -95,8 +99,22 @@ public:
 
     const List& Entries() const { return m_list; }
 
+    // Walk positions handed out of the pane: the entry's index + 1 with the list's change
+    // count, so a position kept across a change of the list ends the walk instead of
+    // reading a freed entry. 0 is no position.
+    intptr_t FirstPosition() const;
+    // The row at the position (-1 when, as unsigned, it exceeds the row count) and the
+    // next position; a stale or empty position answers -1 and 0.
+    int32_t NextAt(intptr_t& position, int32_t rowCount) const;
+
 private:
+    void Changed() { ++m_nChanges; }
+
     List m_list;
+    uint32_t m_nChanges = 0;
+    // The entry the last walk step reached, so a walk costs one step per entry.
+    mutable const List::Node* m_pCursor = nullptr;
+    mutable intptr_t m_nCursorPosition = 0;
 };
 
 } // namespace tdxpanes

@@ -163,19 +163,18 @@ TEST_F(PaneInput, ClicksShiftClicksAndKeys)
     Click(left, 100, RowY(left, 9), true);
     EXPECT_EQ("5:2 5:2a 6:2 7:2 8:2 9:3 ", Entries(left));
     EXPECT_EQ(10, m_page->Controller().m_aCurrentLine[0]);
-    EXPECT_EQ(1, m_page->Controller().m_nActivePane);
+    EXPECT_EQ(1, m_page->Controller().GetActivePane());
     // Down moves the focus row; the partner's current line follows.
     Key(left, WXK_DOWN);
     EXPECT_EQ("10:3a ", Entries(left));
     EXPECT_EQ(11, m_page->Controller().m_aCurrentLine[1]);
-    // Down on the last row stays on it; out of view, the pane moves one row.
+    // Down on the last row stays on it; out of view, the pane brings it to its bottom edge.
     const int32_t last = left->GetRowCount() - 1;
     left->ClearSelection();
     left->SetItemState(last, 3, 3, false);
-    const int32_t top = left->GetTopIndex();
     Key(left, WXK_DOWN);
     EXPECT_EQ(std::to_string(last) + ":3a ", Entries(left));
-    EXPECT_EQ(top + 1, left->GetTopIndex());
+    EXPECT_EQ(last - left->GetVisibleRowCount() + 1, left->GetTopIndex());
     // Right and Home scroll the pair sideways through bar 1.
     TDScrollBar* bar = m_page->m_aPaneBar[0];
     Key(left, WXK_RIGHT);
@@ -286,7 +285,7 @@ TEST_F(PaneInput, DoubleClickAsksThePageForTheEditor)
     CListCtrlText3Ex* right = m_page->FilePane(2);
     Click(right, 100, RowY(right, 3), false, wxEVT_LEFT_DCLICK);
     EXPECT_EQ(1, m_page->m_nEditorCalls);
-    EXPECT_EQ(2, m_page->Controller().m_nActivePane);
+    EXPECT_EQ(2, m_page->Controller().GetActivePane());
     m_page->GetPaneSession()->m_nDblClickWord = 1;
     Click(right, 100, RowY(right, 3), false, wxEVT_LEFT_DCLICK);
     EXPECT_EQ(1, m_page->m_nEditorCalls);

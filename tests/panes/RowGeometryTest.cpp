@@ -136,13 +136,13 @@ TEST(RowSelection, ClicksWithCtrlAndShift)
     // Ctrl adds the row; the old focus bit goes.
     selection.SelectAt(1, true, false, 50);
     EXPECT_EQ("1:3 2:2a ", Entries(selection));
-    // An anchor at row 0 gives no range.
+    // A range from an anchor at row 0 covers the rows between as any other.
     selection.RemoveAll();
     selection.SelectAt(0, false, false, 50);
     selection.SelectAt(4, false, true, 50);
-    EXPECT_EQ("0:2a 4:3 ", Entries(selection));
+    EXPECT_EQ("0:2 0:2a 1:2 2:2 3:2 4:3 ", Entries(selection));
     selection.SelectAt(-1, false, false, 50);
-    EXPECT_EQ("0:2a 4:3 ", Entries(selection));
+    EXPECT_EQ("0:2 0:2a 1:2 2:2 3:2 4:3 ", Entries(selection));
 }
 
 TEST(RowSelection, ItemStateAndWalk)
@@ -164,6 +164,20 @@ TEST(RowSelection, ItemStateAndWalk)
     while (position)
         rows.push_back(selection.GetNextSelectedItem(position, 5));
     EXPECT_EQ((std::vector<int32_t>{0, 3, -1}), rows);
+    // The positions the pane hands out walk the same rows, and one kept across a change
+    // of the list ends the walk instead of reaching a freed entry.
+    rows.clear();
+    for (intptr_t at = selection.FirstPosition(); at;)
+        rows.push_back(selection.NextAt(at, 5));
+    EXPECT_EQ((std::vector<int32_t>{0, 3, -1}), rows);
+    intptr_t kept = selection.FirstPosition();
+    EXPECT_EQ(0, selection.NextAt(kept, 10));
+    intptr_t copy = kept;
+    EXPECT_EQ(3, selection.NextAt(copy, 10)); // a copy restarts from its own index
+    EXPECT_TRUE(selection.SetItemState(0, 0, 10));
+    EXPECT_EQ(-1, selection.NextAt(kept, 10));
+    EXPECT_EQ(0, kept);
+    EXPECT_TRUE(selection.SetItemState(0, 2, 10));
     EXPECT_TRUE(selection.SetItemState(3, 0, 10));
     EXPECT_EQ(0u, selection.GetItemState(3));
     selection.ClearFocusFlags();

@@ -581,7 +581,7 @@ void tdxStandInPage::SetCurrentDifference(int32_t rowA, int32_t rowB)
 
 void tdxStandInPage::GoToNextDifference()
 {
-    m_pNavigation->SetViewMode(m_pController->m_nActivePane);
+    m_pNavigation->SetViewMode(m_pController->GetActivePane());
     m_pNavigation->GoToNextDifference();
     m_pController->RefreshScrollAndPanes(0);
     FilePane(1)->Refresh(false);
