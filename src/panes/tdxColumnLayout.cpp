@@ -2,6 +2,8 @@
 
 #include "panes/tdxPanesText.h"
 
+#include <algorithm>
+
 namespace {
 
 // The room the toolbar's tools take beside the path box.
@@ -50,6 +52,15 @@ int PathBoxWidth(int pane, int pageWidth, int paneCount, bool vertical, const in
         return pane == 1 || pane == 2 ? kOtherBoxOfTwo : -1;
     }
     return pane == which ? pageWidth - kMaximisedRoomOfThree : kOtherBoxOfThree;
+}
+
+int FitPathBox(int ruleWidth, int current, int toolbarWidth, int toolsWidth)
+{
+    // A few pixels stay free, or GTK rounds the tools into its overflow menu.
+    constexpr int kSlack = 4;
+    const int wanted = ruleWidth == -1 ? current : ruleWidth;
+    const int room = toolbarWidth - toolsWidth - kSlack;
+    return std::max(std::min(wanted, room), kMinPathBoxWidth);
 }
 
 wxString EncodingIconName(int code)

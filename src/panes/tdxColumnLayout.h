@@ -8,6 +8,12 @@
 // maximised words; -1 keeps the box's width.
 int PathBoxWidth(int pane, int pageWidth, int paneCount, bool vertical, const int maximised[3]);
 
+// The path box's width inside a toolbar `toolbarWidth` pixels wide whose tools beside the
+// box take `toolsWidth`: the rule's width (-1 keeps `current`), made no wider than leaves
+// every tool room and no narrower than a usable box.
+int FitPathBox(int ruleWidth, int current, int toolbarWidth, int toolsWidth);
+constexpr int kMinPathBoxWidth = 120;
+
 // Icon name of a pane encoding code (0 to 7); any other code shows "UTF__png".
 wxString EncodingIconName(int code);
 // Tooltip label of an icon name (case-sensitive); "ANSI" for a name outside the table.

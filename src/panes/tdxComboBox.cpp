@@ -36,6 +36,30 @@ tdxComboBox::tdxComboBox(wxWindow* pParent, wxWindowID nId, int nKind, int nPane
     Bind(wxEVT_MOTION, &tdxComboBox::OnMouseMove, this);
     Bind(wxEVT_TEXT, &tdxComboBox::OnTextUpdated, this, ID_PATH_BOX);
     Bind(wxEVT_COMBOBOX, &tdxComboBox::OnItemChosen, this);
+    Bind(wxEVT_SIZE, &tdxComboBox::OnSize, this);
+}
+
+void tdxComboBox::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (event.GetSize().x == m_nFittedWidth)
+        return;
+    m_nFittedWidth = event.GetSize().x;
+    CallAfter(&tdxComboBox::RefitShownPath);
+}
+
+void tdxComboBox::RefitShownPath()
+{
+    // The shown form of the path follows the box's width; a path being edited, or text
+    // typed over the shown one, stays as it is.
+    if (m_bEditing || m_strFullPath.empty() || GetValue() != m_strShown)
+        return;
+    wxString shown = m_strFullPath;
+    GetDisplayText(&shown);
+    if (shown == m_strShown)
+        return;
+    m_strShown = shown;
+    ChangeValue(shown);
 }
 
 int tdxComboBox::GetPath(wxString& out) const

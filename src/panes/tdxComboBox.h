@@ -53,6 +53,8 @@ private:
     void OnItemChosen(wxCommandEvent& event);
     void SetToolTipText(const wxString& text);
     void OpenPastedPath();
+    void OnSize(wxSizeEvent& event);
+    void RefitShownPath();
 
     int m_nKind;
     int m_nPane;
@@ -62,4 +64,5 @@ private:
     bool m_bRightDown = false;
     // Ctrl+V was pressed: the next text change is its paste.
     bool m_bPastePending = false;
+    int m_nFittedWidth = -1;
 };

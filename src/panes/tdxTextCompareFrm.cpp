@@ -158,38 +158,37 @@ void tdxTextCompareFrm::CreateFilePanel()
 
 void tdxTextCompareFrm::OnToolbarSize(wxSizeEvent& event)
 {
+    // The toolbar lays out its tools in its own size event; the path box is sized after
+    // that, once, and the tools stay where they are.
+    event.Skip();
+    if (!m_pToolBar || !m_pComboBox || !ParentPage() || event.GetSize().x == m_nToolbarWidth)
+        return;
+    m_nToolbarWidth = event.GetSize().x;
+    if (!m_bToolbarLayoutPending) {
+        m_bToolbarLayoutPending = true;
+        CallAfter(&tdxTextCompareFrm::LayoutToolbar);
+    }
+}
+
+void tdxTextCompareFrm::LayoutToolbar()
+{
+    m_bToolbarLayoutPending = false;
     ItdxColumnPage* page = ParentPage();
-    if (!m_pToolBar || !page || !m_pComboBox) {
-        event.Skip();
+    if (!m_pToolBar || !m_pComboBox || !page)
         return;
-    }
-    const int width = event.GetSize().x;
-    if (width == m_nToolbarWidth) {
-        event.Skip();
-        return;
-    }
-    m_nToolbarWidth = width;
     const int paneCount = page->GetCompareMode() == kTwoWayText ? 2 : 3;
     const int pageWidth = page->GetPageWindow() ? page->GetPageWindow()->GetSize().x : 0;
     const tdxAppState* state = tdxGetAppState();
     const bool vertical = state && (state->GetVerticalLayout(false) == 1 || state->GetVerticalLayout(true) == 1);
-    const int boxWidth = PathBoxWidth(m_nPane, pageWidth, paneCount, vertical, page->m_aPaneMaximised);
-    m_pComboBox->SetSize(boxWidth, -1);
-
-    m_pToolBar->DeleteTool(ID_OPEN_TOOL);
-    m_pToolBar->DeleteTool(ID_CLOSE_TOOL);
-    if (EncodingToolId())
-        m_pToolBar->DeleteTool(EncodingToolId());
-    m_pToolBar->DeleteTool(ID_FTP_TOOL);
-    AddTools();
-    if (EncodingToolId()) {
-        AddTool(EncodingToolId(), m_strEncodingIcon);
-        wxString name;
-        m_pToolBar->SetToolShortHelp(EncodingToolId(), GetEncodingLabel(name));
-    }
-    m_pToolBar->Realize();
-    SetToolHelps();
-    // Consumed: the toolbar is laid out here.
+    const int rule = PathBoxWidth(m_nPane, pageWidth, paneCount, vertical, page->m_aPaneMaximised);
+    const int box = m_pComboBox->GetSize().x;
+    m_pToolBar->InvalidateBestSize();
+    const int tools = std::max(m_pToolBar->GetBestSize().x - box, 0);
+    const int width = FitPathBox(rule, box, m_pToolBar->GetSize().x, tools);
+    if (width == box)
+        return;
+    m_pComboBox->SetMinSize(wxSize(width, -1));
+    m_pComboBox->SetSize(width, -1);
 }
 
 wxString tdxTextCompareFrm::GetPath() const

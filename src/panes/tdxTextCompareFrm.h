@@ -80,6 +80,8 @@ public:
 
 private:
     void OnToolbarSize(wxSizeEvent& event);
+    // Sizes the path box from the page's width, inside the room the tools leave.
+    void LayoutToolbar();
     void OnOpenFromFtp(wxCommandEvent& event) { event.Skip(); }
     void OnOpenTyped(wxCommandEvent& event);
     void OnCloseTool(wxCommandEvent& event);
@@ -106,9 +108,9 @@ private:
     uint16_t m_aTypedLength[3] = {0, 0, 0};
     tdxComboBox* m_pComboBox2 = nullptr;
     wxString m_strPath;
-    // The toolbar is laid out again only when its width changed (a layout per size event
-    // feeds itself).
+    // The path box is sized again only when the toolbar's width changed.
     int m_nToolbarWidth = -1;
+    bool m_bToolbarLayoutPending = false;
     std::map<int, wxString> m_toolIcons;
 };
 

@@ -8,6 +8,7 @@
 #include "support/GuiTest.h"
 #include "support/TempDir.h"
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -47,6 +48,29 @@ void CtrlKey(wxWindow* window, int code, wxChar typed)
         key.SetControlDown(true);
         window->GetEventHandler()->ProcessEvent(key);
     }
+}
+
+// Runs the event loop until the condition holds or two seconds passed.
+template <class Condition>
+bool WaitUntil(Condition condition)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + 2000;
+    while (!condition() && wxGetLocalTimeMillis() < end) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return condition();
+}
+
+// Ctrl+V in a path box as GTK runs it: the key reaches the box, and the entry pastes the
+// clipboard asynchronously; the box opens the path once the paste landed.
+template <class Condition>
+bool PasteInto(tdxComboBox* box, Condition opened)
+{
+    box->SelectAll();
+    CtrlKey(box, 'V', 'v');
+    box->Paste();
+    return WaitUntil(opened);
 }
 
 struct EditOwner : ItdxEditOwner {
@@ -99,13 +123,13 @@ TEST(Clipboard, CutKeepsItPastesInsertAndOpen)
         tdxComboBox* box = panel->GetPathBox();
         const std::string file = dir.write("f.txt", "x\n");
         SetClipboard(wxString::FromUTF8(file));
-        CtrlKey(box, 'V', 'v');
+        EXPECT_TRUE(PasteInto(box, [&] { return !page->controller.opened.empty(); }));
         EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + file + " 1"});
         const wxString refused[] = {wxString::FromUTF8(dir.path()), wxString(static_cast<size_t>(100 * 1024), 'p')};
         for (const wxString& text : refused) {
             messages.shown.clear();
             SetClipboard(text);
-            CtrlKey(box, 'V', 'v');
+            EXPECT_TRUE(PasteInto(box, [&] { return !messages.shown.empty(); }));
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].text, wxS("Its not a valid file."));
             EXPECT_EQ(messages.shown[0].caption, wxS("TDx"));
@@ -120,9 +144,10 @@ TEST(Clipboard, CutKeepsItPastesInsertAndOpen)
         auto* page = new tdxStandInPage(wxSize(900, 600));
         const std::string file = dir.write("s.txt", "x\n");
         SetClipboard(wxString::FromUTF8(file));
-        CtrlKey(page->FilePanel(2)->GetPathBox(), 'V', 'v');
         const auto& calls = page->Controller().m_calls;
-        EXPECT_NE(std::find(calls.begin(), calls.end(), "open 2 " + file), calls.end());
+        EXPECT_TRUE(PasteInto(page->FilePanel(2)->GetPathBox(), [&] {
+            return std::find(calls.begin(), calls.end(), "open 2 " + file) != calls.end();
+        }));
         EXPECT_EQ(page->FilePanel(2)->GetPath(), wxString::FromUTF8(file));
         delete page;
     }
