@@ -156,6 +156,9 @@ public:
     void ToggleScaledMap(int relayout) override;
     void RefreshScrollAndPanes(int erase) override;
     void RefreshDiffMap(bool erase);
+    // Shows the difference map of pair 1-2 in its form (scaled or scrollable) while both
+    // files are compared, hides it otherwise, and records that in the map-shown word.
+    void ShowDifferenceMap();
     // Average character width of the file panes' font (7.0 without a measure).
     double AverageCharWidth();
     void RefreshAllPanes();

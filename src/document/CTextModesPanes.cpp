@@ -520,6 +520,7 @@ void CTextModes::RefreshLayout(int recount, int /*unused*/, int twice)
 {
     if (!m_pPage || !m_pPage->GetSessionRecord())
         return;
+    ShowDifferenceMap();
     if (recount) {
         int32_t c1 = 0, c2 = 0, c3 = 0;
         if (GetViewRowCounts(c1, c2, c3))
@@ -533,6 +534,42 @@ void CTextModes::RefreshLayout(int recount, int /*unused*/, int twice)
     RefreshListPanes(false);
     RefreshListPanes(true);
     RefreshDiffMap(false);
+}
+
+void CTextModes::ShowDifferenceMap()
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    wxWindow* page = m_pPage ? m_pPage->GetPageWindow() : nullptr;
+    if (!session || !page)
+        return;
+    // The map of pair 1-2 stands beside the panes once both files are compared, in the
+    // form the session's scaled-map word names; each form has a map panel of its own.
+    const bool compared = m_nResultShown12 && IsFileLoaded(1) && IsFileLoaded(2);
+    const bool scaled = session->m_nScaledMap != 0;
+    bool changed = false;
+    const auto show = [&](wxWindow* map, bool on) {
+        if (!map)
+            return;
+        for (wxWindow* window : {map, map->GetParent()})
+            if (window && window != page && window->IsShown() != on) {
+                window->Show(on);
+                changed = true;
+            }
+    };
+    const auto shown = [page](wxWindow* map) {
+        return map && map->IsShown() && (map->GetParent() == page || map->GetParent()->IsShown());
+    };
+    const bool listBefore = shown(m_pMapList[0]);
+    show(m_pMapList[0], compared && !scaled);
+    show(m_pScaledMap[0], compared && scaled);
+    m_nMapShown = compared && (m_pMapList[0] || m_pScaledMap[0]) ? 1 : 0;
+    // The map's marker of the visible rows is drawn from now on, until a file goes.
+    m_aMarkerSet[0] = compared ? 1 : 0;
+    if (changed)
+        page->Layout();
+    // A list map that comes back has not followed the panes while it was hidden.
+    if (compared && !scaled && !listBefore)
+        FollowMapList(1, m_pFilePane[m_nActivePane == 2 ? 1 : 0]);
 }
 
 void CTextModes::ToggleScaledMap(int relayout)
@@ -710,9 +747,13 @@ void CTextModes::OnPaneSized(CListCtrlText3Ex* pane)
 {
     if (!m_pPage || !m_pPage->GetSessionRecord() || !pane)
         return;
-    // The characters drawn and the horizontal page follow the pane's new width.
+    // The characters drawn, the horizontal page and the map's marker follow the pane's
+    // new size.
     LayoutColumns();
     if (m_pFacade->IsViewBuilt())
         SetHorizontalRanges(true);
+    UpdateMapMarker(1, false);
     pane->Refresh(false);
+    if (m_pMapList[0] && pane != m_pMapList[0])
+        m_pMapList[0]->Refresh(false);
 }

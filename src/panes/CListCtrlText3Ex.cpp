@@ -383,9 +383,11 @@ void CListCtrlText3Ex::PaintTo(wxDC& dc)
     const bool map2 = m_bMap2 && m_pOwner->GetCompareMode() == 4;
     if (controller && (m_bMap1 || map2)) {
         const int i = m_bMap1 ? 0 : 1;
+        const stEdgeRect& r = controller->m_aMapMarker[i];
+        // A marker of no width comes from a map not laid out yet.
+        const bool laidOut = r.m_nRight - r.m_nLeft >= 1 && r.m_nBottom - r.m_nTop >= 1;
         if (controller->m_aNotComparable[i] == 0 && controller->m_aMarkerSet[i] != 0 &&
-            m_pOwner->m_nViewFilter == VIEW_ALL) {
-            const stEdgeRect& r = controller->m_aMapMarker[i];
+            m_pOwner->m_nViewFilter == VIEW_ALL && laidOut) {
             dc.SetPen(wxPen(wxColour(255, 0, 0), 1, wxPENSTYLE_SOLID));
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
             dc.DrawRectangle(r.m_nLeft, r.m_nTop, r.m_nRight - r.m_nLeft, r.m_nBottom - r.m_nTop);
@@ -552,8 +554,7 @@ void CListCtrlText3Ex::OnSize(wxSizeEvent&)
     RecalcVisibleRows();
     if (m_pOwner->RowsAllowed())
         PlaceHScrollBar();
-    if (!IsMapList())
-        controller->OnPaneSized(this);
+    controller->OnPaneSized(this);
 }
 
 // Selection.
@@ -735,13 +736,7 @@ void CListCtrlText3Ex::SyncPartnerPanes(int32_t delta, int32_t newTop, int /*mod
         const bool ready = pair == 1 ? FileLoaded(1) && FileLoaded(2) : FileLoaded(3) && FileLoaded(2);
         if (!map || !controller->m_aMarkerSet[pair - 1] || !ready)
             return;
-        controller->UpdateMapMarker(pair, false);
-        if (m_nVisibleRows != 0)
-            map->CenterLine(newTop + m_nVisibleRows - 1, 0);
-        else
-            map->EnsureLineVisible(newTop, 0, false);
-        controller->UpdateMapMarker(pair, false);
-        map->Refresh(false);
+        controller->FollowMapList(pair, this);
         map->Update();
     };
     if (partnerA) {

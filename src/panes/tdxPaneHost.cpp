@@ -45,6 +45,22 @@ int ItdxPaneController::TakeActivePaneOf(const wxWindow* pane, bool threeWay)
     return m_nActivePane;
 }
 
+void ItdxPaneController::FollowMapList(int pair, CListCtrlText3Ex* pane)
+{
+    CListCtrlText3Ex* map = pair == 1 || pair == 2 ? m_pMapList[pair - 1] : nullptr;
+    if (!map || !pane)
+        return;
+    UpdateMapMarker(pair, false);
+    const int32_t top = pane->GetTopIndex();
+    const int32_t rows = pane->GetVisibleRowCount();
+    if (rows != 0)
+        map->CenterLine(top + rows - 1, 0);
+    else
+        map->EnsureLineVisible(top, 0, false);
+    UpdateMapMarker(pair, false);
+    map->Refresh(false);
+}
+
 TDScrollBar* ItdxPaneController::GetFilePanelItem(int code)
 {
     ItdxComparePage* page = GetOwner();

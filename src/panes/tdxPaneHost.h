@@ -167,6 +167,9 @@ public:
     int TakePairOf(const wxWindow* pane, bool threeWay);
     // A pane the user acts in becomes the active pane; answers its number.
     int TakeActivePaneOf(const wxWindow* pane, bool threeWay);
+    // Scrolls map list 1 or 2 to the rows a file pane shows (its last shown row centred)
+    // and recomputes the marker, as a synchronised scroll does.
+    void FollowMapList(int pair, CListCtrlText3Ex* pane);
 
     CListCtrlText3Ex* m_pFilePane[3] = {};
     CListCtrlText3Ex* m_pLineDetail[2] = {};
