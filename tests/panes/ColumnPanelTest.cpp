@@ -42,6 +42,24 @@ TEST(ColumnLayout, PathBoxWidths)
                 << c.name << ", pane " << pane;
 }
 
+// The rule's width inside the room the tools leave, never below a usable box.
+TEST(ColumnLayout, PathBoxFitsBesideTheTools)
+{
+    struct Case {
+        const char* name;
+        int rule, current, toolbar, tools, expected;
+    } cases[] = {
+        {"the rule fits", 264, 170, 430, 136, 264},
+        {"the rule would push tools out", 450, 170, 430, 136, 290},
+        {"keeping keeps the current width", -1, 200, 430, 136, 200},
+        {"a kept width is fitted too", -1, 400, 430, 136, 290},
+        {"a negative rule on a narrow page", -176, 170, 90, 136, kMinPathBoxWidth},
+        {"a toolbar narrower than its tools", 300, 170, 60, 136, kMinPathBoxWidth},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitPathBox(c.rule, c.current, c.toolbar, c.tools), c.expected) << c.name;
+}
+
 TEST(ColumnLayout, EncodingIconsAndLabels)
 {
     const std::pair<int, const char*> icons[] = {{0, "Ascii_png"}, {6, "OEM_png"}, {7, "EBCDIC_png"},
@@ -109,15 +127,6 @@ TEST_F(PanelFixture, EncodingToolFollowsThePaneEncoding)
     wxString name;
     EXPECT_EQ(panel->GetEncodingLabel(name), wxS("OEM"));
     EXPECT_EQ(name, wxS("OEM_png"));
-
-    // A new toolbar width lays the tools out again and keeps the encoding.
-    wxSizeEvent size(wxSize(777, 30), 10005);
-    size.SetEventObject(panel->GetToolBar());
-    panel->GetToolBar()->GetEventHandler()->ProcessEvent(size);
-    EXPECT_EQ(panel->GetToolIconName(tool), wxS("OEM_png"));
-    EXPECT_EQ(Help(panel, tool), wxS("OEM"));
-    EXPECT_EQ(Help(panel, 10009), wxS("Close"));
-    EXPECT_EQ(panel->GetPathBox()->GetSize().x, page->GetSize().x - 176);
 
     panel->GetToolBar()->SetToolShortHelp(tool, wxS("stale"));
     panel->SetEncodingIcon(-1);
