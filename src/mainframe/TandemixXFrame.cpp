@@ -2,6 +2,7 @@
 
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxRemoteHost.h"
+#include "mainframe/tdxToolkit.h"
 #include "app/tdxCompareModes.h"
 #include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
@@ -88,6 +89,8 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
       m_timer(this, ID_TIMER)
 {
     g_pMainFrame.store(this, std::memory_order_release);
+    // Before anything lays out or paints: the window exists from here on.
+    tdxRealizeWindow(this, false);
     tdxSetMainWindowLink(this);
     tdxOptions& options = *tdxOptions::Get();
 
@@ -136,6 +139,7 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
         client->SetId(ID_SESSION_NOTEBOOK);
 
     BuildOutputPane();
+    tdxRealizeWindow(m_pOutputNotebook ? static_cast<wxWindow*>(m_pOutputNotebook) : m_pOutputList, true);
     m_pAuiManager->Update();
     m_aSessionEntries = options.m_slOpenFilesList;
     NewTextSession();
@@ -260,14 +264,12 @@ void TandemixXFrame::BuildOutputPane()
     wxWindow* paneWindow = nullptr;
     if (options.m_nOutWindows == 2) {
         // Two lists as pages of a notebook at the bottom; the selected page takes the text.
+        // The pages take the notebook's size: a size of their own would be their minimum, and
+        // the notebook's tabs would not fit beside it in the pane.
         m_pOutputNotebook = new wxNotebook(this, wxID_ANY, wxPoint(0, 0), wxSize(600, 200), wxNB_BOTTOM,
                                            "notebook");
-        m_pOutputNotebook->AddPage(new tdxListBox(m_pOutputNotebook, ID_OUTPUT_LIST, wxDefaultPosition,
-                                                  wxSize(600, 160), 0),
-                                   wxString(), true);
-        m_pOutputNotebook->AddPage(new tdxListBox(m_pOutputNotebook, ID_OUTPUT_LIST + 1, wxDefaultPosition,
-                                                  wxSize(600, 160), 0),
-                                   wxString(), false);
+        m_pOutputNotebook->AddPage(new tdxListBox(m_pOutputNotebook, ID_OUTPUT_LIST), wxString(), true);
+        m_pOutputNotebook->AddPage(new tdxListBox(m_pOutputNotebook, ID_OUTPUT_LIST + 1), wxString(), false);
         m_pOutputList = static_cast<tdxListBox*>(m_pOutputNotebook->GetPage(0));
         m_pOutputNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TandemixXFrame::OnOutputPageChanged, this);
         paneWindow = m_pOutputNotebook;
@@ -280,7 +282,7 @@ void TandemixXFrame::BuildOutputPane()
                                               .Caption(tdxTr("Output Window"))
                                               .Bottom()
                                               .FloatingSize(600, 200)
-                                              .BestSize(600, 160));
+                                              .BestSize(600, m_pOutputNotebook ? 200 : 160));
     if (!m_pOutputNotebook)
         m_pOutputList->Bind(wxEVT_RIGHT_UP, &TandemixXFrame::OnOutputContextMenu, this);
 }
