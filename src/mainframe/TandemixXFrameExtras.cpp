@@ -483,8 +483,8 @@ void TandemixXFrame::OnPreferences(wxCommandEvent&)
 
 void TandemixXFrame::OpenPreferences()
 {
-    if (tdMDIChildFrame* page = GetActiveComparePage())
-        tdxShowPreferences(this, page);
+    // Whether the command is enabled is the enabling rules'; asked for, the dialog opens.
+    tdxShowPreferences(this, GetActiveComparePage());
 }
 
 void TandemixXFrame::OnColors(wxCommandEvent& event)

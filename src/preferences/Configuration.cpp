@@ -110,15 +110,15 @@ wxBEGIN_EVENT_TABLE(Configuration, tdDialog)
     EVT_BUTTON(10015, Configuration::OnToggleTree)
 wxEND_EVENT_TABLE()
 
-Configuration::Configuration(tdMDIChildFrame* pFrame) : m_timer(this, ID_TIMER), m_pFrame(pFrame)
+Configuration::Configuration(tdMDIChildFrame*) : m_timer(this, ID_TIMER)
 {
     Init();
 }
 
-Configuration::Configuration(wxWindow* pParent, tdMDIChildFrame* pFrame, int /*nPage*/,
-                             wxWindowID id, const wxString& strTitle, const wxPoint& pos,
-                             const wxSize& size, long style)
-    : m_timer(this, ID_TIMER), m_pFrame(pFrame)
+// The page shown first is the stored one (the tree builder's): the page argument plays no part.
+Configuration::Configuration(wxWindow* pParent, tdMDIChildFrame*, int, wxWindowID id,
+                             const wxString& strTitle, const wxPoint& pos, const wxSize& size, long style)
+    : m_timer(this, ID_TIMER)
 {
     Init();
     Create(pParent, id, strTitle, pos, size, style);
@@ -165,7 +165,6 @@ bool Configuration::Create(wxWindow* pParent, wxWindowID id, const wxString& str
     FillCommandList();
     SelectFirstCommand();
     m_firstKeyFill = false;
-    m_keyCopyFresh = true;
     BuildPageTree();
     InitColorLists();
     m_initialised = true;
@@ -187,23 +186,19 @@ bool Configuration::IsValidWindow(wxWindow* pWindow)
 
 void Configuration::LoadAllPages()
 {
-    LoadCompareTextTab();
-    LoadCompareBinaryTab();
-    LoadCompareFolderTab();
-    LoadIgnoreTextTab();
-    LoadIgnoreFolderTab();
-    LoadColourPages();
-    LoadSeparatorOption();
-    LoadFolderDisplayOptions();
-    LoadDateTimeTab();
-    LoadApplicationLayoutPage();
-    LoadFileHandlingPage();
-    LoadBackupSavePage();
-    LoadKeyMappingPage();
-    LoadFtpPage();
-    LoadFindDuplicatesPage();
+    m_bindings.Load(*tdxOptions::Get());
+    // Text boxes raised change events while they were set.
     if (m_btnApply)
         m_btnApply->Disable();
+}
+
+void Configuration::SaveAllPages()
+{
+    tdxOptions* o = tdxOptions::Get();
+    m_bindings.Store(*o);
+    if (tdxAppState* app = tdxGetAppState())
+        app->SetOptionCopies(o->m_bShowActiveLineWindow, o->m_bSaveResultInUnicode,
+                             o->m_bShowMessageIfFileIsChangedOutside);
 }
 
 void Configuration::PrepareForShow()
@@ -223,6 +218,12 @@ void Configuration::ShowModeless()
         m_btnApply->Disable();
     ShowTreePane(m_showTree);
     Show();
+    // Realized, the page list may measure its icons wider than before: the first showing
+    // takes its sizes again before anything is drawn.
+    if (FitPageList()) {
+        m_nTreeHeight = -1;
+        ShowTreePane(m_showTree);
+    }
     Raise();
     if (!m_timer.IsRunning())
         m_timer.Start(1000);
@@ -262,7 +263,17 @@ bool Configuration::TabStopCheck(const wxString& caption)
     if (value >= 1)
         return true;
     tdxPrefsMessage(_("Tab stop value should be greater than 0."), caption, wxOK | wxICON_INFORMATION);
+    ShowTabStopField();
     return false;
+}
+
+// The refused value may sit on a page the user is not looking at: show it, ready to retype.
+void Configuration::ShowTabStopField()
+{
+    m_pageBook->SetSelection(0);
+    m_notebookCompare->SetSelection(0);
+    m_txtTabStop->SetFocus();
+    m_txtTabStop->SelectAll();
 }
 
 void Configuration::RememberPlace()
@@ -345,8 +356,6 @@ void Configuration::OnHelp(wxCommandEvent& event) { event.Skip(); }
 
 void Configuration::OnNothing(wxCommandEvent&) {}
 
-void Configuration::OnListNothing(wxListEvent&) {}
-
 void Configuration::OnAnyChange(wxCommandEvent&)
 {
     if (m_initialised && IsValidWindow(m_btnApply))
@@ -368,9 +377,9 @@ void Configuration::OnInitDialog(wxInitDialogEvent&)
     ShowTreePane(m_showTree);
 }
 
-Configuration* tdxShowPreferences(wxWindow* pMainFrame, tdMDIChildFrame* pComparePage)
+Configuration* tdxShowPreferences(wxWindow* pMainFrame, tdMDIChildFrame*)
 {
-    if (!pMainFrame || !pComparePage)
+    if (!pMainFrame)
         return nullptr;
     Configuration* dialog = nullptr;
     for (wxWindow* child : pMainFrame->GetChildren()) {
@@ -380,7 +389,7 @@ Configuration* tdxShowPreferences(wxWindow* pMainFrame, tdMDIChildFrame* pCompar
         }
     }
     if (!dialog) {
-        dialog = new Configuration(pMainFrame, pComparePage, -1, Configuration::ID_DIALOG,
+        dialog = new Configuration(pMainFrame, nullptr, -1, Configuration::ID_DIALOG,
                                    _("Preferences"), wxDefaultPosition, wxSize(400, 300),
                                    wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
         dialog->LoadAllPages();

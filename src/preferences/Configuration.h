@@ -4,6 +4,7 @@
 // opens it through tdxShowPreferences; it lives until the main window goes.
 #include "dialogs/tdDialog.h"
 #include "preferences/tdxColourSchemes.h"
+#include "preferences/tdxPrefsBindings.h"
 #include "preferences/tdxShortcutKeys.h"
 
 #include <wx/timer.h>
@@ -59,6 +60,8 @@ public:
     static constexpr int kPageCount = 10;
     static constexpr int kMaxTabStop = 64;
 
+    // The compare page is looked up when a font is set (the page the dialog was made for
+    // may close): the page arguments are not kept.
     explicit Configuration(tdMDIChildFrame* pFrame = nullptr);
     Configuration(wxWindow* pParent, tdMDIChildFrame* pFrame, int nPage, wxWindowID id,
                   const wxString& strTitle, const wxPoint& pos, const wxSize& size, long style);
@@ -109,35 +112,31 @@ public:
 private:
     void Init();
     void CreateControls();
-    wxPanel* AddPage(int id, const wxString& label, int image, wxNotebook** ppNotebook,
-                     int notebookId);
-    static wxPanel* AddTab(wxNotebook* pNotebook, int id, const wxString& label);
+    // A page panel of the container (added to it once its controls are built), with its
+    // inner notebook when it has one.
+    wxPanel* NewPage(int id, wxNotebook** ppNotebook = nullptr, int notebookId = 0);
+    static wxPanel* AddTab(wxNotebook* pNotebook, int id, const wxString& label, long border = wxNO_BORDER);
     void CreateComparePage(wxPanel* text, wxPanel* binary, wxPanel* folder, wxPanel* sync);
     void CreateIgnorePage(wxPanel* text, wxPanel* folder);
-    void CreateDisplayPage(wxPanel* page);
+    void CreateDisplayPage();
     void CreateDateTimeTab(wxPanel* tab);
     void CreateLayoutPage(wxPanel* page);
     void CreateFileHandlingPage(wxPanel* page);
     void CreateBackupPage(wxPanel* page);
     void CreateToolbarsPage(wxPanel* page);
     void AttachNumberValidators();
+    // Makes the container's list as wide as its ten page items, so none is cut off;
+    // answers whether it had to grow.
+    bool FitPageList();
 
-    void LoadCompareTextTab();
-    void LoadCompareBinaryTab();
-    void LoadCompareFolderTab();
-    void LoadIgnoreTextTab();
-    void LoadIgnoreFolderTab();
-    void LoadDateTimeTab();
-    void LoadApplicationLayoutPage();
-    void LoadFileHandlingPage();
-    void LoadBackupSavePage();
-    void SaveDateTimeTab();
     bool TabStopCheck(const wxString& caption);
+    void ShowTabStopField();
     void RememberPlace();
 
     void BuildPageTree();
     bool SelectTreePage(const wxTreeItemId& item, int nPage);
     void ShowTreePane(bool bShow);
+    void MeasureTreePane();
     wxString AlignDateTimeText(const wxString& text, int alignment);
 
     void OnInitDialog(wxInitDialogEvent& event);
@@ -158,7 +157,6 @@ private:
     void OnHelp(wxCommandEvent& event);
     void OnApply(wxCommandEvent& event);
     void OnNothing(wxCommandEvent& event);
-    void OnListNothing(wxListEvent& event);
     void OnAnyChange(wxCommandEvent& event);
     void OnSyncCheck(wxCommandEvent& event);
     void OnDefaultRulesSelected(wxCommandEvent& event);
@@ -168,15 +166,11 @@ private:
 
     // Folder display tabs, key page, FTP and Find Duplicates pages.
     void CreateFolderDisplayTabs(wxPanel* columns, wxPanel* misc);
-    void LoadSeparatorOption();
-    void LoadFolderDisplayOptions();
-    void SaveFolderDisplayOptions();
     void CreateKeyMappingPage(wxPanel* page);
     void InitKeyMapping();
     void FillCommandList();
     void SelectFirstCommand();
     void LoadKeyMappingPage();
-    void SaveKeyMappingPage();
     int KeyScheme() const;
     void SetCommandRowFont(bool bold, long row);
     long FindCommandRow(int entry) const;
@@ -195,22 +189,16 @@ private:
     void OnRemoveKey(wxCommandEvent& event);
     void OnTabMovesFocus(wxCommandEvent& event);
     void OnRestoreKeyDefaults(wxCommandEvent& event);
+    void OnNewKeyCharHook(wxKeyEvent& event);
     void OnNewKeyDown(wxKeyEvent& event);
     void OnNewKeyUp(wxKeyEvent& event);
     void CreateFtpPage(wxPanel* page);
     void CreateFindDuplicatesPage(wxPanel* columns, wxPanel* misc);
-    void LoadFtpPage();
-    void LoadFindDuplicatesPage();
-    void SaveFtpPage();
-    void SaveFindDuplicatesPage();
+
+    // Every control that edits an option, with its option, in load and store order.
+    tdxPrefsBindings m_bindings;
 
     wxCheckBox* m_chkEnableSeparators = nullptr;
-    wxCheckBox* m_chkSyncedWidth = nullptr;
-    wxCheckBox* m_chkAutoResizeColumns = nullptr;
-    wxCheckBox* m_chkShowPreviewFile = nullptr;
-    wxCheckBox* m_chkEnableStripes = nullptr;
-    wxCheckBox* m_chkShowIcons = nullptr;
-    wxCheckBox* m_chkDisplayRootDirs = nullptr;
     wxChoice* m_choiceKeyScheme = nullptr;
     wxListCtrl* m_listCommands = nullptr;
     wxTextCtrl* m_txtKeyDescription = nullptr;
@@ -222,24 +210,8 @@ private:
     wxButton* m_btnAssignKey = nullptr;
     wxCheckBox* m_chkTabMovesFocus = nullptr;
     tdxKeyMap m_keyMapEntries;
-    // The working copy and list were just made from the options (at creation): the first
-    // load need not make them again.
-    bool m_keyCopyFresh = false;
-    // Ids 10123-10131 are the Folder Synchronization tab's too: these are never looked up.
-    wxCheckBox* m_chkFtpExplorer = nullptr;
-    wxCheckBox* m_chkShowFtpLog = nullptr;
-    wxCheckBox* m_chkFtpCrc = nullptr;
-    wxCheckBox* m_chkShowCrcNs = nullptr;
-    wxCheckBox* m_chkFdPath = nullptr;
-    wxCheckBox* m_chkFdSize = nullptr;
-    wxCheckBox* m_chkFdDateCreated = nullptr;
-    wxCheckBox* m_chkFdDateModified = nullptr;
-    wxCheckBox* m_chkFdPermission = nullptr;
-    wxCheckBox* m_chkFdDeleteWarning = nullptr;
-    // Check boxes and the options they edit, in load and store order.
-    std::vector<std::pair<wxCheckBox*, bool tdxOptions::*>> m_folderChecks;
-    std::vector<std::pair<wxCheckBox*, bool tdxOptions::*>> m_findDuplicateChecks;
-    std::vector<std::pair<wxCheckBox*, int tdxOptions::*>> m_ftpChecks;
+    // The scheme the command list was last filled for; -1 before the first fill.
+    int m_keyListScheme = -1;
 
     wxGenericTreeCtrl* m_tree = nullptr;
     wxListbook* m_pageBook = nullptr;
@@ -256,11 +228,17 @@ private:
     wxButton* m_btnApply = nullptr;
     wxImageList* m_imageList = nullptr;
     wxTimer m_timer;
-    tdMDIChildFrame* m_pFrame = nullptr;
     bool m_initialised = false;
     bool m_optionsChanged = false;
     bool m_showTree = false;
     bool m_treeFilled = false;
+    // Set while a tree or container handler moves the other one.
+    bool m_selectionGuard = true;
+    // The dialog's height and its widths without and with the tree column, taken once
+    // from the laid-out sizer at the first showing.
+    int m_nTreeHeight = -1;
+    int m_nNarrowWidth = 0;
+    int m_nWideWidth = 0;
     bool m_shortcutsChanged = false;
     bool m_keysReset = false;
     bool m_firstKeyFill = true;
@@ -268,7 +246,6 @@ private:
     wxDateTime (*m_clock)() = nullptr;
 
     // Compare page.
-    wxRadioBox* m_rbMap = nullptr;
     wxTextCtrl* m_txtTabStop = nullptr;
     wxRadioButton* m_rbBasic = nullptr;
     wxRadioButton* m_rbFull = nullptr;
@@ -276,21 +253,17 @@ private:
     wxCheckBox* m_chkTextModeInResult = nullptr;
     wxCheckBox* m_chkForceUndetected = nullptr;
     wxRadioBox* m_rbUndetectedMode = nullptr;
+    wxCheckBox* m_chkDblClickWord = nullptr;
+    wxCheckBox* m_chkTripleLine = nullptr;
     // Ignore page.
-    wxTextCtrl* m_txtBegin = nullptr;
-    wxTextCtrl* m_txtContain = nullptr;
-    wxTextCtrl* m_txtEnd = nullptr;
     wxTextCtrl* m_txtFirstLines = nullptr;
     wxTextCtrl* m_txtLastLines = nullptr;
-    wxTextCtrl* m_txtIgnoreFolders = nullptr;
     // Date/time tab.
     wxTextCtrl* m_txtFormat = nullptr;
     wxTextCtrl* m_txtResult = nullptr;
     wxRadioButton* m_rbLeft = nullptr;
     wxRadioButton* m_rbCenter = nullptr;
     wxRadioButton* m_rbRight = nullptr;
-    // Backup & Save page.
-    wxRadioBox* m_rbOutputFormat = nullptr;
 
 
     // Display page: the colour and font tabs (tdxColourPages.cpp).
@@ -344,12 +317,8 @@ private:
     void CreateTextMiscTab(wxPanel* tab);
     void FinishColourTabs();
     void LoadTextSchemeChoice();
-    void LoadTextMarkOptions();
     void LoadBinarySchemeChoice();
     void LoadFolderSchemeChoice();
-    // Fonts and lists from the options, rows picked, the choices and marks loaded.
-    void LoadColourPages();
-    void SaveColourTabs();
     // Writes the fonts confirmed since the last load, the text font to the active page.
     void SaveHeldFonts();
     void FillColorList(tdxColourView view, int scheme);
@@ -426,7 +395,8 @@ void tdxSetPrefsMessageHook(tdxPrefsMessageFn fn);
 // Shows a message of the dialog: through the hook when one is set, else wxMessageBox.
 int tdxPrefsMessage(const wxString& text, const wxString& caption, long style);
 
-// The main window's Preferences command, for a main window with an active compare page:
-// makes the dialog the first time (and loads its pages), prepares it on later calls, then
-// shows and raises it. While the dialog is shown a call only raises it. Returns the dialog.
+// The main window's Preferences command: makes the dialog the first time (and loads its
+// pages), prepares it on later calls, then shows and raises it. While the dialog is shown a
+// call only raises it. It opens whether or not a compare page is active (the font buttons
+// look the page up when they need it). Returns the dialog, null without a main window.
 Configuration* tdxShowPreferences(wxWindow* pMainFrame, tdMDIChildFrame* pComparePage);

@@ -6,6 +6,7 @@
 #include "preferences/tdxColourPickers.h"
 #include "preferences/tdxColourSchemes.h"
 #include "preferences/tdxColourSwatch.h"
+#include "preferences/tdxPrefsControls.h"
 
 #include "app/tdxMainWindowLink.h"
 #include "document/tdMDIChildFrame.h"
@@ -41,6 +42,13 @@ tdMDIChildFrame* ActiveComparePage()
 {
     tdxMainWindowLink* link = tdxGetMainWindowLink();
     return link ? dynamic_cast<tdMDIChildFrame*>(link->GetActivePage()) : nullptr;
+}
+
+// A scheme choice with no selection (a stored name of no scheme) leaves its option alone.
+void StoreSchemeName(const wxChoice* choice, wxString& option)
+{
+    if (choice->GetSelection() != wxNOT_FOUND)
+        option = choice->GetStringSelection();
 }
 
 } // namespace
@@ -155,20 +163,68 @@ wxPanel* Configuration::CreateColourTab(wxPanel* tab, tdxColourView view)
     if (f.m_btnFontSetup)
         this->*f.m_btnFontSetup = fontSetup;
     this->*f.m_btnDefaults = defaults;
+
+    // The tab's place in the load and store order: its scheme choice, then its colours.
+    // The text tab's step also fills all three lists, and the folder tab's writes the
+    // fonts confirmed since the last load.
+    if (view == tdxColourView::Text)
+        m_bindings.AddStep(
+            [this](const tdxOptions&) {
+                InitColorLists();
+                LoadTextSchemeChoice();
+            },
+            [this](tdxOptions& o) {
+                StoreSchemeName(m_choiceTextScheme, o.m_strColorSchemeForDiff);
+                SaveTextColors();
+            });
+    else if (view == tdxColourView::Binary)
+        m_bindings.AddStep([this](const tdxOptions&) { LoadBinarySchemeChoice(); },
+                           [this](tdxOptions& o) {
+                               StoreSchemeName(m_choiceBinaryScheme, o.m_strColorSchemeForBinaryModeCompare);
+                               SaveBinaryColors();
+                           });
+    else
+        m_bindings.AddStep([this](const tdxOptions&) { LoadFolderSchemeChoice(); },
+                           [this](tdxOptions& o) {
+                               StoreSchemeName(m_choiceFolderScheme, o.m_strColorSchemeForFolderDifferences);
+                               SaveFolderColors();
+                               SaveHeldFonts();
+                           });
     return tab;
 }
 
 void Configuration::CreateTextMiscTab(wxPanel* tab)
 {
     wxSizer* s = tab->GetSizer();
-    auto add = [&](int id, const wxString& label) {
-        auto* box = new wxCheckBox(tab, id, label);
-        s->Add(box, 0, wxALL, 5);
-        return box;
-    };
-    m_chkMarkEmptyLines = add(10057, _("&Mark empty lines"));
-    m_chkHighlightActiveFrames = add(10058, _("&Highlight active frames only"));
-    m_chkMarkMergeBlocks = add(10059, _("Mark &merge blocks"));
+    m_chkMarkEmptyLines =
+        m_bindings.Bind(tdxAddPrefsCheck(tab, s, 10057, _("&Mark empty lines")), &tdxOptions::m_bMarkEmptyLines);
+    m_chkHighlightActiveFrames = m_bindings.Bind(tdxAddPrefsCheck(tab, s, 10058, _("&Highlight active frames only")),
+                                                 &tdxOptions::m_bHighlightActiveFrames);
+    m_chkMarkMergeBlocks =
+        m_bindings.Bind(tdxAddPrefsCheck(tab, s, 10059, _("Mark &merge blocks")), &tdxOptions::m_bMarkMergedBlocks);
+}
+
+void Configuration::CreateDisplayPage()
+{
+    wxPanel* text = AddTab(m_notebookDisplay, 10228, _("Text"), wxSUNKEN_BORDER);
+    m_notebookText = new wxNotebook(text, 10229, wxDefaultPosition, wxDefaultSize, 0, L"notebook");
+    text->GetSizer()->Add(m_notebookText, 1, wxEXPAND | wxALL, 5);
+    CreateColourTab(AddTab(m_notebookText, 10049, _("Color && Font")), tdxColourView::Text);
+    CreateTextMiscTab(AddTab(m_notebookText, 10056, _("Miscellaneous")));
+    CreateColourTab(AddTab(m_notebookDisplay, 10060, _("Binary")), tdxColourView::Binary);
+    wxPanel* folder = AddTab(m_notebookDisplay, 10230, _("Folder"), wxSUNKEN_BORDER);
+    m_notebookFolder = new wxNotebook(folder, 10231, wxDefaultPosition, wxDefaultSize, 0, L"notebook");
+    folder->GetSizer()->Add(m_notebookFolder, 1, wxEXPAND | wxALL, 5);
+    CreateColourTab(AddTab(m_notebookFolder, 10067, _("Color")), tdxColourView::Folder);
+    wxPanel* columns = AddTab(m_notebookFolder, 10073, _("Columns"));
+    wxPanel* misc = AddTab(m_notebookFolder, 10076, _("Miscellaneous"));
+    CreateFolderDisplayTabs(columns, misc);
+    CreateDateTimeTab(AddTab(m_notebookFolder, 10081, _("Set Date/Time Format")));
+    // A notebook made before its tabs keeps the size of an empty one. GTK lays the tabs
+    // of the inner notebooks out at that size when the outer one first allocates them,
+    // squeezing every control below its minimum.
+    m_notebookText->SetInitialSize();
+    m_notebookFolder->SetInitialSize();
 }
 
 void Configuration::FinishColourTabs()
@@ -311,49 +367,12 @@ void Configuration::InitColorLists()
 
 void Configuration::LoadTextSchemeChoice() { m_choiceTextScheme->SetStringSelection(_("Custom Scheme")); }
 
-void Configuration::LoadTextMarkOptions()
-{
-    const tdxOptions& o = *tdxOptions::Get();
-    m_chkMarkEmptyLines->SetValue(o.m_bMarkEmptyLines);
-    m_chkHighlightActiveFrames->SetValue(o.m_bHighlightActiveFrames);
-    m_chkMarkMergeBlocks->SetValue(o.m_bMarkMergedBlocks);
-}
-
 void Configuration::LoadBinarySchemeChoice() { m_choiceBinaryScheme->SetStringSelection(_("Custom Scheme")); }
 
 void Configuration::LoadFolderSchemeChoice()
 {
     const int found = m_choiceFolderScheme->FindString(tdxOptions::Get()->m_strColorSchemeForFolderDifferences);
     m_choiceFolderScheme->SetSelection(found);
-}
-
-void Configuration::LoadColourPages()
-{
-    InitColorLists();
-    LoadTextSchemeChoice();
-    LoadTextMarkOptions();
-    LoadBinarySchemeChoice();
-    LoadFolderSchemeChoice();
-}
-
-static void StoreSchemeName(const wxChoice* choice, wxString& option)
-{
-    if (choice->GetSelection() != wxNOT_FOUND)
-        option = choice->GetStringSelection();
-}
-
-void Configuration::SaveColourTabs()
-{
-    tdxOptions* o = tdxOptions::Get();
-    StoreSchemeName(m_choiceTextScheme, o->m_strColorSchemeForDiff);
-    SaveTextColors();
-    o->m_bMarkEmptyLines = m_chkMarkEmptyLines->GetValue();
-    o->m_bHighlightActiveFrames = m_chkHighlightActiveFrames->GetValue();
-    o->m_bMarkMergedBlocks = m_chkMarkMergeBlocks->GetValue();
-    StoreSchemeName(m_choiceBinaryScheme, o->m_strColorSchemeForBinaryModeCompare);
-    SaveBinaryColors();
-    StoreSchemeName(m_choiceFolderScheme, o->m_strColorSchemeForFolderDifferences);
-    SaveFolderColors();
 }
 
 void Configuration::SaveHeldFonts()

@@ -1,57 +1,45 @@
 // The FTP and Find Duplicates pages. The FTP boxes edit the four FTP options (ticked is
 // 1); the Find Duplicates boxes six options of that group, "Version" left alone. Ids
-// 10123-10131 are the Folder Synchronization tab's too, so the boxes are kept by pointer.
+// 10123-10131 are the Folder Synchronization tab's too: the boxes are bound by pointer.
 #include "preferences/Configuration.h"
+#include "preferences/tdxPrefsControls.h"
 
 #include "options/tdxOptions.h"
-#include "preferences/tdxPrefsControls.h"
 
 #include <wx/panel.h>
 
 void Configuration::CreateFtpPage(wxPanel* page)
 {
+    tdxPrefsBindings& b = m_bindings;
+    wxSizer* s = page->GetSizer();
     page->SetName(L"panel");
-    m_chkFtpExplorer = tdxAddPrefsCheck(page, 10172, _("Display FTP accounts in Workspace Manager"),
-                                        L"IDC_CHECK_FTPEXPLORER");
-    m_chkShowFtpLog = tdxAddPrefsCheck(page, 10173, _("Show FTP log in output window"), L"IDC_CHECK_SHOWFTPLOG");
-    m_chkFtpCrc = tdxAddPrefsCheck(page, 10174, _("Use CRC compare for FTP files"), L"IDC_FTP_CRC_CHECK");
-    m_chkShowCrcNs = tdxAddPrefsCheck(page, 10175, _("Prompt when FTP server does not support CRC"),
-                                      L"IDC_SHOW_CRC_NS_CHECK");
-    m_ftpChecks = {
-        {m_chkFtpExplorer, &tdxOptions::m_nFTPExplorer},
-        {m_chkShowFtpLog, &tdxOptions::m_nFTPShowFTPLog},
-        {m_chkFtpCrc, &tdxOptions::m_nFTPUseCRC},
-        {m_chkShowCrcNs, &tdxOptions::m_nFTPShowCRCNSMsg},
-    };
+    b.Bind(tdxAddPrefsCheck(page, s, 10172, _("Display FTP accounts in Workspace Manager"), L"IDC_CHECK_FTPEXPLORER"),
+           &tdxOptions::m_nFTPExplorer);
+    b.Bind(tdxAddPrefsCheck(page, s, 10173, _("Show FTP log in output window"), L"IDC_CHECK_SHOWFTPLOG"),
+           &tdxOptions::m_nFTPShowFTPLog);
+    b.Bind(tdxAddPrefsCheck(page, s, 10174, _("Use CRC compare for FTP files"), L"IDC_FTP_CRC_CHECK"),
+           &tdxOptions::m_nFTPUseCRC);
+    b.Bind(tdxAddPrefsCheck(page, s, 10175, _("Prompt when FTP server does not support CRC"), L"IDC_SHOW_CRC_NS_CHECK"),
+           &tdxOptions::m_nFTPShowCRCNSMsg);
 }
 
 void Configuration::CreateFindDuplicatesPage(wxPanel* columns, wxPanel* misc)
 {
+    tdxPrefsBindings& b = m_bindings;
+    wxSizer* c = columns->GetSizer();
     columns->SetName(L"panel");
     misc->SetName(L"panel");
-    const wxString check = L"check";
-    m_chkFdPath = tdxAddPrefsCheck(columns, 10124, _("Path"), check);
-    m_chkFdSize = tdxAddPrefsCheck(columns, 10125, _("Size"), check);
-    m_chkFdDateCreated = tdxAddPrefsCheck(columns, 10126, _("Date Created"), check);
-    m_chkFdDateModified = tdxAddPrefsCheck(columns, 10127, _("Date Modified"), check);
-    m_chkFdPermission = tdxAddPrefsCheck(columns, 10128, _("Permissions"), check);
-    m_chkFdDeleteWarning = tdxAddPrefsCheck(misc, 10131, _("Show warning prompt when deleting files"), check);
-    m_findDuplicateChecks = {
-        {m_chkFdPath, &tdxOptions::m_bFindDupPath},
-        {m_chkFdSize, &tdxOptions::m_bFindDupSize},
-        {m_chkFdDateCreated, &tdxOptions::m_bFindDupDateCreated},
-        {m_chkFdDateModified, &tdxOptions::m_bFindDupDateModified},
-        {m_chkFdPermission, &tdxOptions::m_bFindDupPermission},
-        {m_chkFdDeleteWarning, &tdxOptions::m_bShowMessageIfRemoveFilesFromFindDuplicates},
+    // Ticked when made.
+    auto ticked = [](wxCheckBox* box) {
+        box->SetValue(true);
+        return box;
     };
-    for (const auto& row : m_findDuplicateChecks)
-        row.first->SetValue(true);
+    const wxString check = L"check";
+    b.Bind(ticked(tdxAddPrefsCheck(columns, c, 10124, _("Path"), check)), &tdxOptions::m_bFindDupPath);
+    b.Bind(ticked(tdxAddPrefsCheck(columns, c, 10125, _("Size"), check)), &tdxOptions::m_bFindDupSize);
+    b.Bind(ticked(tdxAddPrefsCheck(columns, c, 10126, _("Date Created"), check)), &tdxOptions::m_bFindDupDateCreated);
+    b.Bind(ticked(tdxAddPrefsCheck(columns, c, 10127, _("Date Modified"), check)), &tdxOptions::m_bFindDupDateModified);
+    b.Bind(ticked(tdxAddPrefsCheck(columns, c, 10128, _("Permissions"), check)), &tdxOptions::m_bFindDupPermission);
+    b.Bind(ticked(tdxAddPrefsCheck(misc, misc->GetSizer(), 10131, _("Show warning prompt when deleting files"), check)),
+           &tdxOptions::m_bShowMessageIfRemoveFilesFromFindDuplicates);
 }
-
-void Configuration::LoadFtpPage() { tdxLoadCheckRows(m_ftpChecks); }
-
-void Configuration::LoadFindDuplicatesPage() { tdxLoadCheckRows(m_findDuplicateChecks); }
-
-void Configuration::SaveFtpPage() { tdxStoreCheckRows(m_ftpChecks); }
-
-void Configuration::SaveFindDuplicatesPage() { tdxStoreCheckRows(m_findDuplicateChecks); }

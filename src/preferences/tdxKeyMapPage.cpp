@@ -54,7 +54,10 @@ void Configuration::CreateKeyMappingPage(wxPanel* page)
         columns->Add(column, 0, wxEXPAND | wxALL, 5);
 
     const wxString schemes[] = {_("Gnome Keys"), _("KDE Keys"), _("Windows Keys"), _("Emacs Keys"), _("Mac Keys")};
-    m_choiceKeyScheme = new wxChoice(page, 10053, wxDefaultPosition, wxSize(150, -1), kKeySchemeCount, schemes);
+    m_choiceKeyScheme = m_bindings.Bind(
+        new wxChoice(page, 10053, wxDefaultPosition, wxSize(150, -1), kKeySchemeCount, schemes), &tdxOptions::m_nKeyMapMode);
+    // The working copy and the list follow the scheme chosen.
+    m_bindings.AddStep([this](const tdxOptions&) { LoadKeyMappingPage(); }, {});
     left->Add(m_choiceKeyScheme, 0, wxALL, 5);
     m_listCommands = new wxListCtrl(page, 10048, wxDefaultPosition, wxSize(210, 180), kListStyle);
     left->Add(m_listCommands, 0, wxEXPAND | wxALL, 5);
@@ -95,6 +98,7 @@ void Configuration::CreateKeyMappingPage(wxPanel* page)
     m_listCommands->InsertColumn(0, _("Commands"));
     m_listCommands->InsertColumn(1, _("Group"), wxLIST_FORMAT_LEFT, 0);
     m_listExistingKey->InsertColumn(0, _("Shortcut Keys"), wxLIST_FORMAT_LEFT, 180);
+    m_txtNewKey->Bind(wxEVT_CHAR_HOOK, &Configuration::OnNewKeyCharHook, this);
     m_txtNewKey->Bind(wxEVT_KEY_DOWN, &Configuration::OnNewKeyDown, this);
     m_txtNewKey->Bind(wxEVT_KEY_UP, &Configuration::OnNewKeyUp, this);
 }
@@ -106,17 +110,22 @@ int Configuration::KeyScheme() const
     return ClampScheme(m_choiceKeyScheme->GetSelection());
 }
 
-void Configuration::InitKeyMapping()
+namespace {
+
+// The shortcuts in force: the main window's command map, or the command file's without one.
+tdxKeyMap KeyMapInForce()
 {
     tdxMainWindowLink* link = tdxGetMainWindowLink();
-    if (const tdxCommandMaps* maps = link ? link->GetMenuCommandMaps() : nullptr) {
-        m_keyMapEntries = tdxBuildKeyMap(*maps);
-        return;
-    }
+    if (const tdxCommandMaps* maps = link ? link->GetMenuCommandMaps() : nullptr)
+        return tdxBuildKeyMap(*maps);
     tdxCommandMaps maps;
     maps.LoadCommands();
-    m_keyMapEntries = tdxBuildKeyMap(maps);
+    return tdxBuildKeyMap(maps);
 }
+
+} // namespace
+
+void Configuration::InitKeyMapping() { m_keyMapEntries = KeyMapInForce(); }
 
 void Configuration::FillCommandList()
 {
@@ -133,6 +142,7 @@ void Configuration::FillCommandList()
     }
     m_listCommands->SetColumnWidth(0, wxLIST_AUTOSIZE);
     m_listCommands->Thaw();
+    m_keyListScheme = scheme;
 }
 
 void Configuration::SelectFirstCommand()
@@ -150,26 +160,19 @@ void Configuration::SelectFirstCommand()
 
 void Configuration::LoadKeyMappingPage()
 {
-    const int scheme = ClampScheme(tdxOptions::Get()->m_nKeyMapMode);
-    m_choiceKeyScheme->SetSelection(scheme);
-    m_keyScheme = scheme;
-    if (m_keyCopyFresh) {
-        m_keyCopyFresh = false;
-        return;
-    }
-    // Every load starts from what is in force: the file's shortcuts, no edit pending.
-    InitKeyMapping();
+    // Every load starts from what is in force, no edit pending. The list is filled again
+    // only when it shows something else: right after the dialog was made, or when nothing
+    // changed since the last showing, it already shows the shortcuts in force.
+    m_keyScheme = KeyScheme();
     m_shortcutsChanged = false;
     m_keysReset = false;
+    tdxKeyMap inForce = KeyMapInForce();
+    if (inForce != m_keyMapEntries || m_keyListScheme != m_keyScheme) {
+        m_keyMapEntries = std::move(inForce);
+        FillCommandList();
+    }
     m_listExistingKey->DeleteAllItems();
-    FillCommandList();
     SelectFirstCommand();
-}
-
-void Configuration::SaveKeyMappingPage()
-{
-    if (m_choiceKeyScheme->GetSelection() != wxNOT_FOUND)
-        tdxOptions::Get()->m_nKeyMapMode = m_choiceKeyScheme->GetSelection();
 }
 
 void Configuration::SetCommandRowFont(bool bold, long row)
@@ -361,6 +364,18 @@ void Configuration::OnRestoreKeyDefaults(wxCommandEvent& event)
     event.Skip();
 }
 
+void Configuration::OnNewKeyCharHook(wxKeyEvent& event)
+{
+    // The dialog's char hook would take Escape as Cancel and Enter as OK, closing the
+    // dialog on a key the user meant to capture. Only TAB passes on while it is to move
+    // the focus; the key-down handler then lets GTK move it.
+    if (m_chkTabMovesFocus->GetValue() && event.GetKeyCode() == WXK_TAB) {
+        event.Skip();
+        return;
+    }
+    OnNewKeyDown(event);
+}
+
 void Configuration::OnNewKeyDown(wxKeyEvent& event)
 {
     const int mask = (event.AltDown() ? KEYMOD_ALT : 0) | (event.ControlDown() ? KEYMOD_CTRL : 0)
@@ -408,7 +423,8 @@ bool Configuration::SaveShortcuts()
         return true;
     const tdxShortcutWrite result = tdxWriteShortcuts(m_keyMapEntries, KeyScheme());
     if (result == tdxShortcutWrite::UNREADABLE || result == tdxShortcutWrite::WRITE_FAILED) {
-        tdxPrefsMessage(_("Error in writing XML !!!"), _("Message"), wxOK | wxICON_INFORMATION);
+        // GTK shows no title for the library's default caption "Message".
+        tdxPrefsMessage(_("Error in writing XML !!!"), _("Tandemix"), wxOK | wxICON_INFORMATION);
         return false;
     }
     m_shortcutsChanged = false;

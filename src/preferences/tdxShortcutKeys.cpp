@@ -103,6 +103,8 @@ wxString tdxKeyName(int keyCode)
     switch (keyCode) {
     case WXK_BACK: return L"BACKSPACE";
     case WXK_TAB: return L"TAB";
+    // The code's own character (a carriage return) cannot be shown in the field.
+    case WXK_RETURN: return L"Enter";
     case WXK_ESCAPE: return L"ESC";
     case WXK_DELETE: return L"DEL";
     case WXK_SHIFT: return L"Shift + ";

@@ -264,7 +264,12 @@ TEST_F(Preferences, DateTimeTabInsertsAtTheCaretAndPreviews)
 
     Click(Configuration::ID_RESTORE_FORMAT);
     EXPECT_EQ(format->GetValue(), wxString(L"ddd MMM dd hh:mm:ss tt yyyy"));
-    // Empty field: the next tick shows the default format, right-aligned with spaces.
+    // Empty field: the next tick shows the default format, right-aligned with spaces (in
+    // the field's width on screen: GTK lays out only the tab shown).
+    m_dialog->GetPageBook()->SetSelection(2);
+    wxDynamicCast(m_dialog->FindWindow(10225), wxNotebook)->SetSelection(2);
+    wxDynamicCast(m_dialog->FindWindow(10231), wxNotebook)->SetSelection(3);
+    tdxtest::RunEventsUntil([&] { return result->IsShownOnScreen() && result->GetSize().x > 300; }, 3000);
     format->SetValue(wxEmptyString);
     Find<wxRadioButton>(10085)->SetValue(true);
     m_dialog->UpdateFormatPreview();

@@ -256,7 +256,7 @@ TEST_F(KeyPage, AFailedWriteKeepsTheEditsAndTheDialog)
     Click(wxID_OK);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0].text, wxString(L"Error in writing XML !!!"));
-    EXPECT_EQ(g_messages[0].caption, wxString(L"Message"));
+    EXPECT_EQ(g_messages[0].caption, wxString(L"Tandemix"));
     EXPECT_TRUE(m_dialog->IsShown());
     EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());
     EXPECT_TRUE(m_dialog->ShortcutsPending());

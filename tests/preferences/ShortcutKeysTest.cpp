@@ -53,7 +53,7 @@ TEST(ShortcutKeys, KeyNamesAsWritten)
         {WXK_NUMLOCK, L"NUMLOCK"}, {WXK_SCROLL, L"SCROLLLOCK"}, {WXK_NUMPAD_INSERT, L"Num Ins"},
         {WXK_HOME, L""},          {WXK_END, L""},           {WXK_PAGEDOWN, L""},    {WXK_NUMPAD_ENTER, L""},
         {WXK_NUMPAD_DIVIDE, L""}, {'K', L"K"},              {'5', L"5"},            {' ', L" "},
-        {';', L";"},              {0, L""},
+        {';', L";"},              {0, L""},             {WXK_RETURN, L"Enter"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tdxKeyName(c.code), wxString(c.name)) << c.code;
@@ -81,7 +81,7 @@ TEST(ShortcutKeys, KeysCompareAsKeyAndModifierSet)
 
 TEST(ShortcutKeys, OnlyKeysTheMenusCanTakeAreUsable)
 {
-    for (const wchar_t* key : {L"F9", L"Ctrl+Alt+H", L"Ctrl+Shift+Alt+K", L";", L"Ctrl+;", L"DEL", L"Left", L"TAB"})
+    for (const wchar_t* key : {L"F9", L"Ctrl+Alt+H", L"Ctrl+Shift+Alt+K", L";", L"Ctrl+;", L"DEL", L"Left", L"TAB", L"ESC", L"Enter"})
         EXPECT_TRUE(tdxIsUsableKey(key)) << key;
     for (const wchar_t* key : {L"", L"Ctrl+", L"Ctrl+Shift+", L":", L"Ctrl+:", L"Num0", L"NumIns", L"CAPSLOCK",
                                L"NUMLOCK", L"SCROLLLOCK", L"\u00e9", L"Ctrl+\u0416"})

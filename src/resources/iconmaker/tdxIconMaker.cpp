@@ -1218,7 +1218,8 @@ std::vector<int> Draw(const std::string& name, int w, int h)
     tdxCanvas c(w, h);
     const bool mark = base.size() > 5 && base.compare(base.size() - 5, 5, "-mark") == 0;
     const std::string plain = mark ? base.substr(0, base.size() - 5) : base;
-    const bool fileState = plain.rfind("file_", 0) == 0 || plain.rfind("folder_", 0) == 0
+    // "file_handling" is the Preferences page's picture, not a file state.
+    const bool fileState = (plain.rfind("file_", 0) == 0 && plain != "file_handling") || plain.rfind("folder_", 0) == 0
         || plain.rfind("same_time", 0) == 0 || plain.rfind("content_", 0) == 0
         || plain.rfind("newer_", 0) == 0 || plain == "root_folder";
     if (w > h && h == 16 && w >= 32 && fileState) {
