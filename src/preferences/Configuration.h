@@ -210,6 +210,8 @@ private:
     wxButton* m_btnAssignKey = nullptr;
     wxCheckBox* m_chkTabMovesFocus = nullptr;
     tdxKeyMap m_keyMapEntries;
+    wxFont m_fontKeyRow;
+    wxFont m_fontKeyRowBold;
     // The scheme the command list was last filled for; -1 before the first fill.
     int m_keyListScheme = -1;
 

@@ -95,6 +95,11 @@ void Configuration::CreateKeyMappingPage(wxPanel* page)
     m_chkTabMovesFocus = new wxCheckBox(page, 10121, _("TAB Key moves focus from \"New Key\" entry"));
     pageSizer->Add(m_chkTabMovesFocus, 0, wxALL, 5);
 
+    // The rows' two fonts: the list's at 10 points, bold for a command with a shortcut.
+    m_fontKeyRow = m_listCommands->GetFont();
+    m_fontKeyRow.SetPointSize(10);
+    m_fontKeyRow.SetWeight(wxFONTWEIGHT_NORMAL);
+    m_fontKeyRowBold = m_fontKeyRow.Bold();
     m_listCommands->InsertColumn(0, _("Commands"));
     m_listCommands->InsertColumn(1, _("Group"), wxLIST_FORMAT_LEFT, 0);
     m_listExistingKey->InsertColumn(0, _("Shortcut Keys"), wxLIST_FORMAT_LEFT, 180);
@@ -177,12 +182,7 @@ void Configuration::LoadKeyMappingPage()
 
 void Configuration::SetCommandRowFont(bool bold, long row)
 {
-    wxFont font = m_listCommands->GetItemFont(row);
-    if (!font.IsOk())
-        font = m_listCommands->GetFont();
-    font.SetPointSize(10);
-    font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-    m_listCommands->SetItemFont(row, font);
+    m_listCommands->SetItemFont(row, bold ? m_fontKeyRowBold : m_fontKeyRow);
 }
 
 long Configuration::FindCommandRow(int entry) const

@@ -303,9 +303,19 @@ TEST_F(Preferences, RealClicksOnTheShownTabEnableApply)
     EXPECT_FALSE(m_options->m_bShowLineNumbers);
 }
 
-TEST(PreferencesCommand, NothingWithoutAComparePage)
+TEST_F(Preferences, OpensWithoutAComparePage)
 {
     EXPECT_EQ(tdxShowPreferences(nullptr, nullptr), nullptr);
+    if (!tdxtest::HaveDisplay())
+        GTEST_SKIP() << "needs a display";
+    m_state = std::make_unique<PrefsState>(*m_options);
+    m_frame = new PrefsFrame;
+    m_frame->Show();
+    m_dialog = tdxShowPreferences(m_frame, nullptr);
+    ASSERT_TRUE(m_dialog);
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return m_dialog->IsShownOnScreen(); }));
+    // Asked again while shown, the same dialog is raised.
+    EXPECT_EQ(tdxShowPreferences(m_frame, nullptr), m_dialog);
 }
 
 } // namespace

@@ -1,0 +1,469 @@
+// The Preferences dialog as a user drives it over the real main window: opened from the
+// Edit menu with keys, every option of the compare, ignore, file handling, date/time,
+// layout and backup pages changed by clicks and typing, each store read back from
+// tdx.conf, and everything shown again after a restart; keys in the capture field, the
+// window manager's close, and the page list's fit.
+#include "PrefsFixture.h"
+#include "PrefsInput.h"
+
+#include "mainframe/MainWindowFixture.h"
+#include "app/tdxUiHooks.h"
+#include "commands/tdxCommandIcons.h"
+#include "options/tdxIniText.h"
+#include "options/tdxValueForms.h"
+
+#include <wx/fileconf.h>
+#include <wx/treectrl.h>
+#include <wx/generic/treectlg.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace prefsinput;
+
+// Every entry of an option file, "Group/Key" to its text, read as the options store reads
+// it (keys that end in a blank keep it).
+std::map<wxString, wxString> FileEntries(const wxString& path)
+{
+    std::map<wxString, wxString> entries;
+    std::string bytes;
+    if (!tdxini::ReadFileBytes(path.utf8_string(), bytes))
+        return entries;
+    std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(tdxini::DecodeFileText(bytes)));
+    wxFileConfig& file = *config;
+    wxString group;
+    long groupCookie = 0;
+    for (bool moreGroups = file.GetFirstGroup(group, groupCookie); moreGroups;
+         moreGroups = file.GetNextGroup(group, groupCookie)) {
+        file.SetPath(L"/" + group);
+        wxString key;
+        long keyCookie = 0;
+        for (bool more = file.GetFirstEntry(key, keyCookie); more; more = file.GetNextEntry(key, keyCookie))
+            entries[group + L"/" + tdxini::FileKey(key)] = file.Read(key, wxString());
+        file.SetPath(L"/");
+    }
+    return entries;
+}
+
+// What changed from one reading of the file to the next: "Group/Key=text" lines.
+wxString Changes(const std::map<wxString, wxString>& before, const std::map<wxString, wxString>& after)
+{
+    wxString changes;
+    for (const auto& [key, text] : after) {
+        const auto old = before.find(key);
+        if (old == before.end() || old->second != text)
+            changes += key + L"=" + text + L"\n";
+    }
+    for (const auto& [key, text] : before)
+        if (!after.count(key))
+            changes += key + L" removed\n";
+    return changes;
+}
+
+template <class T>
+T* FindLabelled(wxWindow* root, const wxString& label)
+{
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* control = dynamic_cast<T*>(child); control && control->GetLabelText() == label)
+            return control;
+        if (T* found = FindLabelled<T>(child, label))
+            return found;
+    }
+    return nullptr;
+}
+
+class PrefsUser : public MainWindowTest {
+protected:
+    PrefsUser()
+    {
+        g_messages.clear();
+        g_messageAnswer = wxOK;
+        tdxSetPrefsMessageHook(&RecordMessage);
+        tdxInstallCommandIcons();
+    }
+    ~PrefsUser() override
+    {
+        tdxSetPrefsMessageHook(nullptr);
+        tdxapp::SetCommandBitmapProvider({});
+    }
+
+    // The real main window over a compare of two files; false without a display or xdotool.
+    bool StartProgram()
+    {
+        if (!MakeMainWindow() || !HaveXdotool())
+            return false;
+        const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
+        const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+        tdMDIChildFrame* page = m_main->GetActiveComparePage();
+        if (!page)
+            return false;
+        tdxStartupArgs args;
+        args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(a), wxString::FromUTF8(b)};
+        args.m_bNoArguments = false;
+        m_main->RunStartupArgs(args);
+        // The options chosen (ignore options among them) decide what the compare finds.
+        return WaitFor(
+            [&] {
+                CTextModes* view = page->GetMainView();
+                return !page->m_nBusy.load() && view && view->IsReady(true) && !page->m_strStatusText.empty();
+            },
+            10000);
+    }
+    void Restart()
+    {
+        m_main->Destroy();
+        tdxtest::RunPendingEvents();
+        m_main = nullptr;
+        m_dialog = nullptr;
+        m_state.reset();
+        tdxOptions::Destroy();
+        m_options = tdxOptions::Get();
+    }
+    // Edit > Preferences..., the main window's command 5022.
+    Configuration* OpenPreferences()
+    {
+        wxCommandEvent menu(wxEVT_MENU, 5022);
+        menu.SetEventObject(m_main);
+        m_main->ProcessWindowEvent(menu);
+        EXPECT_TRUE(WaitFor([&] {
+            m_dialog = FindDialog();
+            return m_dialog && m_dialog->IsShownOnScreen();
+        }));
+        if (m_dialog) {
+            EXPECT_TRUE(Activate(m_dialog));
+        }
+        return m_dialog;
+    }
+    Configuration* FindDialog()
+    {
+        for (wxWindow* child : m_main->GetChildren())
+            if (auto* dialog = dynamic_cast<Configuration*>(child))
+                return dialog;
+        return nullptr;
+    }
+    void Press(int id)
+    {
+        wxWindow* button = m_dialog->FindWindow(id);
+        ASSERT_TRUE(button && button->IsEnabled()) << id;
+        Click(button);
+    }
+    template <class T> T* Control(int id) { return wxDynamicCast(m_dialog->FindWindow(id), T); }
+    wxString ConfPath() const { return g_strConfigFile; }
+
+    Configuration* m_dialog = nullptr;
+};
+
+// How a row's control is changed and read back.
+enum class Edit { TICK, ITEM, BUTTON, TYPE };
+
+struct stRoundTrip {
+    Edit edit;
+    const wchar_t* label; // the check box or radio button as shown
+    int id;               // the radio box or text box
+    int item;             // the radio box item
+    const wchar_t* text;  // typed into the text box
+    const wchar_t* entry; // "Group/Key" in tdx.conf
+    wxString stored;      // its text there
+};
+
+wxString Hex(const wchar_t* text) { return HexEncode(text); }
+
+// Every option of the Compare, Ignore Options, File Handling, Date/Time, Application Layout
+// and Backup & Save pages, each changed away from its default.
+const std::vector<stRoundTrip>& RoundTrips()
+{
+    static const std::vector<stRoundTrip> rows = {
+        {Edit::ITEM, nullptr, 10005, 0, nullptr, L"Settings/Scaled Map or Scrollable Map", L"false"},
+        {Edit::TICK, L"Show active line window", 0, 0, nullptr, L"Settings/Show Active Line Window", L"true"},
+        {Edit::TICK, L"Differences indicator", 0, 0, nullptr, L"Settings/Indicate Differences in Diff View", L"false"},
+        {Edit::TICK, L"Show tabs", 0, 0, nullptr, L"Settings/ShowTabs", L"true"},
+        {Edit::TYPE, nullptr, 10009, 0, L"7", L"Settings/TabStopValue", L"7"},
+        {Edit::TICK, L"Merge buttons on splitter", 0, 0, nullptr, L"Settings/Merge Buttons on Splitter", L"false"},
+        {Edit::TICK, L"Use character to character line comparison", 0, 0, nullptr,
+         L"Settings/Use Character to Character Line Comparison", L"true"},
+        {Edit::TICK, L"Show line numbers", 0, 0, nullptr, L"Settings/Show Line Numbers", L"false"},
+        {Edit::TICK, L"Disable character highlighting", 0, 0, nullptr, L"Settings/DisableCharacterHighlighting", L"true"},
+        {Edit::TICK, L"Use double click to select word", 0, 0, nullptr, L"Settings/TMSDblclkWord", L"true"},
+        {Edit::TICK, L"Use triple click to select line", 0, 0, nullptr, L"Settings/TMSTripleLine", L"true"},
+        {Edit::TICK, L"Decimal offset", 0, 0, nullptr, L"Settings/DecimalOffset", L"false"},
+        {Edit::BUTTON, L"Full (byte-by-byte)", 0, 0, nullptr, L"FolderComparison/FolderComparisonMethod", L"1"},
+        {Edit::BUTTON, L"Smart (includes text compare with ignore options)", 0, 0, nullptr,
+         L"FolderComparison/FolderComparisonMethod", L"2"},
+        {Edit::TICK, L"Text mode in result", 0, 0, nullptr, L"FolderComparison/TextModeInResult", L"true"},
+        {Edit::TICK, L"Recursive compare", 0, 0, nullptr, L"FolderComparison/FolderCompareRecursiveMode", L"false"},
+        {Edit::TICK, L"Force load files in text mode", 0, 0, nullptr, L"FolderComparison/ForceLoadFilesInTextMode", L"true"},
+        {Edit::TICK, L"Remember compare mode for file extensions", 0, 0, nullptr,
+         L"FolderComparison/RememberCompareModeForFileExtensions", L"false"},
+        {Edit::TICK, L"Force load undetected files in specified mode", 0, 0, nullptr,
+         L"FolderComparison/ForceLoadUndetectedFilesInSpecifiedMode", L"1"},
+        {Edit::ITEM, nullptr, 10026, 1, nullptr, L"FolderComparison/ForceLoadUndetectedFilesInSpecifiedMode", L"2"},
+        {Edit::TICK, L"Ignore blank lines", 0, 0, nullptr, L"IgnoreOptions/Ignore Blank lines while Comparing", L"true"},
+        {Edit::TICK, L"Ignore case", 0, 0, nullptr, L"IgnoreOptions/Ignore Case while comparing Text", L"true"},
+        {Edit::TICK, L"Ignore white space", 0, 0, nullptr, L"IgnoreOptions/Ignore White Spaces while Comparing", L"true"},
+        {Edit::TICK, L"Ignore line terminators", 0, 0, nullptr, L"IgnoreOptions/Ignore Line Terminator In Text Compare",
+         L"true"},
+        {Edit::TYPE, nullptr, 10032, 0, L"  #\"a\\b\"=  ",
+         L"IgnoreOptions/Ignore Lines Starting With a particular text or character", Hex(L"  #\"a\\b\"=  ")},
+        {Edit::TYPE, nullptr, 10033, 0, L"TODO", L"IgnoreOptions/Ignore Lines which conatin a string", Hex(L"TODO")},
+        {Edit::TYPE, nullptr, 10034, 0, L";", L"IgnoreOptions/Ignore Lines which ends with a specified string", Hex(L";")},
+        {Edit::TYPE, nullptr, 10035, 0, L"12", L"IgnoreOptions/Ignore First specified numbers of lines ", L"12"},
+        {Edit::TYPE, nullptr, 10036, 0, L"-3", L"IgnoreOptions/Ignore Last specified numbers of lines ", L"-3"},
+        {Edit::TYPE, nullptr, 10038, 0, L"*.obj;bin", L"IgnoreOptions/IgnoreFoldersFileTypes", Hex(L"*.obj;bin")},
+        {Edit::TICK, L"Ignore timestamp differences", 0, 0, nullptr, L"IgnoreOptions/Ignore Timestamp Differences", L"true"},
+        {Edit::TICK, L"File change detection", 0, 0, nullptr, L"Settings/Show Message if file is changed outside", L"true"},
+        {Edit::TICK, L"Prompt when file/folder path typed in address bar does not exist", 0, 0, nullptr,
+         L"Settings/Show Message if file does not exist", L"false"},
+        {Edit::TYPE, nullptr, 10082, 0, L" dd yyyy ", L"Display/Set Date and Time Format", Hex(L" dd yyyy ")},
+        {Edit::BUTTON, L"Center", 0, 0, nullptr, L"Display/Date Time Alignment", L"1"},
+        {Edit::BUTTON, L"Right", 0, 0, nullptr, L"Display/Date Time Alignment", L"2"},
+        {Edit::TICK, L"Show progress", 0, 0, nullptr, L"Layout/Show Progress while comparing files", L"false"},
+        {Edit::TICK, L"Move to first difference after compare", 0, 0, nullptr,
+         L"Layout/Move the view to First Difference after Comparing", L"true"},
+        {Edit::TICK, L"Move to next difference after merge", 0, 0, nullptr, L"Layout/Move To Next Difference after compare",
+         L"true"},
+        {Edit::TICK, L"Scan on refresh only", 0, 0, nullptr, L"Layout/Scan on refresh only", L"false"},
+        {Edit::TICK, L"Show session tabs at the top", 0, 0, nullptr, L"Layout/Show Sessions Tab on the Top", L"false"},
+        {Edit::TICK, L"Always display Output Window", 0, 0, nullptr, L"Layout/Always Display Output Window", L"false"},
+        {Edit::TICK, L"Append summary to Output Window", 0, 0, nullptr, L"Layout/Append Summary To Output Window", L"false"},
+        {Edit::TICK, L"Save result in Unicode", 0, 0, nullptr, L"BackupSave/SaveResultinUnicode", L"true"},
+        {Edit::TICK, L"Create backup copy", 0, 0, nullptr, L"BackupSave/Create a backup copy of file", L"true"},
+        {Edit::TICK, L"Create backup copy of zip archives", 0, 0, nullptr, L"BackupSave/Create a backup copy of Zip Archive",
+         L"true"},
+        {Edit::ITEM, nullptr, 10105, 3, nullptr, L"BackupSave/Specify Output Formats", L"3"},
+    };
+    return rows;
+}
+
+// What the row's control shows now: the state the row gave it.
+wxString Shown(Configuration* dialog, const stRoundTrip& row)
+{
+    switch (row.edit) {
+    case Edit::TICK:
+        return FindLabelled<wxCheckBox>(dialog, row.label)->GetValue() ? L"ticked" : L"clear";
+    case Edit::BUTTON:
+        return FindLabelled<wxRadioButton>(dialog, row.label)->GetValue() ? L"ticked" : L"clear";
+    case Edit::ITEM:
+        return wxString::Format(L"item %d", wxDynamicCast(dialog->FindWindow(row.id), wxRadioBox)->GetSelection());
+    case Edit::TYPE:
+        return wxDynamicCast(dialog->FindWindow(row.id), wxTextCtrl)->GetValue();
+    }
+    return wxString();
+}
+
+TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
+{
+    if (!StartProgram())
+        GTEST_SKIP() << "needs a display and xdotool";
+    ASSERT_TRUE(OpenPreferences());
+    // A first store writes what a fresh file lacks; each row is read against the last one.
+    wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
+    Click(tabs);
+    ASSERT_TRUE(WaitFor([&] { return tabs->GetValue(); }));
+    Click(tabs);
+    ASSERT_TRUE(WaitFor([&] { return !tabs->GetValue(); }));
+    Press(wxID_APPLY);
+    ASSERT_TRUE(WaitFor([&] { return !m_dialog->GetApplyButton()->IsEnabled(); }));
+    auto before = FileEntries(ConfPath());
+    ASSERT_FALSE(before.empty());
+
+    for (const stRoundTrip& row : RoundTrips()) {
+        SCOPED_TRACE(row.entry);
+        wxWindow* control = row.label ? static_cast<wxWindow*>(FindLabelled<wxControl>(m_dialog, row.label))
+                                      : m_dialog->FindWindow(row.id);
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(ShowWindow(control));
+        switch (row.edit) {
+        case Edit::TICK: {
+            auto* box = static_cast<wxCheckBox*>(control);
+            const bool was = box->GetValue();
+            Click(box);
+            ASSERT_TRUE(WaitFor([&] { return box->GetValue() != was; }));
+            break;
+        }
+        case Edit::BUTTON:
+            Click(control);
+            ASSERT_TRUE(WaitFor([&] { return static_cast<wxRadioButton*>(control)->GetValue(); }));
+            break;
+        case Edit::ITEM:
+            ASSERT_TRUE(ClickRadioItem(static_cast<wxRadioBox*>(control), row.item));
+            break;
+        case Edit::TYPE:
+            Click(control);
+            ASSERT_TRUE(WaitFor([&] { return control->HasFocus(); }));
+            PressKeys(L"ctrl+a");
+            TypeText(row.text);
+            ASSERT_TRUE(WaitFor([&] { return static_cast<wxTextCtrl*>(control)->GetValue() == row.text; }));
+            break;
+        }
+        ASSERT_TRUE(WaitFor([&] { return m_dialog->GetApplyButton()->IsEnabled(); }));
+        Press(wxID_APPLY);
+        ASSERT_TRUE(WaitFor([&] { return !m_dialog->GetApplyButton()->IsEnabled(); }));
+        const auto after = FileEntries(ConfPath());
+        // Exactly the row's option changed: a control bound to another option fails here.
+        EXPECT_EQ(Changes(before, after).utf8_string(), (wxString(row.entry) + L"=" + row.stored + L"\n").utf8_string());
+        before = after;
+    }
+    std::vector<wxString> shown;
+    for (const stRoundTrip& row : RoundTrips())
+        shown.push_back(Shown(m_dialog, row));
+    Press(wxID_OK);
+    EXPECT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+    EXPECT_TRUE(g_messages.empty());
+
+    // A new run reads tdx.conf, and the dialog shows every value again.
+    Restart();
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(OpenPreferences());
+    for (size_t i = 0; i < RoundTrips().size(); ++i)
+        EXPECT_EQ(Shown(m_dialog, RoundTrips()[i]), shown[i]) << RoundTrips()[i].entry;
+}
+
+TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
+{
+    if (!StartProgram())
+        GTEST_SKIP() << "needs a display and xdotool";
+    ASSERT_TRUE(OpenPreferences());
+    wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
+    Click(tabs);
+    ASSERT_TRUE(WaitFor([&] { return tabs->GetValue() && m_dialog->GetApplyButton()->IsEnabled(); }));
+
+    auto* field = Control<wxTextCtrl>(10116);
+    ASSERT_TRUE(ShowWindow(field));
+    Click(field);
+    ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }));
+    // The dialog's own keys close it (Escape cancels, Enter is OK); here they are keys.
+    struct Case {
+        const wchar_t* keys;
+        const wchar_t* shown;
+    } const cases[] = {{L"Escape", L"ESC"}, {L"Return", L"Enter"}, {L"ctrl+shift+k", L"Ctrl + Shift + K"}};
+    for (const Case& c : cases) {
+        PressKeys(c.keys);
+        EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.shown; })) << field->GetValue();
+        WaitIdle();
+        EXPECT_TRUE(m_dialog->IsShown()) << c.keys;
+        EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled()) << c.keys;
+        EXPECT_TRUE(tabs->GetValue()) << c.keys;
+    }
+    // The edit made before is still there for OK to store.
+    Press(wxID_OK);
+    ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+    EXPECT_EQ(FileEntries(ConfPath())[L"Settings/ShowTabs"], wxString(L"true"));
+}
+
+TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
+{
+    if (!StartProgram())
+        GTEST_SKIP() << "needs a display and xdotool";
+    // alt+F4 is the window manager's close (openbox's binding): it asks the window to close.
+    for (const wchar_t* keys : {L"alt+F4", L"Escape"}) {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(OpenPreferences());
+        wxCheckBox* numbers = FindLabelled<wxCheckBox>(m_dialog, L"Show line numbers");
+        ASSERT_TRUE(ShowWindow(numbers));
+        ASSERT_TRUE(numbers->GetValue());
+        Click(numbers);
+        ASSERT_TRUE(WaitFor([&] { return !numbers->GetValue() && m_dialog->GetApplyButton()->IsEnabled(); }));
+        // From the Binary tab, which is remembered as the place.
+        ASSERT_TRUE(ShowWindow(FindLabelled<wxCheckBox>(m_dialog, L"Decimal offset")));
+        PressKeys(keys);
+        ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+        EXPECT_FALSE(m_dialog->IsTimerRunning());
+        EXPECT_TRUE(m_options->m_bShowLineNumbers);
+        EXPECT_NE(FileEntries(ConfPath())[L"Settings/Show Line Numbers"], wxString(L"false"));
+        EXPECT_EQ(m_options->m_nLastActiveCfgPage, 0);
+        EXPECT_TRUE(g_messages.empty());
+
+        // Shown again, it shows what is in force and waits for a new edit.
+        ASSERT_TRUE(OpenPreferences());
+        EXPECT_TRUE(numbers->GetValue());
+        EXPECT_FALSE(m_dialog->GetApplyButton()->IsEnabled());
+        Press(wxID_CANCEL);
+        ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+    }
+}
+
+TEST_F(PrefsUser, ARefusedTabStopShowsItsFieldWhereverTheEditWas)
+{
+    m_options->m_nTabStopValue = -5; // as a hand-edited tdx.conf gives it
+    if (!StartProgram())
+        GTEST_SKIP() << "needs a display and xdotool";
+    ASSERT_TRUE(OpenPreferences());
+    auto* moves = Control<wxCheckBox>(10121);
+    ASSERT_TRUE(ShowWindow(moves));
+    Click(moves);
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->GetApplyButton()->IsEnabled(); }));
+    Press(wxID_OK);
+    ASSERT_TRUE(WaitFor([&] { return !g_messages.empty(); }));
+    EXPECT_EQ(g_messages[0].text, wxString(L"Tab stop value should be greater than 0."));
+    EXPECT_EQ(g_messages[0].caption, wxString(L"Tandemix Mevo"));
+    // The dialog stays, on the field, its text selected for retyping.
+    auto* stop = Control<wxTextCtrl>(Configuration::ID_TAB_STOP);
+    EXPECT_TRUE(WaitFor([&] { return stop->IsShownOnScreen() && stop->HasFocus(); }));
+    EXPECT_TRUE(m_dialog->IsShown());
+    long from = 0, to = 0;
+    stop->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, long(stop->GetValue().length()));
+    TypeText(L"4");
+    Press(wxID_OK);
+    ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+    EXPECT_EQ(m_options->m_nTabStopValue, 4);
+    EXPECT_EQ(g_messages.size(), 1u);
+}
+
+// The ten page items lie inside the list at the dialog's first size; toggling the tree
+// column keeps the height, and a later showing keeps the size.
+TEST_F(PrefsUser, AllPageIconsFitAtTheFirstSizeWithTheTreeShownAndHidden)
+{
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree shown" : "tree hidden");
+        m_options->m_bShowPreferencesTree = tree;
+        if (!StartProgram())
+            GTEST_SKIP() << "needs a display and xdotool";
+        ASSERT_TRUE(OpenPreferences());
+        wxListView* list = m_dialog->GetPageBook()->GetListView();
+        ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen(); }));
+        WaitIdle();
+        const wxRect inside(list->GetClientSize());
+        for (int n = 0; n < Configuration::kPageCount; ++n) {
+            wxRect item;
+            ASSERT_TRUE(list->GetItemRect(n, item));
+            EXPECT_TRUE(inside.Contains(item)) << n << ": " << item.x << "+" << item.width << " in " << inside.width;
+        }
+        EXPECT_EQ(m_dialog->GetTree()->IsShownOnScreen(), tree);
+        const wxRect screen = wxGetClientDisplayRect();
+        EXPECT_TRUE(screen.Contains(m_dialog->GetScreenRect())) << m_dialog->GetScreenRect().width;
+
+        const wxSize first = m_dialog->GetClientSize();
+        wxWindow* toggle = m_dialog->FindWindow(Configuration::ID_TREE_TOGGLE);
+        Click(toggle);
+        ASSERT_TRUE(WaitFor([&] { return m_dialog->GetTree()->IsShownOnScreen() != tree; }));
+        WaitIdle();
+        const wxSize toggled = m_dialog->GetClientSize();
+        EXPECT_EQ(toggled.y, first.y);
+        // The column is the tree's width and its border.
+        EXPECT_EQ(std::abs(toggled.x - first.x), m_dialog->GetTree()->GetSize().x + 10);
+        Click(toggle);
+        ASSERT_TRUE(WaitFor([&] { return m_dialog->GetTree()->IsShownOnScreen() == tree; }));
+        WaitIdle();
+        EXPECT_EQ(m_dialog->GetClientSize(), first);
+
+        Press(wxID_CANCEL);
+        ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+        ASSERT_TRUE(OpenPreferences());
+        WaitIdle();
+        EXPECT_EQ(m_dialog->GetClientSize(), first);
+        Press(wxID_CANCEL);
+        Restart();
+    }
+}
+
+} // namespace
