@@ -43,10 +43,11 @@ inline bool Xdo(const std::vector<wxString>& args, wxArrayString* output = nullp
     return wxExecute(command, *output, err, kXdoFlags) == 0;
 }
 
-inline bool HaveXdotool()
+// xdotool and a window manager that tells the active window (activation, the close key).
+inline bool HaveInputTools()
 {
-    wxArrayString version;
-    static const bool have = Xdo({L"version"}, &version);
+    wxArrayString out;
+    static const bool have = Xdo({L"version"}, &out) && Xdo({L"getactivewindow"}, &out);
     return have;
 }
 

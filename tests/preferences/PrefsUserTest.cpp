@@ -95,10 +95,11 @@ protected:
         tdxapp::SetCommandBitmapProvider({});
     }
 
-    // The real main window over a compare of two files; false without a display or xdotool.
+    // The real main window over a compare of two files; false without a display, xdotool
+    // or a window manager.
     bool StartProgram()
     {
-        if (!MakeMainWindow() || !HaveXdotool())
+        if (!MakeMainWindow() || !HaveInputTools())
             return false;
         const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
         const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
@@ -261,7 +262,7 @@ wxString Shown(Configuration* dialog, const stRoundTrip& row)
 TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
 {
     if (!StartProgram())
-        GTEST_SKIP() << "needs a display and xdotool";
+        GTEST_SKIP() << "needs a display, xdotool and a window manager";
     ASSERT_TRUE(OpenPreferences());
     // A first store writes what a fresh file lacks; each row is read against the last one.
     wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
@@ -329,7 +330,7 @@ TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
 TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
 {
     if (!StartProgram())
-        GTEST_SKIP() << "needs a display and xdotool";
+        GTEST_SKIP() << "needs a display, xdotool and a window manager";
     ASSERT_TRUE(OpenPreferences());
     wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
     Click(tabs);
@@ -361,7 +362,7 @@ TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
 TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
 {
     if (!StartProgram())
-        GTEST_SKIP() << "needs a display and xdotool";
+        GTEST_SKIP() << "needs a display, xdotool and a window manager";
     // alt+F4 is the window manager's close (openbox's binding): it asks the window to close.
     for (const wchar_t* keys : {L"alt+F4", L"Escape"}) {
         SCOPED_TRACE(keys);
@@ -394,7 +395,7 @@ TEST_F(PrefsUser, ARefusedTabStopShowsItsFieldWhereverTheEditWas)
 {
     m_options->m_nTabStopValue = -5; // as a hand-edited tdx.conf gives it
     if (!StartProgram())
-        GTEST_SKIP() << "needs a display and xdotool";
+        GTEST_SKIP() << "needs a display, xdotool and a window manager";
     ASSERT_TRUE(OpenPreferences());
     auto* moves = Control<wxCheckBox>(10121);
     ASSERT_TRUE(ShowWindow(moves));
@@ -427,7 +428,7 @@ TEST_F(PrefsUser, AllPageIconsFitAtTheFirstSizeWithTheTreeShownAndHidden)
         SCOPED_TRACE(tree ? "tree shown" : "tree hidden");
         m_options->m_bShowPreferencesTree = tree;
         if (!StartProgram())
-            GTEST_SKIP() << "needs a display and xdotool";
+            GTEST_SKIP() << "needs a display, xdotool and a window manager";
         ASSERT_TRUE(OpenPreferences());
         wxListView* list = m_dialog->GetPageBook()->GetListView();
         ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen(); }));
