@@ -3,11 +3,13 @@
 #include "commands/tdxCommandMaps.h"
 #include "commands/tdxCommandTable.h"
 
+#include "CommandTableRows.h"
 #include "CommandsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <set>
 
 namespace {
@@ -64,6 +66,60 @@ TEST(CommandTable, NamedIdsAreTheTablesInItsOrder)
         const stCommandInfo info = stCommandInfo::FromRow(g_commandTable[i]);
         EXPECT_EQ(info.m_strIDName, wxString(named[i].m_pName)) << i;
         EXPECT_EQ(info.NumericId(), named[i].m_nId) << info.m_strIDName;
+    }
+}
+
+// Each of the ten fields of each row against the typed table, in table order: a swapped
+// label, id, key, icon or menu fails here.
+TEST(CommandTable, EveryFieldOfEveryRowIsAsTyped)
+{
+    static const std::map<std::wstring, const wchar_t*> helps = {
+        {L"ID_FILE_OPEN_FIRST", L"Open first file in compare frame"},
+        {L"ID_FILE_SAVE_AS", L"Save File As a custom name"},
+        {L"ID_FILE_PRINT_PREVIEW", L"Click to Open Print Preview"},
+        {L"ID_FILE_PRINT_RESULT", L"Print result of current file"},
+        {L"ID_EDIT_COPY_FRAME_TO_CLIPBOARD", L"Copies Entire text in a frame to Clipboard"},
+        {L"ID_VIEW_ALL", L"Shows every thing in Diff"},
+        {L"ID_VIEW_RELATIONAL_LINES_MODE", L"Sets relational line mode on off"},
+        {L"ID_VIEW_TOOLBAR1", L"Show or hide the toolbar"},
+        {L"ID_VIEW_GO", L"Starts diff process"},
+        {L"ID_MODE_TEXT_MODE", L"Converts current mode to  Text Mode Compare session "},
+        {L"ID_MERGE_FIRST_TO_SECOND", L"Merge First files diffs to Second"},
+        {L"ID_MERGE_PROMPT_ON_MERGE", L"Prompts with a dialog when a merge operation is called."},
+    };
+    static const std::map<std::wstring, const wchar_t*> customShortcuts = {
+        {L"ID_FILE_OPEN_FIRST", L"::::"}, {L"ID_FILE_OPEN_SECOND", L"::::"}, {L"ID_FILE_OPEN_THIRD", L"::::"},
+        {L"ID_FILE_SAVE_AS", L"::::"},    {L"ID_FILE_CLOSE_ALL_FILES", L":::"},
+    };
+    const auto keys = [](const wxString& cell) {
+        if (cell.empty() || cell.Contains(":"))
+            return cell;
+        wxString mac = cell;
+        mac.Replace("Ctrl", "Cmd");
+        return cell + ":" + cell + ":" + cell + ":" + cell + ":" + mac;
+    };
+    const auto lookUp = [](const std::map<std::wstring, const wchar_t*>& map, const wchar_t* name) {
+        auto it = map.find(name);
+        return wxString(it == map.end() ? L"" : it->second);
+    };
+    ASSERT_EQ(std::size(kTypedCommandRows), kCommandCount);
+    size_t n = 0;
+    for (const stTypedCommandRow& typed : kTypedCommandRows) {
+        const stCommandInfo info = stCommandInfo::FromRow(g_commandTable[n++]);
+        stCommandInfo expected;
+        expected.m_strLabel = typed.m_pLabel;
+        expected.m_strIDName = typed.m_pIDName;
+        expected.m_strID = wxString::Format("%d", typed.m_nId);
+        expected.m_strDefaultShortcuts = keys(typed.m_pKeys);
+        expected.m_strCustomShortcuts = lookUp(customShortcuts, typed.m_pIDName);
+        expected.m_strKind = typed.m_pKind;
+        expected.m_strHelp = lookUp(helps, typed.m_pIDName);
+        expected.m_strMenu = typed.m_pMenu;
+        expected.m_strIconName = typed.m_pIcon;
+        expected.m_strCustomLabel = typed.m_pMenuLabel;
+        for (size_t field = 0; field < stCommandInfo::kFieldCount; ++field)
+            EXPECT_EQ(info.Field(field).ToStdWstring(), expected.Field(field).ToStdWstring()) << "row " << n << " (" << typed.m_pIDName
+                                                               << "), field " << field;
     }
 }
 
