@@ -6,17 +6,19 @@
 #include "commands/tdxXml.h"
 #include "resources/tdxBuiltinLayouts.h"
 
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <libxml/tree.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -34,21 +36,106 @@ bool IsDirectory(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+wxString SystemError(int error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = std::move(text).str();
-    return !in.bad();
+    return wxString(std::strerror(error), wxConvLibc);
 }
 
-bool AtomicWrite(const std::string& path, const std::string& bytes)
+bool Fail(wxString* pWhy, const wxString& why)
+{
+    if (pWhy)
+        *pWhy = why;
+    return false;
+}
+
+bool AtomicWrite(const std::string& path, const std::string& bytes, wxString* pWhy = nullptr)
 {
     tdxAtomicFile file;
-    return file.Open(path, ".tmp") && file.Write(bytes.data(), bytes.size()) && file.Commit();
+    errno = 0;
+    if (file.Open(path, ".tmp") && file.Write(bytes.data(), bytes.size()) && file.Commit())
+        return true;
+    return Fail(pWhy, errno ? SystemError(errno) : wxGetTranslation("it could not be written"));
+}
+
+// A name already in use by something that is not a regular file: a folder, a device.
+bool TakenByOther(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// A private file beside the target, created exclusively (never through a link).
+int CreatePrivateFile(const std::string& path, mode_t mode, std::string& name)
+{
+    static unsigned serial = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        name = path + ".bak-new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0777);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+// The bytes into a new file under the first free name of "<path>.bak", "<path>.bak.2", ...
+// The copy is written under a private name and linked into place, so no existing file is
+// ever replaced and no half-written copy is ever seen. Empty on failure.
+wxString WriteUnderFreeName(const std::string& path, const std::string& bytes, mode_t mode, wxString* pWhy)
+{
+    constexpr int kMostCopies = 100000;
+    std::string temp;
+    const int fd = CreatePrivateFile(path, mode, temp);
+    if (fd < 0) {
+        Fail(pWhy, SystemError(errno));
+        return wxString();
+    }
+    bool ok = WriteAll(fd, bytes);
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    std::string kept;
+    for (int n = 1; ok && kept.empty() && n <= kMostCopies; ++n) {
+        const std::string name = n == 1 ? path + ".bak" : path + ".bak." + std::to_string(n);
+        if (::link(temp.c_str(), name.c_str()) == 0) {
+            kept = name;
+        } else if (errno != EEXIST) {
+            // A file system without hard links: a rename that refuses to replace.
+            if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+                kept = name;
+            else if (errno != EEXIST) {
+                ok = false;
+                error = errno;
+            }
+        }
+    }
+    ::unlink(temp.c_str()); // gone already after the rename
+    if (kept.empty()) {
+        Fail(pWhy, error ? SystemError(error) : wxGetTranslation("every backup name is taken"));
+        return wxString();
+    }
+    return wxString(kept.c_str(), wxConvFile);
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode : 0600;
 }
 
 tdxCommandMessageSink& MessageSink()
@@ -68,11 +155,12 @@ const xmlChar* X(const char* p)
     return reinterpret_cast<const xmlChar*>(p);
 }
 
-bool WriteLayout(const wxString& strPath, const std::string& text)
+bool WriteLayout(const wxString& strPath, const std::string& text, wxString* pBackup)
 {
-    if (WriteConfigFile(strPath, text))
+    wxString why;
+    if (ReplaceConfigFile(strPath, text, pBackup, &why))
         return true;
-    ReportConfigWriteError();
+    ReportConfigWriteError(strPath, why);
     return false;
 }
 
@@ -168,15 +256,50 @@ wxBitmap LoadXpmBitmap(const wxString& strPath)
     return wxBitmap(strPath, wxBITMAP_TYPE_XPM);
 }
 
-bool WriteConfigFile(const wxString& strPath, const std::string& bytes)
+bool WriteConfigFile(const wxString& strPath, const std::string& bytes, wxString* pWhy)
 {
     const std::string path = FileBytes(strPath);
     if (path.empty())
-        return false;
+        return Fail(pWhy, wxGetTranslation("it has no name"));
+    if (TakenByOther(path))
+        return Fail(pWhy, wxGetTranslation("it is not a regular file"));
+    return AtomicWrite(path, bytes, pWhy);
+}
+
+wxString KeepBackupCopy(const wxString& strPath, wxString* pWhy)
+{
+    std::string bytes;
+    if (ReadRegularFile(strPath, bytes, pWhy) != tdxFileRead::READ)
+        return wxString();
+    const std::string path = FileBytes(strPath);
+    return WriteUnderFreeName(path, bytes, ModeOf(path), pWhy);
+}
+
+bool ReplaceConfigFile(const wxString& strPath, const std::string& bytes, wxString* pBackup, wxString* pWhy)
+{
+    if (pBackup)
+        pBackup->clear();
     std::string old;
-    if (ReadWholeFile(path, old) && old != bytes && !AtomicWrite(path + ".bak", old))
-        return false;
-    return AtomicWrite(path, bytes);
+    wxString why;
+    switch (ReadRegularFile(strPath, old, &why)) {
+    case tdxFileRead::MISSING:
+        break;
+    case tdxFileRead::READ: {
+        if (old == bytes)
+            return true;
+        const std::string path = FileBytes(strPath);
+        const wxString backup = WriteUnderFreeName(path, old, ModeOf(path), &why);
+        if (backup.empty())
+            return Fail(pWhy, wxString::Format(wxGetTranslation("the old file could not be kept (%s)"), why));
+        if (pBackup)
+            *pBackup = backup;
+        break;
+    }
+    case tdxFileRead::NOT_REGULAR:
+    case tdxFileRead::FAILED:
+        return Fail(pWhy, why);
+    }
+    return WriteConfigFile(strPath, bytes, pWhy);
 }
 
 void SetCommandMessageSink(tdxCommandMessageSink sink)
@@ -193,12 +316,15 @@ void ShowCommandMessage(const wxString& text, const wxString& caption)
     wxMessageBox(text, caption, wxOK | wxCENTRE);
 }
 
-void ReportConfigWriteError()
+void ReportConfigWriteError(const wxString& strPath, const wxString& strWhy)
 {
     if (WriteErrorShown())
         return;
     WriteErrorShown() = true;
-    ShowCommandMessage(wxGetTranslation("Error in writing XML !!!"), wxGetTranslation("Message"));
+    wxString text = wxGetTranslation("Error in writing XML !!!");
+    if (!strPath.empty())
+        text += "\n\n" + strPath + (strWhy.empty() ? wxString() : ": " + strWhy);
+    ShowCommandMessage(text, wxGetTranslation("Message"));
 }
 
 void ResetConfigWriteErrorForTests()
@@ -206,18 +332,36 @@ void ResetConfigWriteErrorForTests()
     WriteErrorShown() = false;
 }
 
-tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion)
+tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion, wxString* pWhy)
 {
-    struct stat st {};
-    if (::stat(FileBytes(strPath).c_str(), &st) != 0)
-        return tdxXmlFileState::MISSING;
-    tdxXmlDocPtr doc = ParseXmlFile(strPath);
+    std::string bytes;
+    wxString why;
+    const auto state = [pWhy](tdxXmlFileState result, const wxString& why) {
+        if (pWhy)
+            *pWhy = why;
+        return result;
+    };
+    switch (ReadRegularFile(strPath, bytes, &why)) {
+    case tdxFileRead::MISSING:
+        return state(tdxXmlFileState::MISSING, why);
+    case tdxFileRead::NOT_REGULAR:
+        return state(tdxXmlFileState::NOT_REGULAR, why);
+    case tdxFileRead::FAILED:
+        return state(tdxXmlFileState::DAMAGED, why);
+    case tdxFileRead::READ:
+        break;
+    }
+    tdxXmlDocPtr doc = ParseXmlText(bytes, &why);
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root)
-        return tdxXmlFileState::DAMAGED;
-    return HasXmlAttribute(root, "version") && XmlAttribute(root, "version") == pVersion
-        ? tdxXmlFileState::CURRENT
-        : tdxXmlFileState::OTHER_VERSION;
+        return state(tdxXmlFileState::DAMAGED, doc ? wxGetTranslation("it has no root element") : why);
+    if (!HasXmlAttribute(root, "version"))
+        return state(tdxXmlFileState::OTHER_VERSION, wxGetTranslation("it names no version"));
+    const wxString version = XmlAttribute(root, "version");
+    if (version != pVersion)
+        return state(tdxXmlFileState::OTHER_VERSION,
+                     wxString::Format(wxGetTranslation("its version is \"%s\", not \"%s\""), version, pVersion));
+    return state(tdxXmlFileState::CURRENT, wxString());
 }
 
 std::string MakeCommandsXml()
@@ -246,28 +390,31 @@ tdxCommandsXMLWriter::tdxCommandsXMLWriter()
     WriteAndReport();
 }
 
-bool tdxCommandsXMLWriter::Write(const wxString& strPath)
+bool tdxCommandsXMLWriter::Write(const wxString& strPath, wxString* pBackup, wxString* pWhy)
 {
     const std::string bytes = MakeCommandsXml();
-    return !bytes.empty() && WriteConfigFile(strPath.empty() ? GetCommandsConfigPath() : strPath, bytes);
+    if (bytes.empty())
+        return Fail(pWhy, wxGetTranslation("the document could not be made"));
+    return ReplaceConfigFile(strPath.empty() ? GetCommandsConfigPath() : strPath, bytes, pBackup, pWhy);
 }
 
-bool tdxCommandsXMLWriter::WriteAndReport(const wxString& strPath)
+bool tdxCommandsXMLWriter::WriteAndReport(const wxString& strPath, wxString* pBackup)
 {
-    if (Write(strPath))
+    wxString why;
+    if (Write(strPath, pBackup, &why))
         return true;
-    ReportConfigWriteError();
+    ReportConfigWriteError(strPath.empty() ? GetCommandsConfigPath() : strPath, why);
     return false;
 }
 
-bool WriteDefaultToolConfigFile()
+bool WriteDefaultToolConfigFile(wxString* pBackup)
 {
-    return WriteLayout(GetToolConfigPath(), DefaultToolConfigText());
+    return WriteLayout(GetToolConfigPath(), DefaultToolConfigText(), pBackup);
 }
 
-bool WriteDefaultMenuConfigFile()
+bool WriteDefaultMenuConfigFile(wxString* pBackup)
 {
-    return WriteLayout(GetMenuConfigPath(), DefaultMenuConfigText());
+    return WriteLayout(GetMenuConfigPath(), DefaultMenuConfigText(), pBackup);
 }
 
 wxString WriteDefaultToolConfigTemp()

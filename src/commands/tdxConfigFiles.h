@@ -1,9 +1,11 @@
 #pragma once
 // The user's configuration folder and the files of the command layer in it: paths,
 // folder creation, the commands.xml writer and the writers of the built-in layouts.
-// Every writer keeps a file it replaces as "<name>.bak" and writes through a temporary
-// file renamed into place, so a failed write leaves the old file whole. A failed write is
-// reported once per run. GUI thread only.
+// Every write goes through a temporary file renamed into place, so a failed write leaves
+// the old file whole. A writer that replaces a file of the user's with a built-in one first
+// keeps a copy under a name not yet taken; no copy ever replaces another. Only regular
+// files are read, copied or replaced. A failed write is reported once per run. GUI thread
+// only.
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
@@ -27,25 +29,36 @@ bool CreateConfigDir();
 bool DeleteFolderTree(const wxString& strFolder, bool bRecursive);
 wxBitmap LoadXpmBitmap(const wxString& strPath);
 
-// Writes bytes to a file: the old file, when there is one and it differs, is first kept
-// as "<path>.bak"; then the text goes through a temporary file renamed into place.
-bool WriteConfigFile(const wxString& strPath, const std::string& bytes);
+// Writes bytes to a file through a temporary file renamed into place, keeping no copy: for
+// the user's own changes. A name taken by a folder or anything but a regular file is
+// refused. pWhy, when given, says why a write failed.
+bool WriteConfigFile(const wxString& strPath, const std::string& bytes, wxString* pWhy = nullptr);
+// A copy of a regular file under the first name not taken of "<path>.bak", "<path>.bak.2",
+// "<path>.bak.3", ...; it never replaces a file. Answers the copy's path, empty on failure.
+wxString KeepBackupCopy(const wxString& strPath, wxString* pWhy = nullptr);
+// Replaces a file by new bytes. An old regular file whose bytes differ is kept first by
+// KeepBackupCopy (its path in pBackup, else pBackup is emptied); when that fails nothing
+// is written. Same bytes: nothing is written and true.
+bool ReplaceConfigFile(const wxString& strPath, const std::string& bytes, wxString* pBackup = nullptr,
+                       wxString* pWhy = nullptr);
 
 // The messages of the command layer ("Error in writing XML !!!", the layout loader's
 // boxes). The default shows a wxMessageBox without parent; tests install their own.
 using tdxCommandMessageSink = std::function<void(const wxString& text, const wxString& caption)>;
 void SetCommandMessageSink(tdxCommandMessageSink sink); // empty brings the default back
 void ShowCommandMessage(const wxString& text, const wxString& caption);
-// The write error, at most once per run.
-void ReportConfigWriteError();
+// The write error ("Error in writing XML !!!", then the file and why), at most once per run.
+void ReportConfigWriteError(const wxString& strPath, const wxString& strWhy);
 void ResetConfigWriteErrorForTests();
 
-// What the start-up check needs of a command or layout file: missing, damaged (does not
-// parse, or has no root element), of another version (the root's "version" attribute,
-// whatever the root's name), or current. Reads only; the caller decides what to keep.
-enum class tdxXmlFileState { MISSING, DAMAGED, OTHER_VERSION, CURRENT };
+// What the start-up check needs of a command or layout file: missing, not a regular file,
+// damaged (cannot be read, does not parse, or has no root element), of another version (the
+// root's "version" attribute, whatever the root's name), or current. Reads only; the caller
+// decides what to keep. pWhy, when given, says why a file is not current.
+enum class tdxXmlFileState { MISSING, NOT_REGULAR, DAMAGED, OTHER_VERSION, CURRENT };
 inline constexpr const char* kXmlFilesVersion = "2.2.2.0";
-tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion = kXmlFilesVersion);
+tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion = kXmlFilesVersion,
+                                  wxString* pWhy = nullptr);
 
 // The bytes of commands.xml as the table makes it (libxml2's formatted save in "ASCII").
 std::string MakeCommandsXml();
@@ -55,14 +68,16 @@ class tdxCommandsXMLWriter {
 public:
     tdxCommandsXMLWriter();
     virtual ~tdxCommandsXMLWriter() = default;
-    // Writes to the given path (commands.xml's when empty); true when saved.
-    static bool Write(const wxString& strPath = wxString());
-    static bool WriteAndReport(const wxString& strPath = wxString());
+    // Writes to the given path (commands.xml's when empty) as ReplaceConfigFile does; true
+    // when saved.
+    static bool Write(const wxString& strPath = wxString(), wxString* pBackup = nullptr, wxString* pWhy = nullptr);
+    static bool WriteAndReport(const wxString& strPath = wxString(), wxString* pBackup = nullptr);
 };
 
-// The built-in documents to their places; failures are reported once per run.
-bool WriteDefaultToolConfigFile();
-bool WriteDefaultMenuConfigFile();
+// The built-in documents to their places, as ReplaceConfigFile does; failures are reported
+// once per run.
+bool WriteDefaultToolConfigFile(wxString* pBackup = nullptr);
+bool WriteDefaultMenuConfigFile(wxString* pBackup = nullptr);
 // Copies beside the user's file with "~Temp" appended, and in the run's private temporary
 // folder with "~Temp0" appended; they answer the path written, empty on failure.
 wxString WriteDefaultToolConfigTemp();

@@ -2,10 +2,9 @@
 
 #include "app/tdxUiHooks.h"
 #include "commands/tdxCommandMaps.h"
-#include "commands/tdxConfigFiles.h"
+#include "commands/tdxLayoutFiles.h"
 #include "commands/tdxWideIds.h"
 #include "commands/tdxXml.h"
-#include "resources/tdxBuiltinLayouts.h"
 
 #include <wx/menu.h>
 
@@ -26,9 +25,8 @@ wxMenuItem* MakeCommandItem(const stCommandInfo& info, int nScheme, wxMenu* pMen
     if (info.m_strLabel.empty())
         return nullptr;
     const wxItemKind kind = KindOf(info.m_strKind);
-    const tdxWideIdGuard wideIds;
-    auto* pItem = new wxMenuItem(pMenu, info.NumericId(), tdxCommandMaps::MenuItemText(info, nScheme),
-                                 info.m_strHelp, kind);
+    wxMenuItem* pItem = NewCommandMenuItem(pMenu, info.NumericId(), tdxCommandMaps::MenuItemText(info, nScheme),
+                                           info.m_strHelp, kind);
     // Before the item is appended, so the toolkit makes it an image item; check and radio
     // items carry no image.
     if (kind == wxITEM_NORMAL && !info.m_strIconName.empty())
@@ -129,12 +127,8 @@ wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const std::vect
                         const wxString& strPath)
 {
     auto* pBar = new wxMenuBar();
-    tdxXmlDocPtr doc = ParseXmlFile(strPath.empty() ? GetMenuConfigPath() : strPath);
-    xmlNode* menuBar = doc ? MenuBarElement(doc.get()) : nullptr;
-    if (!menuBar) {
-        doc = ParseXmlText(DefaultMenuConfigText());
-        menuBar = doc ? MenuBarElement(doc.get()) : nullptr;
-    }
+    const stLayoutDocument layout = ReadLayoutDocument(tdxLayoutKind::MENU, strPath);
+    xmlNode* menuBar = layout.m_doc ? MenuBarElement(layout.m_doc.get()) : nullptr;
     if (menuBar)
         FillBar(maps, nScheme, menuBar, pBar);
     for (const stMenuAddition& addition : additions)

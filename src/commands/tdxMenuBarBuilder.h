@@ -2,7 +2,7 @@
 // Builds the menu bar from a menu layout file: each Menu element a menu or submenu, each
 // CommandItem an entry completed from the menu map (id, text with the key scheme's
 // shortcut, help, kind, a 16-pixel icon on plain entries), each Separator a separator.
-// A file that cannot be read or parsed gives the built-in layout, never an empty bar.
+// A file that cannot serve (tdxLayoutFiles.h) gives the built-in layout, never an empty bar.
 // GUI thread only.
 #include <wx/string.h>
 

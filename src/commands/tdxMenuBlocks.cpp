@@ -1,9 +1,9 @@
 #include "commands/tdxMenuBlocks.h"
 
 #include "commands/tdxConfigFiles.h"
+#include "commands/tdxLayoutFiles.h"
 #include "resources/tdxBuiltinLayouts.h"
 
-#include <wx/file.h>
 #include <wx/tokenzr.h>
 
 namespace {
@@ -39,18 +39,19 @@ std::vector<wxString> DefaultMenuLines()
     return lines;
 }
 
+// The lines of the layout the menu bar is built from.
+std::vector<wxString> LayoutMenuLines(const wxString& strPath)
+{
+    const stLayoutDocument layout = ReadLayoutDocument(tdxLayoutKind::MENU, strPath);
+    return SplitLines(wxString::FromUTF8(layout.m_strText.data(), layout.m_strText.size()));
+}
+
 } // namespace
 
 std::vector<wxString> ReadMenuLines(const wxString& strPath)
 {
-    wxFile file;
-    if (!wxFile::Exists(strPath) || !file.Open(strPath, wxFile::read))
-        return {};
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return {};
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    if (length > 0 && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::string bytes;
+    if (ReadRegularFile(strPath, bytes) != tdxFileRead::READ)
         return {};
     return SplitLines(wxString::FromUTF8(bytes.data(), bytes.size()));
 }
@@ -109,18 +110,18 @@ bool HasMergeMenuIn(const std::vector<wxString>& blocks)
 
 void tdxMenuBlocks::Read(const wxString& strPath)
 {
-    m_aMenuBlocks = CutMenuBlocks(ReadMenuLines(strPath.empty() ? GetMenuConfigPath() : strPath));
+    m_aMenuBlocks = CutMenuBlocks(LayoutMenuLines(strPath));
     m_bMergeMenu = HasMergeMenuIn(m_aMenuBlocks);
 }
 
 bool HasMergeMenu()
 {
-    return HasMergeMenuIn(CutMenuBlocks(ReadMenuLines(GetMenuConfigPath())));
+    return HasMergeMenuIn(CutMenuBlocks(LayoutMenuLines(wxString())));
 }
 
 void ReadMenuBlocks(std::vector<wxString>& blocks)
 {
-    blocks = CutMenuBlocks(ReadMenuLines(GetMenuConfigPath()));
+    blocks = CutMenuBlocks(LayoutMenuLines(wxString()));
 }
 
 bool MergeMenuConfigWithDefault()

@@ -1,8 +1,9 @@
 #pragma once
 // MenuConfig.xml read as plain text and cut into one block per top-level menu: the merge
 // menu code finds menus by their blocks, and the Merge test asks whether a top-level menu
-// is titled Merge. A block is its lines joined by "^"; its head is its start line. Reading
-// never reports anything: a file that cannot be read gives no blocks.
+// is titled Merge. A block is its lines joined by "^"; its head is its start line. The
+// blocks come from the document the menu bar is built from (tdxLayoutFiles.h): the
+// built-in one when the user's file cannot serve. Reading never reports anything.
 #include <wx/string.h>
 
 #include <vector>
@@ -20,7 +21,7 @@ struct tdxMenuBlocks {
     std::vector<wxString> m_aMenuBlocks;
     bool m_bMergeMenu = false;
 
-    // Reads the user's menu file (or the given one).
+    // Reads the user's menu layout (or the one at the path) as the menu bar builder does.
     void Read(const wxString& strPath = wxString());
 };
 

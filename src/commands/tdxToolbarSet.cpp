@@ -3,12 +3,11 @@
 #include "app/tdxUiHooks.h"
 #include "commands/tdxCommandMaps.h"
 #include "commands/tdxCommandTable.h"
-#include "commands/tdxConfigFiles.h"
+#include "commands/tdxLayoutFiles.h"
 #include "commands/tdxMenuBarBuilder.h"
 #include "commands/tdxWideIds.h"
 #include "commands/tdxXml.h"
 #include "options/tdxOptions.h"
-#include "resources/tdxBuiltinLayouts.h"
 
 #include <wx/artprov.h>
 #include <wx/aui/aui.h>
@@ -58,12 +57,8 @@ wxToolBar* tdxToolbarSet::Toolbar(const wxString& strName) const
 
 void tdxToolbarSet::BuildToolbars()
 {
-    tdxXmlDocPtr doc = ParseXmlFile(m_strLayoutPath.empty() ? GetToolConfigPath() : m_strLayoutPath);
-    xmlNode* toolbar = doc ? ToolBarElement(doc.get()) : nullptr;
-    if (!toolbar) {
-        doc = ParseXmlText(DefaultToolConfigText());
-        toolbar = doc ? ToolBarElement(doc.get()) : nullptr;
-    }
+    const stLayoutDocument layout = ReadLayoutDocument(tdxLayoutKind::TOOL, m_strLayoutPath);
+    xmlNode* toolbar = layout.m_doc ? ToolBarElement(layout.m_doc.get()) : nullptr;
     if (!toolbar || !toolbar->children)
         return;
     m_aToolbarNames.clear();
@@ -268,16 +263,15 @@ void tdxToolbarSet::BuildToolbarsMenu()
         else
             pSub->AppendCheckItem(ID_VIEW_TOOLBAR1 + static_cast<int>(n), strName);
     }
-    const tdxWideIdGuard wideIds;
     pSub->AppendSeparator();
-    pSub->AppendRadioItem(ID_VIEW_TOOLBAR_SMALLICONS, wxGetTranslation("Small Icons"));
-    pSub->AppendRadioItem(ID_VIEW_TOOLBAR_NORMALICONS, wxGetTranslation("Normal Icons"));
-    pSub->AppendRadioItem(ID_VIEW_TOOLBAR_LARGEICONS, wxGetTranslation("Large Icons"));
-    pSub->AppendRadioItem(ID_VIEW_TOOLBAR_EXTRALARGEICONS, wxGetTranslation("Extra-Large Icons"));
+    AppendCommandItem(pSub, ID_VIEW_TOOLBAR_SMALLICONS, wxGetTranslation("Small Icons"), wxITEM_RADIO);
+    AppendCommandItem(pSub, ID_VIEW_TOOLBAR_NORMALICONS, wxGetTranslation("Normal Icons"), wxITEM_RADIO);
+    AppendCommandItem(pSub, ID_VIEW_TOOLBAR_LARGEICONS, wxGetTranslation("Large Icons"), wxITEM_RADIO);
+    AppendCommandItem(pSub, ID_VIEW_TOOLBAR_EXTRALARGEICONS, wxGetTranslation("Extra-Large Icons"), wxITEM_RADIO);
     const int nStored = tdxOptions::Get()->m_nToolbarMode;
     pSub->Check(ID_VIEW_TOOLBAR_SMALLICONS + (ModeIsValid(nStored) ? nStored : MODE_SMALL), true);
     pSub->AppendSeparator();
-    pSub->AppendCheckItem(ID_VIEW_TOOLBAR_SHOWALLTOOLBARS, wxGetTranslation("Show all toolbars"));
+    AppendCommandItem(pSub, ID_VIEW_TOOLBAR_SHOWALLTOOLBARS, wxGetTranslation("Show all toolbars"), wxITEM_CHECK);
     m_pToolbarsMenu = pSub;
 }
 
@@ -293,7 +287,10 @@ void tdxToolbarSet::OnToggleToolbar(int nId)
     if (!pane.IsOk())
         return;
     if (!pane.IsShown()) {
-        m_aHiddenToolbars.Remove(strName);
+        // A pane hidden by its own frame may be missing from the list, and "Show all" may
+        // have listed it more than once: every entry goes, so no rebuild hides it again.
+        for (int at; (at = m_aHiddenToolbars.Index(strName)) != wxNOT_FOUND;)
+            m_aHiddenToolbars.RemoveAt(static_cast<size_t>(at));
         pane.Show();
     } else {
         m_aHiddenToolbars.Add(strName);

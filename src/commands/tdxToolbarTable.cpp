@@ -2,6 +2,7 @@
 
 #include "commands/tdxCommandMaps.h"
 #include "commands/tdxConfigFiles.h"
+#include "commands/tdxLayoutFiles.h"
 #include "commands/tdxXml.h"
 
 #include <wx/intl.h>
@@ -41,7 +42,14 @@ stCommandInfo tdxToolbarTable::SeparatorRecord()
 template <typename Read>
 void tdxToolbarTable::WithLayoutFile(const wxString& strPath, Read read)
 {
-    tdxXmlDocPtr doc = ParseXmlFile(strPath.empty() ? GetToolConfigPath() : strPath);
+    // The user's file: what the toolbars were built from, with the same verdict.
+    if (strPath.empty()) {
+        const stLayoutDocument layout = ReadLayoutDocument(tdxLayoutKind::TOOL);
+        if (xmlNode* start = layout.m_doc ? SecondRootChild(layout.m_doc.get()) : nullptr)
+            read(start);
+        return;
+    }
+    tdxXmlDocPtr doc = ParseXmlFile(strPath);
     if (!doc) {
         Report("Document not parsed successfully.");
         return;

@@ -27,8 +27,9 @@ public:
     std::size_t size() const { return m_entries.size(); }
     void Clear() { m_entries.clear(); }
 
-    // Reads a layout file (the user's ToolConfig.xml when empty) with a header for every
-    // toolbar; a file that does not parse, has no root or a wrong root is reported
+    // Reads a layout file with a header for every toolbar. The user's ToolConfig.xml (an
+    // empty path) is read as the toolbars are built: the built-in layout when it cannot
+    // serve. Another file that does not parse, has no root or a wrong root is reported
     // ("Document not parsed successfully.", "empty document", "Quit program?").
     void LoadMenuToolFile(const wxString& strPath = wxString());
     void ReadToolbarItems(xmlNode* start);

@@ -1,32 +1,25 @@
 #include "commands/tdxWideIds.h"
 
-#include <wx/string.h>
-
 namespace {
 
-wxAssertHandler_t g_previous = nullptr;
-int g_depth = 0;
-
-void PassWideIds(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    if (msg == "invalid itemid value")
-        return;
-    if (g_previous)
-        g_previous(file, line, func, cond, msg);
-}
+// The first id the toolkit's check refuses, and a stand-in it accepts that names no stock
+// item: the item keeps it only until the command id is set.
+constexpr int kFirstWideId = 32767;
+constexpr int kStandInId = 1;
 
 } // namespace
 
-tdxWideIdGuard::tdxWideIdGuard()
+wxMenuItem* NewCommandMenuItem(wxMenu* pMenu, int nId, const wxString& strText, const wxString& strHelp,
+                               wxItemKind kind, wxMenu* pSubMenu)
 {
-    m_previous = wxSetAssertHandler(PassWideIds);
-    if (g_depth++ == 0)
-        g_previous = m_previous;
+    if (nId < kFirstWideId)
+        return wxMenuItem::New(pMenu, nId, strText, strHelp, kind, pSubMenu);
+    wxMenuItem* pItem = wxMenuItem::New(pMenu, kStandInId, strText, strHelp, kind, pSubMenu);
+    pItem->SetId(nId);
+    return pItem;
 }
 
-tdxWideIdGuard::~tdxWideIdGuard()
+wxMenuItem* AppendCommandItem(wxMenu* pMenu, int nId, const wxString& strText, wxItemKind kind)
 {
-    wxSetAssertHandler(m_previous);
-    if (--g_depth == 0)
-        g_previous = nullptr;
+    return pMenu->Append(NewCommandMenuItem(pMenu, nId, strText, wxString(), kind));
 }

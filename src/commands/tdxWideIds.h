@@ -1,17 +1,12 @@
 #pragma once
-// Command ids from 32767 up (the sync, remote and toolbar-size commands) are valid on this
-// platform, but wxWidgets 3.2 checks menu item ids against a 16-bit limit another platform
-// has and asserts. While a guard lives, that one check is let pass; every other assertion
-// goes to the handler installed before. GUI thread only; guards do not nest across threads.
-#include <wx/debug.h>
+// Menu items for command ids. Some command ids lie above 32766 (the sync, remote and
+// toolbar-size commands): valid on this platform, but wxWidgets checks a new item's id
+// against the 16-bit range another platform has. The item is made with a stand-in id that
+// check accepts and then given its command id, so menus, events, ticks and look-ups all
+// see the command's own id. GUI thread only.
+#include <wx/menu.h>
 
-class tdxWideIdGuard {
-public:
-    tdxWideIdGuard();
-    ~tdxWideIdGuard();
-    tdxWideIdGuard(const tdxWideIdGuard&) = delete;
-    tdxWideIdGuard& operator=(const tdxWideIdGuard&) = delete;
-
-private:
-    wxAssertHandler_t m_previous;
-};
+wxMenuItem* NewCommandMenuItem(wxMenu* pMenu, int nId, const wxString& strText, const wxString& strHelp,
+                               wxItemKind kind, wxMenu* pSubMenu = nullptr);
+// Appends such an item to a menu; answers the item.
+wxMenuItem* AppendCommandItem(wxMenu* pMenu, int nId, const wxString& strText, wxItemKind kind);

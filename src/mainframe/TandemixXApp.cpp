@@ -6,14 +6,12 @@
 #include "commands/tdxCommandIcons.h"
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"
+#include "commands/tdxUserFiles.h"
 #include "dialogs/tdxAboutLinks.h"
 #include "engine/support/tdxProgress.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"
 #include "panes/tdxEditState.h"
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -246,44 +244,16 @@ void TandemixXApp::CreateUserDirs()
 void TandemixXApp::WriteUserFiles()
 {
     tdxOptions& options = *tdxOptions::Get();
-    const int toolbarVersion = options.m_nToolbarVersion;
-    const int menuVersion = options.m_nMenuVersion;
-    const int commandsVersion = options.m_nCommandsVersion;
-    if (!(CheckXmlVersion(GetCommandsConfigPath()) && commandsVersion == 2200)) {
-        tdxCommandsXMLWriter::WriteAndReport();
-        options.m_nCommandsVersion = 2200;
-    }
-    if (!(CheckXmlVersion(GetMenuConfigPath()) && menuVersion == 2200)) {
-        WriteDefaultMenuConfigFile();
-        options.m_nMenuVersion = 2200;
-    }
-    if (!(CheckXmlVersion(GetToolConfigPath()) && toolbarVersion == 2201)) {
-        WriteDefaultToolConfigFile();
-        options.m_nToolbarVersion = 2201;
-    }
+    stUserFileVersions versions{options.m_nCommandsVersion, options.m_nMenuVersion, options.m_nToolbarVersion};
+    RefreshUserFiles(versions);
+    options.m_nCommandsVersion = versions.m_nCommands;
+    options.m_nMenuVersion = versions.m_nMenu;
+    options.m_nToolbarVersion = versions.m_nToolbar;
 }
 
 bool TandemixXApp::CheckXmlVersion(const wxString& path)
 {
-    if (!wxFileName::FileExists(path))
-        return false;
-    const wxCharBuffer bytes = path.fn_str();
-    xmlDocPtr doc = xmlReadFile(bytes.data(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    xmlNodePtr root = doc ? xmlDocGetRootElement(doc) : nullptr;
-    if (!root) {
-        if (doc)
-            xmlFreeDoc(doc);
-        // Kept for the user rather than deleted; the caller writes the default in its place.
-        wxRenameFile(path, path + ".bak", true);
-        return false;
-    }
-    bool ok = false;
-    if (xmlChar* version = xmlGetProp(root, BAD_CAST "version")) {
-        ok = wxString::FromUTF8(reinterpret_cast<const char*>(version)) == wxS("2.2.2.0");
-        xmlFree(version);
-    }
-    xmlFreeDoc(doc);
-    return ok;
+    return IsCurrentXmlFile(path);
 }
 
 int TandemixXApp::GetModeLayout(int mode) const

@@ -47,11 +47,11 @@ public:
     // Makes the configuration folder (ends the program with status 1 when it cannot) and
     // rewrites the command and layout files that are missing or of another version.
     void CreateUserDirs();
-    // Steps after the folder: commands.xml, MenuConfig.xml and ToolConfig.xml rewritten
-    // when missing or of another version, and the three version options set.
+    // Steps after the folder: commands.xml, MenuConfig.xml and ToolConfig.xml replaced
+    // when missing, unusable or of another version (the user's files kept as backups,
+    // commands/tdxUserFiles.h), and the three version options set.
     static void WriteUserFiles();
-    // Whether the XML file's root says version "2.2.2.0". A file that cannot be parsed
-    // or has no root element is kept as "<name>.bak" and answers false.
+    // Whether the XML file's root says version "2.2.2.0". Never changes the file.
     static bool CheckXmlVersion(const wxString& path);
     void GenerateReport(wxDebugReport::Context context);
     // The same with a given preview (tests accept it without a window); answers the kept

@@ -67,16 +67,36 @@ TEST_F(ConfigFiles, FirstWritesEqualTheGoldenFiles)
     EXPECT_FALSE(fs::exists(Config("MenuConfig.xml.bak")));
 }
 
-TEST_F(ConfigFiles, ReplacedFilesAreKeptAsBak)
+TEST_F(ConfigFiles, ReplacedFilesAreKeptUnderNamesNotYetTaken)
 {
     WriteConfig("MenuConfig.xml", "garbage of the user");
     WriteConfig("commands.xml", "<COMMANDS version=\"1\"/>");
-    ASSERT_TRUE(WriteDefaultMenuConfigFile());
+    wxString backup;
+    ASSERT_TRUE(WriteDefaultMenuConfigFile(&backup));
+    EXPECT_EQ(backup, Config("MenuConfig.xml.bak"));
     ASSERT_TRUE(tdxCommandsXMLWriter::WriteAndReport());
     EXPECT_EQ(Read(Config("MenuConfig.xml.bak")), "garbage of the user");
     EXPECT_EQ(Read(Config("MenuConfig.xml")), Golden("MenuConfig.xml"));
     EXPECT_EQ(Read(Config("commands.xml.bak")), "<COMMANDS version=\"1\"/>");
     EXPECT_EQ(Read(Config("commands.xml")), Golden("commands.xml"));
+    // A second and a third replacement take the next free names; no copy replaces another,
+    // whatever holds the name (a file, a folder, a dangling link).
+    WriteConfig("MenuConfig.xml", "second");
+    ASSERT_TRUE(WriteDefaultMenuConfigFile(&backup));
+    EXPECT_EQ(backup, Config("MenuConfig.xml.bak.2"));
+    fs::create_directory(Config("MenuConfig.xml.bak.3"));
+    fs::create_symlink(Config("nowhere"), Config("MenuConfig.xml.bak.4"));
+    WriteConfig("MenuConfig.xml", "third");
+    ASSERT_TRUE(WriteDefaultMenuConfigFile(&backup));
+    EXPECT_EQ(backup, Config("MenuConfig.xml.bak.5"));
+    EXPECT_EQ(Read(Config("MenuConfig.xml.bak")), "garbage of the user");
+    EXPECT_EQ(Read(Config("MenuConfig.xml.bak.2")), "second");
+    EXPECT_EQ(Read(Config("MenuConfig.xml.bak.5")), "third");
+    EXPECT_FALSE(fs::exists(Config("nowhere")));
+    // The same bytes again: nothing written, no copy.
+    ASSERT_TRUE(WriteDefaultMenuConfigFile(&backup));
+    EXPECT_TRUE(backup.empty());
+    EXPECT_FALSE(fs::exists(Config("MenuConfig.xml.bak.6")));
     // No temporary file is left beside them.
     for (const auto& entry : fs::directory_iterator(Config("")))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
@@ -91,9 +111,12 @@ TEST_F(ConfigFiles, FailedWritesReportOnceAndKeepTheOldFile)
     EXPECT_FALSE(WriteDefaultToolConfigFile());
     { tdxCommandsXMLWriter writer; }
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].m_text, "Error in writing XML !!!");
+    EXPECT_EQ(m_messages[0].m_text, "Error in writing XML !!!\n\n" + Config("commands.xml") + ": it is not a regular file");
     EXPECT_EQ(m_messages[0].m_caption, "Message");
     EXPECT_TRUE(fs::is_directory(Config("commands.xml")));
+    // Only regular files are copied: no empty backup stands for the folder.
+    EXPECT_FALSE(fs::exists(Config("commands.xml.bak")));
+    EXPECT_FALSE(fs::exists(Config("ToolConfig.xml.bak")));
     // Other writes still work.
     EXPECT_TRUE(WriteDefaultMenuConfigFile());
 }
@@ -111,6 +134,9 @@ TEST_F(ConfigFiles, StateCheckTellsWhatStartUpReplaces)
         {"", tdxXmlFileState::DAMAGED},
         {"garbage", tdxXmlFileState::DAMAGED},
         {"<?xml version=\"1.0\"?>", tdxXmlFileState::DAMAGED},
+        // The program declares "ASCII"; a user typing an accented letter writes UTF-8.
+        {"<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<C version=\"2.2.2.0\" L=\"\xC3\xA9\"/>", tdxXmlFileState::CURRENT},
+        {"<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<C version=\"2.2.2.0\" L=\"\xE9\"/>", tdxXmlFileState::DAMAGED},
     };
     for (const Case& c : cases) {
         WriteConfig("MenuConfig.xml", c.bytes);
@@ -118,6 +144,9 @@ TEST_F(ConfigFiles, StateCheckTellsWhatStartUpReplaces)
         EXPECT_EQ(Read(Config("MenuConfig.xml")), c.bytes); // read only
     }
     EXPECT_EQ(CheckXmlFileState(GetToolConfigPath()), tdxXmlFileState::MISSING);
+    fs::create_directory(Config("ToolConfig.xml"));
+    EXPECT_EQ(CheckXmlFileState(GetToolConfigPath()), tdxXmlFileState::NOT_REGULAR);
+    fs::remove(Config("ToolConfig.xml"));
     ASSERT_TRUE(WriteDefaultToolConfigFile());
     EXPECT_EQ(CheckXmlFileState(GetToolConfigPath()), tdxXmlFileState::CURRENT);
     ASSERT_TRUE(tdxCommandsXMLWriter::Write());

@@ -62,6 +62,10 @@ TEST_F(MenuBar, BuiltInLayoutGivesEightMenus)
     EXPECT_FALSE(bar->FindItem(30033)->GetBitmap().IsOk());
     EXPECT_FALSE(bar->FindItem(30012)->GetBitmap().IsOk());
     EXPECT_EQ(bar->FindItem(30033)->GetItemLabel(), "Just &Differences\tCtrl+D");
+    // Ids above the toolkit's 16-bit check are the commands' own.
+    ASSERT_NE(bar->FindItem(34200), nullptr);
+    EXPECT_EQ(bar->FindItem(34200)->GetItemLabel(), "Folder Synchronization Mode");
+    EXPECT_EQ(bar->FindItem(34200)->GetKind(), wxITEM_CHECK);
     // No default key: the toolkit drops the empty accelerator after the TAB.
     EXPECT_EQ(bar->FindItem(30009)->GetItemLabel().BeforeFirst('\t'), "Pr&int Preview");
     EXPECT_EQ(std::unique_ptr<wxAcceleratorEntry>(bar->FindItem(30009)->GetAccel()), nullptr);
@@ -112,7 +116,9 @@ TEST_F(MenuBar, UnreadableLayoutsFallBackToTheBuiltInOne)
 {
     TDX_NEED_DISPLAY();
     for (const std::string& bytes : {std::string(), std::string("garbage"), std::string("\xff\xfe\x00\x01", 4),
-                                    std::string("<TDX_MENU_TOOL><NoBar/></TDX_MENU_TOOL>")}) {
+                                    std::string("<TDX_MENU_TOOL><NoBar/></TDX_MENU_TOOL>"),
+                                    // Layouts that give no menu to use: no Exit, no Preferences.
+                                    Layout(""), Layout("<Menu Label=\"X\" UID=\"1\"><CommandItem IDName =\"ID_NONE\" /></Menu>")}) {
         auto bar = Build(bytes);
         EXPECT_EQ(bar->GetMenuCount(), 8u) << bytes;
     }

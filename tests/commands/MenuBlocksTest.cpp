@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using tdxtest::CommandsHome;
@@ -18,6 +20,15 @@ protected:
         tdxMenuBlocks blocks;
         blocks.Read();
         EXPECT_EQ(blocks.m_bMergeMenu, HasMergeMenu());
+        return blocks;
+    }
+    // The cutting rules alone, on the file's lines as read.
+    tdxMenuBlocks Cut(const std::string& text)
+    {
+        WriteConfig("MenuConfig.xml", text);
+        tdxMenuBlocks blocks;
+        blocks.m_aMenuBlocks = CutMenuBlocks(ReadMenuLines(GetMenuConfigPath()));
+        blocks.m_bMergeMenu = HasMergeMenuIn(blocks.m_aMenuBlocks);
         return blocks;
     }
 };
@@ -66,16 +77,34 @@ TEST_F(MenuBlocks, MergeNeedsATopLevelTitleFollowedByABlank)
         {"<Menu Label=\"Merge\" UID=\"\xff\">\n</Menu>\n", false, 0}, // not UTF-8
     };
     for (const Case& c : cases) {
-        const tdxMenuBlocks blocks = Read(c.text);
+        const tdxMenuBlocks blocks = Cut(c.text);
         EXPECT_EQ(blocks.m_bMergeMenu, c.merge) << c.text;
         EXPECT_EQ(blocks.m_aMenuBlocks.size(), c.blocks) << c.text;
     }
-    EXPECT_EQ(Read("<Separator/>\n").m_aMenuBlocks.at(0), "^<Separator/>");
+    EXPECT_EQ(Cut("<Separator/>\n").m_aMenuBlocks.at(0), "^<Separator/>");
     std::remove(Config("MenuConfig.xml").c_str());
-    tdxMenuBlocks missing;
-    missing.Read();
-    EXPECT_TRUE(missing.m_aMenuBlocks.empty());
-    EXPECT_FALSE(HasMergeMenu());
+    EXPECT_TRUE(ReadMenuLines(GetMenuConfigPath()).empty());
+}
+
+// The blocks come from the layout the menu bar is built from: the user's file when it can
+// serve, the built-in one when it cannot (missing, a folder, not well-formed, no menus).
+TEST_F(MenuBlocks, FollowTheLayoutTheMenuBarUses)
+{
+    const std::string head = "<?xml version=\"1.0\"?>\n<TDX_MENU_TOOL version=\"2.2.2.0\">\n<MenuBar>\n";
+    const std::string tail = "</MenuBar>\n</TDX_MENU_TOOL>\n";
+    const tdxMenuBlocks own = Read(head + "<Menu Label=\"&#38;Help\" UID=\"1\">\n\t<CommandItem IDName =\"ID_HELP_ABOUT\" />\n"
+                                          "</Menu>\n" + tail);
+    ASSERT_EQ(own.m_aMenuBlocks.size(), 1u);
+    EXPECT_FALSE(own.m_bMergeMenu);
+    for (const std::string& unusable : {head + tail, head + "<Menu Label=\"X\" UID=\"1\">\n</Menu>\n" + tail,
+                                        std::string("<MenuBar>"), std::string()}) {
+        const tdxMenuBlocks blocks = Read(unusable);
+        EXPECT_EQ(blocks.m_aMenuBlocks.size(), 8u) << unusable;
+        EXPECT_TRUE(blocks.m_bMergeMenu) << unusable;
+    }
+    std::remove(Config("MenuConfig.xml").c_str());
+    std::filesystem::create_directory(Config("MenuConfig.xml"));
+    EXPECT_EQ(Read("").m_aMenuBlocks.size(), 8u);
 }
 
 TEST_F(MenuBlocks, MergeWithDefaultAddsOnlyTheUsersOwnMenus)

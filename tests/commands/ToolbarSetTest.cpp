@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -187,6 +188,19 @@ TEST_F(ToolbarSet, HiddenToolbarsStayHiddenAcrossRebuildsAndRestarts)
         frame.Command(ID_VIEW_TOOLBAR_SHOWALLTOOLBARS, true);
         EXPECT_TRUE(frame.m_set->AllToolbarsShown());
         EXPECT_TRUE(frame.m_set->HiddenToolbars().empty());
+
+        // A pane its own frame closed is not listed: showing it again is no error.
+        frame.m_manager.GetPane("Extra").Hide();
+        frame.m_manager.Update();
+        frame.Command(ID_VIEW_TOOLBAR1 + 1);
+        EXPECT_TRUE(frame.m_manager.GetPane("Extra").IsShown());
+        // Listed twice by "Show all": shown once, it stays shown through a rebuild.
+        frame.Command(ID_VIEW_TOOLBAR_SHOWALLTOOLBARS, false);
+        frame.Command(ID_VIEW_TOOLBAR_SHOWALLTOOLBARS, false);
+        frame.Command(ID_VIEW_TOOLBAR1 + 1);
+        frame.Command(ID_VIEW_TOOLBAR_LARGEICONS);
+        EXPECT_TRUE(frame.m_manager.GetPane("Extra").IsShown());
+        EXPECT_EQ(frame.m_set->HiddenToolbars(), wxArrayString(2, std::array<wxString, 2>{"Main", "Main"}.data()));
     }
 }
 

@@ -58,7 +58,30 @@ TEST_F(ToolbarTable, BuiltInLayoutGivesAHeaderAndTwentyEightEntries)
     EXPECT_TRUE(m_messages.empty());
 }
 
-TEST_F(ToolbarTable, LoaderReportsBadFilesAndLeavesTheTable)
+// The user's file is read as the toolbars are built: one that cannot serve gives the
+// built-in toolbar to both, without a word here (the start-up check tells the user).
+TEST_F(ToolbarTable, UsersFileTakesTheToolbarsVerdict)
+{
+    WriteConfig("ToolConfig.xml", DefaultToolConfigText());
+    m_table.LoadMenuToolFile();
+    const std::string builtIn = Dump(m_table);
+    for (const std::string& bytes : {std::string("not xml"),
+                                     std::string("<OTHER version=\"2.2.2.0\">\n<ToolBar><ToolBarName Label=\"X\"/></ToolBar></OTHER>"),
+                                     std::string("<TDX_MENU_TOOL version=\"2.2.2.0\">\n<Other/></TDX_MENU_TOOL>")}) {
+        m_table.Clear();
+        WriteConfig("ToolConfig.xml", bytes);
+        m_table.LoadMenuToolFile();
+        EXPECT_EQ(Dump(m_table), builtIn) << bytes;
+    }
+    // A usable file written on one line: nothing after the root's first child is read.
+    m_table.Clear();
+    WriteConfig("ToolConfig.xml", "<TDX_MENU_TOOL><ToolBar><ToolBarName Label=\"X\"/></ToolBar></TDX_MENU_TOOL>");
+    m_table.LoadMenuToolFile();
+    EXPECT_EQ(m_table.size(), 0u);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(ToolbarTable, OtherFilesReportBadFilesAndLeaveTheTable)
 {
     m_table.AddToolbar("Keep");
     struct Case {
@@ -71,8 +94,8 @@ TEST_F(ToolbarTable, LoaderReportsBadFilesAndLeavesTheTable)
     };
     for (const Case& c : cases) {
         m_messages.clear();
-        WriteConfig("ToolConfig.xml", c.bytes);
-        m_table.LoadMenuToolFile();
+        WriteConfig("Other.xml", c.bytes);
+        m_table.LoadMenuToolFile(Config("Other.xml"));
         if (c.message) {
             ASSERT_EQ(m_messages.size(), 1u) << c.bytes;
             EXPECT_EQ(m_messages[0].m_text, c.message);

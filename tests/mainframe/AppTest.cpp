@@ -18,24 +18,22 @@ TEST(App, XmlVersionCheck)
         const char* name;
         const char* bytes; // null: no file
         bool ok;
-        bool keptAsBak;
     } cases[] = {
-        {"missing.xml", nullptr, false, false},
-        {"good.xml", "<?xml version=\"1.0\"?>\n<TDX_MENU_TOOL version=\"2.2.2.0\"/>\n", true, false},
-        {"any-root.xml", "<COMMANDS version=\"2.2.2.0\"></COMMANDS>", true, false},
-        {"old.xml", "<TDX_MENU_TOOL version=\"2.2.1.0\"/>", false, false},
-        {"no-version.xml", "<TDX_MENU_TOOL/>", false, false},
-        {"garbage.xml", "\x01\x02 not xml <<<", false, true},
-        {"empty.xml", "", false, true},
+        {"missing.xml", nullptr, false},
+        {"good.xml", "<?xml version=\"1.0\"?>\n<TDX_MENU_TOOL version=\"2.2.2.0\"/>\n", true},
+        {"any-root.xml", "<COMMANDS version=\"2.2.2.0\"></COMMANDS>", true},
+        {"old.xml", "<TDX_MENU_TOOL version=\"2.2.1.0\"/>", false},
+        {"no-version.xml", "<TDX_MENU_TOOL/>", false},
+        {"garbage.xml", "\x01\x02 not xml <<<", false},
+        {"empty.xml", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const wxString path = wxString::FromUTF8(c.bytes ? dir.write(c.name, c.bytes) : dir.file(c.name));
         EXPECT_EQ(TandemixXApp::CheckXmlVersion(path), c.ok);
-        EXPECT_EQ(wxFileName::FileExists(path + ".bak"), c.keptAsBak);
-        if (c.keptAsBak) {
-            EXPECT_FALSE(wxFileName::FileExists(path));
-        }
+        // The check only reads: what start-up replaces it keeps as a backup itself.
+        EXPECT_EQ(wxFileName::FileExists(path), c.bytes != nullptr);
+        EXPECT_FALSE(wxFileName::FileExists(path + ".bak"));
     }
 }
 

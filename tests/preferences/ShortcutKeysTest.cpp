@@ -273,14 +273,13 @@ TEST(ShortcutStore, FileFailuresLeaveTheFileWhole)
 
     std::ofstream(path, std::ios::binary) << Fixture();
     EXPECT_EQ(tdxWriteShortcuts(map, 9, wxString::FromUTF8(path)), tdxShortcutWrite::BAD_SCHEME);
-    // The writer keeps the old file as ".bak" first: a folder in its place makes it refuse.
+    // The user's own change replaces the file whole and keeps no copy: a name beside it
+    // plays no part.
     std::filesystem::create_directory(path + ".bak");
-    EXPECT_EQ(tdxWriteShortcuts(map, 0, wxString::FromUTF8(path)), tdxShortcutWrite::WRITE_FAILED);
-    EXPECT_EQ(ReadBytes(path), Fixture());
-    std::filesystem::remove(path + ".bak");
     EXPECT_EQ(tdxWriteShortcuts(map, 0, wxString::FromUTF8(path)), tdxShortcutWrite::SAVED);
     EXPECT_NE(ReadBytes(path).find("CustomShortcut=\"::::\""), std::string::npos);
-    EXPECT_EQ(ReadBytes(path + ".bak"), Fixture());
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".bak"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
 } // namespace
