@@ -19,7 +19,7 @@
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "support/TestFrame.h"
-#include "dialogs/tdxPdfPrint.h"
+#include "support/PdfPrint.h"
 #include "dialogs/tdxPrintout.h"
 
 #include <wx/app.h>
@@ -59,7 +59,7 @@ int PrintAndTime(tdxPrintSource& source, int kind, const char* out, double compa
     const double t1 = Now();
     tdxPrintout printout(&source, kind, wxS("Printing"));
     wxString why;
-    const bool ok = tdxprint::PrintToPdf(printout, wxString(out, wxConvLibc), nullptr, &why);
+    const bool ok = tdxtest::PrintToPdf(printout, wxString(out, wxConvLibc), nullptr, &why);
     const double t2 = Now();
     if (!ok) {
         std::fprintf(stderr, "tdx-print: %s\n", static_cast<const char*>(why.utf8_str()));

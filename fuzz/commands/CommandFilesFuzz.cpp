@@ -6,6 +6,7 @@
 
 #include "commands/tdxCommandMaps.h"
 #include "commands/tdxConfigFiles.h"
+#include "commands/tdxLayoutFiles.h"
 #include "commands/tdxMenuBlocks.h"
 #include "commands/tdxToolbarTable.h"
 
@@ -52,8 +53,14 @@ void CheckBlocks(std::string_view bytes)
     tdxfuzz::WriteFile(ConfigFolder() / "MenuConfig.xml", bytes);
     tdxMenuBlocks blocks;
     blocks.Read();
-    const std::vector<wxString> lines = ReadMenuLines(GetMenuConfigPath());
-    Check(blocks.m_aMenuBlocks.size() <= lines.size(), "no more blocks than lines");
+    // The blocks are cut from the layout the menu bar uses: the file, or the built-in one.
+    const stLayoutDocument layout = ReadLayoutDocument(tdxLayoutKind::MENU);
+    Check(layout.m_doc && LayoutProblem(tdxLayoutKind::MENU, layout.m_doc.get()).empty(),
+          "the menu bar gets a layout that can serve");
+    if (layout.m_bBuiltIn)
+        Check(blocks.m_aMenuBlocks.size() == 8, "a file that cannot serve gives the built-in menus");
+    else
+        Check(blocks.m_aMenuBlocks.size() <= ReadMenuLines(GetMenuConfigPath()).size(), "no more blocks than lines");
     for (const wxString& block : blocks.m_aMenuBlocks)
         Check(!block.empty(), "a block holds a line");
     Check(blocks.m_bMergeMenu == HasMergeMenu(), "the Merge test reads the same blocks");

@@ -3,6 +3,7 @@
 #include "dialogs/tdxDialogText.h"
 #include "dialogs/tdxPrintout.h"
 
+#include <wx/cmndata.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
@@ -11,9 +12,15 @@
 
 wxPreviewFrame* tdxPrintHelper::Preview()
 {
-    wxPrintDialogData data{wxPrintData()};
-    auto* preview = new wxPrintPreview(new tdxPrintout(m_pPage, m_nKind, wxS("Printing")),
-                                       new tdxPrintout(m_pPage, m_nKind, wxS("Printing")), &data);
+    wxPrintDialogData data{m_pPrintData ? *m_pPrintData : wxPrintData()};
+    auto* shown = new tdxPrintout(m_pPage, m_nKind, wxS("Printing"));
+    auto* printed = new tdxPrintout(m_pPage, m_nKind, wxS("Printing"));
+    for (tdxPrintout* printout : {shown, printed}) {
+        if (m_pPrintData)
+            printout->SetPrintData(*m_pPrintData);
+        printout->SetPageSetupData(m_pPageSetup);
+    }
+    auto* preview = new wxPrintPreview(shown, printed, &data);
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox(wxS("There was a problem previewing.\nPerhaps your current printer is not set correctly?"),

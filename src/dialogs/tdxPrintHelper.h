@@ -1,10 +1,12 @@
 #pragma once
 // Shows a compare page in the print preview: the preview commands build one on the stack,
-// set the print kind and call Preview; the preview window then lives on its own and owns
-// its two printouts. GUI thread only.
+// set the print kind and the print settings and call Preview; the preview window then
+// lives on its own and owns its two printouts. GUI thread only.
 #include "dialogs/tdxPrintSource.h"
 
+class wxPageSetupDialogData;
 class wxPreviewFrame;
+class wxPrintData;
 class wxPrintPreview;
 
 class tdxPrintHelper {
@@ -13,6 +15,13 @@ public:
     ~tdxPrintHelper() = default;
 
     void SetPrintKind(int kind) { m_nKind = kind; }
+    // The paper and page settings a print would use (null: the library's defaults, the
+    // minimum margins); copied by Preview, not kept.
+    void SetPrintSettings(const wxPrintData* data, const wxPageSetupDialogData* setup)
+    {
+        m_pPrintData = data;
+        m_pPageSetup = setup;
+    }
     // Opens "Tandemix - Print Preview", or says that previewing failed. Answers the frame
     // (null on failure); it belongs to itself.
     wxPreviewFrame* Preview();
@@ -22,5 +31,7 @@ public:
 private:
     tdxPrintSource* m_pPage; // not owned
     int m_nKind = 0;
+    const wxPrintData* m_pPrintData = nullptr;          // not owned
+    const wxPageSetupDialogData* m_pPageSetup = nullptr; // not owned
     wxPrintPreview* m_pPreview = nullptr; // not owned
 };

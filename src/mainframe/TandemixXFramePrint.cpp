@@ -1,8 +1,9 @@
 // The printing commands: print and preview of the active compare page (the result or one
-// file), the printer probe, the stored page settings and the page setup.
+// file), the printer probe, the stored page settings and the page setup. The preview uses
+// the settings the next print starts from, so both break their pages alike.
 #include "mainframe/TandemixXFrame.h"
 
-#include "dialogs/tdxPdfPrint.h"
+#include "dialogs/tdxPrintJob.h"
 #include "dialogs/tdxPrintHelper.h"
 #include "dialogs/tdxPrintout.h"
 #include "document/tdMDIChildFrame.h"
@@ -10,6 +11,7 @@
 #include "options/tdxOptions.h"
 
 #include <wx/cmndata.h>
+#include <wx/paper.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -19,12 +21,27 @@
 
 namespace {
 
-// The system's printer list answers 0 when a printer is installed.
+// The system's printer list answers 0 when a printer queue is installed; without one the
+// toolkit's print dialog can still print to a file, and only when neither can, nothing can.
 bool ProbeWithLpstat()
 {
     const wchar_t* argv[] = {L"lpstat", L"-a", nullptr};
-    wxLogNull quiet; // a missing lpstat means no printer
+    wxLogNull quiet; // a missing lpstat means no queue
     return wxExecute(argv, wxEXEC_SYNC) == 0;
+}
+
+bool SomethingCanPrint()
+{
+    return ProbeWithLpstat() || tdxprint::CanPrintToFile();
+}
+
+// The size of a paper id in millimetres; empty for an unknown id.
+wxSize PaperSizeMm(int paperId)
+{
+    if (!wxThePrintPaperDatabase)
+        return wxSize();
+    const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(static_cast<wxPaperSize>(paperId));
+    return paper ? wxSize(paper->GetWidth() / 10, paper->GetHeight() / 10) : wxSize();
 }
 
 // The print kind of a print or preview command.
@@ -77,7 +94,7 @@ void TandemixXFrame::ShowMessage(const wxString& text, const wxString& caption, 
 
 bool TandemixXFrame::CheckPrinter()
 {
-    if (m_fnPrinterProbe ? m_fnPrinterProbe() : ProbeWithLpstat())
+    if (m_fnPrinterProbe ? m_fnPrinterProbe() : SomethingCanPrint())
         return true;
     ShowMessage(_("There are no printers installed.  It is not possible to use print functions."),
                 _("Tandemix Mevo"), wxOK | wxCENTRE);
@@ -97,7 +114,11 @@ void TandemixXFrame::LoadPrintSettings()
     m_pPageSetupData->SetPrintData(*m_pPrintData);
     m_pPageSetupData->SetMarginTopLeft(wxPoint(options.m_nLeftMargin, options.m_nTopMargin));
     m_pPageSetupData->SetMarginBottomRight(wxPoint(options.m_nRightMargin, options.m_nBottomMargin));
-    m_pPageSetupData->SetPaperSize(wxSize(options.m_nPageWidth, options.m_nPageHeight));
+    // The stored size only where it is a real one (the defaults are 1 by 1 mm, which would
+    // shrink the page to nothing); the paper id's own size stays otherwise.
+    const wxSize paper = PaperSizeMm(options.m_nPrinterPaper);
+    if (paper.x <= 0 || options.HasUsablePageSize(paper.x, paper.y))
+        m_pPageSetupData->SetPaperSize(wxSize(options.m_nPageWidth, options.m_nPageHeight));
     m_pPageSetupData->GetPrintData().SetPaperId(static_cast<wxPaperSize>(options.m_nPrinterPaper));
 }
 
@@ -129,7 +150,11 @@ void TandemixXFrame::PrintPages(int nKind)
         return false;
     });
     if (printer.Print(this, &printout, true)) {
+        // What the dialog chose carries into the next job (and the next preview).
         printout.SetPrintData(printer.GetPrintDialogData().GetPrintData());
+        if (!m_pPrintData)
+            m_pPrintData = std::make_unique<wxPrintData>();
+        *m_pPrintData = printer.GetPrintDialogData().GetPrintData();
         return;
     }
     if (!refused && wxPrinter::GetLastError() == wxPRINTER_ERROR)
@@ -148,11 +173,14 @@ void TandemixXFrame::OnPrintCommand(wxCommandEvent& event)
 
 void TandemixXFrame::OnPreviewCommand(wxCommandEvent& event)
 {
-    // GTK previews without a printer: no probe here. The preview uses neither the window's
-    // print settings nor its page setup.
+    if (!CheckPrinter())
+        return;
     if (tdMDIChildFrame* page = GetActiveComparePage()) {
+        // The paper and margins the print would use, so that the pages break alike.
+        LoadPrintSettings();
         tdxPrintHelper helper(&page->GetPagePrint());
         helper.SetPrintKind(PrintKindOf(event.GetId()));
+        helper.SetPrintSettings(m_pPrintData.get(), m_pPageSetupData.get());
         helper.Preview();
     }
     event.Skip();

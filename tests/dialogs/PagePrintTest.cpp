@@ -2,7 +2,7 @@
 // own Go button, then prints through its print adapter into a PDF read back with the
 // poppler tools, is previewed, and answers the changed-file prompt.
 #include "dialogs/CCDetectFilesOnChage.h"
-#include "dialogs/tdxPdfPrint.h"
+#include "support/PdfPrint.h"
 #include "dialogs/tdxPrintHelper.h"
 #include "dialogs/tdxPrintout.h"
 #include "document/CTextModes.h"
@@ -77,7 +77,7 @@ TEST_F(PagePrint, PdfOfARealPageHoldsItsRowsMarkersAndPageNumbers)
     tdxPrintout printout(&page->GetPagePrint(), tdxPrintout::PrintKind::PRINT_RESULT, wxS("Printing"));
     const wxString pdf = m_dir.file("page.pdf");
     wxString why;
-    ASSERT_TRUE(tdxprint::PrintToPdf(printout, pdf, m_frame, &why)) << why;
+    ASSERT_TRUE(tdxtest::PrintToPdf(printout, pdf, m_frame, &why)) << why;
 
     const int pages = tdxtest::PdfPageCount(pdf);
     EXPECT_EQ(pages, printout.GetPageCount());
@@ -134,7 +134,7 @@ TEST_F(PagePrint, FileKindsListThatFilesRowsAsThePaneShowsThem)
     tdxPrintout printout(&page->GetPagePrint(), tdxPrintout::PrintKind::PRINT_SECOND, wxS("Printing"));
     const wxString pdf = m_dir.file("second.pdf");
     wxString why;
-    ASSERT_TRUE(tdxprint::PrintToPdf(printout, pdf, m_frame, &why)) << why;
+    ASSERT_TRUE(tdxtest::PrintToPdf(printout, pdf, m_frame, &why)) << why;
     const std::string text = tdxtest::CollapseBlanks(tdxtest::PdfText(pdf));
     EXPECT_NE(text.find("11 only right"), std::string::npos) << text;
     EXPECT_EQ(text.find("same 3"), std::string::npos);

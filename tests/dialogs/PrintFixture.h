@@ -23,12 +23,17 @@ namespace tdxtest {
 
 // Draws page `page` of a printout as a printer of `dpi` dots per inch would, on white A4
 // paper (the bitmap is made to size); with `prepare`, paginates first. A page below 1 only
-// paginates. Answers OnPrintPage's answer (true when it only paginated).
-inline bool PrintPageToMemory(tdxPrintout& printout, int page, wxBitmap& bitmap, int dpi = 150, bool prepare = true)
+// paginates. Answers OnPrintPage's answer (true when it only paginated). With a zoom, the
+// page is drawn as the print preview draws it: into a bitmap of the screen's size of the
+// page at that zoom, for a printer of `dpi`.
+inline bool PrintPageToMemory(tdxPrintout& printout, int page, wxBitmap& bitmap, int dpi = 150, bool prepare = true,
+                              double zoom = 0)
 {
     const int width = 210 * dpi * 10 / 254, height = 297 * dpi * 10 / 254;
-    if (!bitmap.IsOk() || bitmap.GetWidth() != width || bitmap.GetHeight() != height)
-        bitmap.Create(width, height, 24);
+    const int shownWidth = zoom > 0 ? int(210 * 96 * zoom / 25.4) : width;
+    const int shownHeight = zoom > 0 ? int(297 * 96 * zoom / 25.4) : height;
+    if (!bitmap.IsOk() || bitmap.GetWidth() != shownWidth || bitmap.GetHeight() != shownHeight)
+        bitmap.Create(shownWidth, shownHeight, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();

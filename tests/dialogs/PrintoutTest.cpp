@@ -1,4 +1,4 @@
-#include "dialogs/tdxPdfPrint.h"
+#include "support/PdfPrint.h"
 #include "dialogs/tdxPrintHelper.h"
 #include "dialogs/tdxPrintout.h"
 
@@ -122,6 +122,30 @@ TEST_F(PrintoutTest, PaginationCountsTheListingAndPagesRestoreColoursAndFlags)
     EXPECT_FALSE(printout.HasPage(int(printout.GetPageCount()) + 1));
 }
 
+// The print preview draws at the screen's resolution and a zoom, a printer at its own: the
+// pages must break at the same rows in both, or the preview shows pages the print does not.
+TEST_F(PrintoutTest, PagesBreakAtTheSameRowsAtEveryResolutionAndZoom)
+{
+    tdxtest::ComparedPair pair(m_dir.write("a.txt", Lines(1, 400)), m_dir.write("b.txt", Lines(1, 400)));
+    ASSERT_TRUE(pair.Ok());
+    tdxtest::PairPrintSource page(pair);
+    FakeAppState app;
+    struct stWay {
+        int m_nDpi;
+        double m_dZoom;
+    } ways[] = {{72, 0}, {150, 0}, {300, 0}, {600, 0}, {600, 0.3}, {600, 0.55}, {600, 1}, {600, 1.5}, {300, 0.7}};
+    int32_t lines = 0;
+    for (const stWay& way : ways) {
+        tdxPrintout printout(&page, tdxPrintout::PrintKind::PRINT_RESULT, wxS("Printing"));
+        wxBitmap bitmap;
+        tdxtest::PrintPageToMemory(printout, 0, bitmap, way.m_nDpi, true, way.m_dZoom);
+        if (!lines)
+            lines = printout.GetLinesPerPage();
+        EXPECT_GT(printout.GetLinesPerPage(), 40);
+        EXPECT_EQ(printout.GetLinesPerPage(), lines) << way.m_nDpi << " dpi, zoom " << way.m_dZoom;
+    }
+}
+
 TEST_F(PrintoutTest, MarginsAreRaisedToTheMinimum)
 {
     tdxtest::ComparedPair pair(m_dir.write("a.txt", "x\n"), m_dir.write("b.txt", "x\n"));
@@ -196,7 +220,7 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     tdxPrintout printout(&page, 0, wxS("Printing"));
     const wxString pdf = m_dir.file("out.pdf");
     wxString why;
-    ASSERT_TRUE(tdxprint::PrintToPdf(printout, pdf, nullptr, &why)) << why;
+    ASSERT_TRUE(tdxtest::PrintToPdf(printout, pdf, nullptr, &why)) << why;
     const int pages = tdxtest::PdfPageCount(pdf);
     EXPECT_EQ(pages, printout.GetPageCount());
     EXPECT_GE(pages, 2);

@@ -1,1 +1,1 @@
-tdx_tests(dialogs DEPS tdx_test_support_gui tdx_test_frame tdx_document tdx_dialogs)
+tdx_tests(dialogs DEPS tdx_test_support_gui tdx_test_frame tdx_document tdx_dialogs tdx_test_print)

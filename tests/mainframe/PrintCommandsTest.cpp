@@ -6,13 +6,12 @@
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/PdfReading.h"
-#include "dialogs/tdxPdfPrint.h"
+#include "support/PdfPrint.h"
+#include "dialogs/tdxPrintout.h"
 
 #include <wx/display.h>
 #include <wx/print.h>
-#include <wx/timer.h>
 
-#include <dlfcn.h>
 
 
 namespace {
@@ -20,7 +19,8 @@ namespace {
 class PrintCommands : public MainWindowTest {
 protected:
     // The main window with a compared page, its messages collected; false without a display.
-    bool ComparedWindow()
+    // With more rows, the files are the same.
+    bool ComparedWindow(int rows = 40)
     {
         if (!MakeMainWindow())
             return false;
@@ -29,12 +29,13 @@ protected:
             m_messages.push_back(caption + ": " + text);
         });
         std::string a, b;
-        for (int i = 1; i <= 40; ++i) {
+        for (int i = 1; i <= rows; ++i) {
             a += "row " + std::to_string(i) + "\n";
-            b += (i == 20 ? std::string("other 20") : "row " + std::to_string(i)) + "\n";
+            b += (i == 20 && rows == 40 ? std::string("other 20") : "row " + std::to_string(i)) + "\n";
         }
         return CompareFiles(m_dir.write("a.txt", a), m_dir.write("b.txt", b),
-                            "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff");
+                            rows == 40 ? wxS("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff")
+                                       : wxS("Pair [ 1 - 2 ] - 0 Block(s) diff   0 : 0 Line(s) diff"));
     }
     void Command(int id)
     {
@@ -48,7 +49,7 @@ protected:
         m_main->LoadPrintSettings();
         m_options->m_bRestorePrinterSettings = false;
         ASSERT_NE(m_main->GetPrintData(), nullptr);
-        ASSERT_TRUE(tdxprint::SetPdfOutput(*m_main->GetPrintData(), pdf));
+        ASSERT_TRUE(tdxtest::SetPdfOutput(*m_main->GetPrintData(), pdf));
         m_main->SetPrinterProbe([] { return true; });
     }
     static wxPreviewFrame* FindPreview()
@@ -65,11 +66,11 @@ protected:
 
 } // namespace
 
-TEST_F(PrintCommands, PreviewOpensWithoutAPrinter)
+TEST_F(PrintCommands, PreviewOpensWithoutAPrinterQueue)
 {
     if (!ComparedWindow())
         GTEST_SKIP() << "needs a display";
-    m_main->SetPrinterProbe([] { return false; });
+    // The system's own probe: no queue here, but the toolkit prints to a file.
     Command(30009); // Print Preview
     wxPreviewFrame* frame = FindPreview();
     ASSERT_NE(frame, nullptr);
@@ -92,11 +93,15 @@ TEST_F(PrintCommands, PreviewOpensWithoutAPrinter)
     frame->Close(true);
     tdxtest::RunPendingEvents();
 
-    // Without a printer the print command says so and prints nothing.
+    // Where nothing at all can print, the print and preview commands say so and do nothing.
+    m_main->SetPrinterProbe([] { return false; });
     Command(30011);
-    ASSERT_EQ(m_messages.size(), 1u);
+    Command(30009);
+    ASSERT_EQ(m_messages.size(), 2u);
     EXPECT_EQ(m_messages[0],
               wxS("Tandemix Mevo: There are no printers installed.  It is not possible to use print functions."));
+    EXPECT_EQ(m_messages[1], m_messages[0]);
+    EXPECT_EQ(FindPreview(), nullptr);
 }
 
 TEST_F(PrintCommands, PrintResultAndSecondFileGoThroughTheDialogIntoAPdf)
@@ -116,7 +121,7 @@ TEST_F(PrintCommands, PrintResultAndSecondFileGoThroughTheDialogIntoAPdf)
         wxRemoveFile(pdf);
         PrintInto(pdf);
         {
-            tdxprint::tdxPdfDialogAnswer answer;
+            tdxtest::PrintDialogAnswer answer;
             Command(c.m_nId);
             EXPECT_TRUE(answer.Answered()) << c.m_nId;
         }
@@ -129,6 +134,84 @@ TEST_F(PrintCommands, PrintResultAndSecondFileGoThroughTheDialogIntoAPdf)
     }
 }
 
+// The preview breaks its pages where the print does: the same paper and margins, and the
+// same rows on every page.
+TEST_F(PrintCommands, PreviewAndPrintBreakPagesAlike)
+{
+    if (!ComparedWindow(300))
+        GTEST_SKIP() << "needs a display";
+    const wxString pdf = m_dir.file("pages.pdf");
+    PrintInto(pdf);
+    Command(30009);
+    wxPreviewFrame* frame = FindPreview();
+    ASSERT_NE(frame, nullptr);
+    wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
+    ASSERT_TRUE(preview->RenderPage(1));
+    auto* shown = dynamic_cast<tdxPrintout*>(preview->GetPrintout());
+    ASSERT_NE(shown, nullptr);
+    const int pages = static_cast<int>(shown->GetPageCount());
+    const int lines = shown->GetLinesPerPage();
+    EXPECT_GT(pages, 2);
+    frame->Close(true);
+    tdxtest::RunPendingEvents();
+    {
+        tdxtest::PrintDialogAnswer answer;
+        Command(30011);
+        ASSERT_TRUE(answer.Answered());
+    }
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(tdxtest::PdfPageCount(pdf), pages);
+    // The listing is a separator, the 300 rows and a separator: page p opens with the row
+    // after (p - 1) x lines - 1 rows.
+    const std::string text = tdxtest::CollapseBlanks(tdxtest::PdfText(pdf));
+    size_t at = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const size_t end = std::min(text.find('\f', at), text.size());
+        const std::string sheet = text.substr(at, end - at);
+        at = end + 1;
+        const int first = page == 1 ? 1 : (page - 1) * lines;
+        const size_t row = sheet.find("row ");
+        ASSERT_NE(row, std::string::npos) << "page " << page;
+        EXPECT_EQ(std::atoi(sheet.c_str() + row + 4), first) << "page " << page << "\n" << sheet;
+    }
+}
+
+// What the print dialog chose carries into the next job and the next preview; the stored
+// page size counts only where it is a real one.
+TEST_F(PrintCommands, PrintSettingsAreKeptBetweenJobs)
+{
+    if (!ComparedWindow())
+        GTEST_SKIP() << "needs a display";
+    m_options->m_bRestorePrinterSettings = true;
+    m_options->m_nPrinterPaper = wxPAPER_A4;
+    m_main->LoadPrintSettings(); // the stored 1 by 1 mm: the paper's own size
+    EXPECT_EQ(m_main->GetPageSetupData()->GetPaperSize(), wxSize(210, 297));
+    m_options->m_nPageWidth = 212;
+    m_options->m_nPageHeight = 300;
+    m_main->LoadPrintSettings();
+    EXPECT_EQ(m_main->GetPageSetupData()->GetPaperSize(), wxSize(212, 300));
+    EXPECT_EQ(m_main->GetPageSetupData()->GetPrintData().GetPaperId(), wxPAPER_A4);
+
+    const wxString pdf = m_dir.file("a5.pdf");
+    PrintInto(pdf);
+    {
+        tdxtest::PrintDialogAnswer answer(nullptr, "iso_a5");
+        Command(30011);
+        ASSERT_TRUE(answer.Answered());
+    }
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_NE(m_main->GetPrintData(), nullptr);
+    EXPECT_EQ(m_main->GetPrintData()->GetPaperId(), wxPAPER_A5);
+    // The preview now shows A5 pages.
+    Command(30009);
+    wxPreviewFrame* frame = FindPreview();
+    ASSERT_NE(frame, nullptr);
+    wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
+    EXPECT_EQ(preview->GetPrintDialogData().GetPrintData().GetPaperId(), wxPAPER_A5);
+    frame->Close(true);
+    tdxtest::RunPendingEvents();
+}
+
 TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)
 {
     if (!ComparedWindow())
@@ -136,7 +219,7 @@ TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)
     const wxString pdf = m_dir.file("refused.pdf");
     PrintInto(pdf);
     {
-        tdxprint::tdxPdfDialogAnswer answer("99999"); // page 100000 only
+        tdxtest::PrintDialogAnswer answer("99999"); // page 100000 only
         Command(30011);
         EXPECT_TRUE(answer.Answered());
     }
@@ -144,49 +227,6 @@ TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)
     EXPECT_EQ(m_messages[0], wxS("Print: Either 'From' or 'To' value contains more than 5 digits."));
     EXPECT_LT(tdxtest::PdfPageCount(pdf), 1);
 }
-
-namespace {
-
-// Answers the toolkit's page-setup dialog once it shows: the timer runs inside the
-// dialog's own loop. A dialog still open after 20 s is cancelled, so a broken test fails
-// instead of hanging.
-class PageSetupAnswer : public wxTimer {
-public:
-    explicit PageSetupAnswer(int response) : m_nResponse(response) { Start(25); }
-    void Notify() override
-    {
-        struct stList {
-            void* m_pData;
-            stList* m_pNext;
-            stList* m_pPrev;
-        };
-        static const auto toplevels = reinterpret_cast<stList* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
-        static const auto listFree = reinterpret_cast<void (*)(stList*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
-        static const auto dialogType =
-            reinterpret_cast<unsigned long (*)()>(dlsym(RTLD_DEFAULT, "gtk_page_setup_unix_dialog_get_type"));
-        static const auto isA = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-        static const auto respond = reinterpret_cast<void (*)(void*, int)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-        if (!toplevels || !listFree || !dialogType || !isA || !respond)
-            return;
-        constexpr int kCancel = -6, kPollLimit = 800;
-        stList* list = toplevels();
-        for (stList* node = list; node; node = node->m_pNext)
-            if (isA(node->m_pData, dialogType())) {
-                const bool late = ++m_nPolls > kPollLimit;
-                respond(node->m_pData, late ? kCancel : m_nResponse);
-                m_bAnswered = !late;
-                Stop();
-                break;
-            }
-        listFree(list);
-    }
-
-    int m_nResponse;
-    int m_nPolls = 0;
-    bool m_bAnswered = false;
-};
-
-} // namespace
 
 TEST_F(PrintCommands, PageSetupStoresWhatTheDialogReturnsOnlyOnOk)
 {
@@ -201,9 +241,9 @@ TEST_F(PrintCommands, PageSetupStoresWhatTheDialogReturnsOnlyOnOk)
     m_options->m_nPageHeight = 1;
     constexpr int kOk = -5, kCancel = -6;
     {
-        PageSetupAnswer cancel(kCancel);
+        tdxtest::PageSetupAnswer cancel(kCancel);
         Command(30010);
-        EXPECT_TRUE(cancel.m_bAnswered);
+        EXPECT_TRUE(cancel.Answered());
     }
     // Cancelled: the options keep their values, the window holds what it loaded.
     EXPECT_EQ(wxSize(m_options->m_nPageWidth, m_options->m_nPageHeight), wxSize(1, 1));
@@ -211,9 +251,9 @@ TEST_F(PrintCommands, PageSetupStoresWhatTheDialogReturnsOnlyOnOk)
     EXPECT_EQ(m_main->GetPageSetupData()->GetMarginTopLeft(), wxPoint(12, 13));
     EXPECT_EQ(m_main->GetPageSetupData()->GetPrintData().GetPaperId(), wxPAPER_A4);
     {
-        PageSetupAnswer ok(kOk);
+        tdxtest::PageSetupAnswer ok(kOk);
         Command(30010);
-        EXPECT_TRUE(ok.m_bAnswered);
+        EXPECT_TRUE(ok.Answered());
     }
     EXPECT_EQ(m_options->m_nPrinterPaper, wxPAPER_A4);
     EXPECT_EQ(m_options->m_nPrinterOrientation, wxLANDSCAPE);

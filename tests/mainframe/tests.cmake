@@ -1,4 +1,4 @@
-tdx_tests(mainframe DEPS tdx_test_support_gui tdx_test_frame tdx_mainframe)
+tdx_tests(mainframe DEPS tdx_test_support_gui tdx_test_frame tdx_mainframe tdx_test_print)
 # The program tests start the real program and close its window as a window manager does.
 add_executable(tdx-xclose ${CMAKE_CURRENT_LIST_DIR}/tools/tdx-xclose.c)
 target_link_libraries(tdx-xclose PRIVATE X11)

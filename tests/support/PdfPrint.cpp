@@ -1,0 +1,214 @@
+#include "support/PdfPrint.h"
+
+#include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/gtk/print.h>
+#include <wx/print.h>
+
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+#include <memory>
+#include <string>
+
+namespace tdxtest {
+
+namespace {
+
+constexpr unsigned kPollMs = 20;
+constexpr int kPrintPollLimit = 1500;  // 30 s
+constexpr int kSetupPollLimit = 1000;  // 20 s
+
+// Every toplevel of a GTK type, for one look.
+template <typename Visit>
+void ForEachToplevel(GType type, Visit visit)
+{
+    GList* list = gtk_window_list_toplevels();
+    for (GList* node = list; node; node = node->next)
+        if (G_TYPE_CHECK_INSTANCE_TYPE(node->data, type))
+            visit(GTK_WIDGET(node->data));
+    g_list_free(list);
+}
+
+} // namespace
+
+struct PrintDialogAnswer::stState {
+    int m_nPolls = 0;
+    bool m_bAnswered = false;
+    bool m_bDone = false; // the poll has stopped itself
+    guint m_nPoll = 0;
+    gchar* m_pOldBackends = nullptr;
+    std::string m_strRanges; // the pages typed into the dialog, 0-based; empty: as it is
+    std::string m_strPaper;  // the paper chosen in the dialog; empty: as it is
+};
+
+struct PageSetupAnswer::stState {
+    int m_nResponse = GTK_RESPONSE_CANCEL;
+    int m_nPolls = 0;
+    bool m_bAnswered = false;
+    bool m_bDone = false;
+    guint m_nPoll = 0;
+};
+
+namespace {
+
+gboolean AnswerPrintDialog(gpointer data)
+{
+    auto* answer = static_cast<PrintDialogAnswer::stState*>(data);
+    ForEachToplevel(GTK_TYPE_PRINT_UNIX_DIALOG, [answer](GtkWidget* widget) {
+        auto* dialog = GTK_PRINT_UNIX_DIALOG(widget);
+        if (answer->m_bAnswered || !gtk_print_unix_dialog_get_selected_printer(dialog))
+            return;
+        if (!answer->m_strRanges.empty()) {
+            GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_PRINT_PAGES, "ranges");
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_PAGE_RANGES, answer->m_strRanges.c_str());
+            gtk_print_unix_dialog_set_settings(dialog, settings);
+            g_object_unref(settings);
+        }
+        if (!answer->m_strPaper.empty()) {
+            GtkPageSetup* setup = gtk_page_setup_copy(gtk_print_unix_dialog_get_page_setup(dialog));
+            GtkPaperSize* paper = gtk_paper_size_new(answer->m_strPaper.c_str());
+            gtk_page_setup_set_paper_size(setup, paper);
+            gtk_print_unix_dialog_set_page_setup(dialog, setup);
+            gtk_paper_size_free(paper);
+            g_object_unref(setup);
+        }
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        answer->m_bAnswered = true;
+    });
+    if (!answer->m_bAnswered && ++answer->m_nPolls >= kPrintPollLimit) {
+        ForEachToplevel(GTK_TYPE_PRINT_UNIX_DIALOG,
+                        [](GtkWidget* widget) { gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL); });
+        answer->m_bDone = true;
+        return G_SOURCE_REMOVE;
+    }
+    answer->m_bDone = answer->m_bAnswered;
+    return answer->m_bAnswered ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+gboolean AnswerPageSetup(gpointer data)
+{
+    auto* answer = static_cast<PageSetupAnswer::stState*>(data);
+    bool seen = false;
+    ForEachToplevel(GTK_TYPE_PAGE_SETUP_UNIX_DIALOG, [&](GtkWidget* widget) {
+        if (seen)
+            return;
+        seen = true;
+        const bool late = ++answer->m_nPolls > kSetupPollLimit;
+        gtk_dialog_response(GTK_DIALOG(widget), late ? GTK_RESPONSE_CANCEL : answer->m_nResponse);
+        answer->m_bAnswered = !late;
+    });
+    answer->m_bDone = seen;
+    return seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+} // namespace
+
+bool SetPdfOutput(wxPrintData& data, const wxString& path, wxString* error)
+{
+    if (error)
+        error->clear();
+    wxFileName name(path);
+    name.MakeAbsolute();
+    // The dialog converts the data again before it shows: the printer name must survive.
+    data.SetPrinterName(wxS("Print to File"));
+    data.SetFilename(name.GetFullPath());
+    data.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    if (!native) {
+        if (error)
+            *error = wxS("the print settings have no toolkit half");
+        return false;
+    }
+    GtkPrintSettings* config = native->GetPrintConfig();
+    gtk_print_settings_set(config, GTK_PRINT_SETTINGS_PRINTER, "Print to File");
+    gtk_print_settings_set(config, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gtk_print_settings_set(config, GTK_PRINT_SETTINGS_OUTPUT_URI, wxFileName::FileNameToURL(name).utf8_str());
+    return true;
+}
+
+PrintDialogAnswer::PrintDialogAnswer(const char* pageRanges, const char* paper) : m_pState(new stState)
+{
+    if (pageRanges)
+        m_pState->m_strRanges = pageRanges;
+    if (paper)
+        m_pState->m_strPaper = paper;
+    // Only the file backend: no printer is needed, and none is waited for.
+    GtkSettings* settings = gtk_settings_get_default();
+    g_object_get(settings, "gtk-print-backends", &m_pState->m_pOldBackends, nullptr);
+    g_object_set(settings, "gtk-print-backends", "file", nullptr);
+    m_pState->m_nPoll = g_timeout_add(kPollMs, AnswerPrintDialog, m_pState);
+}
+
+PrintDialogAnswer::~PrintDialogAnswer()
+{
+    if (!m_pState->m_bDone)
+        g_source_remove(m_pState->m_nPoll);
+    g_object_set(gtk_settings_get_default(), "gtk-print-backends", m_pState->m_pOldBackends, nullptr);
+    g_free(m_pState->m_pOldBackends);
+    delete m_pState;
+}
+
+bool PrintDialogAnswer::Answered() const
+{
+    return m_pState->m_bAnswered;
+}
+
+PageSetupAnswer::PageSetupAnswer(int response) : m_pState(new stState)
+{
+    m_pState->m_nResponse = response;
+    m_pState->m_nPoll = g_timeout_add(25, AnswerPageSetup, m_pState);
+}
+
+PageSetupAnswer::~PageSetupAnswer()
+{
+    if (!m_pState->m_bDone)
+        g_source_remove(m_pState->m_nPoll);
+    delete m_pState;
+}
+
+bool PageSetupAnswer::Answered() const
+{
+    return m_pState->m_bAnswered;
+}
+
+bool PrintToPdf(wxPrintout& printout, const wxString& path, wxWindow* parent, wxString* error,
+                const wxPrintData* settings)
+{
+    auto fail = [error](const wxString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    wxFileName name(path);
+    name.MakeAbsolute();
+    // The dialog asks before it replaces a file, in a question of its own that nothing
+    // would answer: the caller asked for this file, so an old one goes first.
+    if (name.FileExists() && !wxRemoveFile(name.GetFullPath()))
+        return fail(wxS("the old file cannot be replaced"));
+    wxPrintData data = settings ? *settings : wxPrintData();
+    if (!SetPdfOutput(data, name.GetFullPath(), error))
+        return false;
+    std::unique_ptr<wxFrame> owner;
+    if (!parent) {
+        owner = std::make_unique<wxFrame>(nullptr, wxID_ANY, wxS("print"));
+        parent = owner.get();
+    }
+    wxPrintDialogData dialogData(data);
+    wxPrinter printer(&dialogData);
+    bool ok = false;
+    {
+        PrintDialogAnswer answer;
+        ok = printer.Print(parent, &printout, true);
+    }
+    if (owner)
+        owner.release()->Destroy();
+    if (!ok)
+        return fail(wxPrinter::GetLastError() == wxPRINTER_CANCELLED ? wxS("the print was cancelled")
+                                                                    : wxS("the print failed"));
+    return true;
+}
+
+} // namespace tdxtest

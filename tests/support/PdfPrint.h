@@ -1,0 +1,56 @@
+#pragma once
+// Printing into a PDF file without a printer, for tests and the print tool: the toolkit
+// prints without its dialog only to real printers, so the print dialog is shown with the
+// print-to-file printer, the output file and the format preset, and answered at once from a
+// timer that runs inside the dialog's own loop. The page-setup dialog is answered the same
+// way. GUI thread only.
+#include <wx/string.h>
+
+class wxPrintData;
+class wxPrintout;
+class wxWindow;
+
+namespace tdxtest {
+
+// Print settings that print into a PDF file through the toolkit's file printer.
+bool SetPdfOutput(wxPrintData& data, const wxString& path, wxString* error = nullptr);
+
+// While it lives, the toolkit offers only its file printer and its print dialog is answered
+// OK once that printer is selected; a dialog never answered is cancelled after 30 s. With
+// page ranges (the toolkit's 0-based text, as "4-2"), they are chosen in the dialog first,
+// and with a paper (the toolkit's name, as "iso_a5") that paper.
+class PrintDialogAnswer {
+public:
+    explicit PrintDialogAnswer(const char* pageRanges = nullptr, const char* paper = nullptr);
+    ~PrintDialogAnswer();
+    PrintDialogAnswer(const PrintDialogAnswer&) = delete;
+    PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+    bool Answered() const;
+
+    struct stState;
+
+private:
+    stState* m_pState;
+};
+
+// Answers the toolkit's page-setup dialog with a response (GTK_RESPONSE_OK -5, CANCEL -6)
+// once it shows; one still open after 20 s is cancelled.
+class PageSetupAnswer {
+public:
+    explicit PageSetupAnswer(int response);
+    ~PageSetupAnswer();
+    PageSetupAnswer(const PageSetupAnswer&) = delete;
+    PageSetupAnswer& operator=(const PageSetupAnswer&) = delete;
+    bool Answered() const;
+
+    struct stState;
+
+private:
+    stState* m_pState;
+};
+
+// Answers true when the printer reports success; error then empty, else why not.
+bool PrintToPdf(wxPrintout& printout, const wxString& path, wxWindow* parent, wxString* error = nullptr,
+                const wxPrintData* settings = nullptr);
+
+} // namespace tdxtest
