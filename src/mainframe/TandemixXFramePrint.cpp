@@ -12,6 +12,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/paper.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -25,8 +26,15 @@ namespace {
 // toolkit's print dialog can still print to a file, and only when neither can, nothing can.
 bool ProbeWithLpstat()
 {
-    const wchar_t* argv[] = {L"lpstat", L"-a", nullptr};
-    wxLogNull quiet; // a missing lpstat means no queue
+    // Looked up first: a missing program means no queue, and a failed start would print the
+    // child's error on the program's output.
+    wxPathList path;
+    path.AddEnvList(wxS("PATH"));
+    const wxString program = path.FindAbsoluteValidPath(wxS("lpstat"));
+    if (program.empty())
+        return false;
+    const wchar_t* argv[] = {program.wc_str(), L"-a", nullptr};
+    wxLogNull quiet;
     return wxExecute(argv, wxEXEC_SYNC) == 0;
 }
 
