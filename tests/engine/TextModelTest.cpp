@@ -236,13 +236,14 @@ TEST(TextModel, AppendRowStopsAtTheRowCount)
 TEST(TextModel, RowsWithMissingLinesKeepTheWalkInBounds)
 {
     // Rows that name lines beyond the list, or out of order, must not
-    // move the walk past the end.
+    // move the walk past the end; a row shows the line it names, if any.
     FakeOwner owner;
     TestModel model(&owner, 0);
     model.AddLines(0, {"a\n", "b\n"});
     model.SetRows(0, {{2, 0}, {1, 0}, {5, 1}, {2, 0}});
-    EXPECT_EQ(model.GetLineNode(0, 2, true), model.GetRowArray(0)[1].m_pNode);
-    EXPECT_EQ(model.GetLineNode(0, 2, true), model.GetRowArray(0)[2].m_pNode);
+    EXPECT_EQ(model.GetLineNode(0, 2, true), model.GetLineNode(0, 1, false));
+    EXPECT_EQ(model.GetLineNode(0, 1, true), model.GetLineNode(0, 2, false));
+    EXPECT_EQ(nullptr, model.GetLineNode(0, 3, false));
     EXPECT_EQ(1u, model.GetLineNode(0, 2, true)->m_nRow);
     EXPECT_EQ(0u, model.GetLineNode(0, 1, true)->m_nRow);
 }
@@ -288,10 +289,58 @@ TEST(TextModel, RowIndexSeesNodesChangedAfterTheLineArray)
     model.FreeLineNode(0, pD);
     model.CountLines(0);
     model.SetRows(0, {{1, 0}, {2, 1}, {3, 0}});
-    EXPECT_EQ(pB, model.GetRowArray(0)[2].m_pNode);
-    EXPECT_EQ(pC, model.GetRowArray(0)[3].m_pNode);
+    EXPECT_EQ(pB, model.GetLineNode(0, 2, false));
+    EXPECT_EQ(pC, model.GetLineNode(0, 3, false));
     EXPECT_EQ(pB, model.GetLineNode(0, 2, true));
     EXPECT_EQ(2u, pB->m_nRow);
+}
+
+} // namespace
+
+namespace {
+
+// The line array kept as runs of consecutive nodes answers every entry as a plain array
+// would, through runs, single entries set later, null entries and lists whose nodes lie
+// scattered (which turn it into a plain array).
+TEST(LineIndex, AnswersAsAPlainArray)
+{
+    std::vector<stTextLine> nodes(400);
+    std::vector<stTextLine*> expected;
+    tdxLineIndex index;
+    auto append = [&](stTextLine* p) {
+        ASSERT_TRUE(index.Append(p));
+        expected.push_back(p);
+    };
+    auto check = [&](const char* what) {
+        ASSERT_EQ(int32_t(expected.size()), index.Size()) << what;
+        for (int32_t n = -1; n <= index.Size(); ++n)
+            ASSERT_EQ(n >= 0 && n < index.Size() ? expected[size_t(n)] : nullptr, index.At(n)) << what << " " << n;
+    };
+    append(&nodes[200]); // the head, made after the first line
+    for (int i = 0; i < 50; ++i)
+        append(&nodes[size_t(i)]);
+    for (int i = 201; i < 260; ++i)
+        append(&nodes[size_t(i)]);
+    for (int i = 0; i < 3; ++i)
+        append(nullptr);
+    check("runs");
+    for (int32_t n : {1, 25, 50, 51, 109, 111, 110, 0}) {
+        stTextLine* p = n % 2 ? nullptr : &nodes[300 + size_t(n % 100)];
+        ASSERT_TRUE(index.Set(n, p));
+        expected[size_t(n)] = p;
+        check("set");
+    }
+    EXPECT_FALSE(index.Set(index.Size(), nullptr));
+    // Nodes that follow each other nowhere: a plain array.
+    for (int i = 0; i < 300; ++i)
+        append(&nodes[size_t((i * 7919) % 400)]);
+    ASSERT_TRUE(index.Set(5, &nodes[5]));
+    expected[5] = &nodes[5];
+    index.Finish();
+    check("scattered");
+    index.Clear();
+    expected.clear();
+    check("cleared");
 }
 
 } // namespace

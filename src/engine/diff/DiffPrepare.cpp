@@ -99,7 +99,7 @@ tdxOutcome tdxDiffRun::Prepare()
     file1.m_marks = tdxdiff::AllocZeroed<uint8_t>(file1.m_i32Capacity);
     m_u32NextClass = 1;
     if (m_classes)
-        m_classes[0] = stDiffClass{0, 0, "", 0, 0}; // never used; kept defined
+        m_classes[0] = stDiffClass{0, 0, 0, 0}; // never used; kept defined
     m_u32BucketCount = BucketCountFor(m_u32ClassCapacity);
     if (m_classes && file0.m_marks && file1.m_marks)
         m_buckets = tdxdiff::AllocZeroed<uint32_t>(static_cast<size_t>(m_u32BucketCount) + 1);
@@ -107,13 +107,6 @@ tdxOutcome tdxDiffRun::Prepare()
         return tdxOutOfMemory;
     file0.m_classes = tdxdiff::AllocZeroed<int32_t>(file0.m_i32Capacity);
     file1.m_classes = tdxdiff::AllocZeroed<int32_t>(file1.m_i32Capacity);
-    for (int side = 0; side < 2; ++side) {
-        const size_t n = static_cast<size_t>(std::max((side ? file1 : file0).m_i32Capacity, 1));
-        m_texts[side] = tdxdiff::Alloc<const char*>(n);
-        m_keys[side] = tdxdiff::Alloc<uint32_t>(n);
-        if (!m_texts[side] || !m_keys[side])
-            return tdxOutOfMemory;
-    }
     if (!file0.m_classes || !file1.m_classes)
         return tdxOutOfMemory;
     // Hash the right file's lines beside the left one's; the lookups that number the
@@ -128,17 +121,30 @@ tdxOutcome tdxDiffRun::Prepare()
     HashLines(0, file0);
     if (right.joinable())
         right.join();
+    if (!m_abIndexed[0] || !m_abIndexed[1])
+        return tdxOutOfMemory;
     tdxOutcome rc = HashFile(0, file0);
     if (rc == tdxOk)
         rc = HashFile(1, file1);
-    for (int side = 0; side < 2; ++side) {
-        m_texts[side].reset();
-        m_keys[side].reset();
-    }
     file0.m_i32ClassCount = file1.m_i32ClassCount = static_cast<int32_t>(m_u32NextClass);
     m_classes.reset();
     m_buckets.reset();
+    m_nodeIndex[0].Clear();
+    m_nodeIndex[1].Clear();
     return rc;
+}
+
+const char* tdxDiffRun::ClassText(const stDiffClass& c) const
+{
+    uint32_t len = 0;
+    const stTextLine* node = m_nodeIndex[c.m_u32Line >> 31].At(static_cast<int32_t>(c.m_u32Line & 0x7fffffffu));
+    const char* text = node ? tdxDiffHost::Bytes(node, len) : nullptr;
+    return text ? text : "";
+}
+
+bool tdxDiffRun::InExtraBucket(const stDiffClass& c) const
+{
+    return static_cast<int32_t>(c.m_u32Line & 0x7fffffffu) == m_ai32ExtraLine[c.m_u32Line >> 31];
 }
 
 bool tdxDiffRun::LinesEqual(const char* pA, uint32_t lenA, const char* pB, uint32_t lenB) const
@@ -249,14 +255,17 @@ void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
                          !o.m_strEndsWith.empty();
     uint8_t* marks = file.m_marks.get();
     uint32_t* hashes = reinterpret_cast<uint32_t*>(file.m_classes.get());
-    const char** texts = m_texts[iSide].get();
-    uint32_t* keys = m_keys[iSide].get();
     m_abExtraLast[iSide] = false;
     const int32_t count = LinesToHash(file);
     const stTextLine* node = file.m_pFirstCompared;
     m_ai32Gathered[iSide] = 0;
+    tdxLineIndex& nodes = m_nodeIndex[iSide];
+    nodes.Clear();
+    m_abIndexed[iSide] = true;
     for (int32_t index = 0; index < count && node; ++index, node = tdxDiffHost::Next(node)) {
         m_ai32Gathered[iSide] = index + 1;
+        if (m_abIndexed[iSide] && !nodes.Append(const_cast<stTextLine*>(node)))
+            m_abIndexed[iSide] = false;
         uint32_t len = 0;
         const char* text = tdxDiffHost::Bytes(node, len);
         if (!text)
@@ -284,8 +293,6 @@ void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
                 onlyCr = false;
         }
         hashes[index] = h;
-        texts[index] = text ? text : "";
-        keys[index] = k;
         if (anyMark)
             marks[index] = MarkLine(text ? text : "", len, n, onlyCr);
         // A last line without terminator can only match another such line.
@@ -297,8 +304,8 @@ void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
 tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
 {
     // Prepare made the class table and hashed the lines.
-    wxCHECK_MSG(m_classes && m_buckets && file.m_marks && file.m_classes && m_texts[iSide] && m_keys[iSide],
-                tdxStopped, "the differ hashes a file without its tables");
+    wxCHECK_MSG(m_classes && m_buckets && file.m_marks && file.m_classes, tdxStopped,
+                "the differ hashes a file without its tables");
     const stDiffOptions& o = m_stOptions;
     const bool noHashTest = o.m_bIgnoreCase || o.m_bIgnoreLineTerminators || o.m_bIgnoreWhiteSpace;
     const bool dropCr = o.m_bIgnoreLineTerminators;
@@ -314,8 +321,6 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
     const int32_t count = LinesToHash(file);
     int32_t index = 0;
     tdxOutcome rc = tdxOk;
-    const char* const* texts = m_texts[iSide].get();
-    const uint32_t* keys = m_keys[iSide].get();
     // Lines go through in batches, four in flight: the buckets of one are prefetched, the
     // head classes of the one before, the second classes of the one before that, and the
     // oldest is looked up in line order. The class numbers are those of a plain line-by-line pass; the
@@ -334,16 +339,27 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
     const uint64_t modInverse = UINT64_MAX / m_u32BucketCount + 1;
     const int32_t hashedCount = std::min(count, m_ai32Gathered[iSide]);
     const bool lastIsExtra = m_abExtraLast[iSide] && hashedCount == m_ai32Gathered[iSide];
+    m_ai32ExtraLine[iSide] = lastIsExtra ? hashedCount - 1 : -1;
+    const uint32_t sideBit = iSide ? 0x80000000u : 0;
     int32_t gathered = 0;
     uint32_t predicted = 0; // class 0 is never used
     const uint32_t* hashes = reinterpret_cast<const uint32_t*>(file.m_classes.get());
     uint32_t* const buckets = m_buckets.get();
+    // The lines again, in order: their bytes and the length before the terminator.
+    const stTextLine* node = file.m_pFirstCompared;
     auto gather = [&](Batch& batch) {
         batch.size = 0;
-        for (; batch.size < kBatch && gathered < hashedCount; ++gathered) {
+        for (; batch.size < kBatch && gathered < hashedCount; ++gathered, node = tdxDiffHost::Next(node)) {
             Pending& e = batch.line[batch.size++];
-            e.text = texts[gathered];
-            e.k = keys[gathered];
+            uint32_t len = 0;
+            const char* text = tdxDiffHost::Bytes(node, len);
+            if (!text) {
+                text = "";
+                len = 0;
+            }
+            const void* lf = len ? std::memchr(text, '\n', len) : nullptr;
+            e.text = text;
+            e.k = lf ? static_cast<uint32_t>(static_cast<const char*>(lf) - text) : len;
             e.h = hashes[gathered];
             if (gathered == hashedCount - 1 && lastIsExtra)
                 e.bucket = buckets;
@@ -364,15 +380,15 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
                 return;
             }
             const Pending& e = batch.line[i];
-            const uint8_t extra = e.bucket == buckets;
+            const bool extra = e.bucket == buckets;
             uint32_t cls = 0;
             // Unchanged stretches of the right file meet the left file's classes in
             // order: try the class after the last one found before the bucket. No two
             // classes of a bucket are equal, so a hit is the class the walk would find.
             if (plain && predicted != 0 && predicted < m_u32NextClass) {
                 const stDiffClass& c = m_classes[predicted];
-                if (c.m_u32Hash == e.h && c.m_u32Length == e.k && c.m_u8Extra == extra &&
-                    std::memcmp(c.m_pText, e.text, e.k) == 0)
+                if (c.m_u32Hash == e.h && c.m_u32Length == e.k && InExtraBucket(c) == extra &&
+                    std::memcmp(ClassText(c), e.text, e.k) == 0)
                     cls = predicted;
             }
             if (!cls) {
@@ -380,13 +396,13 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
                     const stDiffClass& c = m_classes[cls];
                     if (plain) {
                         if (c.m_u32Hash == e.h && c.m_u32Length == e.k &&
-                            std::memcmp(c.m_pText, e.text, e.k) == 0)
+                            std::memcmp(ClassText(c), e.text, e.k) == 0)
                             break;
                         continue;
                     }
                     if (c.m_u32Hash != e.h && !noHashTest)
                         continue;
-                    if (LinesEqual(c.m_pText, c.m_u32Length, e.text, e.k))
+                    if (LinesEqual(ClassText(c), c.m_u32Length, e.text, e.k))
                         break;
                 }
             }
@@ -405,7 +421,7 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
                     m_u32ClassCapacity = static_cast<uint32_t>(grown);
                 }
                 cls = m_u32NextClass++;
-                m_classes[cls] = stDiffClass{*e.bucket, e.h, e.text, e.k, extra};
+                m_classes[cls] = stDiffClass{*e.bucket, e.h, sideBit | static_cast<uint32_t>(index), e.k};
                 *e.bucket = cls;
             }
             file.m_classes[index++] = static_cast<int32_t>(cls);
@@ -500,6 +516,9 @@ tdxOutcome tdxDiffRun::DiscardConfusingLines()
                 d[i] = 2;
         }
     }
+    // The counts are done with before the kept arrays fill.
+    equivCount[0].reset();
+    equivCount[1].reset();
     for (int f = 0; f < 2 && rc == tdxOk; ++f) {
         const int32_t end = files[f]->m_i32Hashed;
         uint8_t* d = discards[f].get();

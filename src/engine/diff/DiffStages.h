@@ -68,13 +68,13 @@ struct stDiffFile {
     tdxdiff::Array<uint8_t> m_marks;              // ignore mark of each hashed line
 };
 
-// One equivalence class of lines. The text is the class's first line.
+// One equivalence class of lines, by its first line: the side (bit 31 of m_u32Line) and the
+// line index there, whose bytes the differ's node index of that side gives.
 struct stDiffClass {
     uint32_t m_u32Next;  // next class in the same bucket, 0 at the end
     uint32_t m_u32Hash;
-    const char* m_pText;
-    uint32_t m_u32Length; // bytes of m_pText before its terminator
-    uint8_t m_u8Extra;    // in the extra bucket (a last line without terminator)
+    uint32_t m_u32Line;
+    uint32_t m_u32Length; // bytes of the line before its terminator
 };
 
 // One change of the edit script.
@@ -117,6 +117,8 @@ private:
     tdxOutcome HashFile(int iSide, stDiffFile& file);
     static int32_t LinesToHash(const stDiffFile& file);
     bool LinesEqual(const char* pA, uint32_t lenA, const char* pB, uint32_t lenB) const;
+    const char* ClassText(const stDiffClass& c) const;
+    bool InExtraBucket(const stDiffClass& c) const;
     uint8_t MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool bOnlyCr) const;
     tdxOutcome DiscardConfusingLines();
 
@@ -144,12 +146,14 @@ private:
     tdxResult& m_result;
     stDiffTimings* m_pTimings;
 
-    // Per side while hashing: each line's bytes and its length before the terminator,
-    // how many lines were gathered, and whether the last one goes to the extra bucket.
-    tdxdiff::Array<const char*> m_texts[2];
-    tdxdiff::Array<uint32_t> m_keys[2];
+    // Per side while hashing: the node of each line to hash, how many lines were hashed,
+    // whether the last one goes to the extra bucket, and then the index of that line (-1
+    // for none).
+    tdxLineIndex m_nodeIndex[2];
+    bool m_abIndexed[2] = {false, false};
     int32_t m_ai32Gathered[2] = {0, 0};
     bool m_abExtraLast[2] = {false, false};
+    int32_t m_ai32ExtraLine[2] = {-1, -1};
 
     tdxdiff::Array<uint32_t> m_buckets; // [0] is the extra bucket
     uint32_t m_u32BucketCount = 0;

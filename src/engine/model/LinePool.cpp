@@ -4,6 +4,7 @@
 #include "engine/support/tdxBigBlock.h"
 
 #include <algorithm>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 
@@ -152,4 +153,121 @@ void tdxNodePool::Release(stTextLine* p)
         return;
     p->m_pNext = m_pFree;
     m_pFree = p;
+}
+
+namespace {
+// Beyond this many runs per entry a plain array is the smaller form.
+constexpr int32_t kEntriesPerRun = 64;
+} // namespace
+
+void tdxLineIndex::Clear()
+{
+    std::vector<Run>().swap(m_runs);
+    decltype(m_array)().swap(m_array);
+    m_bArray = false;
+    m_nSize = 0;
+}
+
+bool tdxLineIndex::ToArray()
+{
+    try {
+        m_array.reserve(size_t(m_nSize) + 16);
+        for (int32_t n = 0; n < m_nSize; ++n)
+            m_array.push_back(At(n));
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return false;
+    }
+    std::vector<Run>().swap(m_runs);
+    m_bArray = true;
+    return true;
+}
+
+bool tdxLineIndex::Append(stTextLine* p)
+{
+    if (m_nSize == INT32_MAX) {
+        Clear();
+        return false;
+    }
+    try {
+        if (m_bArray) {
+            m_array.push_back(p);
+        } else {
+            const bool follows = !m_runs.empty() && (m_runs.back().m_pBase
+                                                         ? p == m_runs.back().m_pBase + (m_nSize - m_runs.back().m_nFirst)
+                                                         : !p);
+            if (!follows) {
+                if (m_runs.size() > size_t(m_nSize / kEntriesPerRun) + 16) {
+                    if (!ToArray())
+                        return false;
+                    m_array.push_back(p);
+                    ++m_nSize;
+                    return true;
+                }
+                m_runs.push_back({m_nSize, p});
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return false;
+    }
+    ++m_nSize;
+    return true;
+}
+
+size_t tdxLineIndex::RunOf(int32_t n) const
+{
+    // The last run that starts at or before n.
+    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), n, [](int32_t v, const Run& r) { return v < r.m_nFirst; });
+    return size_t(it - m_runs.begin()) - 1;
+}
+
+stTextLine* tdxLineIndex::At(int32_t n) const
+{
+    if (n < 0 || n >= m_nSize)
+        return nullptr;
+    if (m_bArray)
+        return m_array[size_t(n)];
+    const Run& r = m_runs[RunOf(n)];
+    return r.m_pBase ? r.m_pBase + (n - r.m_nFirst) : nullptr;
+}
+
+bool tdxLineIndex::Set(int32_t n, stTextLine* p)
+{
+    if (n < 0 || n >= m_nSize)
+        return false;
+    if (At(n) == p)
+        return true;
+    if (m_bArray) {
+        m_array[size_t(n)] = p;
+        return true;
+    }
+    if (m_runs.size() > size_t(m_nSize / kEntriesPerRun) + 16)
+        return ToArray() && Set(n, p);
+    // The run splits into the entries before n, entry n alone, and those after it.
+    const size_t i = RunOf(n);
+    const Run r = m_runs[i];
+    const int32_t end = i + 1 < m_runs.size() ? m_runs[i + 1].m_nFirst : m_nSize;
+    std::vector<Run> parts;
+    if (n > r.m_nFirst)
+        parts.push_back(r);
+    parts.push_back({n, p});
+    if (n + 1 < end)
+        parts.push_back({n + 1, r.m_pBase ? r.m_pBase + (n + 1 - r.m_nFirst) : nullptr});
+    try {
+        m_runs.erase(m_runs.begin() + std::ptrdiff_t(i));
+        m_runs.insert(m_runs.begin() + std::ptrdiff_t(i), parts.begin(), parts.end());
+    } catch (const std::bad_alloc&) {
+        return ToArray() && Set(n, p);
+    }
+    return true;
+}
+
+void tdxLineIndex::Finish()
+{
+    if (m_bArray) {
+        tdxBigTrim(m_array.data(), m_array.size() * sizeof(stTextLine*));
+    } else {
+        m_runs.shrink_to_fit();
+    }
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/support/tdxBigBlock.h"
+
 struct stTextLine;
 
 // Address ranges of the blocks of a pool, for "does this pointer belong to
@@ -57,6 +59,42 @@ private:
     size_t m_nLeft = 0;
     size_t m_nNextBlock;
     size_t m_nBytes = 0;
+};
+
+// The line array of a slot: entry n is the node of line n, entry 0 the dummy head. A load
+// takes its nodes one after another from the pool's blocks, so the entries are kept as runs
+// of consecutive nodes (a handful for a whole file) instead of a pointer per line; entries
+// set one by one split their run, and a list whose nodes lie scattered gets a plain array.
+class tdxLineIndex {
+public:
+    tdxLineIndex() = default;
+    tdxLineIndex(const tdxLineIndex&) = delete;
+    tdxLineIndex& operator=(const tdxLineIndex&) = delete;
+
+    void Clear();
+    // Makes p the next entry; false when memory runs out (the index is then cleared).
+    bool Append(stTextLine* p);
+    // Entry n; null for n outside 0 .. Size() - 1.
+    stTextLine* At(int32_t n) const;
+    int32_t Size() const { return m_nSize; }
+    bool Empty() const { return m_nSize == 0; }
+    // Entry n (below Size()) becomes p.
+    bool Set(int32_t n, stTextLine* p);
+    // Appending is over: what was reserved for it goes back.
+    void Finish();
+
+private:
+    struct Run {
+        int32_t m_nFirst;    // entry of m_pBase
+        stTextLine* m_pBase; // null: a run of null entries
+    };
+    bool ToArray();
+    size_t RunOf(int32_t n) const;
+
+    std::vector<Run> m_runs; // while m_array is not used
+    std::vector<stTextLine*, tdxBigAllocator<stTextLine*>> m_array;
+    bool m_bArray = false;
+    int32_t m_nSize = 0;
 };
 
 // Line nodes of a model (all slots).

@@ -240,20 +240,6 @@ public:
         m_pTexts = m_slot.m_pTexts.get();
         m_pPrev = m_slot.m_pPrevTexts.get();
         m_pTail = m_slot.m_pList;
-        // The line array is sized once: room for a line per two bytes is only address
-        // space until lines fill it (its blocks are mapped), so it never grows by copying
-        // unless the file is mostly empty lines. Where that much address space is
-        // refused, a smaller start grows as needed.
-        try {
-            try {
-                m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 2, uint64_t(INT32_MAX))) + 16);
-            } catch (const std::bad_alloc&) {
-                m_lines.reserve(size_t(std::min<uint64_t>(nSizeHint / 32, 1 << 24)) + 16);
-            }
-            m_lines.push_back(nullptr); // entry 0: the head, filled in at the end
-        } catch (const std::bad_alloc&) {
-            m_pTexts = nullptr; // Ok() answers false: the load fails cleanly
-        }
     }
 
     bool Ok() const { return m_pTexts != nullptr; }
@@ -322,25 +308,12 @@ public:
         if (!(m_model.m_bThreeWay && m_f == 1))
             m_slot.m_pPrevTexts.reset();
         m_slot.m_nNeedsLoad = 0;
-        // The line array: the nodes gathered on the way, behind the head.
-        m_slot.m_ppLines = nullptr;
-        m_slot.m_nLineEntries = 0;
-        if (m_slot.m_pList && m_lines.size() == size_t(m_nLines) + 1) {
-            m_lines[0] = m_slot.m_pList;
-            m_slot.m_lineStore.swap(m_lines);
-            m_slot.m_ppLines = m_slot.m_lineStore.data();
-            m_slot.m_nLineEntries = int32_t(m_slot.m_lineStore.size());
-            m_slot.m_bLinesIndexed = true;
-        } else {
-            m_model.BuildLineArray(m_f);
-        }
-        tdxLineStore().swap(m_lines);
-        // The pools and the line array have stopped growing: the ends of their blocks
-        // need not stay resident.
+        // The line array: the head, then the nodes in the order they were linked.
+        m_model.BuildLineArray(m_f);
+        // The pools have stopped growing: the ends of their blocks need not stay resident.
         if (m_pTexts)
             m_pTexts->Trim();
         m_slot.m_nodes.Trim();
-        tdxBigTrim(m_slot.m_lineStore.data(), m_slot.m_lineStore.size() * sizeof(stTextLine*));
     }
 
 private:
@@ -375,11 +348,6 @@ private:
             if (m_pTail != p)
                 return false; // no dummy head could be made
         }
-        try {
-            m_lines.push_back(p);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
         ++m_nLines;
         return true;
     }
@@ -390,7 +358,6 @@ private:
     tdxTextPool* m_pTexts = nullptr;
     tdxTextPool* m_pPrev = nullptr;
     stTextLine* m_pTail = nullptr;
-    tdxLineStore m_lines;
     int32_t m_nLines = 0;
 };
 

@@ -200,14 +200,14 @@ stTextLine* CText3ModeResultWrapper::RemoveNextLine(uint8_t f, int32_t n, stText
     stModelSlot& s = m_aSlot[f];
     if (!pNode)
         pNode = GetLineNode(f, n, true);
-    if (!pNode || !pNode->m_pNext || !s.m_ppLines || !s.m_pRows)
+    if (!pNode || !pNode->m_pNext || s.m_lines.Empty() || !s.m_pRows)
         return nullptr;
     stTextLine* victim = pNode->m_pNext;
     // Both indexes must still name the node: a stale index must not free it twice.
     const int32_t lineIdx = n + 1;
     const int32_t rowIdx = int32_t(victim->m_nRow);
-    if (lineIdx < 1 || lineIdx >= s.m_nLineEntries || s.m_ppLines[lineIdx] != victim || rowIdx < 1 ||
-        rowIdx >= s.m_nRowEntries || s.m_pRows[rowIdx].m_pNode != victim)
+    if (lineIdx < 1 || lineIdx >= s.m_lines.Size() || s.m_lines.At(lineIdx) != victim || rowIdx < 1 ||
+        rowIdx >= s.m_nRowEntries || RowNode(s, s.m_pRows[rowIdx]) != victim)
         return nullptr;
     const int other = m_bThreeWay ? TwinSlot(f) : -1;
     stTextLine* twinPrev = nullptr;
@@ -216,17 +216,18 @@ stTextLine* CText3ModeResultWrapper::RemoveNextLine(uint8_t f, int32_t n, stText
         if (twinPrev && twinPrev->m_pNext && twinPrev->m_pNext->m_pText != victim->m_pText)
             twinPrev = nullptr;
     }
-    s.m_ppLines[lineIdx] = nullptr;
-    s.m_pRows[rowIdx].m_pNode = nullptr;
+    // The row showed the node through this entry.
+    if (!s.m_lines.Set(lineIdx, nullptr))
+        return nullptr;
     pNode->m_pNext = victim->m_pNext;
     if (twinPrev && twinPrev->m_pNext) {
         stModelSlot& t = m_aSlot[other];
         stTextLine* tv = twinPrev->m_pNext;
-        if (t.m_ppLines && lineIdx < t.m_nLineEntries && t.m_ppLines[lineIdx] == tv)
-            t.m_ppLines[lineIdx] = nullptr;
+        if (lineIdx < t.m_lines.Size() && t.m_lines.At(lineIdx) == tv)
+            t.m_lines.Set(lineIdx, nullptr);
         const int32_t tr = int32_t(tv->m_nRow);
-        if (t.m_pRows && tr >= 1 && tr < t.m_nRowEntries && t.m_pRows[tr].m_pNode == tv)
-            t.m_pRows[tr].m_pNode = nullptr;
+        if (t.m_pRows && tr >= 1 && tr < t.m_nRowEntries && RowNode(t, t.m_pRows[tr]) == tv)
+            t.m_lines.Set(t.m_pRows[tr].m_nLine, nullptr);
         twinPrev->m_pNext = tv->m_pNext;
         FreeLineNode(uint8_t(other), tv, true); // the text goes with the slot that owns it
     }

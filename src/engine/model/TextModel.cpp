@@ -202,10 +202,23 @@ template <class T> void FreeZeroed(T*& p)
 void FreeRowIndex(stModelSlot& s)
 {
     FreeZeroed(s.m_pDiffRows);
-    FreeZeroed(s.m_pDiffPos);
     FreeZeroed(s.m_pEqualRows);
-    FreeZeroed(s.m_pEqualPos);
-    s.m_nDiffEntries = s.m_nEqualEntries = s.m_nPosEntries = 0;
+    s.m_nDiffEntries = s.m_nEqualEntries = s.m_nDiffFilled = s.m_nEqualFilled = 0;
+}
+
+// The position (from 1) of row min(nRow, nRowCount) in a list of rows in row order, 0 when
+// it is not there.
+int32_t PositionIn(const int32_t* pList, int32_t nFilled, int32_t nRowCount, int32_t nRow)
+{
+    if (!pList || nRow < 0)
+        return 0;
+    nRow = std::min(nRow, nRowCount);
+    if (nRow < 1)
+        return 0;
+    const int32_t* first = pList + 1;
+    const int32_t* last = pList + 1 + nFilled;
+    const int32_t* at = std::lower_bound(first, last, nRow);
+    return at != last && *at == nRow ? int32_t(at - pList) : 0;
 }
 
 // Entry min(k, count) of a 1-based list, also kept inside its allocation.
@@ -241,7 +254,7 @@ int32_t CText3ModeResultWrapper::GetDiffRowIndex(uint8_t f, int32_t nRow) const
     if (f > 3)
         return 0;
     const stModelSlot& s = m_aSlot[f];
-    return ClampedEntry(s.m_pDiffPos, s.m_nPosEntries, s.m_nRowCount, nRow);
+    return PositionIn(s.m_pDiffRows, s.m_nDiffFilled, s.m_nRowCount, nRow);
 }
 
 int32_t CText3ModeResultWrapper::GetEqualRowIndex(uint8_t f, int32_t nRow) const
@@ -249,7 +262,7 @@ int32_t CText3ModeResultWrapper::GetEqualRowIndex(uint8_t f, int32_t nRow) const
     if (f > 3)
         return 0;
     const stModelSlot& s = m_aSlot[f];
-    return ClampedEntry(s.m_pEqualPos, s.m_nPosEntries, s.m_nRowCount, nRow);
+    return PositionIn(s.m_pEqualRows, s.m_nEqualFilled, s.m_nRowCount, nRow);
 }
 
 int32_t CText3ModeResultWrapper::GetLineOfRow(uint8_t f, int32_t nRow)
@@ -348,24 +361,19 @@ void CText3ModeResultWrapper::BuildLineArray(uint8_t f)
     if (f > 3)
         return;
     stModelSlot& s = m_aSlot[f];
-    s.m_ppLines = nullptr;
-    s.m_nLineEntries = 0;
-    tdxLineStore().swap(s.m_lineStore);
+    s.m_lines.Clear();
     if (!s.m_pList)
         return;
     const int32_t n = std::max(s.m_nLineCount, 0) + 1;
-    try {
-        // Each entry written once: the nodes, then null for lines the list lacks.
-        s.m_lineStore.reserve(size_t(n));
-        for (stTextLine* p = s.m_pList; p && int32_t(s.m_lineStore.size()) < n; p = p->m_pNext)
-            s.m_lineStore.push_back(p);
-        s.m_lineStore.resize(size_t(n), nullptr);
-    } catch (const std::bad_alloc&) {
-        tdxLineStore().swap(s.m_lineStore);
-        return;
-    }
-    s.m_ppLines = s.m_lineStore.data();
-    s.m_nLineEntries = n;
+    // The nodes, then null for lines the list lacks.
+    int32_t k = 0;
+    for (stTextLine* p = s.m_pList; p && k < n; p = p->m_pNext, ++k)
+        if (!s.m_lines.Append(p))
+            return;
+    for (; k < n; ++k)
+        if (!s.m_lines.Append(nullptr))
+            return;
+    s.m_lines.Finish();
     s.m_bLinesIndexed = true;
 }
 
@@ -398,58 +406,45 @@ void CText3ModeResultWrapper::BuildRowIndex(uint8_t f, int32_t nRows)
     int32_t nDiff = std::max(s.m_nChangedCount + s.m_nFillerCount, 0);
     int32_t nEqual = std::max(s.m_nEqualCount + s.m_nIgnoredCount, 0);
     s.m_pDiffRows = NewZeroed<int32_t>(size_t(nDiff) + 2);
-    s.m_pDiffPos = NewZeroed<int32_t>(size_t(nRows) + 2);
     s.m_pEqualRows = NewZeroed<int32_t>(size_t(nEqual) + 2);
-    s.m_pEqualPos = NewZeroed<int32_t>(size_t(nRows) + 2);
-    if (!s.m_pDiffRows || !s.m_pDiffPos || !s.m_pEqualRows || !s.m_pEqualPos) {
+    if (!s.m_pDiffRows || !s.m_pEqualRows) {
         FreeRowIndex(s);
         return;
     }
     s.m_nDiffEntries = nDiff + 2;
     s.m_nEqualEntries = nEqual + 2;
-    s.m_nPosEntries = nRows + 2;
 
     if (!s.m_pRows || !s.m_pList)
         return;
     // The array a load built stays right until a node is made or freed.
-    if (!(s.m_bLinesIndexed && s.m_ppLines && s.m_ppLines[0] == s.m_pList &&
-          s.m_nLineEntries == s.m_nLineCount + 1))
+    if (!(s.m_bLinesIndexed && s.m_lines.At(0) == s.m_pList && s.m_lines.Size() == s.m_nLineCount + 1))
         BuildLineArray(f);
-    if (!s.m_ppLines)
+    if (s.m_lines.Empty())
         return;
 
     // Rows beyond the allocation are never walked.
     int32_t nLast = std::min(nRows, s.m_nRowEntries - 2);
-    stTextLine* pCursor = s.m_pList;
     int32_t nLastLine = 0;
     int32_t kDiff = 0, kEqual = 0;
     for (int32_t r = 1; r <= nLast; ++r) {
-        stDisplayRow& row = s.m_pRows[r];
+        const stDisplayRow& row = s.m_pRows[r];
         int32_t n = row.m_nLine;
-        if (n >= 1) {
-            if (n <= s.m_nLineCount && n > nLastLine) {
-                pCursor = n < s.m_nLineEntries ? s.m_ppLines[n] : nullptr;
-                if (pCursor)
-                    pCursor->m_nRow = uint32_t(r);
-                nLastLine = n;
-            }
-            row.m_pNode = pCursor;
-        } else {
-            row.m_pNode = nullptr;
+        if (n >= 1 && n <= s.m_nLineCount && n > nLastLine) {
+            if (stTextLine* p = s.m_lines.At(n))
+                p->m_nRow = uint32_t(r);
+            nLastLine = n;
         }
         uint8_t st = row.m_nState;
         if (st >= RS_CHANGED && st <= RS_FILL_OTHER) {
-            if (kDiff < nDiff) {
+            if (kDiff < nDiff)
                 s.m_pDiffRows[++kDiff] = r;
-                s.m_pDiffPos[r] = kDiff;
-            }
         } else if (st >= RS_IGNORED_LEFT || (st == RS_EQUAL && n >= 1)) {
-            if (kEqual < nEqual) {
+            if (kEqual < nEqual)
                 s.m_pEqualRows[++kEqual] = r;
-                s.m_pEqualPos[r] = kEqual;
-            }
         }
     }
+    s.m_nDiffFilled = kDiff;
+    s.m_nEqualFilled = kEqual;
 }
 
 void CText3ModeResultWrapper::AppendLineNode(uint8_t f, stTextLine* pNode, stTextLine*& pTail)
@@ -483,8 +478,8 @@ stTextLine* CText3ModeResultWrapper::GetLineNode(uint8_t f, int32_t n, bool bByL
         if (n > s.m_nLineCount || !s.m_pList)
             return nullptr;
         stTextLine* p = nullptr;
-        if (s.m_ppLines && n < s.m_nLineEntries) {
-            p = s.m_ppLines[n];
+        if (n < s.m_lines.Size()) {
+            p = s.m_lines.At(n);
         } else {
             p = s.m_pList;
             for (int32_t i = 0; p && i < n; ++i)
@@ -505,15 +500,16 @@ stTextLine* CText3ModeResultWrapper::GetLineNode(uint8_t f, int32_t n, bool bByL
     const stDisplayRow& row = s.m_pRows[n];
     if (pState)
         *pState = row.m_nState;
-    if (row.m_nLine < 1 || !row.m_pNode)
+    stTextLine* p = RowNode(s, row);
+    if (!p)
         return nullptr;
     if (pState)
-        *pState = row.m_pNode->m_nState;
+        *pState = p->m_nState;
     if (pLine)
         *pLine = row.m_nLine;
     if (pLast && row.m_nLine == s.m_nLineCount)
         *pLast = 1;
-    return row.m_pNode;
+    return p;
 }
 
 void CText3ModeResultWrapper::GetLineRecord(uint8_t f, int32_t n, bool bByLine, stTextLine* pBuffer,

@@ -70,15 +70,13 @@ struct stTextLine {
     stTextLine* m_pNext;   // null after the last line
 };
 
-// One row of the aligned view of a slot.
+// One row of the aligned view of a slot. The node of the line shown is entry m_nLine of the
+// slot's line array (null for a filler row), so the row does not hold it.
 struct stDisplayRow {
     int32_t m_nLine;       // 1-based line shown, 0 for a filler row
     uint8_t m_nState;      // RowState
-    stTextLine* m_pNode;   // line shown, null for a filler row
 };
 
-// The line array of a slot, in large blocks.
-using tdxLineStore = std::vector<stTextLine*, tdxBigAllocator<stTextLine*>>;
 
 // Storage of one slot. Arrays are 1-based.
 struct stModelSlot {
@@ -92,20 +90,19 @@ struct stModelSlot {
     uint8_t m_nNeedsLoad = 1;
     uint8_t m_nBom = 0;
     stTextLine* m_pList = nullptr;       // dummy head, null before the first load
-    stTextLine** m_ppLines = nullptr;    // entry n: node of line n, entry 0 the head
-    int32_t m_nLineEntries = 0;
-    tdxLineStore m_lineStore;            // holds the entries of m_ppLines
-    bool m_bLinesIndexed = false;        // m_ppLines matches the list: no node made or
+    tdxLineIndex m_lines;                // entry n: node of line n, entry 0 the head
+    bool m_bLinesIndexed = false;        // m_lines matches the list: no node made or
                                          // freed since it was built
     stDisplayRow* m_pRows = nullptr;     // row count + 2 records
     int32_t m_nRowEntries = 0;
+    // The lists of differing and of equal rows, in row order; the position of a row in its
+    // list is found in the list itself.
     int32_t* m_pDiffRows = nullptr;      // k-th row in states 1-4
     int32_t m_nDiffEntries = 0;
-    int32_t* m_pDiffPos = nullptr;       // row -> k, 0 for other rows
+    int32_t m_nDiffFilled = 0;           // rows in the list
     int32_t* m_pEqualRows = nullptr;     // k-th equal row (state 0 with a line, or 5-7)
     int32_t m_nEqualEntries = 0;
-    int32_t* m_pEqualPos = nullptr;
-    int32_t m_nPosEntries = 0;           // entries of both position arrays
+    int32_t m_nEqualFilled = 0;
     int32_t m_nLongestLine = 0;
     int32_t m_nLongestColumns = 0;
     std::unique_ptr<tdxTextPool> m_pTexts;     // texts of the lines loaded last
@@ -200,7 +197,6 @@ public:
 
     // Read access for the differ and the view build.
     const stModelSlot* GetSlot(uint8_t f) const { return f < 4 ? &m_aSlot[f] : nullptr; }
-    stTextLine** GetLineArray(uint8_t f) const { return f < 4 ? m_aSlot[f].m_ppLines : nullptr; }
     stTextLine* GetLineList(uint8_t f) const { return f < 4 ? m_aSlot[f].m_pList : nullptr; }
     stDisplayRow* GetRowArray(uint8_t f) const { return f < 4 ? m_aSlot[f].m_pRows : nullptr; }
 
@@ -209,6 +205,11 @@ protected:
     int LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nSize, uint32_t nCode, int nFileNumber,
                  const wxString& strSpoolPath);
     bool HasSession() const;
+    // The node a row shows: entry m_nLine of the slot's line array (null for a filler row).
+    static stTextLine* RowNode(const stModelSlot& s, const stDisplayRow& row)
+    {
+        return row.m_nLine >= 1 && row.m_nLine <= s.m_nLineCount ? s.m_lines.At(row.m_nLine) : nullptr;
+    }
     void FreeIndexArrays(stModelSlot& s);
     bool OwnsText(uint8_t f, const void* p) const;
 
