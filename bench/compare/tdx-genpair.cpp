@@ -1,11 +1,15 @@
 // tdx-genpair: writes a pair of text files for the compare benchmark and tests.
 //
-//   tdx-genpair [--lines N] [--changed PERCENT] [--kind text|alldiff|repeated]
+//   tdx-genpair [--lines N] [--changed PERCENT] [--kind text|alldiff|repeated|code]
 //               [--encoding ascii|utf8|utf16] [--seed S] FILE1 FILE2
 //
 // FILE2 is FILE1 with about PERCENT of its lines changed, deleted or followed by an
 // inserted line (a third each). "alldiff" makes every line of FILE2 new; "repeated"
 // draws the lines from a few dozen texts, as source code with many braces and blanks.
+// "code" mixes such lines with unique ones, as source files do, and starts an edit at
+// PERCENT of the lines of FILE1: a run of up to eight lines replaced (by new lines or by a
+// block from elsewhere), deleted or inserted, as between two releases of a program's
+// sources (--changed 17 on 860,000 lines gives about 100,000 hunks).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +102,7 @@ bool Write(const char* path, const std::vector<std::string>& lines, bool utf16)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tdx-genpair [--lines N] [--changed PERCENT] [--kind text|alldiff|repeated]\n"
+    std::fprintf(stderr, "usage: tdx-genpair [--lines N] [--changed PERCENT] [--kind text|alldiff|repeated|code]\n"
                          "                   [--encoding ascii|utf8|utf16] [--seed S] FILE1 FILE2\n");
     return 2;
 }
@@ -130,7 +134,7 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (files.size() != 2 || (kind != "text" && kind != "alldiff" && kind != "repeated") ||
+    if (files.size() != 2 || (kind != "text" && kind != "alldiff" && kind != "repeated" && kind != "code") ||
         (encoding != "ascii" && encoding != "utf8" && encoding != "utf16"))
         return Usage();
 
@@ -140,9 +144,49 @@ int main(int argc, char** argv)
     const bool repeated = kind == "repeated";
     std::vector<std::string> a, b;
     a.reserve(lines);
-    for (uint64_t i = 0; i < lines; ++i)
-        a.push_back(repeated ? g.RepeatedLine() : g.Line());
-    if (kind == "alldiff") {
+    for (uint64_t i = 0; i < lines; ++i) {
+        if (kind == "code")
+            a.push_back(g.Below(5) < 2 ? kRepeated[g.Below(sizeof kRepeated / sizeof *kRepeated)] : g.Line());
+        else
+            a.push_back(repeated ? g.RepeatedLine() : g.Line());
+    }
+    if (kind == "code") {
+        const uint64_t threshold = static_cast<uint64_t>(changed / 100.0 * 1e9);
+        auto fresh = [&]() -> std::string {
+            if (g.Below(5) < 2)
+                return kRepeated[g.Below(sizeof kRepeated / sizeof *kRepeated)];
+            return "new " + g.Line();
+        };
+        for (uint64_t i = 0; i < lines;) {
+            if (g.rng() % 1000000000ull >= threshold) {
+                b.push_back(a[i++]);
+                continue;
+            }
+            const uint32_t run = 1 + g.Below(8);
+            switch (g.Below(4)) {
+            case 0: // replaced
+                i += run;
+                for (uint32_t k = 1 + g.Below(8); k > 0; --k)
+                    b.push_back(fresh());
+                break;
+            case 1: // deleted
+                i += run;
+                break;
+            case 2: // inserted
+                for (uint32_t k = 0; k < run; ++k)
+                    b.push_back(fresh());
+                b.push_back(a[i++]);
+                break;
+            default: { // replaced by a block from elsewhere
+                const uint64_t from = g.rng() % lines, n = 2 + g.Below(11);
+                for (uint64_t k = from; k < lines && k < from + n; ++k)
+                    b.push_back(a[k]);
+                i += run;
+                break;
+            }
+            }
+        }
+    } else if (kind == "alldiff") {
         b.reserve(lines);
         for (uint64_t i = 0; i < lines; ++i)
             b.push_back("other " + g.Line());
