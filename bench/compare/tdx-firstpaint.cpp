@@ -6,6 +6,7 @@
 //   tdx-firstpaint FILE1 FILE2      (under an X display; HOME is best a private folder)
 //
 // Exit status 0 when the compare was painted, 1 when it was not within 300 seconds.
+#include "../tdxBenchProcess.h"
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/TandemixXFrame.h"
 #include "panes/CListCtrlText3Ex.h"
@@ -13,46 +14,16 @@
 #include <wx/eventfilter.h>
 #include <wx/timer.h>
 
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace {
 
 constexpr int kFirstPaneId = 11023;
 constexpr int kSecondPaneId = 11024;
 
-// Milliseconds since the process was started by the exec.
-double SinceExec()
-{
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    unsigned long long start = 0;
-    for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22)
-            start = std::stoull(field);
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double now = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
-    return now - start * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long ResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
+using tdxbench::ResidentKb;
+using tdxbench::SinceExec;
 
 class PaintWatch : public wxEventFilter {
 public:

@@ -2,6 +2,7 @@
 // event filter that notes the main window's first paint. Prints the time from the exec to
 // that paint and the resident memory after two idle seconds, then closes the window.
 //   tdx-startbench [--bare] [FILE1 FILE2]
+#include "../tdxBenchProcess.h"
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/TandemixXFrame.h"
 #include "mainframe/tdxCommandLine.h"
@@ -20,32 +21,8 @@
 
 namespace {
 
-// Milliseconds since the process was started by the exec.
-double SinceExec()
-{
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    unsigned long long start = 0;
-    for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22)
-            start = std::stoull(field);
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double now = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
-    return now - start * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long ResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
+using tdxbench::ResidentKb;
+using tdxbench::SinceExec;
 
 class FirstPaint : public wxEventFilter {
 public:
