@@ -59,7 +59,7 @@ int TabSpan(int32_t column, int tabWidth)
 
 int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t capacity, int32_t& count,
                   bool keepTabs, int32_t windowStart, int32_t windowEnd, int32_t columnOffset,
-                  int32_t* markPair, int tabWidth)
+                  int32_t* markPair, int tabWidth, bool showMarks)
 {
     count = 0;
     if (!bytes || byteCount < 1)
@@ -86,6 +86,7 @@ int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t
     bool full = false;
     while (p < end && !full) {
         int length = 1;
+        const bool nul = *p == 0;
         const uint32_t cp = DecodeChar(p, end, length);
         p += length;
         ++count;
@@ -104,7 +105,9 @@ int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t
                 }
             }
             for (int i = 0; i < span && !full; ++i)
-                full = !store(L' ');
+                full = !store(showMarks && i == 0 ? kTabMark : L' ');
+        } else if (showMarks && (cp == ' ' || nul)) {
+            full = !store(nul ? kNulMark : kSpaceMark);
         } else {
             full = !store(static_cast<wchar_t>(cp));
         }

@@ -24,10 +24,16 @@ int TabSpan(int32_t column, int tabWidth);
 // `columnOffset`; CR and LF are dropped. With windowStart and windowEnd both 1 or more only
 // the columns from windowStart on are stored. markPair (may be null) holds two character
 // indexes that move right by the extra columns of the TABs before them. `count` is the
-// number of characters decoded. Answers 1, or 0 without text or for a count below 1.
+// number of characters decoded. With showMarks white space is made visible: a space as
+// U+00B7, an expanded TAB as U+00BB and blanks to the next stop, a NUL as U+00A4. Answers
+// 1, or 0 without text or for a count below 1.
 int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t capacity, int32_t& count,
                   bool keepTabs, int32_t windowStart, int32_t windowEnd, int32_t columnOffset,
-                  int32_t* markPair, int tabWidth);
+                  int32_t* markPair, int tabWidth, bool showMarks = false);
+
+inline constexpr wchar_t kSpaceMark = 0x00B7;
+inline constexpr wchar_t kTabMark = 0x00BB;
+inline constexpr wchar_t kNulMark = 0x00A4;
 
 // Walks the first n characters of a line (stopping at its end): answers the column
 // reached; tabExtra gets the columns TABs added beyond one each, byteExtra the bytes of

@@ -60,14 +60,15 @@ bool VisibleRange(const char* bytes, int32_t length, int32_t start, int32_t meas
     return true;
 }
 
-wxString ExpandLine(const char* bytes, const stVisibleRange& range, uint32_t tabs, int tabWidth, int32_t columnOffset)
+wxString ExpandLine(const char* bytes, const stVisibleRange& range, uint32_t tabs, int tabWidth, int32_t columnOffset,
+                    bool marks)
 {
     const int64_t want = int64_t(range.m_nChars) + int64_t(tabs) * std::max(tabWidth, 1);
     const int32_t capacity = static_cast<int32_t>(std::clamp<int64_t>(want, 3, INT32_MAX - 16));
     std::vector<wchar_t> buffer(static_cast<size_t>(capacity) + 8, 0);
     int32_t count = 0;
     tdxDisplayText::ConvertToWide(bytes + range.m_nStart, range.m_nEnd - range.m_nStart, buffer.data(), capacity,
-                                  count, false, 0, 0, columnOffset, nullptr, tabWidth);
+                                  count, false, 0, 0, columnOffset, nullptr, tabWidth, marks);
     size_t length = 0;
     while (length < static_cast<size_t>(capacity) && buffer[length] != 0)
         ++length;
@@ -396,7 +397,9 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     const int32_t start = h + extraBytes;
     if (!bytes || !VisibleRange(bytes, static_cast<int32_t>(length), start, start, visible, printing, range))
         return;
-    const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, startColumn);
+    // White space is made visible on screen only, as the option asks; a print shows blanks.
+    const bool marks = !printing && session->m_nWhitespaceMarks != 0;
+    const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, startColumn, marks);
     if (selected) {
         const bool changed = m_nCurrentPair == 1 && loaded1 && loaded2 && (stateA == 1 || stateB == 1) &&
                              lines[0] > 0 && lines[1] > 0;
@@ -482,7 +485,8 @@ void CTDUniDraw::DrawLineDetailItem(stDrawItemInfo& info, CListCtrlText3Ex* pane
     stVisibleRange range;
     if (!VisibleRange(bytes, static_cast<int32_t>(length), h + extraBytes, h, visible, false, range))
         return;
-    const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, 0);
+    const bool marks = session->m_nWhitespaceMarks != 0;
+    const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, 0, marks);
     dc.SetTextForeground(wxColour(0, 0, 0));
     dc.DrawText(shown, rect.x + w0 + 3, rect.y);
 }

@@ -79,6 +79,24 @@ TEST(DisplayText, ExpansionCases)
     EXPECT_EQ(0, count);
 }
 
+// Visible white space: a space and a NUL get their marks, a TAB its mark and blanks to the
+// stop, on the same columns as without marks.
+TEST(DisplayText, WhitespaceMarks)
+{
+    const auto marked = [](const std::string& bytes, int tabWidth, int32_t offset) {
+        std::wstring out(64, L'\0');
+        int32_t count = 0;
+        ConvertToWide(bytes.data(), static_cast<int32_t>(bytes.size()), out.data(), 56, count, false, 0, 0, offset,
+                      nullptr, tabWidth, true);
+        out.resize(wcslen(out.c_str()));
+        return out;
+    };
+    EXPECT_EQ(L"a\u00BB  b\u00B7c", marked("a\tb c", 4, 0));
+    EXPECT_EQ(L"\u00BBx", marked("\tx", 4, 3));
+    EXPECT_EQ(L"a\u00A4\uFFFDb\u00B7", marked(std::string("a\0\xFF" "b \r\n", 6), 4, 0));
+    EXPECT_EQ(Expand("\t\tq r", 3).size(), marked("\t\tq r", 3, 0).size());
+}
+
 TEST(DisplayText, MarksMoveByTheTabsBeforeThem)
 {
     wchar_t buffer[32] = {};
