@@ -39,6 +39,23 @@ bool TDScrollBar::SetScrollInfo(const stScrollInfo& record, bool redraw)
 {
     SetScrollbar(record.m_nPos, record.m_nPage, record.m_nMax, record.m_nPage, redraw);
     wxScrollBar::SetThumbPosition(record.m_nPos);
+    // GTK draws the thumb of a bar inside a self-drawn pane where it stood before a new
+    // range until the bar moves again: once the toolkit is idle, it is moved through a
+    // neighbour and back.
+    if (!m_bRedrawPending) {
+        m_bRedrawPending = true;
+        CallAfter([this] {
+            m_bRedrawPending = false;
+            if (!IsCreated())
+                return;
+            const int pos = GetThumbPosition();
+            const int neighbour = pos < GetRange() - GetThumbSize() ? pos + 1 : pos - 1;
+            if (neighbour < 0)
+                return;
+            wxScrollBar::SetThumbPosition(neighbour);
+            wxScrollBar::SetThumbPosition(pos);
+        });
+    }
     return true;
 }
 

@@ -38,4 +38,5 @@ private:
     ItdxComparePage* m_pOwner = nullptr;
     uint8_t m_nPane = 0;
     void* m_hCreated = nullptr;
+    bool m_bRedrawPending = false;
 };
