@@ -95,6 +95,9 @@ public:
     bool RecreateFileObject(int pane);
     // The encoding a file is read in: the pane's lock, else the detector's code (6 as 0).
     int DecideEncoding(int pane, CTextFile& file) const;
+    // The encoding a pane shows for the code its file is read with: a lock shows itself,
+    // a detected code the encoding it stands for.
+    int ShownEncoding(int pane, const CTextFile& file, int code) const;
 
     // Hunk lists of pair 1-2 and 2-3. The compare job exchanges them while the facade is
     // closed; readers on the GUI thread see the old list or the new one, never a torn one.

@@ -10,6 +10,7 @@
 #include "document/tdxPaneHeader.h"
 #include "engine/file/CTextFormatDetector.h"
 #include "options/tdxOptions.h"
+#include "panes/tdxColumnLayout.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -48,6 +49,12 @@ int CTextModes::DecideEncoding(int pane, CTextFile& file) const
     CTextFormatDetector detector;
     const int code = int(detector.DetectFile(&file));
     return code == kFormatNoData || !IsPaneEncoding(code) ? 0 : code;
+}
+
+int CTextModes::ShownEncoding(int pane, const CTextFile& file, int code) const
+{
+    const int lock = m_pPage->GetSessionRecord()->m_aEncodingLock[pane - 1];
+    return IsPaneEncoding(lock) ? code : PaneEncodingOfFormat(code, file.GetLfOnly() != 0);
 }
 
 bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* path, const stOpenFileOptions& options)
@@ -158,15 +165,16 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
     int code = DecideEncoding(pane, file);
     file.SetFormat(uint32_t(code));
     file.Close(false);
+    int shown = ShownEncoding(pane, file, code);
 
     int& requested = session->m_aRequestedEncoding[pane - 1];
     if (IsPaneEncoding(requested)) {
         // A requested encoding is used once, for the file and what the pane shows.
-        code = requested;
+        code = shown = requested;
         file.SetFormat(uint32_t(code));
     }
     requested = kNoEncoding;
-    session->m_aPaneEncoding[pane - 1] = int16_t(code);
+    session->m_aPaneEncoding[pane - 1] = int16_t(shown);
     UpdateEncodingIcon(pane);
     if (ItdxPaneHeader* header = GetPaneHeader(pane))
         header->EnableEncodingButton(true);
@@ -312,7 +320,7 @@ void CTextModes::RefreshAll()
                 m_pFacade->MarkFileDirty(uint8_t(pane == 1 ? 0 : pane == 2 ? 1 : 3));
             const int code = DecideEncoding(pane, file);
             file.SetFormat(uint32_t(code));
-            session->m_aPaneEncoding[pane - 1] = int16_t(code);
+            session->m_aPaneEncoding[pane - 1] = int16_t(ShownEncoding(pane, file, code));
             UpdateEncodingIcon(pane);
         }
     }
@@ -418,14 +426,15 @@ bool CTextModes::RecreateFileObject(int pane)
         file->Close(true);
     const wxString path = m_pPage->GetSessionPath(pane);
     file = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), path.wc_str(), 1);
-    int code = 0;
+    int shown = 0;
     if (!path.empty() && file->MapWholeFile(nullptr)) {
-        code = DecideEncoding(pane, *file);
+        const int code = DecideEncoding(pane, *file);
         file->SetFormat(uint32_t(code));
         file->Close(false);
+        shown = ShownEncoding(pane, *file, code);
     }
-    // The pane shows the code its text is converted with.
-    session->m_aPaneEncoding[pane - 1] = int16_t(code);
+    // The pane shows the encoding its text is converted with.
+    session->m_aPaneEncoding[pane - 1] = int16_t(shown);
     UpdateEncodingIcon(pane);
     if (ItdxPaneHeader* header = GetPaneHeader(pane))
         header->EnableEncodingButton(true);

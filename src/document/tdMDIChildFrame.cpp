@@ -42,16 +42,9 @@ wxMutex& SummaryMutex()
     return mutex;
 }
 
-// Menu texts and icon names of the pane encoding codes 0..7.
-struct stEncodingItem {
-    const wchar_t* m_pszText;
-    const wchar_t* m_pszIcon;
-};
-const stEncodingItem kEncodingItems[8] = {
-    {L"Ansi", L"Ascii_png"},          {L"Unicode", L"Unicode_png"},         {L"UTF-8", L"UTF__png"},
-    {L"Mac", L"MACAscii_png"},        {L"Unicode Mac", L"MACUnicode_png"}, {L"UTF-8 Mac", L"MACUTF__png"},
-    {L"OEM", L"OEM_png"},             {L"EBCDIC", L"EBCDIC_png"},
-};
+// Menu texts of the pane encoding codes 0..7.
+const wchar_t* const kEncodingItems[8] = {L"Ansi", L"Unicode", L"UTF-8", L"Mac", L"Unicode Mac", L"UTF-8 Mac",
+                                          L"OEM", L"EBCDIC"};
 
 constexpr int kStatusWidths[5] = {-3, 150, 110, -2, 120};
 constexpr int kStatusStyles[5] = {-1, 0, 0, 0, 0};
@@ -376,14 +369,14 @@ void tdMDIChildFrame::OnEncodingButton(int pane, const wxPoint& screenPoint)
     if (!view || !session || pane < 1 || pane > 3)
         return;
     view->m_nEncodingMenuPane = pane;
-    PopupEncodingMenu(screenPoint, session->m_aEncodingLock[pane - 1]);
+    PopupEncodingMenu(screenPoint, session->m_aEncodingLock[pane - 1], session->m_aPaneEncoding[pane - 1]);
 }
 
-void tdMDIChildFrame::PopupEncodingMenu(const wxPoint& screenPoint, int lockWord)
+void tdMDIChildFrame::PopupEncodingMenu(const wxPoint& screenPoint, int lockWord, int shownCode)
 {
     if (!m_nResultsValid.load(std::memory_order_acquire))
         return;
-    std::unique_ptr<wxMenu> menu = MakeEncodingMenu(lockWord);
+    std::unique_ptr<wxMenu> menu = MakeEncodingMenu(lockWord, shownCode);
     if (screenPoint == wxDefaultPosition) {
         PopupMenu(menu.get()); // at the pointer
         return;
@@ -392,14 +385,13 @@ void tdMDIChildFrame::PopupEncodingMenu(const wxPoint& screenPoint, int lockWord
     PopupMenu(menu.get(), at.x + 2, at.y + 5);
 }
 
-std::unique_ptr<wxMenu> tdMDIChildFrame::MakeEncodingMenu(int lockWord)
+std::unique_ptr<wxMenu> tdMDIChildFrame::MakeEncodingMenu(int lockWord, int shownCode)
 {
+    // GTK's check items carry no icon: the encodings are ticked, not pictured.
     auto menu = std::make_unique<wxMenu>();
-    for (int code = 0; code < 8; ++code) {
-        auto* item = new wxMenuItem(menu.get(), ID_ENCODING_FIRST + code, wxGetTranslation(kEncodingItems[code].m_pszText));
-        item->SetBitmap(GetCommandBitmap(wxGetTranslation(kEncodingItems[code].m_pszIcon)));
-        menu->Append(item);
-    }
+    for (int code = 0; code < 8; ++code)
+        menu->AppendCheckItem(ID_ENCODING_FIRST + code, wxGetTranslation(kEncodingItems[code]))
+            ->Check(code == shownCode);
     menu->AppendCheckItem(ID_LOCK_ENCODING, _("LOCK ENCODING"))->Check(lockWord >= 0);
     return menu;
 }

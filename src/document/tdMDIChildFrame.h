@@ -104,9 +104,10 @@ public:
     // The paths of the present files into the output pane ("First file name:" ...).
     void CreateReport();
     wxString GetFileNamesText() const;
-    void PopupEncodingMenu(const wxPoint& screenPoint, int lockWord);
-    // The eight encodings (ids 645..652) and "LOCK ENCODING" (661), checked when locked.
-    static std::unique_ptr<wxMenu> MakeEncodingMenu(int lockWord);
+    void PopupEncodingMenu(const wxPoint& screenPoint, int lockWord, int shownCode);
+    // The eight encodings (ids 645..652), the shown one ticked, and "LOCK ENCODING" (661),
+    // ticked when locked.
+    static std::unique_ptr<wxMenu> MakeEncodingMenu(int lockWord, int shownCode);
     // Text-mode commands.
     void StartTextCompare(uint32_t flags);
     void RefreshAllPanes();

@@ -63,6 +63,18 @@ int FitPathBox(int ruleWidth, int current, int toolbarWidth, int toolsWidth)
     return std::max(std::min(wanted, room), kMinPathBoxWidth);
 }
 
+int PaneEncodingOfFormat(int formatCode, bool lfLineEnds)
+{
+    constexpr int kAnsi = 0, kMac = 3, kUtf8Mac = 5;
+    if (!lfLineEnds)
+        return formatCode;
+    if (formatCode == kMac)
+        return kAnsi;
+    if (formatCode == kUtf8Mac)
+        return kUtf8Code;
+    return formatCode;
+}
+
 wxString EncodingIconName(int code)
 {
     return kEncodings[code >= 0 && code < kEncodingCount ? code : kUtf8Code].icon;

@@ -14,6 +14,12 @@ int PathBoxWidth(int pane, int pageWidth, int paneCount, bool vertical, const in
 int FitPathBox(int ruleWidth, int current, int toolbarWidth, int toolsWidth);
 constexpr int kMinPathBoxWidth = 120;
 
+// The pane encoding a detected format code stands for. The detector names LF line ends
+// with the Mac codes; a file whose lines end in LF alone is read the same way as with the
+// plain code, so it shows that (Ansi, UTF-8). Big-endian UTF-16 and lone CR ends keep
+// their Mac codes.
+int PaneEncodingOfFormat(int formatCode, bool lfLineEnds);
+
 // Icon name of a pane encoding code (0 to 7); any other code shows "UTF__png".
 wxString EncodingIconName(int code);
 // Tooltip label of an icon name (case-sensitive); "ANSI" for a name outside the table.

@@ -127,7 +127,7 @@ TEST_F(PageController, EncodingMenuAndHandlers)
     CTextModes* view = m_page->GetMainView();
 
     for (int lock : {-1, 2}) {
-        std::unique_ptr<wxMenu> menu = tdMDIChildFrame::MakeEncodingMenu(lock);
+        std::unique_ptr<wxMenu> menu = tdMDIChildFrame::MakeEncodingMenu(lock, 2);
         std::vector<wxString> items;
         for (wxMenuItem* item : menu->GetMenuItems())
             items.push_back(item->GetItemLabelText());
@@ -135,6 +135,8 @@ TEST_F(PageController, EncodingMenuAndHandlers)
                                                 "EBCDIC", "LOCK ENCODING"}));
         EXPECT_EQ(menu->FindItem(ID_ENCODING_FIRST + 7)->GetItemLabelText(), "EBCDIC");
         EXPECT_EQ(menu->IsChecked(ID_LOCK_ENCODING), lock >= 0);
+        for (int code = 0; code < 8; ++code)
+            EXPECT_EQ(menu->IsChecked(ID_ENCODING_FIRST + code), code == 2) << code;
     }
     view->m_nEncodingMenuPane = 1;
 

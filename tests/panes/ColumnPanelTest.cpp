@@ -60,6 +60,24 @@ TEST(ColumnLayout, PathBoxFitsBesideTheTools)
         EXPECT_EQ(FitPathBox(c.rule, c.current, c.toolbar, c.tools), c.expected) << c.name;
 }
 
+// A detected code and the encoding the pane shows for it.
+TEST(ColumnLayout, DetectedFormatsShowTheirEncoding)
+{
+    struct Case {
+        const char* name;
+        int format;
+        bool lfEnds;
+        int shown;
+    } cases[] = {
+        {"ASCII with CR LF", 0, false, 0},   {"ASCII with LF", 3, true, 0},
+        {"ASCII with lone CR", 3, false, 3}, {"UTF-8 with CR LF", 2, false, 2},
+        {"UTF-8 with LF", 5, true, 2},       {"UTF-8 with lone CR", 5, false, 5},
+        {"UTF-16 little-endian", 1, false, 1}, {"UTF-16 big-endian with LF", 4, true, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PaneEncodingOfFormat(c.format, c.lfEnds), c.shown) << c.name;
+}
+
 TEST(ColumnLayout, EncodingIconsAndLabels)
 {
     const std::pair<int, const char*> icons[] = {{0, "Ascii_png"}, {6, "OEM_png"}, {7, "EBCDIC_png"},
