@@ -158,7 +158,7 @@ void tdxPageCore::ResetState()
     m_bCompareEnded = false;
     m_nViewFilter = VIEW_ALL;
     m_nActiveFile = 1;
-    m_nPrinting = 0;
+    SetPrinting(0);
     m_nMapRowHeight = 2;
     m_nActiveIsStep = 0;
     m_strStepText.clear();

@@ -103,7 +103,7 @@ void tdxPagePrint::DrawTextItem(int file, int32_t row, wxDC& dc, const wxRect& r
 
 void tdxPagePrint::SetPrinting(int printing)
 {
-    m_page.m_nPrinting = printing;
+    m_page.SetPrinting(printing);
 }
 
 int tdxPagePrint::GetCurrentPair() const

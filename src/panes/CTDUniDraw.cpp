@@ -75,35 +75,6 @@ wxString ExpandLine(const char* bytes, const stVisibleRange& range, uint32_t tab
     return wxString(buffer.data(), length);
 }
 
-// A printed page measures the same two texts (the widest line number, the marker column)
-// for every row, and the printer's text layout is the dearest part of a print: the last
-// measures are kept, each for its context, font, scale and resolution.
-wxSize PrintedExtent(wxDC& dc, const wxString& text)
-{
-    struct stKept {
-        const wxDC* m_pDC = nullptr;
-        wxFont m_font;
-        double m_dScaleX = 0, m_dScaleY = 0;
-        wxSize m_ppi;
-        wxString m_strText;
-        wxSize m_size;
-    };
-    static stKept kept[2];
-    static int next = 0;
-    double scaleX = 0, scaleY = 0;
-    dc.GetUserScale(&scaleX, &scaleY);
-    const wxFont& font = dc.GetFont();
-    const wxSize ppi = dc.GetPPI();
-    for (const stKept& k : kept)
-        if (k.m_pDC == &dc && k.m_dScaleX == scaleX && k.m_dScaleY == scaleY && k.m_ppi == ppi &&
-            k.m_strText == text && k.m_font == font)
-            return k.m_size;
-    stKept& k = kept[next];
-    next = 1 - next;
-    k = {&dc, font, scaleX, scaleY, ppi, text, dc.GetTextExtent(text)};
-    return k.m_size;
-}
-
 } // namespace
 
 const wchar_t* DifferenceMarker(int stateA, int stateB)
@@ -317,13 +288,13 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         if (most != 0) {
             wchar_t digits[16];
             FormatNumber(most, digits, 16, 10);
-            w0 = PrintedExtent(dc, digits).x;
+            w0 = m_pOwner->PrintedExtents().Measure(dc, digits).x;
         }
     }
     int w1 = 0;
     const bool markerCondition = m_bLeftFilePane ? lines[1] > 0 && loaded2 : lines[0] > 0 || lines[2] > 0;
     if (indicate && markerCondition)
-        w1 = printing ? PrintedExtent(dc, L" <> ").x : pane->GetColumnWidth(1);
+        w1 = printing ? m_pOwner->PrintedExtents().Measure(dc, L" <> ").x : pane->GetColumnWidth(1);
 
     // Line text.
     const char* bytes = nullptr;

@@ -7,6 +7,29 @@
 #include "panes/CRelPane.h"
 #include "panes/CTDUniDraw.h"
 
+#include <wx/dc.h>
+
+#include <algorithm>
+
+wxSize tdxPrintedExtents::Measure(wxDC& dc, const wxString& text)
+{
+    double scaleX = 0, scaleY = 0;
+    dc.GetUserScale(&scaleX, &scaleY);
+    const wxFont& font = dc.GetFont();
+    const wxSize ppi = dc.GetPPI();
+    for (int i = 0; i < m_nCount; ++i) {
+        const stKept& k = m_kept[i];
+        if (k.m_dScaleX == scaleX && k.m_dScaleY == scaleY && k.m_ppi == ppi && k.m_strText == text &&
+            k.m_font == font)
+            return k.m_size;
+    }
+    stKept& k = m_kept[m_nNext];
+    m_nNext = (m_nNext + 1) % kPlaces;
+    m_nCount = std::min(m_nCount + 1, kPlaces);
+    k = {font, scaleX, scaleY, ppi, text, dc.GetTextExtent(text)};
+    return k.m_size;
+}
+
 stPaneRole ItdxPaneController::RoleOf(const wxWindow* pane, bool threeWay) const
 {
     stPaneRole role;
@@ -156,7 +179,7 @@ int ItdxPaneController::GetPanesFlag()
 int32_t ItdxPaneController::MapDisplayLine(int slot, int32_t row, int /*file*/, int printing)
 {
     ItdxComparePage* page = GetOwner();
-    if (!page || !page->GetPaneSession() || (printing && page->m_nPrinting))
+    if (!page || !page->GetPaneSession() || (printing && page->GetPrinting()))
         return row;
     CMainTextWrapper* facade = GetFacade();
     if (!facade)

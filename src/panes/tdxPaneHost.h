@@ -10,11 +10,14 @@
 #include "engine/tdxNavFacadeModel.h"
 #include "panes/tdxPaneRecords.h"
 
+#include <wx/font.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <cstdint>
 #include <memory>
 
+class wxDC;
 class wxWindow;
 class CListCtrlText3Ex;
 class CScaleDiffMap;
@@ -199,6 +202,28 @@ private:
     std::unique_ptr<tdxNavFacadeModel> m_pNavModel;
 };
 
+// Sizes of texts on one printed page's context, by font, scale, resolution and text.
+class tdxPrintedExtents {
+public:
+    // The kept size, or the context's own measure of the text (then kept).
+    wxSize Measure(wxDC& dc, const wxString& text);
+    void Clear() { m_nCount = 0; }
+
+private:
+    struct stKept {
+        wxFont m_font;
+        double m_dScaleX = 0, m_dScaleY = 0;
+        wxSize m_ppi;
+        wxString m_strText;
+        wxSize m_size;
+    };
+    // A page measures two texts again and again: a few places serve them.
+    static constexpr int kPlaces = 4;
+    stKept m_kept[kPlaces];
+    int m_nCount = 0;
+    int m_nNext = 0;
+};
+
 // The column panel that holds a pane, as the pane's drops reach it.
 class ItdxColumnPanel {
 public:
@@ -237,10 +262,26 @@ public:
     // Rows may be drawn: a session, not busy, text mode, a built view and a loaded file.
     bool RowsAllowed();
 
+    // The printing word: set while a printout draws the page's rows (rows are then not
+    // mapped through the view filter). Setting it starts or ends a print, and with it
+    // the text sizes kept for that print.
+    int32_t GetPrinting() const { return m_nPrinting; }
+    void SetPrinting(int32_t printing)
+    {
+        m_nPrinting = printing;
+        m_printedExtents.Clear();
+    }
+    // Text sizes one print measures again for every row (the widest line number, the
+    // marker column); they are kept for the print that measured them only.
+    tdxPrintedExtents& PrintedExtents() { return m_printedExtents; }
+
     int32_t m_nViewFilter = VIEW_ALL;
     int32_t m_nActiveFile = 1;
     int32_t m_nMapRowHeight = 2;
-    int32_t m_nPrinting = 0;
     // Horizontal pane bars 1 to 4 (bar 3 is never created).
     TDScrollBar* m_aPaneBar[4] = {};
+
+private:
+    int32_t m_nPrinting = 0;
+    tdxPrintedExtents m_printedExtents;
 };

@@ -106,7 +106,7 @@ TEST_F(PagePrint, PdfOfARealPageHoldsItsRowsMarkersAndPageNumbers)
     for (size_t i = 0; i < tdxColourTable::kCount; ++i)
         EXPECT_EQ(m_state->GetColourTable()[i], before[i]) << i;
     EXPECT_EQ(m_state->GetPrinting(), 0);
-    EXPECT_EQ(page->m_nPrinting, 0);
+    EXPECT_EQ(page->GetPrinting(), 0);
     EXPECT_EQ(page->GetMainView()->GetCurrentPair(), pairBefore);
 
     // The rows are drawn in the print colours (white, silver and black), not in the
