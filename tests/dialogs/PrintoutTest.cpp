@@ -13,6 +13,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/print.h>
 #include <wx/utils.h>
 
@@ -212,6 +213,9 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     tdxtest::PointerLock screen; // the print dialog opens over other tests' windows
     const std::string a = Lines(1, 150), b = Lines(1, 70) + "other 71\n" + Lines(72, 150);
     const wxString p1 = m_dir.write("first.txt", a), p2 = m_dir.write("second.txt", b);
+    // The header dates the print, not the files.
+    const wxDateTime earlier(3, wxDateTime::Feb, 2001);
+    ASSERT_TRUE(wxFileName(p1).SetTimes(nullptr, &earlier, nullptr));
     tdxtest::ComparedPair pair(p1, p2);
     ASSERT_TRUE(pair.Ok());
     tdxtest::PairPrintSource page(pair);
@@ -220,6 +224,7 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     tdxPrintout printout(&page, 0, wxS("Printing"));
     const wxString pdf = m_dir.file("out.pdf");
     wxString why;
+    const wxDateTime now = wxDateTime::Now();
     ASSERT_TRUE(tdxtest::PrintToPdf(printout, pdf, nullptr, &why)) << why;
     const int pages = tdxtest::PdfPageCount(pdf);
     EXPECT_EQ(pages, printout.GetPageCount());
@@ -227,6 +232,14 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
     const std::string text = tdxtest::PdfText(pdf);
     EXPECT_NE(text.find("[ 1 ] " + std::string(p1.utf8_str())), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("[ 2 ] " + std::string(p2.utf8_str())), std::string::npos);
+    const std::string today = std::to_string(now.GetMonth() + 1) + "/" + std::to_string(now.GetDay()) + "/" +
+                              std::to_string(now.GetYear());
+    EXPECT_NE(text.find(std::string(p1.utf8_str()) + " " + today + " "), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(text.find("2/3/2001"), std::string::npos);
+    // The printout's own 8-point sans, whatever font the screen's panes use.
+    const std::string fonts = tdxtest::RunProgram(wxS("/usr/bin/pdffonts"), wxArrayString(1, &pdf));
+    EXPECT_NE(fonts.find("Sans"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Mono"), std::string::npos) << fonts;
     EXPECT_NE(text.find("=========="), std::string::npos);
     EXPECT_NE(text.find("Page: 1"), std::string::npos);
     EXPECT_NE(text.find("Page: " + std::to_string(pages)), std::string::npos);
