@@ -13,11 +13,11 @@
 #include <libxml/tree.h>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <stdio.h>
+#include <cstdio> // renameat2
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,15 +266,6 @@ bool WriteConfigFile(const wxString& strPath, const std::string& bytes, wxString
     return AtomicWrite(path, bytes, pWhy);
 }
 
-wxString KeepBackupCopy(const wxString& strPath, wxString* pWhy)
-{
-    std::string bytes;
-    if (ReadRegularFile(strPath, bytes, pWhy) != tdxFileRead::READ)
-        return wxString();
-    const std::string path = FileBytes(strPath);
-    return WriteUnderFreeName(path, bytes, ModeOf(path), pWhy);
-}
-
 bool ReplaceConfigFile(const wxString& strPath, const std::string& bytes, wxString* pBackup, wxString* pWhy)
 {
     if (pBackup)
@@ -336,9 +327,9 @@ tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion,
 {
     std::string bytes;
     wxString why;
-    const auto state = [pWhy](tdxXmlFileState result, const wxString& why) {
+    const auto state = [pWhy](tdxXmlFileState result, const wxString& reason) {
         if (pWhy)
-            *pWhy = why;
+            *pWhy = reason;
         return result;
     };
     switch (ReadRegularFile(strPath, bytes, &why)) {

@@ -33,12 +33,10 @@ wxBitmap LoadXpmBitmap(const wxString& strPath);
 // the user's own changes. A name taken by a folder or anything but a regular file is
 // refused. pWhy, when given, says why a write failed.
 bool WriteConfigFile(const wxString& strPath, const std::string& bytes, wxString* pWhy = nullptr);
-// A copy of a regular file under the first name not taken of "<path>.bak", "<path>.bak.2",
-// "<path>.bak.3", ...; it never replaces a file. Answers the copy's path, empty on failure.
-wxString KeepBackupCopy(const wxString& strPath, wxString* pWhy = nullptr);
-// Replaces a file by new bytes. An old regular file whose bytes differ is kept first by
-// KeepBackupCopy (its path in pBackup, else pBackup is emptied); when that fails nothing
-// is written. Same bytes: nothing is written and true.
+// Replaces a file by new bytes. An old regular file whose bytes differ is first copied to
+// the first name not taken of "<path>.bak", "<path>.bak.2", "<path>.bak.3", ... (its path in
+// pBackup, else pBackup is emptied); no copy ever replaces a file, and when the copy fails
+// nothing is written. Same bytes: nothing is written and true.
 bool ReplaceConfigFile(const wxString& strPath, const std::string& bytes, wxString* pBackup = nullptr,
                        wxString* pWhy = nullptr);
 
