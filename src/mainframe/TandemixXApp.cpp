@@ -159,10 +159,19 @@ bool TandemixXApp::OnInit()
     m_pMainFrame = GetMainFrame();
     // 10. What the command line asked for.
     if (!m_startup.m_bNoArguments)
-        m_pMainFrame->RunStartupArgs(m_startup);
+        m_pMainFrame->ApplyStartupArgs(m_startup);
     // 11, 12. Show it and start its timer.
     m_pMainFrame->Show();
     m_pMainFrame->StartTimer(500);
+    // The compare of the named files (or the message about a path that names none) once
+    // the window can show it.
+    if (!m_startup.m_bNoArguments) {
+        TandemixXFrame* frame = m_pMainFrame;
+        frame->CallWhenShown([this, frame] {
+            if (m_pMainFrame == frame)
+                frame->CompareStartupFiles(m_startup);
+        });
+    }
     return true;
 }
 

@@ -80,6 +80,14 @@ public:
 
     // The start-up record applied to the first page, and its compare started.
     void RunStartupArgs(tdxStartupArgs& args);
+    // The two halves: the record into the first page (its boxes, switches and encodings);
+    // then each path that names no file reported as the address box reports it, or, when
+    // every path names one, the compare started.
+    void ApplyStartupArgs(tdxStartupArgs& args);
+    void CompareStartupFiles(const tdxStartupArgs& args);
+    // Runs the job once the window is on screen and its status bar has its size (a compare's
+    // progress drawn into a status bar of no size asks for a rectangle of negative size).
+    void CallWhenShown(std::function<void()> job);
     void StartTimer(int nMilliseconds);
     // From any thread: hands a progress record to the GUI thread.
     void QueueProgressText(stProgressTextItem* pItem, bool bSync);

@@ -597,19 +597,56 @@ void TandemixXFrame::PostCommand(int commandId)
 
 void TandemixXFrame::RunStartupArgs(tdxStartupArgs& args)
 {
+    ApplyStartupArgs(args);
+    CompareStartupFiles(args);
+}
+
+void TandemixXFrame::ApplyStartupArgs(tdxStartupArgs& args)
+{
     wxAuiMDIClientWindow* notebook = GetClientWindow();
     while (notebook && notebook->GetPageCount() > 1)
         notebook->DeletePage(notebook->GetPageCount() - 1);
+    if (tdMDIChildFrame* page = GetActiveComparePage())
+        ::RunStartupArgs(args, page, this);
+}
+
+void TandemixXFrame::CompareStartupFiles(const tdxStartupArgs& args)
+{
     tdMDIChildFrame* page = GetActiveComparePage();
-    if (!page)
+    if (!page || page->GetCompareMode() != tdxapp::MODE_TEXT)
         return;
-    ::RunStartupArgs(args, page, this);
-    const std::vector<wxString>& files = args.FilePaths();
-    bool any = !files.empty();
+    // A path that names no file is told, each one, as the address box tells it; then
+    // nothing is compared, as after Go with such a path.
+    const std::vector<wxString> bad = args.BadPaths();
+    for (const wxString& path : bad)
+        page->ReportPathError(path);
+    if (!bad.empty())
+        return;
+    bool any = !args.FilePaths().empty();
     if (!any) {
         const auto it = args.m_mapPaths.find(STARTUP_PATH_FOLDER);
         any = it != args.m_mapPaths.end() && !it->second.empty();
     }
-    if (any && page->GetCompareMode() == tdxapp::MODE_TEXT)
+    if (any)
         page->CompareAddressBarFiles();
+}
+
+void TandemixXFrame::CallWhenShown(std::function<void()> job)
+{
+    auto ready = [this] {
+        return !m_pStatusBar || (IsShownOnScreen() && m_pStatusBar->GetSize().y >= m_pStatusBar->GetBestSize().y &&
+                                 m_pStatusBar->GetSize().x > 0);
+    };
+    if (ready()) {
+        CallAfter(std::move(job));
+        return;
+    }
+    auto pending = std::make_shared<std::function<void()>>(std::move(job));
+    m_pStatusBar->Bind(wxEVT_SIZE, [this, ready, pending](wxSizeEvent& event) {
+        event.Skip();
+        if (!*pending || !ready())
+            return;
+        CallAfter(std::move(*pending));
+        *pending = nullptr;
+    });
 }

@@ -1,6 +1,7 @@
 #include "mainframe/tdxCommandLine.h"
 
 #include "app/tdxFileTypes.h"
+#include "app/tdxPathUtils.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -158,6 +159,7 @@ void tdxStartupArgs::ReadSwitches(const wxCmdLineParser& parser)
         const int cls = ClassifyPath(path);
         if (cls == STARTUP_PATH_FILE || cls == STARTUP_PATH_FOLDER)
             m_mapPaths[cls].push_back(path);
+        m_aParams.push_back(path);
         m_bNoArguments = false;
     }
 }
@@ -177,7 +179,7 @@ int tdxStartupArgs::ClassifyPath(const wxString& path) const
     case 16:
         return m_nStartMode >= 0 ? STARTUP_PATH_FILE : STARTUP_PATH_FOLDER;
     default:
-        return STARTUP_PATH_DROPPED;
+        return STARTUP_PATH_OTHER;
     }
 }
 
@@ -185,6 +187,15 @@ void tdxStartupArgs::SelectDefaultMode()
 {
     m_nStartMode = 3;
     m_mapPaths[STARTUP_PATH_FILE];
+}
+
+std::vector<wxString> tdxStartupArgs::BadPaths() const
+{
+    std::vector<wxString> bad;
+    for (const wxString& path : m_aParams)
+        if (!wxFileName::FileExists(path) && !tdxapp::IsUrl(path))
+            bad.push_back(path);
+    return bad;
 }
 
 const std::vector<wxString>& tdxStartupArgs::FilePaths() const

@@ -34,9 +34,9 @@ stEarlyParse tdxParseEarly(const std::vector<wxString>& args);
 
 // Path classes of the start-up record.
 enum tdxStartupPathClass : int {
-    STARTUP_PATH_FILE = 1,    // an existing file, or an archive of a file kind
-    STARTUP_PATH_FOLDER = 2,  // an archive of a folder kind
-    STARTUP_PATH_DROPPED = 3, // neither: not opened
+    STARTUP_PATH_FILE = 1,   // an existing file, or an archive of a file kind
+    STARTUP_PATH_FOLDER = 2, // an archive of a folder kind
+    STARTUP_PATH_OTHER = 3,  // neither: reported at start, never opened
 };
 
 // The start-up record: the switches and the file parameters by class.
@@ -50,6 +50,9 @@ struct tdxStartupArgs {
     wxString m_strCodePageFontData;
     bool m_bNoArguments = true;
     std::map<int, std::vector<wxString>> m_mapPaths;
+    // Every file parameter in command-line order, whatever its class: the first two go
+    // into panes 1 and 2 (a path that names no file stays in its pane's box).
+    std::vector<wxString> m_aParams;
     int m_nStartMode = 0; // 0 none given, 3 text compare
 
     // Records the switches and sorts the parameters; relative paths become absolute
@@ -60,4 +63,6 @@ struct tdxStartupArgs {
     void SelectDefaultMode();
     // The class-1 paths (empty when none).
     const std::vector<wxString>& FilePaths() const;
+    // The parameters that name neither an existing file nor an address, in order.
+    std::vector<wxString> BadPaths() const;
 };

@@ -3,6 +3,7 @@
 
 #include "mainframe/TandemixXApp.h"
 #include "app/tdxCommandIds.h"
+#include "app/tdxPathUtils.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "engine/model/tdxTextUtil.h"
@@ -20,7 +21,8 @@ void SendMenuCommand(wxEvtHandler* target, int id)
 }
 
 // Puts one start-up path into a pane: the record (a path too long for it stays out, and
-// the compare reports it), the address box and its list, and the file's time.
+// the compare reports it; one that names no file stays out, and the start reports it),
+// the address box and its list, and the file's time.
 void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
 {
     tdSessionDetails* record = page.GetSessionRecord();
@@ -28,7 +30,8 @@ void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
     if (!record)
         return;
     const int slot = pane - 1;
-    if (path && record->SetPathField(static_cast<uint8_t>(pane), *path)) {
+    const bool file = path && (wxFileName::FileExists(*path) || tdxapp::IsUrl(*path));
+    if (file && record->SetPathField(static_cast<uint8_t>(pane), *path)) {
         record->m_aFilePresent[slot] = path->empty() ? 0 : 1;
         wxDateTime modified;
         if (wxFileName(*path).GetTimes(nullptr, &modified, nullptr) && modified.IsValid())
@@ -41,7 +44,7 @@ void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
     }
     if (view) {
         view->SetPanePath(pane, path ? *path : wxString());
-        if (path)
+        if (file)
             view->RefreshPathList(pane, 0, *path);
     }
 }
@@ -57,7 +60,8 @@ void RunStartupArgs(tdxStartupArgs& args, tdMDIChildFrame* page, wxEvtHandler* m
         args.SelectDefaultMode();
     if (args.m_nStartMode == 3) {
         SendMenuCommand(mainWindow, ID_MODE_TEXT_MODE);
-        const std::vector<wxString> files = args.m_mapPaths[STARTUP_PATH_FILE];
+        // Each path in the pane its place on the command line gives.
+        const std::vector<wxString> files = args.m_aParams;
         OpenStartupPath(*page, 1, files.size() > 0 ? &files[0] : nullptr);
         OpenStartupPath(*page, 2, files.size() > 1 ? &files[1] : nullptr);
         page->GetTitleText();
@@ -85,18 +89,19 @@ void RunStartupArgs(tdxStartupArgs& args, tdMDIChildFrame* page, wxEvtHandler* m
             state->SetVerticalLayout(false, 0);
         SendMenuCommand(mainWindow, ID_WINDOW_HORIZONTAL_LAYOUT);
     }
-    // Code pages handed over by the editor: pane encodings 0-7 only.
+    // Code pages handed over by the editor: pane encodings 0-7 only. The editor knows the
+    // files' encodings: they hold for the session as a lock does, over what detection says.
     int32_t first = 0, second = 0, third = 0;
     const wxString cfd = args.m_strCodePageFontData;
     if (!cfd.empty() && tdxText::ParseCodePageFontData(cfd.wc_str(), nullptr, &first, &second, &third)) {
         if (tdSessionDetails* record = page->GetSessionRecord()) {
-            if (IsPaneEncoding(first)) {
-                record->m_aPaneEncoding[0] = static_cast<int16_t>(first);
-                record->m_aRequestedEncoding[0] = first;
-            }
-            if (IsPaneEncoding(second)) {
-                record->m_aPaneEncoding[1] = static_cast<int16_t>(second);
-                record->m_aRequestedEncoding[1] = second;
+            const int32_t codes[2] = {first, second};
+            for (int slot = 0; slot < 2; ++slot) {
+                if (!IsPaneEncoding(codes[slot]))
+                    continue;
+                record->m_aPaneEncoding[slot] = static_cast<int16_t>(codes[slot]);
+                record->m_aRequestedEncoding[slot] = codes[slot];
+                record->m_aEncodingLock[slot] = codes[slot];
             }
         }
     }

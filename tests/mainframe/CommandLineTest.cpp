@@ -104,9 +104,15 @@ TEST(CommandLine, PathsAreMadeAbsoluteAndSorted)
     wxSetWorkingDirectory(old);
     ASSERT_EQ(p.m_nParse, 0);
     EXPECT_FALSE(p.m_args.m_bNoArguments);
-    // The missing file and the folder are dropped; three files stay, in order.
+    // Three files in their class, in order; every parameter in its place, the missing file
+    // and the folder among them (the start reports those two).
     const std::vector<wxString> expected{a, b, a};
     EXPECT_EQ(p.m_args.FilePaths(), expected);
+    const wxString missing = folder + "/missing.txt";
+    const std::vector<wxString> params{a, b, missing, folder, a};
+    EXPECT_EQ(p.m_args.m_aParams, params);
+    const std::vector<wxString> bad{missing, folder};
+    EXPECT_EQ(p.m_args.BadPaths(), bad);
     EXPECT_EQ(p.m_args.m_mapPaths.count(STARTUP_PATH_FOLDER), 0u);
     EXPECT_EQ(p.m_args.m_nStartMode, 0); // the start mode falls back later
 }

@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, AStartupPathTooLongForTheRecordIsNotCut)
     tdxStartupArgs args;
     args.m_bNoArguments = false;
     const wxString longPath = "/" + wxString('x', 900) + ".txt";
-    args.m_mapPaths[STARTUP_PATH_FILE] = {longPath};
+    args.m_aParams = {longPath};
     m_main->RunStartupArgs(args);
     EXPECT_STREQ(page->GetSessionRecord()->GetPath(1), L"");
     EXPECT_FALSE(page->GetSessionRecord()->IsFilePresent(1));

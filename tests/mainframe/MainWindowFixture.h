@@ -43,6 +43,7 @@ protected:
             return false;
         tdxStartupArgs args;
         args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(a), wxString::FromUTF8(b)};
+        args.m_aParams = args.m_mapPaths[STARTUP_PATH_FILE];
         args.m_bNoArguments = false;
         m_main->RunStartupArgs(args);
         return tdxtest::RunEventsUntil([&] {
