@@ -202,10 +202,14 @@ wxString TandemixXApp::GenerateReport(wxDebugReport::Context context, wxDebugRep
     report->AddAll(context);
     if (preview.Show(*report) && report->Process()) {
         kept = report->GetCompressedFileName();
-        wxLogMessage(wxString::Format(
+        const wxString text = wxString::Format(
             "Report generated in \"%s\".Please send a copy of this report, along with a description of the "
             "problem, to %s.",
-            kept, wxString(tdxabout::kMail)));
+            kept, wxString(tdxabout::kMail));
+        // The process ends before a logged message is shown: standard error has it at once.
+        std::fputs((text + wxS("\n")).mb_str(wxConvLibc).data(), stderr);
+        std::fflush(stderr);
+        wxLogMessage(text);
         report->Reset();
     }
     return kept;

@@ -20,6 +20,7 @@
 #include "panes/tdxListBox.h"
 
 #include <wx/clipbrd.h>
+#include <wx/accel.h>
 #include <wx/cmndata.h>
 #include <wx/filename.h>
 #include <wx/fs_arc.h>
@@ -34,6 +35,8 @@
 #include <wx/wfstream.h>
 
 #include <atomic>
+#include <set>
+#include <utility>
 #include <vector>
 
 wxDEFINE_EVENT(tdEVT_RESERVED_1, wxCommandEvent);
@@ -160,7 +163,6 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     if (wxAuiMDIClientWindow* notebook = GetClientWindow()) {
         notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &TandemixXFrame::OnSessionPageChanged, this);
         notebook->Bind(wxEVT_AUINOTEBOOK_BG_DCLICK, &TandemixXFrame::OnSessionTabBarDoubleClick, this);
-        notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &TandemixXFrame::OnSessionTabContextMenu, this);
     }
     SetMinSize(wxSize(770, 528));
     LookUpCachedMenuItems();
@@ -250,10 +252,54 @@ void TandemixXFrame::BuildMenuBarFromMaps()
     remote.m_nAfterId = ID_FILE_OPEN_THIRD;
     remote.m_aIDNames = {wxS("ORV_FTP_OPEN"), wxS("ORV_FTP_SAVE"), wxS("ORV_FTP_ACCOUNT")};
     remote.m_bSeparatorBefore = true;
-    m_pMenuBar = BuildMenuBar(m_maps, tdxOptions::Get()->m_nKeyMapMode, {preferences, remote});
+    // And one without Show Output Window gets it beside the other panes' items of its View
+    // menu: nothing else brings a closed output pane back.
+    stMenuAddition output;
+    output.m_strMenuTitle = tdxTr("View");
+    output.m_nAfterId = ID_VIEW_ACTIVE_LINE_WINDOW;
+    output.m_aIDNames = {wxS("ID_VIEW_OUTPUT_WINDOW")};
+    m_pMenuBar = BuildMenuBar(m_maps, tdxOptions::Get()->m_nKeyMapMode, {preferences, remote, output});
     SetMenuBar(m_pMenuBar);
+    InstallCommandKeys();
     LookUpCachedMenuItems();
     ScheduleMenuReshape();
+}
+
+void TandemixXFrame::InstallCommandKeys()
+{
+    // The keys of the commands that no menu entry carries. Keys that move or select in a
+    // text field stay the field's, and a key without Ctrl or Alt is one only a function
+    // key may be: the accelerators are seen before the focused field.
+    std::vector<wxAcceleratorEntry> entries;
+    std::set<std::pair<int, int>> taken;
+    const int scheme = tdxOptions::Get()->m_nKeyMapMode;
+    for (const auto& [name, info] : m_maps.m_mapMenuCommands) {
+        const int id = info.NumericId();
+        if (id <= 0 || (m_pMenuBar && m_pMenuBar->FindItem(id)))
+            continue;
+        const wxString key = tdxCommandMaps::MenuItemText(info, scheme).AfterFirst('\t');
+        wxAcceleratorEntry entry;
+        if (key.empty())
+            continue;
+        {
+            wxLogNull quiet; // a key the library cannot read is no key here
+            if (!entry.FromString(key))
+                continue;
+        }
+        const int code = entry.GetKeyCode();
+        const bool function = code >= WXK_F1 && code <= WXK_F24;
+        const bool editing = code == WXK_LEFT || code == WXK_RIGHT || code == WXK_UP || code == WXK_DOWN ||
+                             code == WXK_HOME || code == WXK_END || code == WXK_PAGEUP || code == WXK_PAGEDOWN ||
+                             code == WXK_DELETE || code == WXK_BACK || code == WXK_INSERT || code == WXK_TAB ||
+                             code == WXK_RETURN;
+        if (editing || (!function && !(entry.GetFlags() & (wxACCEL_CTRL | wxACCEL_ALT))))
+            continue;
+        if (!taken.insert({entry.GetFlags(), code}).second)
+            continue;
+        entries.emplace_back(entry.GetFlags(), code, id);
+    }
+    SetAcceleratorTable(entries.empty() ? wxNullAcceleratorTable
+                                        : wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
 }
 
 void TandemixXFrame::BuildOutputPane()
@@ -436,9 +482,10 @@ bool TandemixXFrame::SaveOptionsFiles(tdxOptions* pOptions)
     tdxAppState* state = tdxGetAppState();
     if (state ? state->GetHistories().SaveHistory(*pOptions) : pOptions->SaveOptionsFiles())
         return true;
-    wxMessageBox(wxString::Format(tdxTr("The options could not be written to %s or %s."), g_strConfigFile,
-                                  g_strVolatileConfigFile),
-                 tdxTr("Tandemix Mevo"), wxOK | wxICON_ERROR);
+    // The file and the reason: "The options could not be written to /home/u/.orv/tdx/tdx.conf:
+    // No space left on device."
+    ShowMessage(wxString::Format(tdxTr("The options could not be written to %s."), pOptions->LastSaveError()),
+                tdxTr("Tandemix Mevo"), wxOK | wxICON_ERROR);
     return false;
 }
 

@@ -261,6 +261,7 @@ private:
     bool m_bReshapePending = false;
 
     void BuildMenuBarFromMaps();
+    void InstallCommandKeys();
     void BuildOutputPane();
     void BuildStatusBar();
     void PlaceStatusIcon();
@@ -270,6 +271,8 @@ private:
     void SaveLayout();
     void LookUpCachedMenuItems();
     void InitFolderCompareTools();
+    // A session tab's menu, offered beside the commands and bound to nothing: its Rename,
+    // Save and Properties entries would reach commands that do nothing.
     void OnSessionTabContextMenu(wxAuiNotebookEvent& event);
     void OnOutputPageChanged(wxBookCtrlEvent& event);
 

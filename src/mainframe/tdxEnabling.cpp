@@ -103,11 +103,12 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
         return Enable(page && s.m_nPaneCount != 2);
     if (In(id, {ID_FILE_FAVORITES, ID_EDIT_PREFERENCES}) ||
         Between(id, ID_MODE_TEXT_MODE_THREE_WAY, ID_MODE_FOLDER_THREE_WAY)) {
+        // Preferences opens without a page too, and for a page that is neither busy nor
+        // closing.
+        if (id == ID_EDIT_PREFERENCES)
+            return Enable(!page || (!s.m_bBusy && !s.m_bClosing));
         if (!page)
             return Unchanged();
-        // Preferences is open for a page that is neither busy nor closing.
-        if (id == ID_EDIT_PREFERENCES)
-            return Enable(!s.m_bBusy && !s.m_bClosing);
         return Enable(false);
     }
     if (In(id, {ID_VIEW_PREVIEW_FILE, ID_NOGRP_BASIC_SIZE_AND_DATE, ID_NOGRP_FULL_FOLDER_COMPARE,

@@ -16,8 +16,11 @@ bool tdxAtomicFile::Open(const std::string& strTarget, const char* pSuffix, unsi
     static std::atomic<unsigned> s_nSerial{0};
     Discard();
     m_bFailed = m_bCloseFailed = false;
-    if (strTarget.empty())
+    m_nError = 0;
+    if (strTarget.empty()) {
+        m_nError = ENOENT;
         return false;
+    }
     m_strTarget = strTarget;
     const std::string base = strTarget + (pSuffix ? pSuffix : ".tmp") + std::to_string(::getpid()) + "-";
     // Exclusive and not through a link: a name planted in the folder is never written.
@@ -28,12 +31,14 @@ bool tdxAtomicFile::Open(const std::string& strTarget, const char* pSuffix, unsi
             break;
     }
     if (m_nFd < 0) {
+        m_nError = errno;
         m_strTemp.clear();
         return false;
     }
     struct stat st {};
     if (::stat(strTarget.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         if (::fchmod(m_nFd, st.st_mode & 07777) != 0 && (nFlags & AF_PERMS_REQUIRED)) {
+            m_nError = errno;
             Discard();
             return false;
         }
@@ -54,6 +59,7 @@ bool tdxAtomicFile::Write(const void* pData, size_t nSize)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
+            m_nError = n < 0 ? errno : ENOSPC;
             m_bFailed = true;
             return false;
         }
@@ -67,14 +73,19 @@ bool tdxAtomicFile::Commit()
     if (m_nFd < 0)
         return false;
     bool bOk = !m_bFailed && ::fsync(m_nFd) == 0;
+    if (!bOk && !m_bFailed)
+        m_nError = errno;
     const int fd = m_nFd;
     m_nFd = -1;
     if (::close(fd) != 0 && bOk) {
+        m_nError = errno;
         bOk = false;
         m_bCloseFailed = true;
     }
-    if (bOk)
-        bOk = ::rename(m_strTemp.c_str(), m_strTarget.c_str()) == 0;
+    if (bOk && ::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
+        m_nError = errno;
+        bOk = false;
+    }
     if (!bOk) {
         ::unlink(m_strTemp.c_str());
         m_strTemp.clear();

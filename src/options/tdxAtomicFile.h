@@ -27,6 +27,8 @@ public:
     bool Commit();
     void Discard();
     bool CloseFailed() const { return m_bCloseFailed; }
+    // The system's error number of the step that failed last (0 when none did).
+    int Error() const { return m_nError; }
     const std::string& TempPath() const { return m_strTemp; }
 
 private:
@@ -35,4 +37,5 @@ private:
     int m_nFd = -1;
     bool m_bFailed = false;
     bool m_bCloseFailed = false;
+    int m_nError = 0;
 };

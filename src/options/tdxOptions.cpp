@@ -57,20 +57,31 @@ void CreateIfMissing(const std::string& path)
 
 // Writes a temporary file beside the target, flushes it and renames it over
 // the target, so the old file stays whole until the new one is complete.
-bool ReplaceFile(const std::string& path, const std::string& bytes)
+// On failure the system's error number of the step that failed.
+bool ReplaceFile(const std::string& path, const std::string& bytes, int& error)
 {
     tdxAtomicFile file;
-    return file.Open(path, ".tmp") && file.Write(bytes.data(), bytes.size()) && file.Commit();
+    if (file.Open(path, ".tmp") && file.Write(bytes.data(), bytes.size()) && file.Commit())
+        return true;
+    error = file.Error();
+    return false;
 }
 
-bool WriteConfig(wxFileConfig* pConfig, const wxString& strPath)
+// Empty when the file was written, else "<file>: <reason>".
+wxString WriteConfig(wxFileConfig* pConfig, const wxString& strPath)
 {
+    const wxString name = strPath.empty() ? wxString(wxS("(no file)")) : strPath;
     if (!pConfig)
-        return false;
+        return name + wxS(": ") + wxSysErrorMsgStr(EINVAL);
     if (strPath.empty())
-        return pConfig->Flush(); // opened by name: the library keeps its own file
+        return pConfig->Flush() ? wxString() : name; // opened by name: the library keeps its own file
     std::string bytes;
-    return tdxini::ConfigToBytes(*pConfig, bytes) && ReplaceFile(NativePath(strPath), bytes);
+    if (!tdxini::ConfigToBytes(*pConfig, bytes))
+        return name + wxS(": ") + wxSysErrorMsgStr(EILSEQ);
+    int error = 0;
+    if (ReplaceFile(NativePath(strPath), bytes, error))
+        return wxString();
+    return name + wxS(": ") + wxSysErrorMsgStr(error ? error : EIO);
 }
 
 const wxString& PathOf(bool bVolatile)
@@ -253,9 +264,10 @@ void tdxOptions::ResetConfigFile(bool bVolatile)
 bool tdxOptions::SaveOptionsFiles()
 {
     Save();
-    const bool bUser = WriteConfig(m_pConfig, g_strConfigFile);
-    const bool bVolatile = WriteConfig(m_pVolatileConfig, g_strVolatileConfigFile);
-    return bUser && bVolatile;
+    const wxString user = WriteConfig(m_pConfig, g_strConfigFile);
+    const wxString state = WriteConfig(m_pVolatileConfig, g_strVolatileConfigFile);
+    m_strSaveError = !user.empty() ? user : state;
+    return user.empty() && state.empty();
 }
 
 // ---- typed rows ----------------------------------------------------------------

@@ -54,8 +54,12 @@ public:
     // Empties one file and gives it the current version entry.
     void ResetConfigFile(bool bVolatile);
     // Save, then rewrite both files through a temporary file each. False when
-    // either file could not be written; the old file then stays as it was.
+    // either file could not be written; the old file then stays as it was, and
+    // LastSaveError names the first file that failed and why.
     bool SaveOptionsFiles();
+    // "<file>: <reason>" of the last SaveOptionsFiles that failed; empty after one
+    // that worked.
+    const wxString& LastSaveError() const { return m_strSaveError; }
 
     void ReadBoolOption(bool& bMember, const wxString& strGroup, const wxString& strKey,
                         const wxString& strDefault, bool bVolatile);
@@ -326,6 +330,7 @@ public:
     wxString m_strFindHistory;
 
 private:
+    wxString m_strSaveError;
     wxFileConfig* ConfigOf(bool bVolatile) const;
     wxFileConfig*& ConfigSlot(bool bVolatile);
     void OpenConfigFile(bool bVolatile);

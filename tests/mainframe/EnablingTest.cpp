@@ -65,11 +65,11 @@ stEnableSnapshot State(const std::string& name)
 TEST(Enabling, RulesFollowThePageState)
 {
     const stCase cases[] = {
-        // No page: unknown ids pass on, page commands off, Preferences untouched.
+        // No page: unknown ids pass on, page commands off, Preferences on (it opens without one).
         {"none", 30001, 'd', '-', false},
         {"none", 30032, 'd', 'n', false},
         {"none", 30017, 'd', '-', false},
-        {"none", 5022, 'u', '-', false},
+        {"none", 5022, 'e', '-', false},
         {"none", 30016, 'e', '-', true},
         {"none", 30771, 'e', '-', true},
         {"none", 34205, 'e', '-', false},

@@ -4,6 +4,10 @@
 
 #include "support/TempDir.h"
 
+#include <wx/log.h>
+
+#include <cerrno>
+
 #include <gtest/gtest.h>
 #include <wx/config.h>
 
@@ -531,12 +535,15 @@ TEST_F(Options, FailedRewriteLeavesTheOldFileAndReportsIt)
     sigaction(SIGXFSZ, &old, nullptr);
 
     EXPECT_FALSE(bOk);
+    // The file and the system's reason.
+    EXPECT_EQ(p->LastSaveError(), g_strConfigFile + ": " + wxSysErrorMsgStr(EFBIG)) << p->LastSaveError();
     EXPECT_EQ(UserText(), strOld);
     for (const auto& entry : fs::directory_iterator(fs::path(g_strConfigFile.ToStdString()).parent_path()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 
     // The next rewrite with room to write succeeds.
     EXPECT_TRUE(p->SaveOptionsFiles());
+    EXPECT_EQ(p->LastSaveError(), "");
     EXPECT_NE(UserText(), strOld);
 
     // The folder replaced by a regular file: nothing can be written.
@@ -544,6 +551,7 @@ TEST_F(Options, FailedRewriteLeavesTheOldFileAndReportsIt)
     fs::remove_all(folder);
     std::ofstream(folder) << "not a folder";
     EXPECT_FALSE(p->SaveOptionsFiles());
+    EXPECT_EQ(p->LastSaveError(), g_strConfigFile + ": " + wxSysErrorMsgStr(ENOTDIR));
     fs::remove(folder);
     fs::create_directories(folder);
 }
