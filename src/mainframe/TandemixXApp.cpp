@@ -1,6 +1,7 @@
 #include "mainframe/TandemixXApp.h"
 
 #include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxToolkit.h"
 #include "app/tdxColours.h"
 #include "app/tdxFileTypes.h"
 #include "commands/tdxCommandIcons.h"
@@ -131,6 +132,8 @@ bool TandemixXApp::OnInit()
     // 1. The command line.
     if (!wxApp::OnInit())
         return false;
+    // Drawing that still reaches a window destroyed from outside costs no X error.
+    tdxIgnoreDrawingErrors();
     // The scroll-arrow width needs the toolkit, which runs only now.
     m_nScrollArrowMetric = wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X);
     tdxSetEngineApp(this);
@@ -173,6 +176,14 @@ bool TandemixXApp::OnInit()
         });
     }
     return true;
+}
+
+int TandemixXApp::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_CREATE)
+        if (auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow); window && window->IsTopLevel())
+            tdxCloseOnForeignDestroy(window);
+    return wxApp::FilterEvent(event);
 }
 
 int TandemixXApp::OnExit()

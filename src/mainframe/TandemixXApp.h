@@ -43,6 +43,9 @@ public:
     void OnFatalException() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    // Every top-level window, as it is made, is watched for its X window being destroyed
+    // from outside (then it is closed as the user closes it).
+    int FilterEvent(wxEvent& event) override;
 
     // Makes the configuration folder (ends the program with status 1 when it cannot) and
     // rewrites the command and layout files that are missing or of another version.

@@ -1,9 +1,15 @@
 #include "mainframe/tdxToolkit.h"
 
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #ifdef __WXGTK__
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 #ifdef __WXGTK__
@@ -17,6 +23,46 @@ void RealizeTree(GtkWidget* widget, gpointer)
         gtk_widget_realize(widget);
     if (GTK_IS_CONTAINER(widget))
         gtk_container_forall(GTK_CONTAINER(widget), RealizeTree, nullptr);
+}
+
+XErrorHandler g_previousHandler = nullptr;
+int g_nRenderOpcode = -1;
+int g_nRenderFirstError = -1;
+int g_nShmOpcode = -1;
+
+// Requests that make pixmaps and GCs for a drawable, draw into it or read it back; GTK
+// never traps their errors.
+bool IsDrawingRequest(int opcode)
+{
+    return (opcode >= X_CreatePixmap && opcode <= X_ImageText16) || opcode == X_GetGeometry ||
+           (g_nRenderOpcode > 0 && opcode == g_nRenderOpcode) || (g_nShmOpcode > 0 && opcode == g_nShmOpcode);
+}
+
+int OnXError(Display* display, XErrorEvent* error)
+{
+    const int code = error->error_code;
+    // RenderBadPicture is the render extension's second error.
+    const bool gone = code == BadWindow || code == BadDrawable || code == BadPixmap || code == BadMatch ||
+                      (g_nRenderFirstError > 0 && code == g_nRenderFirstError + 1);
+    if (gone && IsDrawingRequest(error->request_code))
+        return 0;
+    return g_previousHandler ? g_previousHandler(display, error) : 0;
+}
+
+gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer data)
+{
+    // The X window is gone: GTK would destroy the widget under the library. Instead the
+    // widget loses its dead X window (a later showing makes a new one), and the library's
+    // window is closed the way it knows.
+    gtk_widget_hide(widget);
+    gtk_widget_unrealize(widget);
+    wxWeakRef<wxTopLevelWindow> window(static_cast<wxTopLevelWindow*>(data));
+    if (wxTheApp && window)
+        wxTheApp->CallAfter([window] {
+            if (window)
+                window->Close(true);
+        });
+    return TRUE;
 }
 
 } // namespace
@@ -35,5 +81,42 @@ void tdxRealizeWindow(wxWindow* window, bool withInside)
 #else
     (void)window;
     (void)withInside;
+#endif
+}
+
+void tdxIgnoreDrawingErrors()
+{
+#ifdef __WXGTK__
+    static bool installed = false;
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    if (installed || !gdkDisplay || !GDK_IS_X11_DISPLAY(gdkDisplay))
+        return;
+    installed = true;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+    int firstEvent = 0;
+    int firstError = 0;
+    if (!XQueryExtension(display, "RENDER", &g_nRenderOpcode, &firstEvent, &g_nRenderFirstError))
+        g_nRenderOpcode = g_nRenderFirstError = -1;
+    // Images put through shared memory.
+    if (!XQueryExtension(display, "MIT-SHM", &g_nShmOpcode, &firstEvent, &firstError))
+        g_nShmOpcode = -1;
+    g_previousHandler = XSetErrorHandler(OnXError);
+#endif
+}
+
+void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
+{
+#ifdef __WXGTK__
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (!widget || !GTK_IS_WINDOW(widget))
+        return;
+    // Once per widget.
+    static const char* const kWatched = "tdx-foreign-destroy";
+    if (g_object_get_data(G_OBJECT(widget), kWatched))
+        return;
+    g_object_set_data(G_OBJECT(widget), kWatched, window);
+    g_signal_connect(widget, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), window);
+#else
+    (void)window;
 #endif
 }
