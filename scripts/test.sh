@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # test.sh [release|address|thread ...]: installs what is missing, builds and runs every
-# test of each configuration (default: release). GUI tests run in an Xvfb server.
+# test of each configuration (default: release).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -15,12 +15,11 @@ status=0
 for kind in "${kinds[@]}"; do
   bash "$root/scripts/build.sh" "$kind"
   echo "== tests ($kind)"
-  # One X server for the whole run; -a picks a free display number. The window tests share
-  # it, and now and then one takes the keyboard focus another is typing into: a test that
-  # fails is run again, up to three times in all, and fails the run only if it fails each time.
-  xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
+  # Every window test process starts an X server and a window manager of its own
+  # (tests/support/gui_test_main.cpp): no test takes another's focus, and none is retried.
+  # A test that would skip for want of a display, a server or a tool fails instead.
+  TDX_REQUIRE_DISPLAY=1 TDX_TEST_OUTPUT="$root/build/$kind/test-output" \
     ctest --test-dir "$root/build/$kind" --output-on-failure --parallel "$(nproc)" --timeout 300 \
-      --repeat until-pass:3 \
     || status=1
 done
 exit $status

@@ -127,6 +127,9 @@ void CMessageBoxEx::FitToMessage()
     const wxSize size = GetSize();
     SetMinSize(wxSize(size.x, size.y + delta));
     SetSize(wxSize(size.x, size.y + delta));
+    // Placed for its first, smaller size, a grown box would reach past the display's edge
+    // with its buttons.
+    CentreOnParent();
 }
 
 void CMessageBoxEx::OnButton(wxCommandEvent& event)

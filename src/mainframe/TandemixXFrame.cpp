@@ -2,7 +2,6 @@
 
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxRemoteHost.h"
-#include "mainframe/tdxToolkit.h"
 #include "app/tdxCompareModes.h"
 #include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
@@ -92,8 +91,6 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
       m_timer(this, ID_TIMER)
 {
     g_pMainFrame.store(this, std::memory_order_release);
-    // Before anything lays out or paints: the window exists from here on.
-    tdxRealizeWindow(this, false);
     tdxSetMainWindowLink(this);
     tdxOptions& options = *tdxOptions::Get();
 
@@ -142,7 +139,10 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
         client->SetId(ID_SESSION_NOTEBOOK);
 
     BuildOutputPane();
-    tdxRealizeWindow(m_pOutputNotebook ? static_cast<wxWindow*>(m_pOutputNotebook) : m_pOutputList, true);
+    // Nothing is realized before the window is shown (realizing a child realizes the window):
+    // only an unrealized window waits for the window manager's frame before it shows, so that
+    // the stored rectangle is its outer one; realized here, it came up larger by its frame at
+    // every start.
     m_pAuiManager->Update();
     m_aSessionEntries = options.m_slOpenFilesList;
     NewTextSession();

@@ -41,8 +41,7 @@ TEST_F(AboutTest, PercentInATranslatedLabelIsText)
 
 TEST_F(AboutTest, EscapeClosesIt)
 {
-    tdxtest::PointerLock pointer;
     dlgAbout about(nullptr, dlgAbout::ID_ABOUT, wxS("About..."), wxDefaultPosition, wxDefaultSize,
                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
-    EXPECT_EQ(tdxtest::RunModal(about, [&](wxDialog&) { tdxtest::PressKey(&about, WXK_ESCAPE); }), wxID_CANCEL);
+    EXPECT_EQ(tdxtest::RunModal(about, [&](wxDialog&) { tdxtest::PressEscape(&about); }), wxID_CANCEL);
 }

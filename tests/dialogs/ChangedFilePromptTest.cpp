@@ -41,7 +41,6 @@ protected:
     }
     wxDateTime Now(int file) const { return CCDetectFilesOnChage::ReadFileTime(m_view.m_paths[file - 1]); }
 
-    tdxtest::PointerLock m_pointer;
     tdxtest::TempDir m_dir;
     FakeFilesView m_view;
 };

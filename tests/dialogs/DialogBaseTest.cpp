@@ -101,7 +101,6 @@ TEST_F(DialogBase, EscapeAndEnterByEscapeIdAndModifiers)
 
 TEST_F(DialogBase, ShownDialogTakesFocusAndARealEscapeClicksCancel)
 {
-    tdxtest::PointerLock pointer;
     struct Modal : tdDialog {
         Modal()
         {
@@ -116,7 +115,7 @@ TEST_F(DialogBase, ShownDialogTakesFocusAndARealEscapeClicksCancel)
     EXPECT_EQ(tdxtest::RunModal(d, [&](wxDialog&) {
                   wxWindow* focus = wxWindow::FindFocus();
                   focused = focused || (focus && (focus == &d || focus->GetParent() == &d));
-                  tdxtest::PressKey(&d, WXK_ESCAPE);
+                  tdxtest::PressEscape(&d);
               }),
               wxID_CANCEL);
     EXPECT_TRUE(focused);

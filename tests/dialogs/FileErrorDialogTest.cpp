@@ -39,7 +39,6 @@ protected:
         return text.str();
     }
 
-    tdxtest::PointerLock m_pointer;
     tdxtest::TempDir m_home;
     tdxtest::TempDir m_tmp;
     tdxtest::ScopedEnv m_envHome{"HOME", m_home.path().c_str()};

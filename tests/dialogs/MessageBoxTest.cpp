@@ -92,7 +92,6 @@ TEST(MessageBoxLayout, LineCountPerNewlinePieceWithAtLeastTwo)
 class MessageBoxGui : public ::testing::Test {
 protected:
     void SetUp() override { TDX_NEED_DISPLAY(); }
-    tdxtest::PointerLock m_pointer;
 };
 
 // Ticks the check once and clicks a button.
@@ -177,7 +176,7 @@ TEST_F(MessageBoxGui, EscapeClosesLikeTheFrameAndATickedCloseIsNotRemembered)
                     tdxtest::Click(check);
                 wxYield();
                 if (check->GetValue())
-                    tdxtest::PressKey(&box, WXK_ESCAPE);
+                    tdxtest::PressEscape(&box);
             });
             EXPECT_TRUE(box.m_bDoNotShowAgain);
             dontShowAgain = box.m_bDoNotShowAgain && !box.m_bClosed;
@@ -208,5 +207,13 @@ TEST_F(MessageBoxGui, TheBoxFitsItsMessageAndNeverTheDisplay)
     EXPECT_LE(big.GetSize().y, display.height);
     EXPECT_TRUE(big.GetShownMessage().StartsWith(wxS("a&b ")));
     EXPECT_TRUE(big.GetShownMessage().EndsWith(wxS("...")));
-    EXPECT_EQ(tdxtest::RunModal(big, [&](wxDialog&) { tdxtest::Click(big.GetControl(CTL_YNC_YES)); }), 2);
+    // Grown to its message and then shown whole on the display, its buttons where a user
+    // can click them.
+    EXPECT_EQ(tdxtest::RunModal(big,
+                                [&](wxDialog&) {
+                                    EXPECT_TRUE(display.Contains(big.GetScreenRect()))
+                                        << big.GetScreenRect().y << " + " << big.GetScreenRect().height;
+                                    tdxtest::Click(big.GetControl(CTL_YNC_YES));
+                                }),
+              2);
 }

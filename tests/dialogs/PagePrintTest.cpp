@@ -60,7 +60,6 @@ protected:
         return page;
     }
 
-    tdxtest::PointerLock m_pointer; // the print dialog and the preview open over other windows
     wxString m_path1, m_path2;
 };
 

@@ -210,7 +210,6 @@ TEST_F(PrintoutTest, NothingToPrintGivesNoPages)
 
 TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
 {
-    tdxtest::PointerLock screen; // the print dialog opens over other tests' windows
     const std::string a = Lines(1, 150), b = Lines(1, 70) + "other 71\n" + Lines(72, 150);
     const wxString p1 = m_dir.write("first.txt", a), p2 = m_dir.write("second.txt", b);
     // The header dates the print, not the files.
@@ -268,7 +267,6 @@ TEST_F(PrintoutTest, PdfOfAComparePrintsEveryPageNumberedWithItsRows)
 
 TEST_F(PrintoutTest, PreviewOpensItsFrameAndOutlivesNothing)
 {
-    tdxtest::PointerLock screen;
     tdxtest::ComparedPair pair(m_dir.write("a.txt", Lines(1, 30)), m_dir.write("b.txt", Lines(1, 30)));
     ASSERT_TRUE(pair.Ok());
     auto page = std::make_unique<tdxtest::PairPrintSource>(pair);

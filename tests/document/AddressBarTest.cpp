@@ -3,6 +3,7 @@
 // closing all files, temporary names and the file-names text.
 #include "PageFakes.h"
 #include "support/FrameFixture.h"
+#include "support/RealInput.h"
 
 #include "app/tdxHistories.h"
 #include "document/tdMDIChildFrame.h"
@@ -14,7 +15,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/toolbar.h>
-#include <wx/uiaction.h>
 
 #include <unistd.h>
 
@@ -163,25 +163,12 @@ TEST_F(AddressBar, KeysTypedIntoABoxAddUpAndGoComparesThem)
     const wxString other = wxString::FromUTF8(m_dir.write("o.txt", Lines(1, 10) + Lines(20, 10)));
     const wxString start = other.Left(other.length() - 3);
     Type(1, m_left);
-    // Other test programs may share the display and take the keys: then try again.
-    bool arrived = false;
-    for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
-        m_frame->Raise();
-        Box(2)->SetFocus();
-        if (!RunEventsUntil([&] { return wxWindow::FindFocus() == Box(2); }, 2000))
-            continue;
-        Box(2)->ChangeValue(start);
-        Box(2)->SetInsertionPointEnd();
-        wxUIActionSimulator typist;
-        typist.Text("txt");
-        RunEventsUntil([&] { return Box(2)->GetValue() == other; }, 2000);
-        const wxString typed = Box(2)->GetValue();
-        // Each key taking the focus again replaced the whole text: the start is gone.
-        ASSERT_TRUE(typed.StartsWith(start)) << "typed keys replaced the text: \"" << typed << "\"";
-        arrived = typed == other;
-    }
-    if (!arrived)
-        GTEST_SKIP() << "the typed keys went to another window";
+    ASSERT_TRUE(tdxtest::FocusOn(Box(2)));
+    Box(2)->ChangeValue(start);
+    Box(2)->SetInsertionPointEnd();
+    tdxtest::TypeText("txt");
+    // Each key taking the focus again replaced the whole text: the start is gone.
+    ASSERT_EQ(Box(2)->GetValue(), other);
     Go();
     EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff");
 }

@@ -1,5 +1,6 @@
 // Text and buffer utilities: the rules callers rely on.
 #include "engine/model/TextModel.h"
+#include "support/Need.h"
 #include "engine/model/tdxTextUtil.h"
 
 #include <gtest/gtest.h>
@@ -233,8 +234,7 @@ TEST(TextUtil, NarrowTextKeepsEveryCharacter)
 {
     // In a UTF-8 locale a character may need several bytes: nothing is cut off.
     std::string old = std::setlocale(LC_CTYPE, nullptr);
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
-        GTEST_SKIP() << "no UTF-8 locale";
+    TDX_NEED(std::setlocale(LC_CTYPE, "C.UTF-8"), "a UTF-8 locale");
     EXPECT_EQ("Different: caf\xC3\xA9 \xE2\x82\xAC", tdxText::WideToNarrow(L"Different: caf\u00E9 \u20AC"));
     EXPECT_EQ("\xC3\xA9\xC3\xA9", tdxText::WideCopyToNarrow(L"\u00E9\u00E9"));
     EXPECT_EQ("", tdxText::WideToNarrow(L""));

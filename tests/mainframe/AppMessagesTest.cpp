@@ -64,8 +64,7 @@ TEST_F(AppMessagesTest, MessagesCarryTheProductTitleAndRefuseBadArguments)
 
 TEST_F(AppMessagesTest, TheQuestionOnTheGuiThreadIsAskedDirectlyAndRemembered)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     YesAsker asker;
     TandemixXFrame::SetQuestionAsker(&asker);
     int remember = 1;

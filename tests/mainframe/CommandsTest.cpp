@@ -10,7 +10,6 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -62,8 +61,7 @@ protected:
 
 TEST_F(CommandsTest, NextAndPreviousDifferenceAndTheViewFilter)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(Compare());
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     // A finished compare of two files completes the pair: the menu offers the next difference.
@@ -90,8 +88,7 @@ TEST_F(CommandsTest, NextAndPreviousDifferenceAndTheViewFilter)
 
 TEST_F(CommandsTest, AnIgnoreOptionEnablesGoAndComparesNothingUntilGo)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(Compare());
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     const wxString status = page->m_strStatusText;
@@ -109,8 +106,7 @@ TEST_F(CommandsTest, AnIgnoreOptionEnablesGoAndComparesNothingUntilGo)
 
 TEST_F(CommandsTest, GoToLineMovesTheActivePane)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(Compare());
     struct stTry {
         const char* m_pText;
@@ -141,8 +137,7 @@ TEST_F(CommandsTest, GoToLineMovesTheActivePane)
 
 TEST_F(CommandsTest, PassedOnAndUnknownIdsChangeNothing)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(Compare());
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     for (int id : {30023, 30024, 30026, 30071, 30055, 30771, 30019})
@@ -154,8 +149,7 @@ TEST_F(CommandsTest, PassedOnAndUnknownIdsChangeNothing)
 
 TEST_F(CommandsTest, LayoutCommandsRecordTheChoice)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(Compare());
     Menu(30136);
     EXPECT_EQ(tdxGetAppState()->GetVerticalLayout(false), 0);
@@ -167,8 +161,7 @@ TEST_F(CommandsTest, LayoutCommandsRecordTheChoice)
 
 TEST_F(CommandsTest, SessionTabsWrapAndCloseAllStopsAtABusyPage)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     m_main->NewTextSession();
     m_main->NewTextSession();
     tdxtest::RunPendingEvents();
@@ -196,8 +189,7 @@ TEST_F(CommandsTest, SessionTabsWrapAndCloseAllStopsAtABusyPage)
 
 TEST_F(CommandsTest, ModeCommandsOnlyTick)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     Menu(30076);
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     EXPECT_EQ(page->GetCompareMode(), 3);
@@ -211,8 +203,7 @@ TEST_F(CommandsTest, ModeCommandsOnlyTick)
 
 TEST_F(CommandsTest, TheEditorGetsEachPathAsOneArgument)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     const std::string bin = m_dir.path() + "/bin";
     wxFileName::Mkdir(wxString::FromUTF8(bin), 0700, wxPATH_MKDIR_FULL);
     const std::string record = m_dir.path() + "/argv.txt";
@@ -239,8 +230,7 @@ TEST_F(CommandsTest, TheEditorGetsEachPathAsOneArgument)
 
 TEST_F(CommandsTest, AboutShowsTheAboutBox)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     wxString title;
     m_main->CallAfter([&] {
         for (wxWindow* top : wxTopLevelWindows)

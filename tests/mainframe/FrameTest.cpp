@@ -27,8 +27,7 @@ void ExpectCountsShownWhole(wxStatusBar* bar)
 
 TEST_F(MainWindowTest, StartsWithOneTextPageAnOutputPaneAndAStatusBar)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     EXPECT_EQ(m_main->GetTitle(), wxS("Tandemix Mevo"));
     EXPECT_EQ(m_main->GetPageCount(), 1);
     ASSERT_NE(m_main->GetActiveComparePage(), nullptr);
@@ -49,8 +48,7 @@ TEST_F(MainWindowTest, StartsWithOneTextPageAnOutputPaneAndAStatusBar)
 
 TEST_F(MainWindowTest, ACompareFillsTheStatusBarWithCountsAndTheResult)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
     const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
     ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
@@ -71,8 +69,7 @@ TEST_F(MainWindowTest, ACompareFillsTheStatusBarWithCountsAndTheResult)
 
 TEST_F(MainWindowTest, EqualFilesMatch)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     const std::string a = m_dir.write("a.txt", "one\ntwo\n");
     const std::string b = m_dir.write("b.txt", "one\ntwo\n");
     ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 0 Block(s) diff   0 : 0 Line(s) diff"));
@@ -85,8 +82,7 @@ TEST_F(MainWindowTest, EqualFilesMatch)
 
 TEST_F(MainWindowTest, CloseWaitsForABusyPageAndAsksEveryPageFirst)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     ASSERT_NE(page, nullptr);
     const wxString before = m_options->m_strFramesPerspective;
@@ -105,8 +101,7 @@ TEST_F(MainWindowTest, CloseWaitsForABusyPageAndAsksEveryPageFirst)
 
 TEST_F(MainWindowTest, OutputPaneShowsHidesAndCopies)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     m_options->m_bAlwaysDisplayOutputWindow = true;
     m_main->ShowOutputWindow(); // the option decides: hidden, and the option flips
     EXPECT_FALSE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
@@ -132,8 +127,7 @@ TEST_F(MainWindowTest, OutputPaneShowsHidesAndCopies)
 
 TEST_F(MainWindowTest, StartupSwitchesReachThePage)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     ASSERT_NE(page, nullptr);
     tdxStartupArgs args;
@@ -158,8 +152,7 @@ TEST_F(MainWindowTest, StartupSwitchesReachThePage)
 
 TEST_F(MainWindowTest, AStartupPathTooLongForTheRecordIsNotCut)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     tdxStartupArgs args;
     args.m_bNoArguments = false;
@@ -173,8 +166,7 @@ TEST_F(MainWindowTest, AStartupPathTooLongForTheRecordIsNotCut)
 
 TEST_F(MainWindowTest, RebuiltMenusAreTheOnesTheCacheAndTheTicksReach)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     m_main->ApplyOptions(true, false); // Preferences' OK: menus rebuilt
     wxMenuBar* bar = m_main->GetMenuBar();
     ASSERT_NE(bar, nullptr);
@@ -189,8 +181,7 @@ TEST_F(MainWindowTest, RebuiltMenusAreTheOnesTheCacheAndTheTicksReach)
 
 TEST_F(MainWindowTest, SelectingAPageWritesItsSummaryOnceAndSetsTheWidthsOfItsMode)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
     const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
     ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
@@ -221,8 +212,7 @@ TEST_F(MainWindowTest, SelectingAPageWritesItsSummaryOnceAndSetsTheWidthsOfItsMo
 
 TEST_F(MainWindowTest, ClickOptionsReachEveryPageButAClosingOne)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     tdMDIChildFrame* first = m_main->GetActiveComparePage();
     m_main->NewTextSession();
     tdxtest::RunPendingEvents();
@@ -240,8 +230,7 @@ TEST_F(MainWindowTest, ClickOptionsReachEveryPageButAClosingOne)
 
 TEST_F(MainWindowTest, ResettingTheActiveViewClosesItsFiles)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     const std::string a = m_dir.write("a.txt", "one\ntwo\n");
     const std::string b = m_dir.write("b.txt", "one\n2\n");
     ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
@@ -254,8 +243,7 @@ TEST_F(MainWindowTest, ResettingTheActiveViewClosesItsFiles)
 
 TEST_F(MainWindowTest, ClosingKeepsTheComparedPathsForTheNextStart)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     const std::string a = m_dir.write("a.txt", "one\n");
     const std::string b = m_dir.write("b.txt", "two\n");
     ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
@@ -267,8 +255,7 @@ TEST_F(MainWindowTest, ClosingKeepsTheComparedPathsForTheNextStart)
 
 TEST_F(MainWindowTest, AHiddenOutputPaneStaysHiddenInTheNextWindow)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     m_options->m_bAlwaysDisplayOutputWindow = true;
     m_main->ShowOutputWindow();
     ASSERT_FALSE(m_main->GetAuiManager()->GetPane("Output Window").IsShown());
@@ -292,8 +279,7 @@ TEST_F(MainWindowTest, OddStoredLayoutValuesGiveAUsableWindow)
     m_options->m_nOutWindows = 7;                     // two lists at most
     m_options->m_rcState = {-1, -1, 0, -5};           // no size: the default one
     m_options->m_strFramesPerspective = "not|a=layout"; // the layout as built
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     EXPECT_EQ(m_options->m_nOutWindows, 2);
     ASSERT_NE(m_main->GetOutputNotebook(), nullptr);
     EXPECT_EQ(m_main->GetOutputNotebook()->GetPageCount(), 2u);
@@ -305,8 +291,7 @@ TEST_F(MainWindowTest, OddStoredLayoutValuesGiveAUsableWindow)
 
 TEST_F(MainWindowTest, AppliedOptionsShowAndHideTheLineDetailOfTheOpenPage)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     ASSERT_NE(page->GetDetailPanel(1), nullptr);
     for (bool show : {true, false}) {

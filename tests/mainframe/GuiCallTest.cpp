@@ -41,8 +41,7 @@ protected:
 
 TEST_F(GuiCallTest, AWorkersQuestionIsAskedOnTheGuiThreadAndAnswered)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     TandemixXFrame::SetQuestionAsker(&m_asker);
     m_asker.m_bDontShowAgain = true;
     std::atomic<bool> done{false};
@@ -72,8 +71,7 @@ TEST_F(GuiCallTest, AWorkersQuestionIsAskedOnTheGuiThreadAndAnswered)
 
 TEST_F(GuiCallTest, TwoWorkersGetTheirOwnAnswersAndUnhandledIdsReturnAtOnce)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     TandemixXFrame::SetQuestionAsker(&m_asker);
     std::atomic<int> finished{0};
     int results[2] = {-1, -1};
@@ -108,8 +106,7 @@ TEST_F(GuiCallTest, TwoWorkersGetTheirOwnAnswersAndUnhandledIdsReturnAtOnce)
 
 TEST_F(GuiCallTest, PrintingWithoutAPrinterTellsTheUser)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     wxArrayString messages;
     m_main->SetMessageSink([&](const wxString& text, const wxString& caption) { messages.push_back(caption + ": " + text); });
     m_main->SetPrinterProbe([] { return false; });

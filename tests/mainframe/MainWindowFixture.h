@@ -6,9 +6,14 @@
 #include "commands/tdxConfigFiles.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
+#include "panes/tdxListBox.h"
 #include "support/FrameFixture.h"
+#include "support/RealInput.h"
 
 #include <gtest/gtest.h>
+#include <wx/statusbr.h>
+
+#include <vector>
 
 class MainWindowTest : public tdxtest::FrameTest {
 protected:
@@ -24,7 +29,9 @@ protected:
             return false;
         m_main = GetMainFrame();
         m_main->Show();
-        tdxtest::RunPendingEvents();
+        // Shown by the window manager at its size, and idle.
+        tdxtest::WaitFor([&] { return m_main->IsShownOnScreen(); }, 5000);
+        tdxtest::WaitIdle(100);
         return true;
     }
     ~MainWindowTest() override
@@ -50,6 +57,20 @@ protected:
             CTextModes* view = page->GetMainView();
             return !page->m_nBusy.load() && view && view->IsReady(true) && page->m_strStatusText == status;
         });
+    }
+    // What the user reads: a field of the status bar, and the lines of the output pane.
+    wxString StatusText(int field) const
+    {
+        wxStatusBar* bar = m_main ? m_main->GetStatusBar() : nullptr;
+        return bar && field < bar->GetFieldsCount() ? bar->GetStatusText(field) : wxString();
+    }
+    std::vector<wxString> OutputLines() const
+    {
+        std::vector<wxString> lines;
+        if (tdxListBox* list = m_main ? m_main->GetOutputList() : nullptr)
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                lines.push_back(list->GetString(i));
+        return lines;
     }
     TandemixXFrame* m_main = nullptr;
 };

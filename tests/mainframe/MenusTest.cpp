@@ -68,8 +68,7 @@ const std::vector<std::string> kTextAccept = {"30128 Accept from Left Frame", "3
 
 TEST_F(MenusTest, ATwoWayTextPageShowsTheTwoWayMergeMenuAndASecondUpdateChangesNothing)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_EQ(MenuIndex("&Merge"), 5);
     wxMenu* merge = Menu("&Merge");
     std::vector<std::string> entries = Entries(merge);
@@ -98,8 +97,7 @@ TEST_F(MenusTest, ATwoWayTextPageShowsTheTwoWayMergeMenuAndASecondUpdateChangesN
 
 TEST_F(MenusTest, RelabellingKeepsOnlyTheShortcutsOfTheMainMergeEntries)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     struct stCase {
         int m_nId;
         const char* m_pBefore;
@@ -124,8 +122,7 @@ TEST_F(MenusTest, RelabellingKeepsOnlyTheShortcutsOfTheMainMergeEntries)
 
 TEST_F(MenusTest, TheMergeMenuLeavesWithTheLastPageAndReturnsAtItsLayoutPlace)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     EXPECT_EQ(m_main->GetMenuLayoutPosition(wxS("Merge")), 5);
     EXPECT_EQ(m_main->GetMenuLayoutPosition(wxS("NoSuchMenu")), -1);
     ASSERT_TRUE(m_main->CloseComparePage(m_main->GetActiveComparePage()));
@@ -143,8 +140,7 @@ TEST_F(MenusTest, TheMergeMenuLeavesWithTheLastPageAndReturnsAtItsLayoutPlace)
 
 TEST_F(MenusTest, FolderFormsAndTheWayBackRecreateTheEntriesInOrder)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     wxMenu* merge = Menu("&Merge");
     ASSERT_NE(merge, nullptr);
     SetMode(1);
@@ -202,8 +198,7 @@ TEST_F(MenusTest, ArchiveKindsAreCaseSensitiveSubstringsOfTheFileName)
 
 TEST_F(MenusTest, TheMergeGuardRefusesCompressedTargetsOfFolderPages)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     std::vector<wxString> messages;
     m_main->SetMessageSink([&](const wxString& text, const wxString&) { messages.push_back(text); });
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
@@ -242,8 +237,7 @@ TEST_F(MenusTest, TheMergeGuardRefusesCompressedTargetsOfFolderPages)
 
 TEST_F(MenusTest, TheWindowAndFileMenusFollowThePaneCount)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     wxMenu* window = Menu("Window");
     wxMenu* file = Menu("File");
     ASSERT_NE(window, nullptr);
@@ -278,8 +272,7 @@ TEST_F(MenusTest, TheWindowAndFileMenusFollowThePaneCount)
 
 TEST_F(MenusTest, TheOptionsMenuEntriesFollowTheSessionKind)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     // The default layout has none of the three entries: nothing changes, nothing fails.
     m_main->UpdateOptionsMenu(3, true);
     m_main->UpdateOptionsMenu(0, false);
@@ -334,8 +327,7 @@ TEST_F(MenusTest, TheOptionsMenuEntriesFollowTheSessionKind)
 
 TEST_F(MenusTest, ARebuiltMenuBarIsShapedAgainAndForgetsTheOldEntries)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     // Entries out of the old bar (the three-way ones, the Window items) go with it.
     m_main->RebuildMenus();
     EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return Bar()->FindItem(30113) == nullptr; }));

@@ -60,7 +60,6 @@ protected:
         return nullptr;
     }
 
-    tdxtest::PointerLock m_pointer; // the print dialog and the preview open over other windows
     wxArrayString m_messages;
 };
 
@@ -68,8 +67,7 @@ protected:
 
 TEST_F(PrintCommands, PreviewOpensWithoutAPrinterQueue)
 {
-    if (!ComparedWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(ComparedWindow(), "a display");
     // The system's own probe: no queue here, but the toolkit prints to a file.
     Command(30009); // Print Preview
     wxPreviewFrame* frame = FindPreview();
@@ -106,8 +104,7 @@ TEST_F(PrintCommands, PreviewOpensWithoutAPrinterQueue)
 
 TEST_F(PrintCommands, PrintResultAndSecondFileGoThroughTheDialogIntoAPdf)
 {
-    if (!ComparedWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(ComparedWindow(), "a display");
     struct stCase {
         int m_nId;
         const char* m_pHas;
@@ -138,8 +135,7 @@ TEST_F(PrintCommands, PrintResultAndSecondFileGoThroughTheDialogIntoAPdf)
 // same rows on every page.
 TEST_F(PrintCommands, PreviewAndPrintBreakPagesAlike)
 {
-    if (!ComparedWindow(300))
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(ComparedWindow(300), "a display");
     const wxString pdf = m_dir.file("pages.pdf");
     PrintInto(pdf);
     Command(30009);
@@ -180,8 +176,7 @@ TEST_F(PrintCommands, PreviewAndPrintBreakPagesAlike)
 // page size counts only where it is a real one.
 TEST_F(PrintCommands, PrintSettingsAreKeptBetweenJobs)
 {
-    if (!ComparedWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(ComparedWindow(), "a display");
     m_options->m_bRestorePrinterSettings = true;
     m_options->m_nPrinterPaper = wxPAPER_A4;
     m_main->LoadPrintSettings(); // the stored 1 by 1 mm: the paper's own size
@@ -214,8 +209,7 @@ TEST_F(PrintCommands, PrintSettingsAreKeptBetweenJobs)
 
 TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)
 {
-    if (!ComparedWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(ComparedWindow(), "a display");
     const wxString pdf = m_dir.file("refused.pdf");
     PrintInto(pdf);
     {
@@ -230,8 +224,7 @@ TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)
 
 TEST_F(PrintCommands, PageSetupStoresWhatTheDialogReturnsOnlyOnOk)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     m_options->m_bRestorePrinterSettings = true;
     m_options->m_nPrinterPaper = wxPAPER_A4;
     m_options->m_nPrinterOrientation = wxLANDSCAPE;

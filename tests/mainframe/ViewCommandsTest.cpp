@@ -91,8 +91,7 @@ protected:
 
 TEST_F(ViewCommandsTest, PreferencesOpensOnceAndIsShownAgainFromTheEditMenu)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     // The default layout has no Preferences: it ends the Edit menu after a separator.
     wxMenu* edit = m_main->GetMenuBar()->GetMenu(static_cast<size_t>(m_main->GetMenuBar()->FindMenu(wxS("Edit"))));
     const wxMenuItemList& items = edit->GetMenuItems();
@@ -116,8 +115,7 @@ TEST_F(ViewCommandsTest, PreferencesOpensOnceAndIsShownAgainFromTheEditMenu)
 
 TEST_F(ViewCommandsTest, ColoursOpensTheTextColourDialogForThePage)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     wxString title;
     m_main->CallAfter([&] {
         for (wxWindow* top : wxTopLevelWindows)
@@ -132,8 +130,7 @@ TEST_F(ViewCommandsTest, ColoursOpensTheTextColourDialogForThePage)
 
 TEST_F(ViewCommandsTest, WordWrapHidesTheBarsAndIsRemembered)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(CompareLong());
     tdMDIChildFrame* page = Page();
     const int before = page->GetSessionRecord()->m_nWordWrap;
@@ -159,8 +156,7 @@ TEST_F(ViewCommandsTest, WordWrapHidesTheBarsAndIsRemembered)
 
 TEST_F(ViewCommandsTest, TheMapSwitchTwiceReturnsToItsFirstForm)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(CompareLong());
     tdSessionDetails* session = Page()->GetSessionRecord();
     CTextModes* view = Page()->GetMainView();
@@ -181,8 +177,7 @@ TEST_F(ViewCommandsTest, TheMapSwitchTwiceReturnsToItsFirstForm)
 
 TEST_F(ViewCommandsTest, MaximizeTogglesOnePaneAtATime)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(CompareLong());
     tdMDIChildFrame* page = Page();
     Click(30232);
@@ -199,8 +194,7 @@ TEST_F(ViewCommandsTest, MaximizeTogglesOnePaneAtATime)
 
 TEST_F(ViewCommandsTest, TheActiveLineWindowShowsAndHidesTheLineDetails)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(CompareLong());
     tdMDIChildFrame* page = Page();
     ASSERT_NE(page->GetDetailPanel(1), nullptr);
@@ -217,8 +211,7 @@ TEST_F(ViewCommandsTest, TheActiveLineWindowShowsAndHidesTheLineDetails)
 
 TEST_F(ViewCommandsTest, CenterOnDifferenceAndSynchronizeScrollThePanes)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(CompareLong());
     CTextModes* view = Page()->GetMainView();
     CListCtrlText3Ex* left = view->m_pFilePane[0];
@@ -243,8 +236,7 @@ TEST_F(ViewCommandsTest, CenterOnDifferenceAndSynchronizeScrollThePanes)
 
 TEST_F(ViewCommandsTest, SaveResultWritesTheReportOfTheViewFilter)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(CompareLong());
     const std::string path = m_dir.path() + "/report.txt";
     Page()->m_strReportText = wxString::FromUTF8(path);
@@ -255,8 +247,7 @@ TEST_F(ViewCommandsTest, SaveResultWritesTheReportOfTheViewFilter)
 
 TEST_F(ViewCommandsTest, TheForumPageOpensInTheBrowser)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     const std::string record = FakeProgram("xdg-open");
     wxSetEnv("BROWSER", wxString::FromUTF8(m_dir.path() + "/bin/xdg-open"));
     Click(30152);
@@ -267,8 +258,7 @@ TEST_F(ViewCommandsTest, TheForumPageOpensInTheBrowser)
 
 TEST_F(ViewCommandsTest, HelpIndexWithoutABookOpensTheEmptyHelpWindowAndNoMessage)
 {
-    if (!MakeMainWindow())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeMainWindow(), "a display");
     std::vector<wxString> modal;
     m_main->CallAfter([&] {
         for (wxWindow* top : wxTopLevelWindows)

@@ -1,6 +1,7 @@
 #include "options/tdxSystem.h"
 
 #include "support/TempDir.h"
+#include "support/Need.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,7 @@ TEST(System, ProgramsRunInArgvForm)
 
 TEST(System, FindWhichOnTheSystem)
 {
-    if (LocateWhich().empty())
-        GTEST_SKIP() << "no which program";
+    TDX_NEED(!LocateWhich().empty(), "the which program");
     EXPECT_TRUE(FindWhich("sh").EndsWith("/sh"));
     EXPECT_EQ(FindWhich("tdx-no-such-program-here"), "");
 }

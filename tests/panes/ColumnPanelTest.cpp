@@ -3,6 +3,7 @@
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "support/GuiTest.h"
+#include "support/RealInput.h"
 #include "support/TempDir.h"
 
 #include <wx/app.h>
@@ -283,19 +284,16 @@ TEST_F(PanelFixture, HistoryCompletion)
 TEST_F(PanelFixture, TypingIntoTheFocusedBoxKeepsItsText)
 {
     tdxComboBox* box = FilePanel(2)->GetPathBox();
-    box->SetFocus();
-    wxTheApp->Yield(true);
-    if (wxWindow::FindFocus() != box)
-        GTEST_SKIP() << "the test window has no keyboard focus";
+    frame->Show();
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return box->IsShownOnScreen(); }, 5000));
+    ASSERT_TRUE(tdxtest::FocusOn(box));
     box->ChangeValue(wxS("/tmp/lo"));
     box->SetInsertionPointEnd();
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = 'O';
-    key.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(key);
+    tdxtest::TypeText("ng");
+    EXPECT_EQ(box->GetValue(), wxS("/tmp/long"));
     long from = 0;
     long to = 0;
     box->GetSelection(&from, &to);
     EXPECT_EQ(from, to);
-    EXPECT_EQ(box->GetInsertionPoint(), 7);
+    EXPECT_EQ(box->GetInsertionPoint(), 9);
 }

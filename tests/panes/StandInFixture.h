@@ -6,6 +6,7 @@
 #include "panes/CScaleDiffMap.h"
 #include "standin/tdxStandInPage.h"
 #include "support/GuiTest.h"
+#include "support/RealInput.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,15 +107,18 @@ protected:
     }
     // Before the files are opened: session and options the case needs.
     virtual void Setup(tdxStandInPage&) {}
+    // Until the window manager has shown the page at its size and the page is idle.
     void Settle()
     {
-        for (int i = 0; i < 5; ++i)
-            wxTheApp->Yield(true);
+        if (m_page && m_page->IsShown())
+            WaitFor([&] { return m_page->IsShownOnScreen(); }, 5000);
+        WaitIdle(100);
     }
     void TearDown() override
     {
         if (m_page)
             m_page->Destroy();
+        m_page = nullptr;
         Settle();
     }
     // Client y of the middle of a row of a pane.

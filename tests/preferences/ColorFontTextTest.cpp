@@ -8,6 +8,7 @@
 
 #include "PrefsShot.h"
 #include "support/FrameFixture.h"
+#include "support/RealInput.h"
 
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
@@ -24,7 +25,6 @@
 #include <wx/fontdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -138,8 +138,7 @@ TEST_F(TextColours, OpensOnTheStoredColoursAndOkRightAwayStoresNothing)
     // Five pairs: the fourth is dropped; the blank after a comma still reads.
     const wxString stored = L"#FFFFFF, #000000|#000011,#000022|#000033,#00FF00|#999999,#999999|#000055,#000066";
     m_options->m_strTextCustomColorsMevo = stored;
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     EXPECT_EQ(Scheme(), wxString(L"Custom Scheme"));
     EXPECT_FALSE(ApplyEnabled());
     EXPECT_EQ(Shown(), wxString(L"#FFFFFF,#000000|#000011,#000022|#000033,#FF0000|#000055,#000066"));
@@ -154,8 +153,7 @@ TEST_F(TextColours, OpensOnTheStoredColoursAndOkRightAwayStoresNothing)
 
 TEST_F(TextColours, SchemesAndDefaultsStoreWhatTheDialogShows)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     struct Case {
         int scheme; // -1: "&Use Defaults"
         const wchar_t* shownScheme;
@@ -200,8 +198,7 @@ TEST_F(TextColours, SchemesAndDefaultsStoreWhatTheDialogShows)
 
 TEST_F(TextColours, AChosenColourSelectsCustomAndTheActiveLineStaysRed)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     ChooseScheme(kGreenScheme);
     Click(wxID_APPLY);
     // A cancelled choice changes nothing.
@@ -225,18 +222,13 @@ TEST_F(TextColours, AChosenColourSelectsCustomAndTheActiveLineStaysRed)
 
 TEST_F(TextColours, ARealClickOnTheDrawnButtonAsksForAColour)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     tdxColourSwatch* swatch = m_dialog->GetSwatch(tdxColorFontText::ID_MATCH_BACK);
-    m_dialog->Raise();
-    ASSERT_TRUE(RunEventsUntil([&] { return swatch->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(tdxtest::Activate(m_dialog));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return swatch->IsShownOnScreen(); }, 3000));
     g_colours = {wxColour(0x10, 0x20, 0x30)};
-    wxUIActionSimulator sim;
-    sim.MouseMove(swatch->ClientToScreen(wxPoint(swatch->GetSize().x / 2, swatch->GetSize().y / 2)));
-    RunPendingEvents();
-    sim.MouseClick();
-    if (!RunEventsUntil([&] { return g_colourAsks > 0; }, 3000))
-        GTEST_SKIP() << "the window manager did not pass the click";
+    tdxtest::Click(swatch);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return g_colourAsks > 0; }, 3000)) << "the click asked for no colour";
     EXPECT_EQ(swatch->GetColour(), wxColour(0x10, 0x20, 0x30));
     EXPECT_EQ(m_dialog->GetSample(0)->GetBackgroundColour(), wxColour(0x10, 0x20, 0x30));
     EXPECT_EQ(g_colourAsks, 1) << "one press, one question";
@@ -244,8 +236,7 @@ TEST_F(TextColours, ARealClickOnTheDrawnButtonAsksForAColour)
 
 TEST_F(TextColours, AConfirmedFontWaitsForApplyAndReachesThePage)
 {
-    if (!Open(true))
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(true), "a display");
     CListCtrlText3Ex* pane = m_page->GetMainView()->m_pFilePane[0];
     const int paneSize = pane->GetFont().GetPointSize();
 
@@ -289,8 +280,7 @@ TEST_F(TextColours, AConfirmedFontWaitsForApplyAndReachesThePage)
 
 TEST_F(TextColours, WithoutAComparePageNoFontDialog)
 {
-    if (!Open(false))
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(false), "a display");
     g_fontSizes = {14};
     Click(tdxColorFontText::ID_FONT_SETUP);
     EXPECT_EQ(g_fontAsks, 0);
@@ -344,8 +334,7 @@ void CancelNativeDialogWhenUp(ModalCloser& closer, wxTimer& timer)
 
 TEST_F(TextColours, TheRealColourAndFontDialogsOpenAndCancel)
 {
-    if (!Open(true))
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(true), "a display");
     tdxSetColourPicker(nullptr);
     tdxSetFontPicker(nullptr);
     const wxString before = Shown();
@@ -390,8 +379,7 @@ bool PaneShows(CListCtrlText3Ex* pane, const wxColour& colour)
 
 TEST_F(TextColours, TheColourCommandOverAComparePage)
 {
-    if (!MakeWindows(true))
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(MakeWindows(true), "a display");
     Compare();
     CListCtrlText3Ex* pane = m_page->GetMainView()->m_pFilePane[0];
     const wxColour pink(0xFB, 0xE1, 0xE1);

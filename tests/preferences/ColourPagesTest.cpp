@@ -2,6 +2,7 @@
 // colours, row kinds on the swatches, colour choices, schemes and defaults, the held fonts
 // and what OK, Apply and Cancel leave in the options and in tdx.conf.
 #include "PrefsFixture.h"
+#include "support/RealInput.h"
 #include "PrefsShot.h"
 
 #include "PickerAnswers.h"
@@ -17,7 +18,6 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
 
 
 namespace {
@@ -95,8 +95,7 @@ const wchar_t kFolderGreen[] =
 
 TEST_F(ColourPages, AFreshDialogShowsTheStoredColours)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     EXPECT_EQ(Tab(tdxColourView::Text).m_choice->GetStringSelection(), wxString(L"Custom Scheme"));
     EXPECT_EQ(Tab(tdxColourView::Binary).m_choice->GetStringSelection(), wxString(L"Custom Scheme"));
     EXPECT_EQ(Tab(tdxColourView::Folder).m_choice->GetSelection(), wxNOT_FOUND);
@@ -140,8 +139,7 @@ TEST_F(ColourPages, RowKindsDecideTheSwatches)
 {
     m_options->m_nLastActiveCfgPage = 2;
     m_options->m_nLastConfigSubPage = 0;
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     struct Case {
         tdxColourView view;
         long row;
@@ -178,8 +176,7 @@ TEST_F(ColourPages, RowKindsDecideTheSwatches)
 
 TEST_F(ColourPages, AChosenColourGoesToItsRowsAndSelectsCustom)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     const wxColour chosen(0x12, 0x34, 0x56);
     ChooseScheme(tdxColourView::Text, kGreenScheme);
     // Right after a scheme change no row has the focus: the message, nothing asked.
@@ -227,8 +224,7 @@ TEST_F(ColourPages, AChosenColourGoesToItsRowsAndSelectsCustom)
 
 TEST_F(ColourPages, SchemesAndDefaultsStoreWhatTheListShows)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     ChooseScheme(tdxColourView::Text, kPinkScheme);
     EXPECT_TRUE(ApplyEnabled());
     ChooseScheme(tdxColourView::Binary, kGreenScheme);
@@ -278,8 +274,7 @@ TEST_F(ColourPages, StoredListsOfOtherLengthsAndBadPairs)
     };
     for (const Case& c : cases) {
         m_options->m_strTextCustomColors = c.stored;
-        if (!Open())
-            GTEST_SKIP() << "needs a display";
+        TDX_NEED(Open(), "a display");
         EXPECT_EQ(Tab(tdxColourView::Text).m_list->GetItemCount(), c.rows) << c.stored;
         // Rows 6-8 and the current row exist only where the list has them.
         g_colours = {wxColour(0x11, 0x11, 0x11)};
@@ -304,8 +299,7 @@ TEST_F(ColourPages, StoredListsOfOtherLengthsAndBadPairs)
 
 TEST_F(ColourPages, FontsAreHeldUntilOkAndCancelLeavesThem)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     // No compare page: the text font dialog is not shown; the binary one always is.
     g_fontSizes = {14};
     Click(10054);
@@ -352,8 +346,7 @@ TEST_F(ColourPages, FontsAreHeldUntilOkAndCancelLeavesThem)
 
 TEST_F(ColourPages, CancelKeepsTheOptionsAndTheNextShowingReloadsTheLists)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     ChooseScheme(tdxColourView::Text, kPinkScheme);
     Key(WXK_ESCAPE);
     EXPECT_EQ(m_options->m_strTextCustomColors, wxString(g_pszDefaultTextCustomColors));
@@ -370,18 +363,13 @@ TEST_F(ColourPages, ARealPressOnASwatchAsksForAColour)
 {
     m_options->m_nLastActiveCfgPage = 2;
     m_options->m_nLastConfigSubPage = 0;
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     tdxColourSwatch* swatch = Tab(tdxColourView::Text).m_btnBack;
-    m_dialog->Raise();
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return swatch->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(tdxtest::Activate(m_dialog));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return swatch->IsShownOnScreen(); }, 3000));
     g_colours = {wxColour(0x10, 0x20, 0x30)};
-    wxUIActionSimulator sim;
-    sim.MouseMove(swatch->ClientToScreen(wxPoint(swatch->GetSize().x / 2, swatch->GetSize().y / 2)));
-    tdxtest::RunPendingEvents();
-    sim.MouseClick();
-    if (!tdxtest::RunEventsUntil([&] { return g_colourAsks > 0; }, 3000))
-        GTEST_SKIP() << "the window manager did not pass the click";
+    tdxtest::Click(swatch);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return g_colourAsks > 0; }, 3000)) << "the click asked for no colour";
     EXPECT_EQ(Tab(tdxColourView::Text).m_list->GetItemBackgroundColour(0), wxColour(0x10, 0x20, 0x30));
     EXPECT_TRUE(ApplyEnabled());
 }

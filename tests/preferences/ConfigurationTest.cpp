@@ -1,6 +1,7 @@
 // The Preferences dialog on a real frame: loads, stores through tdx.conf, OK / Apply /
 // Cancel, the tab stop check, the page tree and the date/time tab, driven by events.
 #include "PrefsFixture.h"
+#include "support/RealInput.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,7 +13,6 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/generic/treectlg.h>
-#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ namespace {
 
 TEST_F(Preferences, DefaultsLoadAndApplyFollowsEdits)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     EXPECT_EQ(Find<wxRadioBox>(10005)->GetSelection(), 1);
     EXPECT_TRUE(Find<wxCheckBox>(10012)->GetValue());
     EXPECT_EQ(Find<wxTextCtrl>(Configuration::ID_TAB_STOP)->GetValue(), wxString(L"2"));
@@ -51,8 +50,7 @@ TEST_F(Preferences, DefaultsLoadAndApplyFollowsEdits)
 
 TEST_F(Preferences, OkStoresEveryPageAndTheFileHoldsIt)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     Tick(10012, false);
     Tick(10134, true);
     Tick(10029, true);
@@ -106,8 +104,7 @@ TEST_F(Preferences, OkStoresEveryPageAndTheFileHoldsIt)
 TEST_F(Preferences, NumberBoxesFollowTheLeadingNumberRule)
 {
     m_options->m_nIgnoreFirstLines = 7;
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     struct Case {
         const wchar_t* text;
         int expected;
@@ -132,8 +129,7 @@ TEST_F(Preferences, NumberBoxesFollowTheLeadingNumberRule)
 
 TEST_F(Preferences, TabStopBelowOneStopsOkAndApplyWithTheirCaptions)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     Tick(10012, false);
     Type(Configuration::ID_TAB_STOP, L"0");
     Click(wxID_OK);
@@ -152,8 +148,7 @@ TEST_F(Preferences, TabStopBelowOneStopsOkAndApplyWithTheirCaptions)
 
 TEST_F(Preferences, CancelChangesNothingAndTheNextShowingReloads)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     Tick(10012, false);
     Type(10033, L"TODO");
     Key(WXK_ESCAPE); // Cancel through the key hook
@@ -194,8 +189,7 @@ TEST_F(Preferences, StoredPlaceChoosesPageTabAndTreeItem)
     for (const Case& c : cases) {
         m_options->m_nLastActiveCfgPage = c.page;
         m_options->m_nLastConfigSubPage = c.sub;
-        if (!Open())
-            GTEST_SKIP() << "needs a display";
+        TDX_NEED(Open(), "a display");
         EXPECT_EQ(m_dialog->GetPageBook()->GetSelection(), c.shownPage) << c.page;
         // The hidden root stands for no selection.
         const wxTreeItemId item = m_dialog->GetTree()->GetSelection();
@@ -217,8 +211,7 @@ TEST_F(Preferences, StoredPlaceChoosesPageTabAndTreeItem)
 
 TEST_F(Preferences, PlaceAndTreeStateAreStoredByOk)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     const bool shown = m_dialog->IsTreeShown();
     const wxSize before = m_dialog->GetSize();
     Click(Configuration::ID_TREE_TOGGLE);
@@ -241,8 +234,7 @@ TEST_F(Preferences, PlaceAndTreeStateAreStoredByOk)
 
 TEST_F(Preferences, DateTimeTabInsertsAtTheCaretAndPreviews)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     auto* format = Find<wxTextCtrl>(Configuration::ID_FORMAT);
     auto* result = Find<wxTextCtrl>(Configuration::ID_FORMAT_RESULT);
     EXPECT_EQ(result->GetValue(), wxString(L"Wed Mar 05 02:07:09 2025"));
@@ -285,19 +277,12 @@ TEST_F(Preferences, RealClicksOnTheShownTabEnableApply)
 {
     m_options->m_nLastActiveCfgPage = 0;
     m_options->m_nLastConfigSubPage = 0;
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     auto* box = Find<wxCheckBox>(10012);
-    m_dialog->Raise();
-    const bool onScreen = tdxtest::RunEventsUntil([&] { return box->IsShownOnScreen(); }, 3000);
-    ASSERT_TRUE(onScreen);
-    wxUIActionSimulator sim;
-    const wxPoint at = box->ClientToScreen(wxPoint(8, box->GetSize().GetHeight() / 2));
-    sim.MouseMove(at);
-    tdxtest::RunPendingEvents();
-    sim.MouseClick();
-    if (!tdxtest::RunEventsUntil([&] { return !box->GetValue(); }, 3000))
-        GTEST_SKIP() << "the window manager did not pass the click";
+    ASSERT_TRUE(tdxtest::Activate(m_dialog));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return box->IsShownOnScreen(); }, 3000));
+    tdxtest::Click(box, wxPoint(8, box->GetSize().GetHeight() / 2));
+    ASSERT_FALSE(box->GetValue()) << "the click did not untick the box";
     EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());
     Click(wxID_OK);
     EXPECT_FALSE(m_options->m_bShowLineNumbers);
@@ -306,8 +291,7 @@ TEST_F(Preferences, RealClicksOnTheShownTabEnableApply)
 TEST_F(Preferences, OpensWithoutAComparePage)
 {
     EXPECT_EQ(tdxShowPreferences(nullptr, nullptr), nullptr);
-    if (!tdxtest::HaveDisplay())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(tdxtest::HaveDisplay(), "a display");
     m_state = std::make_unique<PrefsState>(*m_options);
     m_frame = new PrefsFrame;
     m_frame->Show();

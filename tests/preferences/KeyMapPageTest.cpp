@@ -2,8 +2,8 @@
 // typed ones), Assign with its question, Remove, "&Defaults", and what OK writes to
 // commands.xml; the folder display, FTP and Find Duplicates pages round trip.
 #include "PrefsFixture.h"
+#include "support/RealInput.h"
 
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -23,8 +23,7 @@ protected:
 
 TEST_F(KeyPage, KeyCaptureFromKeyEvents)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     SelectCommand(L"Open Second");
     struct Step {
         int code;
@@ -88,39 +87,20 @@ TEST_F(KeyPage, KeyCaptureFromKeyEvents)
 
 TEST_F(KeyPage, TypedCtrlAltHShowsTheKeyAndItsOwner)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     m_dialog->GetPageBook()->SetSelection(7);
     SelectCommand(L"Open Second");
-    m_dialog->Raise();
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Field()->IsShownOnScreen(); }, 3000));
-    // Tests share the X server: the dialog takes the X focus itself (no window manager
-    // gives it), so the keys reach it wherever the pointer is; another test may still take
-    // the focus back, so the typing is tried a few times.
-    const wxString pid = wxString::Format(L"%lu", wxGetProcessId());
-    bool typed = false;
-    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
-        const wchar_t* focus[] = {L"xdotool", L"search", L"--pid", pid.wc_str(), L"--name", L"^Preferences$",
-                                  L"windowfocus", L"--sync", nullptr};
-        wxExecute(focus, wxEXEC_SYNC | wxEXEC_HIDE_CONSOLE);
-        Field()->SetFocus();
-        if (!tdxtest::RunEventsUntil([&] { return wxWindow::FindFocus() == Field(); }, 3000))
-            continue;
-        Field()->ChangeValue(wxEmptyString);
-        wxUIActionSimulator sim;
-        sim.Char('h', wxMOD_CONTROL | wxMOD_ALT);
-        typed = tdxtest::RunEventsUntil([&] { return Field()->GetValue() == L"Ctrl + Alt + H"; }, 3000);
-    }
-    if (!typed)
-        GTEST_SKIP() << "the typed keys went to another window: " << Field()->GetValue();
-    // The releases may still go to another window: Assign's rule is the built events' test.
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return Field()->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(tdxtest::FocusOn(Field()));
+    Field()->ChangeValue(wxEmptyString);
+    tdxtest::PressKeys("ctrl+alt+h");
+    EXPECT_EQ(Field()->GetValue(), wxString(L"Ctrl + Alt + H"));
     EXPECT_EQ(Owner()->GetValue(), wxString(L"3-Way Comparison Horizontal Layout"));
 }
 
 TEST_F(KeyPage, AssignUnderWindowsKeysReachesCommandsXml)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     ChooseScheme(2);
     SelectCommand(L"Open First");
     EXPECT_EQ(Existing()->GetItemText(0), wxString(L"Ctrl+L"));
@@ -159,8 +139,7 @@ TEST_F(KeyPage, AssigningAKeyAnotherCommandHoldsAsks)
         {wxYES, L"NONE::::", L"Ctrl+L::::", true},
     };
     for (const Case& c : cases) {
-        if (!Open())
-            GTEST_SKIP() << "needs a display";
+        TDX_NEED(Open(), "a display");
         g_messages.clear();
         g_messageAnswer = c.answer;
         SelectCommand(L"Open Second");
@@ -192,8 +171,7 @@ TEST_F(KeyPage, RemoveWritesNoneIntoTheSelectedCommandsSlot)
 {
     // Open Second also holds Ctrl+L under "Gnome Keys": Remove hits the selected command only.
     SetFileList("ID_FILE_OPEN_SECOND", "Ctrl+L::::");
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     SelectCommand(L"Open Second");
     SelectRow(Existing(), 0);
     Click(10119);
@@ -218,8 +196,7 @@ TEST_F(KeyPage, RemoveWritesNoneIntoTheSelectedCommandsSlot)
 TEST_F(KeyPage, DefaultsResetsTheShownSchemeOfTheWorkingCopyOnly)
 {
     SetFileList("ID_FILE_OPEN_FIRST", "Ctrl+J:Ctrl+J:Ctrl+J::");
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     ChooseScheme(1);
     g_messageAnswer = wxNO;
     Click(10120);
@@ -246,8 +223,7 @@ TEST_F(KeyPage, DefaultsResetsTheShownSchemeOfTheWorkingCopyOnly)
 
 TEST_F(KeyPage, AFailedWriteKeepsTheEditsAndTheDialog)
 {
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     std::filesystem::remove(GetCommandsConfigPath().utf8_string());
     ChooseScheme(2);
     SelectCommand(L"Open First");
@@ -278,8 +254,7 @@ TEST_F(KeyPage, AFailedWriteKeepsTheEditsAndTheDialog)
 TEST_F(KeyPage, CancelDropsTheEditsAndOutOfRangeSchemesShowGnome)
 {
     m_options->m_nKeyMapMode = 7;
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     EXPECT_EQ(Scheme()->GetSelection(), 0);
     EXPECT_EQ(Commands()->GetItemFont(RowOf(L"Open First", L"File")).GetWeight(), wxFONTWEIGHT_BOLD);
     SelectCommand(L"Open Second");
@@ -332,8 +307,7 @@ TEST_F(Preferences, FolderFtpAndFindDuplicatesPagesRoundTrip)
          L"Show\\ Message\\ if\\ remove\\ files\\ from\\ Find\\ Duplicates=false"},
     };
     m_options->m_bEnableSeparatorsInFolderComparison = false;
-    if (!Open())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(Open(), "a display");
     auto box = [&](int page, int id) {
         return wxDynamicCast(m_dialog->GetPageBook()->GetPage(size_t(page))->FindWindow(id), wxCheckBox);
     };

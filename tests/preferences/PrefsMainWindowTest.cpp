@@ -92,8 +92,7 @@ protected:
 
 TEST_F(PrefsMainWindow, AShortcutAndThePagesOptionsSurviveOkAndARestart)
 {
-    if (!OpenOverAComparePage())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(OpenOverAComparePage(), "a display");
     EXPECT_EQ(MenuLabel(30001), wxString(L"Open First\tCtrl+L"));
     // The page icons are the program's own 32 x 32 ones, not black squares.
     for (int n = 0; n < Configuration::kPageCount; ++n) {
@@ -142,8 +141,7 @@ TEST_F(PrefsMainWindow, AShortcutAndThePagesOptionsSurviveOkAndARestart)
 
 TEST_F(PrefsMainWindow, TheTabStopMessageIsARealMessageBox)
 {
-    if (!OpenOverAComparePage())
-        GTEST_SKIP() << "needs a display";
+    TDX_NEED(OpenOverAComparePage(), "a display");
     tdxSetPrefsMessageHook(nullptr);
     auto* stop = wxDynamicCast(m_dialog->FindWindow(Configuration::ID_TAB_STOP), wxTextCtrl);
     stop->SetValue(L"0");

@@ -108,6 +108,7 @@ protected:
             return false;
         tdxStartupArgs args;
         args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(a), wxString::FromUTF8(b)};
+        args.m_aParams = args.m_mapPaths[STARTUP_PATH_FILE];
         args.m_bNoArguments = false;
         m_main->RunStartupArgs(args);
         // The options chosen (ignore options among them) decide what the compare finds.
@@ -261,8 +262,7 @@ wxString Shown(Configuration* dialog, const stRoundTrip& row)
 
 TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
 {
-    if (!StartProgram())
-        GTEST_SKIP() << "needs a display, xdotool and a window manager";
+    TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
     ASSERT_TRUE(OpenPreferences());
     // A first store writes what a fresh file lacks; each row is read against the last one.
     wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
@@ -329,8 +329,7 @@ TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
 
 TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
 {
-    if (!StartProgram())
-        GTEST_SKIP() << "needs a display, xdotool and a window manager";
+    TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
     ASSERT_TRUE(OpenPreferences());
     wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
     Click(tabs);
@@ -361,8 +360,7 @@ TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
 
 TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
 {
-    if (!StartProgram())
-        GTEST_SKIP() << "needs a display, xdotool and a window manager";
+    TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
     // alt+F4 is the window manager's close (openbox's binding): it asks the window to close.
     for (const wchar_t* keys : {L"alt+F4", L"Escape"}) {
         SCOPED_TRACE(keys);
@@ -394,8 +392,7 @@ TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
 TEST_F(PrefsUser, ARefusedTabStopShowsItsFieldWhereverTheEditWas)
 {
     m_options->m_nTabStopValue = -5; // as a hand-edited tdx.conf gives it
-    if (!StartProgram())
-        GTEST_SKIP() << "needs a display, xdotool and a window manager";
+    TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
     ASSERT_TRUE(OpenPreferences());
     auto* moves = Control<wxCheckBox>(10121);
     ASSERT_TRUE(ShowWindow(moves));
@@ -427,8 +424,7 @@ TEST_F(PrefsUser, AllPageIconsFitAtTheFirstSizeWithTheTreeShownAndHidden)
     for (const bool tree : {false, true}) {
         SCOPED_TRACE(tree ? "tree shown" : "tree hidden");
         m_options->m_bShowPreferencesTree = tree;
-        if (!StartProgram())
-            GTEST_SKIP() << "needs a display, xdotool and a window manager";
+        TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
         ASSERT_TRUE(OpenPreferences());
         wxListView* list = m_dialog->GetPageBook()->GetListView();
         ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen(); }));

@@ -2,6 +2,7 @@
 // A test with a private home folder, a fresh options object, the application state made
 // from it and, when a display exists, the test frame. Window layers' tests derive from it.
 #include "support/GuiTest.h"
+#include "support/RealInput.h"
 #include "support/TempDir.h"
 #include "support/TestFrame.h"
 
@@ -39,7 +40,9 @@ protected:
             return false;
         m_frame = new TestFrame;
         m_frame->Show();
-        RunPendingEvents();
+        // Shown by the window manager at its size, and laid out.
+        WaitFor([&] { return m_frame->IsShownOnScreen(); }, 5000);
+        WaitIdle(100);
         return true;
     }
 

@@ -1,15 +1,13 @@
 #pragma once
 // For tests run by gui_test_main.cpp: whether the GUI library could be started.
+#include "support/Need.h"
+
 #include <gtest/gtest.h>
 
 namespace tdxtest {
 bool HaveDisplay();
 } // namespace tdxtest
 
-// Skips a test that needs fonts, system colours or device contexts when no X display exists
-// (scripts/test.sh provides one).
-#define TDX_NEED_DISPLAY()                                                                         \
-    do {                                                                                           \
-        if (!::tdxtest::HaveDisplay())                                                             \
-            GTEST_SKIP() << "needs a display";                                                     \
-    } while (0)
+// A test that needs fonts, system colours, device contexts or real windows begins with this:
+// without a display it is skipped (or fails, under TDX_REQUIRE_DISPLAY=1).
+#define TDX_NEED_DISPLAY() TDX_NEED(::tdxtest::HaveDisplay(), "a display")

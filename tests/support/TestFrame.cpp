@@ -1,5 +1,7 @@
 #include "support/TestFrame.h"
 
+#include "support/RealInput.h"
+
 #include "app/tdxColours.h"
 #include "options/tdxOptions.h"
 
@@ -15,62 +17,14 @@
 
 namespace tdxtest {
 
-namespace {
-
-// One round of the queue: native events, then posted and pending events, then idle.
-bool ServeOnce(wxEventLoopBase& loop)
-{
-    bool any = false;
-    while (loop.Pending()) {
-        loop.Dispatch();
-        any = true;
-    }
-    if (wxTheApp) {
-        if (wxTheApp->HasPendingEvents()) {
-            wxTheApp->ProcessPendingEvents();
-            any = true;
-        }
-    }
-    loop.ProcessIdle();
-    return any;
-}
-
-// Serves the events inside an active loop, so that CallAfter and Destroy work as they do
-// in the program.
-template <class Body> bool WithLoop(Body&& body)
-{
-    wxEventLoopBase* running = wxEventLoopBase::GetActive();
-    if (running)
-        return body(*running);
-    wxGUIEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    return body(loop);
-}
-
-} // namespace
-
 bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    return WithLoop([&](wxEventLoopBase& loop) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() >= end)
-                return done();
-            if (!ServeOnce(loop))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    return WaitFor(done, timeoutMs);
 }
 
 void RunPendingEvents()
 {
-    WithLoop([](wxEventLoopBase& loop) {
-        for (int round = 0; round < 5 && ServeOnce(loop); ++round) {
-        }
-        return true;
-    });
+    ServePendingEvents();
 }
 
 TestFrame::TestFrame()

@@ -15,7 +15,6 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include <wx/uiaction.h>
 
 #include "RemoteDialogFixture.h"
 
@@ -39,8 +38,7 @@ protected:
         WriteBytes(m_a, "one\ntwo\nthree\n");
         WriteBytes(m_b, "one\n2\nthree\n");
         WriteBytes(m_root + "/r.txt", "one\ntwo\nthree\nfour\n");
-        if (!MakeMainWindow())
-            GTEST_SKIP() << "needs a display";
+        TDX_NEED(MakeMainWindow(), "a display");
         m_main->SetSize(0, 0, 900, 600);
         ASSERT_TRUE(CompareFiles(m_a, m_b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
         tdxRemoteHost* host = m_main->GetRemoteHost();

@@ -6,6 +6,7 @@
 #include "remote/engine/net/NetTestSupport.h"
 #include "remote/manager/orvNetManager.h"
 
+#include "support/RealInput.h"
 #include "support/GuiTest.h"
 #include "support/TestFrame.h"
 
@@ -15,7 +16,6 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <memory>
@@ -108,27 +108,15 @@ protected:
     static bool Exists(const std::string& path) { return wxFileName::Exists(W(path)); }
 
 public:
-    // A real click in the middle of the window (or at a point of it). Other test programs
-    // share the X server and click too: the dialogs stand in a corner of the screen
-    // nobody else uses, are raised first, and a click that did not land is made again.
+    // A real click in the middle of the window (or at a point of it), then a wait until it
+    // has done what it should.
     static bool ClickUntil(wxWindow* window, const std::function<bool()>& landed,
                            wxPoint at = wxDefaultPosition)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            tdxtest::RunEventsUntil([&] { return window->IsShownOnScreen(); }, 5000);
-            wxGetTopLevelParent(window)->Raise();
-            tdxtest::RunPendingEvents();
-            const wxPoint point = at == wxDefaultPosition
-                                      ? wxPoint(window->GetSize().GetWidth() / 2, window->GetSize().GetHeight() / 2)
-                                      : at;
-            wxUIActionSimulator sim;
-            sim.MouseMove(window->ClientToScreen(point));
-            tdxtest::RunPendingEvents();
-            sim.MouseClick();
-            if (tdxtest::RunEventsUntil(landed, attempt == 2 ? 30000 : 5000))
-                return true;
-        }
-        return false;
+        if (!tdxtest::WaitFor([&] { return window->IsShownOnScreen(); }, 5000))
+            return false;
+        tdxtest::Activate(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)));
+        return tdxtest::ClickAndWaitFor(window, landed, at);
     }
     static void Click(wxWindow* window)
     {

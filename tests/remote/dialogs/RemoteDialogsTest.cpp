@@ -132,8 +132,7 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!tdxtest::HaveDisplay())
-            GTEST_SKIP() << "needs a display";
+        TDX_NEED(tdxtest::HaveDisplay(), "a display");
         m_pFrame = new wxFrame(nullptr, wxID_ANY, "rows", wxDefaultPosition, wxSize(500, 400));
         m_pList = new wxListCtrl(m_pFrame, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT);
         m_pList->InsertColumn(0, "Name");

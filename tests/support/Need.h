@@ -1,0 +1,27 @@
+#pragma once
+// What a test needs of the machine: a display, a server program, a tool. Without it the test
+// is skipped, unless TDX_REQUIRE_DISPLAY=1 (scripts/test.sh and so CI set it): then the run
+// must not pass with the test unrun, and the test fails naming what was missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tdxtest {
+
+inline bool RequireEverything()
+{
+    const char* value = std::getenv("TDX_REQUIRE_DISPLAY");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+} // namespace tdxtest
+
+#define TDX_NEED(condition, what)                                                                  \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            if (::tdxtest::RequireEverything())                                                    \
+                FAIL() << "missing: " << (what);                                                   \
+            GTEST_SKIP() << "needs " << (what);                                                    \
+        }                                                                                          \
+    } while (0)

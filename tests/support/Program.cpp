@@ -1,0 +1,230 @@
+#include "support/Program.h"
+
+#include "support/RealInput.h"
+#include "support/XDisplay.h"
+
+#include <wx/defs.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tdxtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+unsigned long Id(const std::string& window)
+{
+    return std::strtoul(window.c_str(), nullptr, 0);
+}
+
+std::string Number(long value)
+{
+    return std::to_string(value);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string XTool(const std::vector<std::string>& argv, int timeoutMs)
+{
+    return RunTool(argv, timeoutMs).m_output;
+}
+
+Program::Program(std::vector<std::string> argv, std::vector<std::string> env)
+{
+    m_outputPath = m_home.path() + "/.program-output.txt";
+    std::vector<std::string> settings{"HOME=" + m_home.path(), "TMPDIR=" + m_home.path(), "NO_AT_BRIDGE=1",
+                                      "GSETTINGS_BACKEND=memory"};
+    if (const char* display = std::getenv("DISPLAY"))
+        settings.push_back(std::string("DISPLAY=") + display);
+    settings.insert(settings.end(), env.begin(), env.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string& setting : settings) {
+            const size_t equals = setting.find('=');
+            const std::string name = setting.substr(0, equals);
+            if (equals + 1 == setting.size())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), setting.c_str() + equals + 1, 1);
+        }
+        const int out = open(m_outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    m_pid = pid;
+}
+
+Program::~Program()
+{
+    if (m_pid > 0 && m_status == -1) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+std::vector<std::string> Program::Windows(const std::string& title) const
+{
+    std::istringstream ids(XTool(
+        {"xdotool", "search", "--all", "--onlyvisible", "--pid", Number(m_pid), "--name", "^" + title + "$"}));
+    std::vector<std::string> windows;
+    for (std::string id; ids >> id;)
+        windows.push_back(id);
+    return windows;
+}
+
+std::string Program::WaitForWindow(const std::string& title, int timeoutMs) const
+{
+    std::string found;
+    WaitFor(
+        [&] {
+            const std::vector<std::string> windows = Windows(title);
+            if (!windows.empty())
+                found = windows.front();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return !found.empty();
+        },
+        timeoutMs);
+    return found;
+}
+
+bool Program::Activate(const std::string& window) const
+{
+    return RunTool({"xdotool", "windowactivate", "--sync", window}, 5000).m_status == 0;
+}
+
+void Program::Keys(const std::string& window, const std::string& chords) const
+{
+    Activate(window);
+    std::vector<std::string> argv{"xdotool", "key", "--clearmodifiers", "--delay", "40"};
+    std::istringstream in(chords);
+    for (std::string chord; in >> chord;)
+        argv.push_back(chord);
+    RunTool(argv);
+}
+
+void Program::Type(const std::string& window, const std::string& text) const
+{
+    Activate(window);
+    RunTool({"xdotool", "type", "--clearmodifiers", "--delay", "30", "--", text});
+}
+
+void Program::Click(const std::string& window, wxPoint at, int modifiers, int button) const
+{
+    const wxRect rect = Geometry(window);
+    std::vector<std::string> argv{"xdotool", "mousemove", "--sync", Number(rect.x + at.x), Number(rect.y + at.y)};
+    std::vector<std::string> held;
+    if (modifiers & wxMOD_SHIFT)
+        held.push_back("shift");
+    if (modifiers & wxMOD_CONTROL)
+        held.push_back("ctrl");
+    if (modifiers & wxMOD_ALT)
+        held.push_back("alt");
+    for (const std::string& key : held) {
+        argv.push_back("keydown");
+        argv.push_back(key);
+    }
+    argv.push_back("click");
+    argv.push_back(Number(button));
+    for (const std::string& key : held) {
+        argv.push_back("keyup");
+        argv.push_back(key);
+    }
+    RunTool(argv);
+}
+
+wxRect Program::Geometry(const std::string& window) const
+{
+    return WindowScreenRect(Id(window));
+}
+
+bool Program::Resize(const std::string& window, wxSize size) const
+{
+    RunTool({"xdotool", "windowsize", "--sync", window, Number(size.x), Number(size.y)}, 5000);
+    return WaitFor([&] { return Geometry(window).GetSize() == size; }, 5000);
+}
+
+bool Program::Maximize(const std::string& window, bool maximize) const
+{
+    const wxSize before = Geometry(window).GetSize();
+    if (!RequestMaximize(Id(window), maximize))
+        return false;
+    return WaitFor([&] { return Geometry(window).GetSize() != before; }, 5000);
+}
+
+void Program::Close(const std::string& window) const
+{
+    RequestClose(Id(window));
+}
+
+wxImage Program::Capture(const std::string& window) const
+{
+    return CaptureScreenRect(Geometry(window));
+}
+
+int Program::WaitExit(int timeoutMs)
+{
+    if (m_status != -1 || m_pid <= 0)
+        return m_status;
+    WaitFor(
+        [&] {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) != m_pid) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return false;
+            }
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        },
+        timeoutMs);
+    return m_status;
+}
+
+int Program::CloseAndWait(const std::string& window, int timeoutMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_status == -1 && Clock::now() < end) {
+        Close(window);
+        WaitExit(1000);
+    }
+    return m_status;
+}
+
+std::string Program::Output() const
+{
+    return ReadAll(m_outputPath);
+}
+
+std::vector<std::string> Program::ToolkitWarnings() const
+{
+    return ToolkitWarningsIn(Output());
+}
+
+} // namespace tdxtest

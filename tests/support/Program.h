@@ -1,0 +1,72 @@
+#pragma once
+// The real program as a user starts it: its own process on the test's display, a private
+// HOME and TMPDIR, its output kept in a file. Its windows are found by title and driven with
+// real input (xdotool), resized, maximised and closed as a window manager does.
+#include "support/TempDir.h"
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace tdxtest {
+
+class Program {
+public:
+    // argv[0] is the program's path; env holds NAME=VALUE lines set over the test's own
+    // environment (HOME, TMPDIR and DISPLAY come first and may be overridden there;
+    // "NAME=" with nothing after it removes NAME).
+    explicit Program(std::vector<std::string> argv, std::vector<std::string> env = {});
+    ~Program(); // a program still running is killed
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    bool Started() const { return m_pid > 0; }
+    // The private home folder (also TMPDIR), and its options folder.
+    const TempDir& Home() const { return m_home; }
+    std::string OptionsFolder() const { return m_home.path() + "/.orv/tdx"; }
+
+    // The X id of the program's first window whose title is exactly title, or "" when none
+    // shows within the time.
+    std::string WaitForWindow(const std::string& title, int timeoutMs = 30000) const;
+    // Every visible window of the program with that title, now.
+    std::vector<std::string> Windows(const std::string& title) const;
+
+    bool Activate(const std::string& window) const;
+    // Key chords in xdotool's names into the window, activated first ("alt+e Up Return").
+    void Keys(const std::string& window, const std::string& chords) const;
+    void Type(const std::string& window, const std::string& text) const;
+    // A click at a point of the window's client area (wxMOD_* modifiers, button 1-3).
+    void Click(const std::string& window, wxPoint at, int modifiers = 0, int button = 1) const;
+    wxRect Geometry(const std::string& window) const;
+    bool Resize(const std::string& window, wxSize size) const;
+    bool Maximize(const std::string& window, bool maximize = true) const;
+    // Asks the window to close as the window manager's close button does.
+    void Close(const std::string& window) const;
+    wxImage Capture(const std::string& window) const;
+
+    // Waits for the program's end: its exit status (128 + signal), or -1 if still running.
+    int WaitExit(int timeoutMs);
+    // Asks the window to close until the program has ended (a close refused while it is busy
+    // is asked again); the exit status, or -1.
+    int CloseAndWait(const std::string& window, int timeoutMs = 60000);
+
+    // Standard output and error so far.
+    std::string Output() const;
+    // The lines of Output that no run may print (see IsToolkitWarning).
+    std::vector<std::string> ToolkitWarnings() const;
+
+private:
+    TempDir m_home;
+    std::string m_outputPath;
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+// Runs a short command of the X tools (argv form) on the test's display; its output.
+std::string XTool(const std::vector<std::string>& argv, int timeoutMs = 20000);
+
+} // namespace tdxtest

@@ -1,0 +1,359 @@
+#include "support/RealInput.h"
+
+#include "support/XDisplay.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/thread.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tdxtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One round of the queue: native events, then posted and pending events, then idle.
+bool ServeOnce(wxEventLoopBase& loop)
+{
+    bool any = false;
+    while (loop.Pending()) {
+        loop.Dispatch();
+        any = true;
+    }
+    if (wxTheApp && wxTheApp->HasPendingEvents()) {
+        wxTheApp->ProcessPendingEvents();
+        any = true;
+    }
+    loop.ProcessIdle(); // idle handlers that ask for more would never let the loop be quiet
+    return any;
+}
+
+// Serves the events inside an active loop, so that CallAfter and Destroy work as they do in
+// the program. Outside the GUI thread, or without the GUI library, there is nothing to serve.
+template <class Body> bool WithLoop(Body&& body)
+{
+    if (!wxTheApp || !wxThread::IsMain())
+        return body(nullptr);
+    if (wxEventLoopBase* running = wxEventLoopBase::GetActive())
+        return body(running);
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    return body(&loop);
+}
+
+// The toolkit's functions that give a window's X id and wait for its drawing to reach the
+// server; looked up at run time, so the tests need no toolkit headers.
+template <class Function> Function ToolkitFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+void SyncToolkitDisplay()
+{
+    static const auto defaultDisplay = ToolkitFunction<void* (*)()>("gdk_display_get_default");
+    static const auto sync = ToolkitFunction<void (*)(void*)>("gdk_display_sync");
+    if (defaultDisplay && sync && wxThread::IsMain())
+        if (void* display = defaultDisplay())
+            sync(display);
+}
+
+std::string Number(long value)
+{
+    return std::to_string(value);
+}
+
+std::vector<std::string> Split(const std::string& chords)
+{
+    std::istringstream in(chords);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> ModifierNames(int modifiers)
+{
+    std::vector<std::string> names;
+    if (modifiers & wxMOD_SHIFT)
+        names.push_back("shift");
+    if (modifiers & wxMOD_CONTROL)
+        names.push_back("ctrl");
+    if (modifiers & wxMOD_ALT)
+        names.push_back("alt");
+    return names;
+}
+
+wxPoint ScreenPoint(wxWindow* window, wxPoint at)
+{
+    if (at == wxDefaultPosition) {
+        const wxSize size = window->GetClientSize();
+        at = wxPoint(size.x / 2, size.y / 2);
+    }
+    return window->ClientToScreen(at);
+}
+
+// Moves the pointer there, holds the modifiers, and runs the button action; then serves
+// the events that follow until the windows are idle, unless told not to.
+void Pointer(wxWindow* window, wxPoint at, int modifiers, const std::vector<std::string>& action,
+             bool settle = true)
+{
+    const wxPoint point = ScreenPoint(window, at);
+    std::vector<std::string> argv{"xdotool", "mousemove", "--sync", Number(point.x), Number(point.y)};
+    const std::vector<std::string> held = ModifierNames(modifiers);
+    for (const std::string& key : held) {
+        argv.push_back("keydown");
+        argv.push_back(key);
+    }
+    argv.insert(argv.end(), action.begin(), action.end());
+    for (const std::string& key : held) {
+        argv.push_back("keyup");
+        argv.push_back(key);
+    }
+    RunTool(argv);
+    if (settle)
+        WaitIdle();
+}
+
+} // namespace
+
+void ServePendingEvents()
+{
+    WithLoop([](wxEventLoopBase* loop) {
+        for (int round = 0; loop && round < 5 && ServeOnce(*loop); ++round) {
+        }
+        return true;
+    });
+}
+
+void WaitIdle(int quietMs, int timeoutMs)
+{
+    WithLoop([&](wxEventLoopBase* loop) {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        auto quietSince = Clock::now();
+        while (Clock::now() < end) {
+            SyncToolkitDisplay();
+            if (loop && ServeOnce(*loop)) {
+                quietSince = Clock::now();
+                continue;
+            }
+            if (Clock::now() - quietSince >= std::chrono::milliseconds(quietMs))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    });
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    return WithLoop([&](wxEventLoopBase* loop) {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            if (done())
+                return true;
+            if (Clock::now() >= end)
+                return done();
+            if (!loop || !ServeOnce(*loop))
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+}
+
+ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs)
+{
+    ToolRun run;
+    int out[2];
+    if (argv.empty() || pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    if (pid < 0) {
+        close(out[0]);
+        return run;
+    }
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            run.m_output.append(buffer, static_cast<size_t>(n));
+    };
+    bool ended = WaitFor(
+        [&] {
+            drain();
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) != pid)
+                return false;
+            run.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        },
+        timeoutMs);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    drain();
+    close(out[0]);
+    return run;
+}
+
+unsigned long XWindowOf(wxTopLevelWindow* top)
+{
+    static const auto windowOf = ToolkitFunction<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto idOf = ToolkitFunction<unsigned long (*)(void*)>("gdk_x11_window_get_xid");
+    if (!top || !windowOf || !idOf)
+        return 0;
+    void* window = windowOf(top->GetHandle());
+    return window ? idOf(window) : 0;
+}
+
+bool Activate(wxTopLevelWindow* top)
+{
+    if (!top || !top->IsShown())
+        return false;
+    WaitIdle();
+    if (top->IsActive())
+        return true;
+    RunTool({"xdotool", "windowactivate", "--sync", Number(static_cast<long>(XWindowOf(top)))}, 5000);
+    const bool active = WaitFor([&] { return top->IsActive(); }, 5000);
+    WaitIdle();
+    return active;
+}
+
+bool FocusOn(wxWindow* window)
+{
+    if (!window)
+        return false;
+    if (!Activate(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window))))
+        return false;
+    auto focused = [&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == window || window->IsDescendant(const_cast<wxWindow*>(focus)));
+    };
+    if (!focused())
+        window->SetFocus();
+    const bool ok = WaitFor(focused, 5000);
+    WaitIdle();
+    return ok;
+}
+
+void PressKeys(const std::string& chords)
+{
+    std::vector<std::string> argv{"xdotool", "key", "--clearmodifiers", "--delay", "40"};
+    for (const std::string& chord : Split(chords))
+        argv.push_back(chord);
+    RunTool(argv);
+    WaitIdle();
+}
+
+void TypeText(const wxString& text)
+{
+    RunTool({"xdotool", "type", "--clearmodifiers", "--delay", "30", "--", text.utf8_string()});
+    WaitIdle();
+}
+
+void Click(wxWindow* window, wxPoint at, int modifiers, int button)
+{
+    Pointer(window, at, modifiers, {"click", Number(button)});
+}
+
+bool ClickAndWaitFor(wxWindow* window, const std::function<bool()>& done, wxPoint at, int timeoutMs)
+{
+    Pointer(window, at, 0, {"click", "1"}, false);
+    return WaitFor(done, timeoutMs);
+}
+
+void DoubleClick(wxWindow* window, wxPoint at)
+{
+    Pointer(window, at, 0, {"click", "--repeat", "2", "--delay", "60", "1"});
+}
+
+void Wheel(wxWindow* window, int notches, wxPoint at)
+{
+    if (notches == 0)
+        return;
+    Pointer(window, at, 0,
+            {"click", "--repeat", Number(notches < 0 ? -notches : notches), "--delay", "30", notches < 0 ? "4" : "5"});
+}
+
+bool ResizeTop(wxTopLevelWindow* top, wxSize size)
+{
+    const unsigned long id = XWindowOf(top);
+    if (!id)
+        return false;
+    if (top->IsMaximized())
+        MaximizeTop(top, false);
+    if (top->GetSize() == size)
+        return true;
+    // The window manager sizes the client window; the toolkit counts the frame in.
+    const wxRect client = WindowScreenRect(id);
+    const wxSize frame = top->GetSize() - client.GetSize();
+    const wxSize wanted = size - frame;
+    RunTool({"xdotool", "windowsize", "--sync", Number(static_cast<long>(id)), Number(wanted.x), Number(wanted.y)},
+            5000);
+    const bool done = WaitFor([&] { return top->GetSize() == size; }, 5000);
+    WaitIdle(100);
+    return done;
+}
+
+bool MaximizeTop(wxTopLevelWindow* top, bool maximize)
+{
+    const unsigned long id = XWindowOf(top);
+    if (!id || !RequestMaximize(id, maximize))
+        return false;
+    const bool done = WaitFor([&] { return top->IsMaximized() == maximize; }, 5000);
+    WaitIdle(100);
+    return done;
+}
+
+wxImage CaptureScreen()
+{
+    WaitIdle();
+    return CaptureScreenRect();
+}
+
+wxImage Capture(wxWindow* window)
+{
+    WaitIdle();
+    return CaptureScreenRect(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+}
+
+bool SaveScreenshot(const std::string& path)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxImage shot = CaptureScreenRect();
+    return shot.IsOk() && shot.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+std::string TestOutputPath(const std::string& name)
+{
+    const char* folder = std::getenv("TDX_TEST_OUTPUT");
+    std::string path = folder && *folder ? folder : "/tmp/tdx-test-output";
+    for (size_t at = 1; at <= path.size(); ++at)
+        if (at == path.size() || path[at] == '/')
+            mkdir(path.substr(0, at).c_str(), 0755);
+    return path + "/" + name;
+}
+
+} // namespace tdxtest

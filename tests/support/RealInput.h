@@ -1,0 +1,74 @@
+#pragma once
+// Real input for the tests that stand for a user. Keys, clicks, resizing and maximising go
+// through the X server (xdotool's XTEST events, the window manager's requests), so GTK's own
+// key handling, focus moves and layout take part as they do for a user; the test process
+// serves its events while the input arrives. Every window test drives windows this way.
+//
+// Each GUI test process has an X server and a window manager of its own
+// (gui_test_main.cpp), so nothing else takes its focus or its pointer.
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxTopLevelWindow;
+class wxWindow;
+
+namespace tdxtest {
+
+// Serves the events that are waiting now (a few rounds), without waiting for more.
+void ServePendingEvents();
+// Serves events (native, posted, idle) until none came for quietMs, at most timeoutMs.
+void WaitIdle(int quietMs = 50, int timeoutMs = 5000);
+// Serves events until done() holds; false if it still does not after timeoutMs.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Runs a program (argv form) while serving events; its exit status and standard output.
+struct ToolRun {
+    int m_status = -1;
+    std::string m_output;
+};
+ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs = 20000);
+
+// The X window id of a top-level window.
+unsigned long XWindowOf(wxTopLevelWindow* top);
+
+// Activates the window through the window manager and waits until the toolkit says so.
+bool Activate(wxTopLevelWindow* top);
+// Activates the window's top-level window and gives the window the keyboard focus.
+bool FocusOn(wxWindow* window);
+
+// Key chords in xdotool's names, separated by blanks, typed into the focused window:
+// "Down Down", "ctrl+Home", "shift+Tab", "Page_Down", "F3", "Escape", "ctrl+v".
+void PressKeys(const std::string& chords);
+// Text typed character by character into the focused window.
+void TypeText(const wxString& text);
+
+// A real click at a point of a window, in its client coordinates (the middle by default);
+// modifiers are wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT; buttons 1 left, 2 middle, 3 right.
+void Click(wxWindow* window, wxPoint at = wxDefaultPosition, int modifiers = 0, int button = 1);
+void DoubleClick(wxWindow* window, wxPoint at = wxDefaultPosition);
+// A click, then a wait until done() holds, checked while the click's events are served (a
+// state that the click starts and that soon passes is seen).
+bool ClickAndWaitFor(wxWindow* window, const std::function<bool()>& done, wxPoint at = wxDefaultPosition,
+                     int timeoutMs = 30000);
+// Turns the mouse wheel over a window: positive notches scroll down.
+void Wheel(wxWindow* window, int notches, wxPoint at = wxDefaultPosition);
+
+// The top-level window resized or maximised through the window manager, as a user does;
+// each waits until the toolkit has the new size.
+bool ResizeTop(wxTopLevelWindow* top, wxSize size);
+bool MaximizeTop(wxTopLevelWindow* top, bool maximize = true);
+
+// What is on screen: all of it, or a window's client area.
+wxImage CaptureScreen();
+wxImage Capture(wxWindow* window);
+// The screen as a PNG; false if it could not be written.
+bool SaveScreenshot(const std::string& path);
+// Where a test leaves its pictures: $TDX_TEST_OUTPUT, else /tmp/tdx-test-output.
+std::string TestOutputPath(const std::string& name);
+
+} // namespace tdxtest

@@ -1,0 +1,344 @@
+#include "support/XDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tdxtest {
+
+namespace {
+
+// A child that goes when the test process goes, even when the test crashes.
+pid_t SpawnTied(const std::vector<const char*>& argv, const char* log = "/dev/null")
+{
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(1);
+    const int null = open("/dev/null", O_RDWR);
+    const int out = open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (null >= 0)
+        dup2(null, 0);
+    if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    for (int fd = 3; fd < 256; ++fd)
+        close(fd);
+    std::vector<char*> args;
+    for (const char* a : argv)
+        args.push_back(const_cast<char*>(a));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::string text;
+    if (FILE* in = std::fopen(path.c_str(), "r")) {
+        char buffer[1024];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, in))
+            text.append(buffer, n);
+        std::fclose(in);
+    }
+    return text;
+}
+
+void EndChild(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+bool ManagerRuns(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    const bool runs = status == Success && type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return runs;
+}
+
+// One short connection per request: the toolkit's own connection is left alone.
+class Connection {
+public:
+    Connection() : m_display(XOpenDisplay(nullptr)) {}
+    ~Connection()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    Display* get() const { return m_display; }
+
+private:
+    Display* m_display;
+};
+
+int ChannelValue(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    const unsigned long value = (pixel >> shift) & mask;
+    return static_cast<int>(value * 255 / mask);
+}
+
+} // namespace
+
+OwnDisplay::~OwnDisplay()
+{
+    Stop();
+}
+
+bool OwnDisplay::Start(const char* screen)
+{
+    const char* before = std::getenv("DISPLAY");
+    const std::string previous = before ? before : "";
+    auto giveUp = [&](const char* why) {
+        std::fprintf(stderr, "no X server of the test's own: %s\n", why);
+        Stop();
+        m_name.clear();
+        if (previous.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", previous.c_str(), 1);
+        return false;
+    };
+    // A number of its own for each test process; one that another server holds makes Xvfb
+    // end at once, and the next number is tried.
+    const auto begin = std::chrono::steady_clock::now();
+    int number = 100 + static_cast<int>(getpid() % 30000);
+    std::unique_ptr<Connection> connection;
+    for (int tries = 0; !connection && tries < 50; ++tries, ++number) {
+        m_name = ':' + std::to_string(number);
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (access(lock.c_str(), F_OK) == 0)
+            continue;
+        m_server = SpawnTied({"Xvfb", m_name.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
+        setenv("DISPLAY", m_name.c_str(), 1);
+        while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(30)) {
+            if (waitpid(m_server, nullptr, WNOHANG) == m_server) {
+                m_server = -1;
+                break;
+            }
+            auto attempt = std::make_unique<Connection>();
+            if (attempt->get()) {
+                connection = std::move(attempt);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!connection)
+            EndChild(m_server);
+    }
+    if (!connection)
+        return giveUp("Xvfb did not start");
+
+    const std::string log = "/tmp/tdx-openbox-" + std::to_string(getpid()) + ".log";
+    m_manager = SpawnTied({"openbox", "--sm-disable"}, log.c_str());
+    while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(30)) {
+        if (ManagerRuns(connection->get())) {
+            unlink(log.c_str());
+            return true;
+        }
+        if (waitpid(m_manager, nullptr, WNOHANG) == m_manager) {
+            m_manager = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string why = "openbox did not start: " + ReadText(log);
+    unlink(log.c_str());
+    return giveUp(why.c_str());
+}
+
+void OwnDisplay::Stop()
+{
+    EndChild(m_manager);
+    EndChild(m_server);
+}
+
+bool RequestMaximize(XWindowId window, bool maximize)
+{
+    Connection connection;
+    Display* display = connection.get();
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = maximize ? 1 : 0; // add or remove
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 2; // as a user asks, through the window manager's own controls
+    const Status sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    return sent != 0;
+}
+
+bool RequestClose(XWindowId window)
+{
+    Connection connection;
+    Display* display = connection.get();
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    return sent != 0;
+}
+
+wxRect WindowScreenRect(XWindowId window)
+{
+    Connection connection;
+    Display* display = connection.get();
+    XWindowAttributes attributes{};
+    if (!display || !XGetWindowAttributes(display, window, &attributes))
+        return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+wxImage CaptureScreenRect(const wxRect& wanted)
+{
+    Connection connection;
+    Display* display = connection.get();
+    if (!display)
+        return {};
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    wxRect rect = wanted.IsEmpty() ? wxRect(0, 0, attributes.width, attributes.height) : wanted;
+    rect.Intersect(wxRect(0, 0, attributes.width, attributes.height));
+    if (rect.IsEmpty())
+        return {};
+    XImage* shot = XGetImage(display, root, rect.x, rect.y, rect.width, rect.height, AllPlanes, ZPixmap);
+    if (!shot)
+        return {};
+    wxImage image(rect.width, rect.height, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            *out++ = static_cast<unsigned char>(ChannelValue(pixel, shot->red_mask));
+            *out++ = static_cast<unsigned char>(ChannelValue(pixel, shot->green_mask));
+            *out++ = static_cast<unsigned char>(ChannelValue(pixel, shot->blue_mask));
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
+bool IsToolkitWarning(const std::string& line)
+{
+    const bool warning = line.find("-CRITICAL **") != std::string::npos ||
+                         line.find("-WARNING **") != std::string::npos ||
+                         line.find("*** BUG ***") != std::string::npos;
+    if (!warning)
+        return false;
+    // Lines from inside the toolkit with no call of ours behind them.
+    static const char* const kToolkitOwn[] = {
+        // The accessibility bridge and the settings store look for a session bus that a
+        // test's X server has not got (the tests also set NO_AT_BRIDGE and a memory store).
+        "Unable to acquire session bus",
+        "Couldn't connect to accessibility bus",
+        "failed to commit changes to dconf",
+    };
+    for (const char* own : kToolkitOwn)
+        if (line.find(own) != std::string::npos)
+            return false;
+    return true;
+}
+
+std::vector<std::string> ToolkitWarningsIn(const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        // pixman says what went wrong on the line after its "*** BUG ***".
+        if (line.find("*** BUG ***") != std::string::npos) {
+            std::string detail;
+            if (std::getline(lines, detail))
+                line += " " + detail;
+        }
+        if (IsToolkitWarning(line))
+            found.push_back(line);
+    }
+    return found;
+}
+
+bool IsWarningBeingMended(const std::string& line)
+{
+    // Size and call faults of the program's own windows that the window tests met when they
+    // first watched stderr; each is being mended where it arises, and its line goes from here
+    // with the fix. A line not listed fails the test program that printed it.
+    static const char* const kBeingMended[] = {
+        "gtk_box_gadget_distribute: assertion 'size >= 0' failed in GtkNotebook",
+        "gtk_box_gadget_distribute: assertion 'size >= 0' failed in GtkScrollbar",
+        "Negative content width",
+        "Negative content height",
+        "gtk_widget_set_size_request: assertion 'width >= -1' failed",
+        "gdk_window_process_updates: assertion 'GDK_IS_WINDOW (window)' failed",
+        "invalid cast from 'wxPizza' to 'GtkWindow'",
+        "gtk_window_get_has_resize_grip: assertion 'GTK_IS_WINDOW (window)' failed",
+        "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed",
+        "pixman_region32_init_rect: Invalid rectangle passed",
+    };
+    for (const char* known : kBeingMended)
+        if (line.find(known) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace tdxtest
