@@ -58,6 +58,9 @@ public:
     void SetCurrentLine(int pane, int32_t row, int mapThroughFilter, int mark, int updateNavigation) override;
     using ItdxPaneController::SetCurrentLine;
     bool GoToLine(int line);
+    // Makes the first difference of pair 1-2 the current line (in pane 2 for lines only
+    // file 2 holds); false without one.
+    bool GoToFirstDifference();
     int GetSelectedRow(int pane);
     // Whether a next and a previous difference exist from a file line of a pane; sets the
     // page's two flags.

@@ -47,7 +47,6 @@ void CTextModes::SetCurrentLine(int pane, int32_t row, int mapThroughFilter, int
     RepaintLineDetails();
 }
 
-
 bool CTextModes::GoToLine(int line)
 {
     if (!m_pPage || !m_pPage->GetSessionRecord())
@@ -73,6 +72,17 @@ bool CTextModes::GoToLine(int line)
     RefreshScrollAndPanes(false);
     RepaintLineDetails();
     return true;
+}
+
+bool CTextModes::GoToFirstDifference()
+{
+    tdxResult* list = GetResult(1);
+    const stDiffHunk* first = list ? list->GetFirstRecord(true) : nullptr;
+    if (!first || first->m_nKind == 0 || m_nCurrentPair != 1)
+        return false;
+    const bool insertion = first->m_nKind == 'a';
+    RecordActivePane(insertion ? 2 : 1);
+    return GoToLine(insertion ? first->m_nFirst2 : first->m_nFirst1);
 }
 
 void CTextModes::UpdateDiffNavFlags(int pair, int pane, int32_t line, bool includeInserts)

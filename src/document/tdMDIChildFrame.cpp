@@ -352,6 +352,8 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         }
         link->UpdateStatusBar();
     }
+    if (view && view->IsReady(true) && tdxOptions::Get()->m_bMoveToFirstDifferenceAfterComparing)
+        view->GoToFirstDifference();
 }
 
 void tdMDIChildFrame::OnReportSummaryEvent(wxCommandEvent& /*event*/)

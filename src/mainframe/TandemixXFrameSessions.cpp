@@ -9,6 +9,7 @@
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
+#include "document/tdxPageModals.h"
 #include "engine/support/tdxProgress.h"
 #include "options/tdxOptions.h"
 #include "panes/tdxListBox.h"
@@ -239,12 +240,14 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
     for (size_t i = 0; i < count; ++i)
         if (auto* page = dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(i)))
             pages.push_back(page);
-    // A running compare keeps everything open; one that cannot be refused is stopped and
-    // waited for, so no worker outlives its page.
+    // A running compare keeps everything open unless the user lets it be stopped; one that
+    // cannot be refused is stopped and waited for, so no worker outlives its page.
     const bool busy = std::any_of(pages.begin(), pages.end(),
                                   [](tdMDIChildFrame* p) { return p->m_nBusy.load(std::memory_order_acquire); });
     if (busy) {
-        if (event.CanVeto()) {
+        if (event.CanVeto() &&
+            tdxPageModals().Message(this, Tr("A compare is still running.") + "\n" + Tr("Stop it and close the window?"),
+                                    Tr("Tandemix Mevo"), wxYES_NO | wxICON_QUESTION) != wxYES) {
             event.Veto();
             return;
         }
