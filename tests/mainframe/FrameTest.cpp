@@ -8,6 +8,7 @@
 #include "panes/tdxListBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "MainWindowFixture.h"
+#include "document/PageFakes.h"
 
 #include <wx/clipbrd.h>
 #include <wx/notebook.h>
@@ -87,7 +88,10 @@ TEST_F(MainWindowTest, CloseWaitsForABusyPageAndAsksEveryPageFirst)
     ASSERT_NE(page, nullptr);
     const wxString before = m_options->m_strFramesPerspective;
     page->m_nBusy.store(1);
+    tdxtest::RecordingModals modals; // "No": the compare goes on
     EXPECT_FALSE(m_main->Close(false)); // vetoed: the compare runs
+    ASSERT_EQ(modals.messages.size(), 1u) << "the refusal is told";
+    EXPECT_EQ(modals.messages[0].text, "A compare is still running.\nStop it and close the window?");
     EXPECT_EQ(FindMainFrame(), m_main);
     EXPECT_EQ(page->m_nClosing.load(), 0);
     EXPECT_EQ(m_options->m_strFramesPerspective, before); // nothing saved
