@@ -246,8 +246,8 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
                                   [](tdMDIChildFrame* p) { return p->m_nBusy.load(std::memory_order_acquire); });
     if (busy) {
         if (event.CanVeto() &&
-            tdxPageModals().Message(this, Tr("A compare is still running.") + "\n" + Tr("Stop it and close the window?"),
-                                    Tr("Tandemix Mevo"), wxYES_NO | wxICON_QUESTION) != wxYES) {
+            tdxPageModals().Message(this, tdxTr("A compare is still running.") + "\n" + tdxTr("Stop it and close the window?"),
+                                    tdxTr("Tandemix Mevo"), wxYES_NO | wxICON_QUESTION) != wxYES) {
             event.Veto();
             return;
         }
