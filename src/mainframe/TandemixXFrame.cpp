@@ -62,6 +62,7 @@ enum : int {
     ID_OUTPUT_LIST = 20005,
     ID_STATUS_BAR = 20010,
     ID_TIMER = 3,
+    ID_CLOSE_RETRY = 4,
     // The output pane's context menu.
     ID_OUTPUT_HIDE = 1000,
     ID_OUTPUT_CLEAR_ACTIVE = 1001,
@@ -88,7 +89,7 @@ TandemixXFrame* FindMainFrame()
 TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWindowID nId)
     : wxAuiMDIParentFrame(pParent, nId, strTitle, wxDefaultPosition, wxSize(800, 600),
                           wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "frame"),
-      m_timer(this, ID_TIMER)
+      m_timer(this, ID_TIMER), m_closeRetry(this, ID_CLOSE_RETRY)
 {
     g_pMainFrame.store(this, std::memory_order_release);
     tdxSetMainWindowLink(this);
@@ -185,6 +186,11 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     Bind(wxEVT_SIZE, &TandemixXFrame::OnSize, this);
     Bind(wxEVT_ACTIVATE, &TandemixXFrame::OnActivate, this);
     Bind(wxEVT_TIMER, &TandemixXFrame::OnTimer, this, ID_TIMER);
+    // A close refused while compares ran is tried again once they have ended.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!m_bClosing)
+            Close();
+    }, ID_CLOSE_RETRY);
     Bind(tdEVT_PROGRESS_TEXT, &TandemixXFrame::OnProgressText, this);
     Bind(tdEVT_SYNC_PROGRESS_TEXT, &TandemixXFrame::OnSyncProgressText, this);
     Bind(tdEVT_GUI_CALL, &TandemixXFrame::OnGuiCall, this);
@@ -205,6 +211,7 @@ TandemixXFrame::~TandemixXFrame()
         m_guiCallDone.wait(lock, [this] { return m_nGuiCallWaiters == 0; });
     }
     m_timer.Stop();
+    m_closeRetry.Stop();
     // The pages go before the notebook does: a page taken down inside the notebook's own
     // destruction would remove itself from a half-destroyed notebook.
     // A page whose deletion is still pending (Destroy only schedules it) is deleted here.
@@ -352,7 +359,7 @@ void TandemixXFrame::OnStatusBarSize(wxSizeEvent& event)
 {
     event.Skip();
     PlaceStatusIcon();
-    FitStatusTextField();
+    FitStatusFields();
 }
 
 void TandemixXFrame::PlaceStatusIcon()

@@ -265,9 +265,9 @@ private:
     void BuildOutputPane();
     void BuildStatusBar();
     void PlaceStatusIcon();
-    // Widens the status text field to its text where the widths of a mode or of the
-    // progress row would cut the counts off.
-    void FitStatusTextField();
+    // Widens the notice and the counts fields to their texts where the widths of a mode or
+    // of the progress row would cut them off.
+    void FitStatusFields();
     void SaveLayout();
     void LookUpCachedMenuItems();
     void InitFolderCompareTools();
@@ -345,6 +345,9 @@ private:
     std::unique_ptr<tdxToolbarTable> m_pToolbarTable;
     tdxMenuBlocks m_menuBlocks;
     wxTimer m_timer;
+    // Tries a close again that running compares refused (they are stopped meanwhile).
+    static constexpr int kCloseRetryMs = 50;
+    wxTimer m_closeRetry;
     bool m_bPageSelected = false;
     bool m_bExitRequested = false;
     bool m_bClosing = false;

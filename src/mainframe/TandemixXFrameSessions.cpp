@@ -9,7 +9,6 @@
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
-#include "document/tdxPageModals.h"
 #include "engine/support/tdxProgress.h"
 #include "options/tdxOptions.h"
 #include "panes/tdxListBox.h"
@@ -33,6 +32,7 @@ using tdxapp::IsTextMode;
 // The status bar's fields, the one that holds the page's counts, and what a field needs
 // beside its text (margins and the border between fields).
 constexpr int kStatusFields = 5;
+constexpr int kNoticeField = 0;
 constexpr int kStatusTextField = 3;
 constexpr int kStatusTextSlack = 12;
 
@@ -240,15 +240,20 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
     for (size_t i = 0; i < count; ++i)
         if (auto* page = dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(i)))
             pages.push_back(page);
-    // A running compare keeps everything open unless the user lets it be stopped; one that
-    // cannot be refused is stopped and waited for, so no worker outlives its page.
+    // A running compare keeps everything open: it is stopped, the status bar says why the
+    // window stays, and the close is tried again once the compares have ended. A close that
+    // cannot be refused stops and waits, so no worker outlives its page.
     const bool busy = std::any_of(pages.begin(), pages.end(),
                                   [](tdMDIChildFrame* p) { return p->m_nBusy.load(std::memory_order_acquire); });
     if (busy) {
-        if (event.CanVeto() &&
-            tdxPageModals().Message(this, tdxTr("A compare is still running.") + "\n" + tdxTr("Stop it and close the window?"),
-                                    tdxTr("Tandemix Mevo"), wxYES_NO | wxICON_QUESTION) != wxYES) {
+        if (event.CanVeto()) {
             event.Veto();
+            for (tdMDIChildFrame* page : pages)
+                if (page->m_nBusy.load(std::memory_order_acquire))
+                    page->RequestStop();
+            SetStatusField(kNoticeField, tdxTr("Please wait while TD closes the session."));
+            FitStatusFields();
+            m_closeRetry.StartOnce(kCloseRetryMs);
             return;
         }
         for (tdMDIChildFrame* page : pages) {
@@ -326,28 +331,30 @@ void TandemixXFrame::SetStatusWidths(int count, const int* widths)
         if (count == kStatusFields)
             std::copy(widths, widths + count, m_aStatusWidths.begin());
         m_pStatusBar->SetStatusWidths(count, widths);
-        FitStatusTextField();
+        FitStatusFields();
     }
     PlaceStatusIcon();
 }
 
-void TandemixXFrame::FitStatusTextField()
+void TandemixXFrame::FitStatusFields()
 {
     if (!m_pStatusBar || m_pStatusBar->GetFieldsCount() != kStatusFields)
         return;
-    const wxString text = m_pStatusBar->GetStatusText(kStatusTextField);
     std::array<int, kStatusFields> widths = m_aStatusWidths;
-    if (!text.empty()) {
-        // The width a share gives, as the bar divides what the fixed fields leave.
-        int fixed = 0, shares = 0;
-        for (int width : widths)
-            (width >= 0 ? fixed : shares) += std::abs(width);
-        const int asked = widths[kStatusTextField];
-        const int free = std::max(0, m_pStatusBar->GetClientSize().x - fixed);
+    // The width a share gives, as the bar divides what the fixed fields leave.
+    int fixed = 0, shares = 0;
+    for (int width : widths)
+        (width >= 0 ? fixed : shares) += std::abs(width);
+    const int free = std::max(0, m_pStatusBar->GetClientSize().x - fixed);
+    for (const int field : {kNoticeField, kStatusTextField}) {
+        const wxString text = m_pStatusBar->GetStatusText(field);
+        if (text.empty())
+            continue;
+        const int asked = m_aStatusWidths[field];
         const int given = asked >= 0 ? asked : (shares ? free * -asked / shares : 0);
         const int needed = m_pStatusBar->GetTextExtent(text).x + kStatusTextSlack;
         if (given < needed)
-            widths[kStatusTextField] = needed;
+            widths[field] = needed;
     }
     bool same = true;
     for (int i = 0; i < kStatusFields; ++i)
@@ -432,14 +439,17 @@ void TandemixXFrame::UpdateStatusBar()
         f2.clear();
         code = GetResultWord(f4);
     }
-    if (page->m_nClosing.load(std::memory_order_acquire))
-        SetStatusField(0, tdxTr("Please wait while TD closes the session."));
+    if (page->m_nClosing.load(std::memory_order_acquire) &&
+        m_pStatusBar->GetStatusText(kNoticeField) != tdxTr("Please wait while TD closes the session.")) {
+        SetStatusField(kNoticeField, tdxTr("Please wait while TD closes the session."));
+        FitStatusFields();
+    }
     const wxString* fields[5] = {nullptr, nullptr, &f2, &f3, &f4};
     for (int k = 2; k <= 4; ++k)
         if (m_pStatusBar->GetStatusText(k) != *fields[k]) {
             SetStatusField(k, *fields[k]);
             if (k == kStatusTextField)
-                FitStatusTextField();
+                FitStatusFields();
         }
     if (code >= 0 && code != m_nLastIcon) {
         SetStatusIcon(code);

@@ -8,7 +8,6 @@
 #include "panes/tdxListBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "MainWindowFixture.h"
-#include "document/PageFakes.h"
 
 #include <wx/clipbrd.h>
 #include <wx/notebook.h>
@@ -88,10 +87,10 @@ TEST_F(MainWindowTest, CloseWaitsForABusyPageAndAsksEveryPageFirst)
     ASSERT_NE(page, nullptr);
     const wxString before = m_options->m_strFramesPerspective;
     page->m_nBusy.store(1);
-    tdxtest::RecordingModals modals; // "No": the compare goes on
+    const uint32_t stops = page->m_nStopWord.load();
     EXPECT_FALSE(m_main->Close(false)); // vetoed: the compare runs
-    ASSERT_EQ(modals.messages.size(), 1u) << "the refusal is told";
-    EXPECT_EQ(modals.messages[0].text, "A compare is still running.\nStop it and close the window?");
+    EXPECT_EQ(page->m_nStopWord.load(), stops + 1) << "the compare is stopped";
+    EXPECT_EQ(m_main->GetStatusBar()->GetStatusText(0), "Please wait while TD closes the session.");
     EXPECT_EQ(FindMainFrame(), m_main);
     EXPECT_EQ(page->m_nClosing.load(), 0);
     EXPECT_EQ(m_options->m_strFramesPerspective, before); // nothing saved
