@@ -8,7 +8,9 @@
 // URL is scheme://host[:port] with scheme ftp, ftpes (explicit TLS), ftps (implicit TLS)
 // or sftp. Questions about a host key or a certificate are printed with their facts and
 // answered by --yes or --no (the default). Secrets come from files, never the command
-// line. The exit status is 0 when the command succeeded.
+// line. Texts from the server (names, replies, the log) are printed with their control
+// characters escaped (\n, \xNN), so none reaches the terminal as a command. The exit
+// status is 0 when the command succeeded; the program ends only after its worker has.
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/net/orvNetThread.h"
 
@@ -17,6 +19,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/init.h>
+#include <wx/arrstr.h>
 #include <wx/log.h>
 
 #include <chrono>
@@ -56,6 +59,31 @@ wxString ReadSecret(const std::string& path)
     return text;
 }
 
+// Control characters (C0, DEL, C1) and the backslash escaped; everything else as UTF-8.
+std::string Printable(const wxString& text)
+{
+    std::string out;
+    for (wxUniChar c : text) {
+        const wxUint32 v = c.GetValue();
+        if (v == '\\') {
+            out += "\\\\";
+        } else if (v == '\n') {
+            out += "\\n";
+        } else if (v == '\r') {
+            out += "\\r";
+        } else if (v == '\t') {
+            out += "\\t";
+        } else if (v < 0x20 || v == 0x7F || (v >= 0x80 && v < 0xA0)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(v));
+            out += hex;
+        } else {
+            out += wxString(c).utf8_str();
+        }
+    }
+    return out;
+}
+
 class Owner : public wxEvtHandler {
 public:
     Owner(const stArgs& args, wxString password, wxString passphrase)
@@ -80,13 +108,19 @@ private:
         const int id = event.GetId();
         if (id == orv::IdProgress && !m_args.verbose)
             return;
-        std::printf("%d %s %s\n", id, d->m_bSuccess ? "ok" : "fail",
-                    (const char*)d->m_strMessage.utf8_str());
+        static const char* const kOutcomes[] = {"ok", "fail", "cancelled"};
+        const bool ended = id == m_nResultId || id == orv::IdTransferEnded;
+        const char* outcome = ended ? kOutcomes[static_cast<int>(d->GetOutcome())]
+                                    : d->m_bSuccess ? "ok" : "fail";
+        std::printf("%d %s %s\n", id, outcome, Printable(d->m_strMessage).c_str());
         if (id == orv::IdListed && d->m_strCommandId == m_strCommandId)
             for (const orv::NET_FILE_INFO& e : d->m_entries)
-                std::printf("  %c %12lld %s %s\n", orv::IsFolderKind(e.m_nKind) ? 'd' : e.m_nKind == orv::KindLink ? 'l' : '-',
-                            static_cast<long long>(e.m_nSize),
-                            (const char*)e.m_strDate.utf8_str(), (const char*)e.m_strName.utf8_str());
+                std::printf("  %c %12lld %s %s\n",
+                            orv::IsFolderKind(e.m_nKind) ? 'd'
+                            : e.m_nKind == orv::KindLink ? 'l'
+                                                         : '-',
+                            static_cast<long long>(e.m_nSize), Printable(e.m_strDate).c_str(),
+                            Printable(e.m_strName).c_str());
         if (id == m_nResultId && d->m_strCommandId == m_strCommandId) {
             m_bDone = true;
             m_bSuccess = d->m_bSuccess;
@@ -95,8 +129,19 @@ private:
     }
     void OnLog(orv::NetEvent& event)
     {
-        if (const orv::LoggingEventData* d = event.GetLogData(); d && m_args.verbose)
-            std::printf("%d log %s", event.GetId(), (const char*)d->m_strText.utf8_str());
+        const orv::LoggingEventData* d = event.GetLogData();
+        if (!d || !m_args.verbose)
+            return;
+        // One printed line per logged line, its line end dropped and the rest escaped.
+        wxString text = d->m_strText;
+        while (!text.empty()) {
+            const size_t end = text.find('\n');
+            wxString line = text.substr(0, end);
+            if (line.EndsWith("\r"))
+                line.RemoveLast();
+            std::printf("%d log %s\n", event.GetId(), Printable(line).c_str());
+            text = end == wxString::npos ? wxString() : text.substr(end + 1);
+        }
     }
     void OnThread(orv::NetEvent& event)
     {
@@ -118,13 +163,17 @@ private:
             std::printf("15000 question passphrase\n");
             orv::AnswerPrompt(wait, m_strPassphrase);
             break;
-        default:
-            std::printf("15000 question %s %s\n%s\n15000 answer %s\n",
+        default: {
+            wxString detail;
+            for (const wxString& line : wxSplit(r.m_strDetail, '\n', 0))
+                detail += wxString::FromUTF8(Printable(line)) + "\n";
+            std::printf("15000 question %s %s\n%s15000 answer %s\n",
                         r.m_nKind == orv::PromptHostKey ? "host-key" : "certificate",
-                        (const char*)r.m_strPeer.utf8_str(), (const char*)r.m_strDetail.utf8_str(),
+                        Printable(r.m_strPeer).c_str(), (const char*)detail.utf8_str(),
                         m_args.yes ? "yes" : "no");
             orv::AnswerPrompt(wait, wxString(), m_args.yes);
             break;
+        }
         }
         std::fflush(stdout);
     }
@@ -267,7 +316,9 @@ int main(int argc, char** argv)
     };
     pump([&] { return owner.m_bDone; });
     worker->Stop();
+    // Handling the ended event waits for the worker's thread and deletes it; after this
+    // nothing of the worker runs, so libcurl and the toolkit may shut down.
     pump([&] { return owner.m_bEnded; });
-    curl_global_cleanup(); // the worker closed its connection before it said it ended
+    curl_global_cleanup();
     return owner.m_bSuccess ? 0 : 1;
 }

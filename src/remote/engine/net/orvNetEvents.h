@@ -193,7 +193,7 @@ public:
 class orvRegisteredThread;
 
 // The payload of the worker's lifecycle events (G_THREADEVT). The thread pointer is for
-// identification only: by the time a 10000 event is handled the thread may be gone.
+// identification only: a receiver never calls the thread of a 10000 event.
 class THREAD_EVENT : public wxClientData {
 public:
     ~THREAD_EVENT() override = default;
@@ -202,6 +202,10 @@ public:
     wxString m_strThreadId;
     int32_t m_nTag = -1;
     int32_t m_nCode = 0;
+    // 10000 only: the ending thread. When the last copy of the record goes, after its
+    // receivers have seen it, the system thread is waited for and the object deleted, so
+    // no code of the worker runs once its owner is done with the event.
+    std::shared_ptr<void> m_ended;
 };
 
 // The engine's event: an id, a string and a payload. wxBase has no command event, so this

@@ -11,10 +11,18 @@ namespace {
 
 constexpr unsigned long kIdlePollMs = 10; // how soon an idle worker sees a queued command
 
+void JoinEndedThread(orvRegisteredThread* thread)
+{
+    wxCHECK_RET(wxThread::This() != thread, "a worker cannot wait for its own end");
+    thread->Wait();
+    delete thread;
+}
+
 } // namespace
 
 orvRegisteredThread::orvRegisteredThread(wxEvtHandler* owner)
-    : wxThread(wxTHREAD_DETACHED), m_pThreadOwner(owner), m_strThreadId(GenerateUUID())
+    : wxThread(owner ? wxTHREAD_JOINABLE : wxTHREAD_DETACHED), m_pThreadOwner(owner),
+      m_strThreadId(GenerateUUID())
 {
 }
 
@@ -29,7 +37,16 @@ void orvRegisteredThread::PostLifecycle(int code)
     data->m_strThreadId = m_strThreadId;
     data->m_nTag = m_nTag;
     data->m_nCode = code;
-    PostNetEvent(m_pThreadOwner, G_THREADEVT, code, data);
+    if (code != IdThreadEnded || IsDetached()) {
+        PostNetEvent(m_pThreadOwner, G_THREADEVT, code, data);
+        return;
+    }
+    data->m_ended = std::shared_ptr<void>(this, JoinEndedThread);
+    // Queued as it is, never copied: the worker must hold no reference to the record, or
+    // the last one could be its own.
+    auto* event = new NetEvent(G_THREADEVT, code);
+    event->SetClientObject(data);
+    m_pThreadOwner->QueueEvent(event);
 }
 
 void orvRegisteredThread::OnExit()

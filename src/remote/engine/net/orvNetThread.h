@@ -11,8 +11,11 @@
 // are one locked step, so a cancel that comes right after the command left the queue
 // still reaches it. The queue mutex is never held while a protocol operation runs.
 //
-// Workers are detached: the thread library destroys the object after OnExit has posted
-// the ended event (10000). Nobody deletes a worker.
+// Workers with an owner are joinable and end with their ended event (10000): OnExit posts
+// it as the last thing the worker does, and the event's record waits for the system thread
+// and deletes the object when the owner has handled it (THREAD_EVENT::m_ended). So an owner
+// that has seen a worker's end may shut the program down; nobody deletes a running worker.
+// A worker without an owner is detached and deleted by the thread library.
 #include "remote/engine/net/orvNetEvents.h"
 #include "remote/engine/net/orvNetProtocol.h"
 #include "remote/engine/net/orvPrompt.h"

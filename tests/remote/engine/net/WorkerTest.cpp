@@ -169,14 +169,27 @@ TEST_F(Worker, AccountUpdatesChangeTheNextCommandWithoutAnEvent)
     EXPECT_EQ(m_sink.m_events.size(), before + 2);
 }
 
-TEST_F(Worker, StopEndsAnIdleWorker)
+size_t ThreadsOfThisProcess()
 {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+TEST_F(Worker, StopEndsAnIdleWorkerAndItIsGoneOnceItsEndIsHandled)
+{
+    const size_t before = ThreadsOfThisProcess();
     WorkerDriver worker(m_settings, m_sink);
     ASSERT_TRUE(PumpUntil([&] { return m_sink.Count(G_THREADEVT, orv::IdThreadStarted) == 1; }));
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(m_sink.m_events.size(), 1u); // the started event only
+    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
     worker.Stop();
     EXPECT_EQ(m_sink.Count(G_THREADEVT, orv::IdThreadEnded), 1u);
+    // Handling the end waited for the system thread: nothing of the worker still runs, so
+    // the program may end at once.
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
 }
 
 } // namespace

@@ -3,3 +3,8 @@ tdx_tests(remote/engine/net HEADLESS DEPS tdx_remote_engine_net)
 # hand the compiler relative source names.
 target_compile_definitions(tests_remote_engine_net PRIVATE
                            TDX_REMOTE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/remote/engine/net/servers")
+# The command-line driver, run as its own process by the tool test.
+if(TDX_BUILD_BENCH)
+  add_dependencies(tests_remote_engine_net tdx-remote)
+  target_compile_definitions(tests_remote_engine_net PRIVATE TDX_REMOTE_TOOL="$<TARGET_FILE:tdx-remote>")
+endif()

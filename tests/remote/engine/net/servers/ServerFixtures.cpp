@@ -221,8 +221,11 @@ bool ChildProcess::ReadLine(std::string& line, int timeoutMs)
     }
 }
 
-bool RunTool(const std::vector<std::string>& argv, std::string* output, int timeoutMs)
+bool RunTool(const std::vector<std::string>& argv, std::string* output, int timeoutMs,
+             int* pStatus)
 {
+    if (pStatus)
+        *pStatus = -1;
     ScratchDir dir;
     std::string log = dir.File("out");
     ChildProcess child;
@@ -232,14 +235,19 @@ bool RunTool(const std::vector<std::string>& argv, std::string* output, int time
     int status = 0;
     pid_t pid = child.Pid();
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (ElapsedMs(start) > timeoutMs)
+        if (ElapsedMs(start) > timeoutMs) {
+            if (output)
+                *output = ReadFile(log);
             return false; // the destructor stops it
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // Reaped here; keep the destructor from signalling a reused pid.
     child.Forget();
     if (output)
         *output = ReadFile(log);
+    if (pStatus)
+        *pStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

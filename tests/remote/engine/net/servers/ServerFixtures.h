@@ -55,8 +55,9 @@ private:
 };
 
 // Runs a program to its end (bounded), capturing its output; true when it exits 0.
+// *pStatus gets its exit status, 128 + the signal that ended it, or -1 when it did not end.
 bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr,
-             int timeoutMs = 60000);
+             int timeoutMs = 60000, int* pStatus = nullptr);
 // A port on 127.0.0.1 that was free a moment ago.
 int FreePort();
 // Connects to 127.0.0.1:port until a first line arrives (for banner servers) or, for
