@@ -159,11 +159,17 @@ TEST_F(FileDialogTest, ContextMenuOperationsChangeTheServerFolder)
         << Status();
     EXPECT_FALSE(Exists(m_root + "/old.txt"));
 
+    // A folder with content is refused by the server, and the user reads why; an empty one
+    // goes.
     ASSERT_TRUE(ClickRow(List(), "New Folder"));
     command(orv::ID_REMOTE_DELETE);
-    ASSERT_TRUE(Wait([&] { return !Exists(m_root + "/New Folder") && !Listed("New Folder"); }))
+    ASSERT_TRUE(Wait([&] { return Status().StartsWith("New Folder: 550"); })) << Status();
+    EXPECT_TRUE(Exists(m_root + "/New Folder/keep.txt"));
+    ASSERT_TRUE(ClickRow(List(), "New Folder 1"));
+    command(orv::ID_REMOTE_DELETE);
+    ASSERT_TRUE(Wait([&] { return !Exists(m_root + "/New Folder 1") && !Listed("New Folder 1"); }))
         << Status();
-    EXPECT_TRUE(Exists(m_root + "/New Folder 1"));
+    EXPECT_TRUE(Exists(m_root + "/New Folder"));
 }
 
 TEST_F(FileDialogTest, ATypedPathIsOneHistoryItemAndStoredOnTheAccount)

@@ -79,6 +79,11 @@ size_t NetProtocolCurl::OnHeader(const char* data, size_t size, size_t count)
     if (text.empty() && n)
         text = wxString(data, wxConvISO8859_1, n);
     ReplyBookkeeping(*this, text);
+    auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (text.length() >= 4 && digit(0) && digit(1) && digit(2)) {
+        m_strLastReply = text;
+        m_strLastReply.Trim(true);
+    }
     if (m_pOwner)
         PostNetEvent(m_pOwner, G_LOGEVT, IdLogText,
                      new LoggingEventData(MaskLogText(text), IdLogText, m_strOwnerKey),
@@ -159,7 +164,11 @@ int NetProtocolCurl::ProgressCallback(void* self, curl_off_t dlTotal, curl_off_t
 int NetProtocolCurl::OnProgress(double dlTotal, double dlNow, double ulTotal, double ulNow)
 {
     int result = 0;
-    if (m_bAbort.load()) {
+    // A single command (delete, rename, folder) is never cut off: cut off after the
+    // server has acted, it would be reported undone. A walk of them stops between two.
+    const bool single = m_nCommandType == CmdDeleteFile || m_nCommandType == CmdRemoveDirectory ||
+                        m_nCommandType == CmdRename || m_nCommandType == CmdMakeDirectory;
+    if (m_bAbort.load() && !single) {
         m_bCancelled = true;
         result = 1;
     }

@@ -325,9 +325,15 @@ bool NetProtocolCurl::RunQuoteCommands(const wxArrayString& commands, const char
     if (bEvents)
         PostStartEvent();
     m_errorBuffer[0] = 0;
+    m_strLastReply.clear();
     m_nLastCode = curl_easy_perform(m_pCurl);
     const bool ok = m_nLastCode == CURLE_OK;
     m_strResultMessage = ok ? wxGetTranslation(success) : CurlErrorText(m_nLastCode);
+    // A refused command is told in the server's own words ("550 sub: Directory not
+    // empty"), not in the library's ("QUOT command failed with 550").
+    if (m_nLastCode == CURLE_QUOTE_ERROR && !IsSftp() &&
+        (m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5")))
+        m_strResultMessage = m_strLastReply;
     ClearQuotes();
     curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
     if (bEvents)

@@ -164,11 +164,11 @@ bool NetProtocolCurl::DeleteFolderTree(const wxString& folderArg,
 {
     if (!ConnectAs(CmdDeleteTree))
         return false;
-    DepthGuard depth(m_nDepth);
-    AccountFTP* account = GetAccount();
     const wxString remembered = m_strCurrentFolder;
     const wxString folder = folderArg.empty() ? m_strCurrentFolder : folderArg;
     std::list<NET_FILE_INFO> copies = entries ? *entries : std::list<NET_FILE_INFO>();
+    wxString lastDone, firstRefusal;
+    int refused = 0;
     for (NET_FILE_INFO& entry : copies) {
         entry.m_bProcessed = false;
         m_strCurrentFolder = folder;
@@ -176,39 +176,48 @@ bool NetProtocolCurl::DeleteFolderTree(const wxString& folderArg,
             m_bCancelled = true;
             break;
         }
-        // A folder goes with everything inside it, emptied first: the server removes only
-        // empty folders. Links inside are removed as links, never followed.
-        if (entry.m_nKind == KindFolder && !depth.TooDeep() && IsSafeLocalName(entry.m_strName)) {
-            const wxString sub = JoinRemotePath(account->GetServerType(), folder,
-                                                entry.m_strName, true);
-            if (ListDirectory(sub, wxString(), false)) {
-                std::list<NET_FILE_INFO> inner;
-                for (NET_FILE_INFO child : m_listing) {
-                    if (!IsSafeLocalName(child.m_strName))
-                        continue;
-                    if (child.m_nKind == KindLink)
-                        child.m_nKind = KindFile;
-                    inner.push_back(child);
-                }
-                DeleteFolderTree(sub, &inner);
-            }
-            m_strCurrentFolder = folder;
-        }
-        if (entry.m_nKind == KindLink) {
-            entry.m_nKind = ProbePath(folder, entry.m_strName);
-            // The probe's listing moved the folder; the command names the walk's folder.
-            m_strCurrentFolder = folder;
-        }
+        // Only what was named goes, and a folder only when the server finds it empty: the
+        // walk never descends. A link is removed as a link; only a server that refuses that
+        // for a link to a folder gets the folder command, which removes nothing but an
+        // empty folder either.
         bool done = false;
-        if (IsFolderKind(entry.m_nKind))
+        if (IsFolderKind(entry.m_nKind)) {
             done = RemoveDirectory(entry.m_strName);
-        else if (entry.m_nKind == KindFile || entry.m_nKind == KindProbeFile)
+        } else if (entry.m_nKind == KindFile || entry.m_nKind == KindProbeFile) {
             done = DeleteFile(entry.m_strName);
+        } else if (entry.m_nKind == KindLink) {
+            done = DeleteFile(entry.m_strName);
+            if (!done && !m_bAbort.load()) {
+                const wxString refusal = m_strResultMessage;
+                entry.m_nKind = ProbePath(folder, entry.m_strName);
+                m_strCurrentFolder = folder; // the probe's listing moved it
+                if (IsFolderKind(entry.m_nKind))
+                    done = RemoveDirectory(entry.m_strName);
+                else
+                    m_strResultMessage = refusal;
+            }
+        } else {
+            continue;
+        }
         entry.m_bProcessed = done;
+        if (done) {
+            lastDone = m_strResultMessage;
+        } else if (!m_bAbort.load() && refused++ == 0) {
+            firstRefusal = entry.m_strName + ": " + m_strResultMessage;
+        }
     }
     m_listing = copies;
     m_strCurrentFolder = remembered;
     m_nCommandType = 0;
+    // The outcome names what stayed and why, in the server's words.
+    if (refused == 1)
+        m_strResultMessage = firstRefusal;
+    else if (refused > 1)
+        m_strResultMessage =
+            firstRefusal + wxString::Format(wxGetTranslation(" (and %d more not deleted)"),
+                                            refused - 1);
+    else if (!lastDone.empty())
+        m_strResultMessage = lastDone;
     return true;
 }
 

@@ -222,6 +222,7 @@ public:
     std::string m_strListingRemainder; // bytes of an unfinished listing line
     bool m_bDroppingLine = false;      // the line being received is over the limit
     ListParserState m_listState;       // what the parser carries from line to line
+    wxString m_strLastReply; // the server's last reply line (FTP), line end dropped
     wxString m_strPendingLog;
     wxString m_strUrlNote;
     wxFile m_transferFile;

@@ -44,6 +44,9 @@ public:
     wxString m_strPassword, m_strPassphrase;
     bool m_bTrust = false;
 
+    // Called for each result, progress or transfer event as it is handled.
+    std::function<void(int id, const orv::NetEventData&)> m_onNet;
+
     std::vector<stSeenEvent> m_events;
     std::vector<orv::NET_PASSWORD_REQUEST> m_prompts;
 
@@ -79,6 +82,8 @@ private:
         if (orv::NetEventData* data = event.GetNetData())
             seen.net = *data;
         m_events.push_back(seen);
+        if (m_onNet)
+            m_onNet(seen.id, seen.net);
     }
     void OnLog(orv::NetEvent& event)
     {
