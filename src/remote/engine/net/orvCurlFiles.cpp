@@ -25,7 +25,6 @@ namespace orv {
 namespace {
 
 constexpr const char* kOpenFailed = "Unable to open local file: ";
-constexpr const char* kLineBreakRefused = "The command holds a line break and was not sent.";
 constexpr int kUniqueTries = 100;
 
 mode_t CurrentUmask()
@@ -185,24 +184,96 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
         m_strResultMessage = kOpenFailed + localPath;
         return false;
     }
-    const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
-    m_strCurrentUrl = url;
-    SetRequestUrl(url);
+    m_strCurrentUrl = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
+    // The bytes go to a new name beside the target, which takes the target's place only
+    // once they are all there: a stop or a lost connection leaves the old file whole.
+    const wxString temporary = JoinRemotePath(account->GetServerType(), folder,
+                                              name + ".tdx-" + wxString(RandomSuffix()), false);
+    PostStartEvent();
+    bool ok = SendTransferFile(temporary);
+    const int sent = m_nLastCode;
+    if (ok) {
+        ok = ReplaceRemote(temporary, remotePath);
+    } else {
+        m_strResultMessage = CurlErrorText(sent);
+        wxArrayString discard;
+        discard.push_back(IsSftp() ? "rm " + QuoteSftp(temporary) : "DELE " + temporary);
+        SendCommands(discard, CmdDeleteFile);
+        m_nLastCode = sent;
+    }
+    m_transferFile.Close();
+    if (ok)
+        m_strResultMessage = wxGetTranslation("File uploaded sucessfully.");
+    PostEndEvent(ok);
+    return ok;
+}
+
+bool NetProtocolCurl::SendTransferFile(const wxString& remotePath)
+{
+    AccountFTP* account = GetAccount();
+    SetRequestUrl(GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false));
     curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE,
                      static_cast<curl_off_t>(m_transferFile.Length()));
     SetPwdPostQuote(false);
-    PostStartEvent();
     m_errorBuffer[0] = 0;
+    m_strLastReply.clear();
     m_nLastCode = curl_easy_perform(m_pCurl);
-    m_transferFile.Close();
     ClearQuotes();
     curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
-    const bool ok = m_nLastCode == CURLE_OK;
-    m_strResultMessage =
-        ok ? wxGetTranslation("File uploaded sucessfully.") : CurlErrorText(m_nLastCode);
-    PostEndEvent(ok);
-    return ok;
+    return m_nLastCode == CURLE_OK;
+}
+
+wxArrayString NetProtocolCurl::RenameCommands(const wxString& from, const wxString& to)
+{
+    wxArrayString commands;
+    if (IsSftp()) {
+        commands.push_back("rename " + QuoteSftp(from) + " " + QuoteSftp(to));
+    } else {
+        commands.push_back("RNFR " + from);
+        commands.push_back("RNTO " + to);
+    }
+    return commands;
+}
+
+bool NetProtocolCurl::ReplaceRemote(const wxString& temporary, const wxString& target)
+{
+    auto remove = [&](const wxString& path) {
+        wxArrayString commands;
+        commands.push_back(IsSftp() ? "rm " + QuoteSftp(path) : "DELE " + path);
+        return SendCommands(commands, CmdDeleteFile);
+    };
+    if (SendCommands(RenameCommands(temporary, target), CmdRename))
+        return true;
+    // Servers that rename only onto a free name (SFTP version 3): the old file steps aside
+    // under a name of its own, and comes back when the new one cannot take its place.
+    const wxString aside = target + ".tdx-old-" + wxString(RandomSuffix());
+    if (SendCommands(RenameCommands(target, aside), CmdRename)) {
+        if (SendCommands(RenameCommands(temporary, target), CmdRename)) {
+            remove(aside);
+            return true;
+        }
+        m_strResultMessage = RefusalText();
+        SendCommands(RenameCommands(aside, target), CmdRename);
+        remove(temporary);
+        return false;
+    }
+    // A server that renames nothing: the file is written in its place, as it always was
+    // there, and the log says so.
+    if (m_pOwner)
+        PostNetEvent(m_pOwner, G_LOGEVT, IdLogText,
+                     new LoggingEventData(wxGetTranslation("The server renames no files; the "
+                                                           "upload is written in place.\n"),
+                                          IdLogText, m_strOwnerKey),
+                     m_strOwnerKey);
+    remove(temporary);
+    m_transferFile.Seek(0);
+    m_dProgressCount = m_dProgressTotal = 0.0;
+    m_bProgressStarted = false;
+    if (SendTransferFile(target))
+        return true;
+    m_strResultMessage = CurlErrorText(m_nLastCode);
+    return false;
 }
 
 bool NetProtocolCurl::CreateFile(const wxString& name)
@@ -308,10 +379,25 @@ bool NetProtocolCurl::RunQuoteCommands(const wxArrayString& commands, const char
 {
     for (const wxString& command : commands) {
         if (command.find_first_of("\r\n") != wxString::npos) {
-            m_strResultMessage = kLineBreakRefused;
+            m_strResultMessage = wxGetTranslation(kLineBreakRefused);
             return false;
         }
     }
+    if (bEvents)
+        PostStartEvent();
+    const bool ok = SendCommands(commands, m_nCommandType);
+    m_strResultMessage = ok ? wxGetTranslation(success) : RefusalText();
+    if (bEvents)
+        PostEndEvent(ok);
+    return ok;
+}
+
+bool NetProtocolCurl::SendCommands(const wxArrayString& commands, int type)
+{
+    for (const wxString& command : commands)
+        if (command.find_first_of("\r\n") != wxString::npos)
+            return false;
+    CommandScope scope(*this, type);
     ClearQuotes();
     for (const wxString& command : commands)
         m_pQuote = curl_slist_append(m_pQuote, command.utf8_str());
@@ -322,23 +408,22 @@ bool NetProtocolCurl::RunQuoteCommands(const wxArrayString& commands, const char
                          true));
     curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
-    if (bEvents)
-        PostStartEvent();
     m_errorBuffer[0] = 0;
     m_strLastReply.clear();
     m_nLastCode = curl_easy_perform(m_pCurl);
-    const bool ok = m_nLastCode == CURLE_OK;
-    m_strResultMessage = ok ? wxGetTranslation(success) : CurlErrorText(m_nLastCode);
+    ClearQuotes();
+    curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
+    return m_nLastCode == CURLE_OK;
+}
+
+wxString NetProtocolCurl::RefusalText()
+{
     // A refused command is told in the server's own words ("550 sub: Directory not
     // empty"), not in the library's ("QUOT command failed with 550").
     if (m_nLastCode == CURLE_QUOTE_ERROR && !IsSftp() &&
         (m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5")))
-        m_strResultMessage = m_strLastReply;
-    ClearQuotes();
-    curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
-    if (bEvents)
-        PostEndEvent(ok);
-    return ok;
+        return m_strLastReply;
+    return CurlErrorText(m_nLastCode);
 }
 
 bool NetProtocolCurl::OpenPath(const wxString& folder, const wxString& name, wxString localTarget,

@@ -242,7 +242,7 @@ int NetProtocolCurl::Checksum(const wxString& remotePath, int, int kind, const w
         }
     const wxString command = word + " " + name;
     if (command.find_first_of("\r\n") != wxString::npos) {
-        m_strResultMessage = "The command holds a line break and was not sent.";
+        m_strResultMessage = wxGetTranslation(kLineBreakRefused);
         return 0;
     }
     ClearQuotes();

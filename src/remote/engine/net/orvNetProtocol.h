@@ -207,6 +207,10 @@ public:
     size_t OnWrite(const char* data, size_t size, size_t count);
     size_t WriteTransferData(const char* data, size_t length);
 
+    // The result message of a command that was not sent because it held a line break.
+    static constexpr const char* kLineBreakRefused =
+        "The command holds a line break and was not sent.";
+
     // The protocol log text of a logged block: the secrets of this connection and the
     // credential commands are masked.
     wxString MaskLogText(const wxString& text) const;
@@ -236,19 +240,22 @@ protected:
     bool IsFtps();
     // Execute(false) under the command type, which is 0 again afterwards.
     bool ConnectAs(int type);
-    // Sets the command type and puts 0 back on every way out.
+    // Sets the command type and puts the one before back (0 outside any operation) on
+    // every way out.
     class CommandScope {
     public:
-        CommandScope(NetProtocolCurl& protocol, int type) : m_protocol(protocol)
+        CommandScope(NetProtocolCurl& protocol, int type)
+            : m_protocol(protocol), m_nBefore(protocol.m_nCommandType)
         {
             m_protocol.m_nCommandType = type;
         }
-        ~CommandScope() { m_protocol.m_nCommandType = 0; }
+        ~CommandScope() { m_protocol.m_nCommandType = m_nBefore; }
         CommandScope(const CommandScope&) = delete;
         CommandScope& operator=(const CommandScope&) = delete;
 
     private:
         NetProtocolCurl& m_protocol;
+        const int32_t m_nBefore;
     };
     // Asks the server for its folder with the request ("PWD" after it over FTP).
     void SetPwdPostQuote(bool bFolderRequest);
@@ -256,6 +263,16 @@ protected:
     bool SetRequestUrl(const wxString& url);
     // The quote-only frame: the commands in order (none sent when one holds a line break).
     bool RunQuoteCommands(const wxArrayString& commands, const char* success, bool bEvents);
+    // The commands alone against the current folder, under the command type given (one
+    // that a stop request does not cut off); the result message is left alone.
+    bool SendCommands(const wxArrayString& commands, int type);
+    // The reason of the last refused command: the server's reply over FTP, else libcurl's.
+    wxString RefusalText();
+    // Upload stages: the transfer file to one remote path, and the finished temporary put
+    // in the target's place.
+    bool SendTransferFile(const wxString& remotePath);
+    bool ReplaceRemote(const wxString& temporary, const wxString& target);
+    wxArrayString RenameCommands(const wxString& from, const wxString& to);
     wxString CurlErrorText(int code);
     // Listing receiver.
     void AppendListingData(const char* data, size_t length);

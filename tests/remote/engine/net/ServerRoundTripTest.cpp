@@ -163,6 +163,14 @@ TEST_P(RoundTrip, EveryCommandReachesTheServer)
     EXPECT_EQ(r.m_strMessage, "File uploaded sucessfully.");
     EXPECT_EQ(r.m_nEchoNumber, 7);
     EXPECT_EQ(ReadFile(m_strRoot + "/c.txt"), "uploaded\n");
+    // Over the file just made, also where the server renames only onto free names.
+    const std::string again = m_dir.Write("again.txt", "again\n");
+    id = worker.NextId();
+    worker->Upload(root + "/c.txt", W(again), "owner", id, false, 0);
+    EXPECT_TRUE(worker.Await(id, orv::IdUploaded).m_bSuccess);
+    EXPECT_EQ(ReadFile(m_strRoot + "/c.txt"), "again\n");
+    for (const auto& e : fs::directory_iterator(m_strRoot))
+        EXPECT_FALSE(e.path().filename().string().rfind("c.txt.", 0) == 0) << e.path();
 
     // A listing puts the worker in the folder that the bare names below are relative to.
     id = worker.NextId();

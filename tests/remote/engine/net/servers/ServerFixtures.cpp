@@ -351,7 +351,7 @@ std::string ProftpdServer::Log() const
            ReadFile(m_dir.File("tls.log")) + ReadFile(m_dir.File("sftp.log"));
 }
 
-bool ProftpdServer::Start(const std::string& digests)
+bool ProftpdServer::Start(const std::string& digests, int uploadKBps)
 {
     const std::string d = m_dir.Path();
     if (d.empty()) {
@@ -395,7 +395,10 @@ bool ProftpdServer::Start(const std::string& digests)
                                    "AllowStoreRestart on\n"
                                    "AllowRetrieveRestart on\n"
                                    "Umask 022\n" +
-                                   (digests.empty() ? "" : "DigestAlgorithms " + digests + "\n");
+                                   (digests.empty() ? "" : "DigestAlgorithms " + digests + "\n") +
+                                   (uploadKBps > 0 ? "TransferRate STOR " +
+                                                         std::to_string(uploadKBps) + "\n"
+                                                   : "");
         auto tls = [&](const std::string& cert, const std::string& key, const std::string& opts) {
             return "TLSEngine on\nTLSProtocol TLSv1.2 TLSv1.3\nTLSRSACertificateFile " + cert +
                    "\nTLSRSACertificateKeyFile " + key + "\nTLSOptions NoSessionReuseRequired " +

@@ -86,8 +86,9 @@ public:
 
     ProftpdServer() = default;
     ~ProftpdServer();
-    // Digest algorithms served ("" all that the module knows, as "md5 sha1").
-    bool Start(const std::string& digests = "");
+    // Digest algorithms served ("" all that the module knows, as "md5 sha1"); uploads
+    // limited to so many KB per second (0: no limit).
+    bool Start(const std::string& digests = "", int uploadKBps = 0);
     void Stop();
     const std::string& Error() const { return m_strError; }
 
@@ -95,6 +96,8 @@ public:
     int ImplicitPort() const { return m_nImplicit; }
     int SftpPort() const { return m_nSftp; }
     int SelfSignedPort() const { return m_nSelfSigned; }
+    // The listening process; each session runs in a child of it.
+    pid_t Pid() const { return m_child.Pid(); }
     const std::string& Home() const { return m_strHome; }
     const TestPki& Pki() const { return m_pki; }
     const std::string& Folder() const { return m_dir.Path(); }

@@ -1,0 +1,171 @@
+// Uploading over a file that is already on the server, over FTP and SFTP against proftpd
+// (uploads slowed to 2 MB/s so that there is time to stop one): a finished upload
+// replaces the file, and one that is stopped or loses its connection (its server session
+// killed) leaves the old file byte for byte, with no temporary left beside it.
+#include "WorkerDriver.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <csignal>
+#include <dirent.h>
+
+namespace {
+
+using namespace tdxtest::remote;
+namespace fs = std::filesystem;
+
+constexpr int kUploadKBps = 2000;
+
+struct stUploadForm {
+    const char* name;
+    bool sftp;
+};
+
+std::string Bytes(size_t size, unsigned seed)
+{
+    std::string out(size, '\0');
+    for (char& c : out)
+        c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    return out;
+}
+
+// The sessions of a server: its listener's children.
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> out;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = ReadFile(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            out.push_back(std::stoi(name));
+    }
+    return out;
+}
+
+class Upload : public ::testing::TestWithParam<stUploadForm> {
+public:
+    static void SetUpTestSuite()
+    {
+        s_ftp = new ProftpdServer;
+        s_bUp = s_ftp->Start("", kUploadKBps);
+    }
+    static void TearDownTestSuite() { delete s_ftp; }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bUp) << s_ftp->Error();
+        fs::create_directories(m_dir.File("tmproot"));
+        orv::SetNetEngineConfig(TestConfig(m_dir));
+        m_sink.m_bTrust = true;
+        m_strRoot = s_ftp->Home() + "/" + GetParam().name +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(m_strRoot);
+        m_settings = GetParam().sftp
+                         ? BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(),
+                                        ProftpdServer::kUser, ProftpdServer::kPassword)
+                         : BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(),
+                                        ProftpdServer::kUser, ProftpdServer::kPassword);
+        m_strOld = Bytes(300 * 1024, 1);
+        std::ofstream(m_strRoot + "/big1.txt", std::ios::binary) << m_strOld;
+    }
+
+    // Every name in the server folder.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(m_strRoot))
+            out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static ProftpdServer* s_ftp;
+    static bool s_bUp;
+    ScratchDir m_dir;
+    EventSink m_sink;
+    std::string m_strRoot, m_strOld;
+    Settings m_settings;
+};
+
+ProftpdServer* Upload::s_ftp = nullptr;
+bool Upload::s_bUp = false;
+
+TEST_P(Upload, AFinishedUploadReplacesTheFile)
+{
+    const std::string fresh = Bytes(700 * 1024, 2);
+    const std::string local = m_dir.Write("new.bin", fresh);
+    WorkerDriver worker(m_settings, m_sink);
+    const wxString id = worker.NextId();
+    worker->Upload(W(m_strRoot + "/big1.txt"), W(local), "owner", id, false, 0);
+    const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+    EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Done) << r.m_strMessage;
+    EXPECT_EQ(r.m_strMessage, "File uploaded sucessfully.");
+    EXPECT_TRUE(ReadFile(m_strRoot + "/big1.txt") == fresh);
+    EXPECT_EQ(Names(), std::vector<std::string>{"big1.txt"});
+    // A new name is made the same way.
+    const wxString second = worker.NextId();
+    worker->Upload(W(m_strRoot + "/other.txt"), W(local), "owner", second, false, 0);
+    EXPECT_TRUE(worker.Await(second, orv::IdUploaded).m_bSuccess);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "other.txt"}));
+}
+
+enum class Interruption { Stop, KilledSession };
+
+void Interrupt(Interruption how, WorkerDriver& worker, const wxString& id, pid_t server)
+{
+    if (how == Interruption::Stop) {
+        worker->CancelCommand(id);
+        return;
+    }
+    for (pid_t session : ChildrenOf(server))
+        ::kill(session, SIGKILL);
+}
+
+TEST_P(Upload, AStoppedOrCutUploadLeavesTheOldFileWhole)
+{
+    const std::string local = m_dir.Write("new.bin", Bytes(6 * 1024 * 1024, 3));
+    for (Interruption how : {Interruption::Stop, Interruption::KilledSession}) {
+        SCOPED_TRACE(how == Interruption::Stop ? "stopped" : "session killed");
+        EventSink sink;
+        sink.m_bTrust = true;
+        WorkerDriver worker(m_settings, sink);
+        const wxString id = worker.NextId();
+        bool interrupted = false;
+        sink.m_onNet = [&](int eventId, const orv::NetEventData& e) {
+            if (eventId == orv::IdProgress && e.m_strCommandId == id && e.m_dDone > 0 &&
+                !interrupted) {
+                interrupted = true;
+                Interrupt(how, worker, id, s_ftp->Pid());
+            }
+        };
+        worker->Upload(W(m_strRoot + "/big1.txt"), W(local), "owner", id, false, 0);
+        const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+        ASSERT_TRUE(interrupted) << r.m_strMessage;
+        EXPECT_EQ(r.GetOutcome(), how == Interruption::Stop ? orv::NetOutcome::Cancelled
+                                                            : orv::NetOutcome::Failed)
+            << r.m_strMessage;
+        EXPECT_FALSE(r.m_strMessage.empty());
+        const std::string now = ReadFile(m_strRoot + "/big1.txt");
+        EXPECT_EQ(now.size(), m_strOld.size());
+        EXPECT_TRUE(now == m_strOld) << "the old file changed";
+        worker.Stop();
+        // The partial upload is gone too (removed on a new connection after a cut).
+        EXPECT_EQ(Names(), std::vector<std::string>{"big1.txt"});
+    }
+}
+
+const stUploadForm kUploadForms[] = {{"Ftp", false}, {"Sftp", true}};
+
+INSTANTIATE_TEST_SUITE_P(Forms, Upload, ::testing::ValuesIn(kUploadForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
