@@ -2,7 +2,8 @@
 // tdx-accounts STORE_URL set ID KEY VALUE [KEY VALUE...]
 // Prints every stored account's settings (passwords as "(hidden)"), or sets settings of
 // one account (and its "Account Id") and saves the store. Passwords go to the desktop's
-// secret service when a session bus is there; without one they are not kept.
+// secret service; one that could not be kept or read is said on standard error, and the
+// exit status is then 1. Reading the store writes nothing.
 #include "remote/engine/orvAccountStore.h"
 #include "remote/manager/orvDesktopSecrets.h"
 
@@ -24,8 +25,7 @@ int main(int argc, char** argv)
                              "       tdx-accounts STORE_URL set ID KEY VALUE [KEY VALUE...]\n");
         return 2;
     }
-    if (!orv::InstallDesktopSecretService())
-        std::fprintf(stderr, "tdx-accounts: no session bus, passwords are not kept\n");
+    orv::InstallDesktopSecretService();
     const std::unique_ptr<orv::AccountStore> store = orv::CreateAccountStore(wxString::FromUTF8(argv[1]));
     if (!store) {
         std::fprintf(stderr, "tdx-accounts: the store URL needs file://\n");
@@ -36,6 +36,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tdx-accounts: cannot read %s\n", argv[1]);
         return 1;
     }
+    const auto told = [](const orv::AccountStore& s) {
+        const wxString problem = s.GetSecretProblem();
+        if (!problem.empty())
+            std::fprintf(stderr, "tdx-accounts: %s\n", static_cast<const char*>(problem.utf8_str()));
+        return problem.empty();
+    };
+    const bool bRead = told(*store);
     if (bShow) {
         for (const auto& [id, settings] : accounts) {
             std::printf("[%s]\n", static_cast<const char*>(id.utf8_str()));
@@ -45,7 +52,7 @@ int main(int argc, char** argv)
                             static_cast<const char*>(shown.utf8_str()));
             }
         }
-        return 0;
+        return bRead ? 0 : 1;
     }
     const wxString id = wxString::FromUTF8(argv[3]);
     orv::Settings& settings = accounts[id];
@@ -53,9 +60,10 @@ int main(int argc, char** argv)
     for (int i = 4; i + 1 < argc; i += 2)
         settings[wxString::FromUTF8(argv[i])] = wxString::FromUTF8(argv[i + 1]);
     // A fresh object per call, as the store is used.
-    if (!orv::CreateAccountStore(wxString::FromUTF8(argv[1]))->Save(accounts)) {
+    const std::unique_ptr<orv::AccountStore> saver = orv::CreateAccountStore(wxString::FromUTF8(argv[1]));
+    if (!saver->Save(accounts)) {
         std::fprintf(stderr, "tdx-accounts: cannot write %s\n", argv[1]);
         return 1;
     }
-    return 0;
+    return told(*saver) ? 0 : 1;
 }

@@ -87,6 +87,9 @@ public:
     virtual bool Load(AccountMap& accounts) = 0;
     // Replaces the stored accounts; false when the store cannot be written.
     virtual bool Save(const AccountMap& accounts) = 0;
+    // After a Load or a Save: what of the passwords could not be read or kept, in a
+    // sentence for the user; empty when nothing was lost.
+    virtual wxString GetSecretProblem() const { return wxString(); }
 
     // Every account type gets an AccountFTP.
     static std::unique_ptr<AccountFTP> CreateAccount(const Settings& settings);

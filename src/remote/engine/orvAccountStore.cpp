@@ -7,6 +7,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include <sys/stat.h>
@@ -43,7 +44,8 @@ bool AccountStoreConfig::IsStorableName(const wxString& name)
     return last != '\t' && last != '\v' && last != '\f';
 }
 
-std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts)
+std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts,
+                                              const LegacySecrets& kept)
 {
     wxLogNull quiet; // a name the library refuses is left out, not reported
     const std::unique_ptr<wxFileConfig> config = EmptyDocument();
@@ -51,9 +53,16 @@ std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts)
         // A group needs a name, and "/" would nest it: such an id cannot be stored.
         if (!IsStorableName(id))
             continue;
-        for (const auto& [key, value] : settings) {
-            if (!IsStorableName(key) || IsSecretKey(key))
-                continue;
+        Settings lines;
+        for (const auto& [key, value] : settings)
+            if (IsStorableName(key) && !IsSecretKey(key))
+                lines[key] = value;
+        for (const wxString& key : {kPassword, kProxyPassword}) {
+            const auto old = kept.find({id, key});
+            if (old != kept.end())
+                lines[key] = key == kPassword ? HexEncode(old->second) : old->second;
+        }
+        for (const auto& [key, value] : lines) {
             config->SetPath("/" + id);
             config->Write(tdxini::MemoryKey(key), value);
         }
@@ -64,7 +73,8 @@ std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts)
     return bytes;
 }
 
-AccountMap AccountStoreConfig::ReadAccounts(const std::string& bytes, bool& bLegacySecrets)
+AccountMap AccountStoreConfig::ReadAccounts(const std::string& bytes, bool& bLegacySecrets,
+                                            LegacySecrets* pLegacy)
 {
     bLegacySecrets = false;
     std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(tdxini::DecodeFileText(bytes)));
@@ -88,11 +98,12 @@ AccountMap AccountStoreConfig::ReadAccounts(const std::string& bytes, bool& bLeg
             wxString value;
             config->Read(name, &value, wxString());
             const wxString key = tdxini::FileKey(name);
-            if (key == kPassword) {
+            if (key == kPassword)
                 value = HexDecode(value);
+            if (key == kPassword || key == kProxyPassword) {
                 bLegacySecrets = true;
-            } else if (key == kProxyPassword) {
-                bLegacySecrets = true;
+                if (pLegacy)
+                    (*pLegacy)[{group, key}] = value;
             }
             settings[key] = value;
         }
@@ -101,8 +112,17 @@ AccountMap AccountStoreConfig::ReadAccounts(const std::string& bytes, bool& bLeg
     return accounts;
 }
 
+void AccountStoreConfig::NoteProblem(const wxString& sentence)
+{
+    if (!m_strSecretProblem.empty())
+        m_strSecretProblem += " ";
+    m_strSecretProblem += sentence;
+}
+
 bool AccountStoreConfig::Load(AccountMap& accounts)
 {
+    m_strSecretProblem.clear();
+    m_bLegacySecrets = false;
     const std::string path = NativePath(m_strPath);
     struct stat st = {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
@@ -110,75 +130,150 @@ bool AccountStoreConfig::Load(AccountMap& accounts)
     std::string bytes;
     if (!tdxini::ReadFileBytes(path, bytes))
         return false;
-    bool bLegacySecrets = false;
-    AccountMap read = ReadAccounts(bytes, bLegacySecrets);
+    AccountMap read = ReadAccounts(bytes, m_bLegacySecrets);
 
     const std::shared_ptr<ISecretService> secrets = GetSecretService();
-    if (secrets->IsAvailable()) {
+    wxString reason;
+    wxString failure;
+    if (secrets->IsAvailable(reason)) {
         for (auto& [id, settings] : read) {
             for (const wxString& key : {kPassword, kProxyPassword}) {
-                wxString secret;
-                if (secrets->Lookup({m_strPath, id, key}, secret))
+                wxString secret, error;
+                const SecretAnswer answer = secrets->Lookup({m_strPath, id, key}, secret, error);
+                const auto inFile = settings.find(key);
+                if (answer == SecretAnswer::Done)
                     settings[key] = secret;
+                else if (answer == SecretAnswer::Failed && failure.empty() &&
+                         (inFile == settings.end() || inFile->second.empty()))
+                    failure = error;
             }
         }
     }
-    // Secrets found in the file move to the service now, so none stays on disk.
-    if (bLegacySecrets)
-        Save(read);
+    // Without any service there is nothing to read from: what could not be kept was said
+    // when it was saved.
+    if (!failure.empty())
+        NoteProblem(wxString::Format(wxGetTranslation("The saved passwords could not be read: %s."),
+                                     failure));
     for (auto& [id, settings] : read)
         accounts[id] = std::move(settings);
     return true;
 }
 
+namespace {
+
+// One secret an account asks the service to keep.
+struct stWanted {
+    stSecretKey key;
+    wxString value, label, accountName;
+};
+
+} // namespace
+
+bool AccountStoreConfig::WriteFile(const AccountMap& accounts, const LegacySecrets& kept,
+                                   bool bNew)
+{
+    const std::string bytes = WriteAccounts(accounts, kept);
+    const std::string path = NativePath(m_strPath);
+    tdxAtomicFile file;
+    if (!file.Open(path, ".tmp") || !file.Write(bytes.data(), bytes.size()))
+        return false;
+    // Only the owner may read a new store; an existing one keeps the bits it was given.
+    if (bNew && ::chmod(file.TempPath().c_str(), 0600) != 0)
+        return false;
+    return file.Commit();
+}
+
 bool AccountStoreConfig::Save(const AccountMap& accounts)
 {
+    m_strSecretProblem.clear();
     const std::string path = NativePath(m_strPath);
     if (path.empty())
         return false;
     struct stat st = {};
     const bool bExisted = ::stat(path.c_str(), &st) == 0;
-    const std::string bytes = WriteAccounts(accounts);
-    tdxAtomicFile file;
-    if (!file.Open(path, ".tmp") || !file.Write(bytes.data(), bytes.size()))
-        return false;
-    // Only the owner may read a new store; an existing one keeps the bits it was given.
-    if (!bExisted && ::chmod(file.TempPath().c_str(), 0600) != 0)
-        return false;
-    if (!file.Commit())
-        return false;
-    SaveSecrets(accounts);
-    return true;
-}
-
-void AccountStoreConfig::SaveSecrets(const AccountMap& accounts)
-{
-    const std::shared_ptr<ISecretService> secrets = GetSecretService();
-    if (!secrets->IsAvailable())
-        return;
+    // The older secret lines of the file being replaced, and what each account asks to keep.
+    LegacySecrets legacy;
+    if (std::string old; bExisted && tdxini::ReadFileBytes(path, old)) {
+        bool bAny = false;
+        ReadAccounts(old, bAny, &legacy);
+    }
+    std::vector<stWanted> wanted;
+    std::vector<stSecretKey> unwanted;
+    LegacySecrets kept;
     for (const auto& [id, settings] : accounts) {
         if (id.empty())
             continue; // no group in the file, so nothing to find its secrets by
         const AccountFTP account(id, settings);
-        const wxString label = "Tandemix: " + account.GetAccountName();
-        const wxString password = account.GetPassword();
-        if (account.GetSavePassword() && !password.empty())
-            secrets->Store({m_strPath, id, kPassword}, password, label);
-        else
-            secrets->Remove({m_strPath, id, kPassword});
-        const wxString proxy = account.GetProxyPassword();
-        if (!proxy.empty())
-            secrets->Store({m_strPath, id, kProxyPassword}, proxy, label);
-        else
-            secrets->Remove({m_strPath, id, kProxyPassword});
-    }
-    std::vector<stSecretKey> kept;
-    if (secrets->List(m_strPath, kept)) {
-        for (const stSecretKey& key : kept) {
-            if (key.m_strAccount.empty() || accounts.count(key.m_strAccount) == 0)
-                secrets->Remove(key);
+        for (const wxString& key : {kPassword, kProxyPassword}) {
+            const bool bPassword = key == kPassword;
+            if (bPassword && !account.GetSavePassword()) {
+                unwanted.push_back({m_strPath, id, key});
+                continue;
+            }
+            // An empty secret may be one the service could not hand over when the accounts
+            // were read: what the service keeps is left alone then.
+            const wxString value = bPassword ? account.GetPassword() : account.GetProxyPassword();
+            if (value.empty())
+                continue;
+            wanted.push_back({{m_strPath, id, key}, value, "Tandemix: " + account.GetAccountName(),
+                              account.GetAccountName().empty() ? id : account.GetAccountName()});
+            const auto old = legacy.find({id, key});
+            if (old != legacy.end() && old->second == value)
+                kept[{id, key}] = value;
         }
     }
+
+    // The file first, older lines still in it: a failed write touches no secret.
+    if (!WriteFile(accounts, kept, !bExisted))
+        return false;
+
+    const std::shared_ptr<ISecretService> secrets = GetSecretService();
+    wxString reason;
+    const bool bAvailable = secrets->IsAvailable(reason);
+    const size_t keptBefore = kept.size();
+    wxString lostName, lostReason;
+    int lost = 0;
+    for (const stWanted& w : wanted) {
+        wxString error = reason;
+        const std::pair<wxString, wxString> at{w.key.m_strAccount, w.key.m_strKey};
+        if (bAvailable && secrets->Store(w.key, w.value, w.label, error) == SecretAnswer::Done) {
+            kept.erase(at);
+            continue;
+        }
+        if (kept.count(at))
+            continue; // still in the file, as it was
+        if (lost++ == 0) {
+            lostName = w.accountName;
+            lostReason = error;
+        }
+    }
+    // Older lines whose secret the service now holds leave the file; should that write
+    // fail, the lines stay beside the service's copy and nothing is lost.
+    if (kept.size() != keptBefore)
+        WriteFile(accounts, kept, false);
+    if (lost > 0) {
+        wxString sentence = wxString::Format(
+            wxGetTranslation("The password of %s could not be kept: %s."), lostName, lostReason);
+        if (lost > 1)
+            sentence += wxString::Format(wxGetTranslation(" %d more passwords were not kept."),
+                                         lost - 1);
+        NoteProblem(sentence);
+    }
+
+    // Secrets that nothing asks for any more go once the file no longer names them.
+    if (bAvailable) {
+        wxString error;
+        for (const stSecretKey& key : unwanted)
+            secrets->Remove(key, error);
+        std::vector<stSecretKey> listed;
+        if (secrets->List(m_strPath, listed, error) == SecretAnswer::Done) {
+            for (const stSecretKey& key : listed) {
+                if (key.m_strAccount.empty() || accounts.count(key.m_strAccount) == 0)
+                    secrets->Remove(key, error);
+            }
+        }
+    }
+    return true;
 }
 
 std::unique_ptr<AccountStore> CreateAccountStore(const wxString& url)

@@ -1,15 +1,21 @@
 #pragma once
 // The account store: one INI file (UTF-8, one group per account id in id order, one entry
-// per setting in key order) and the secret service, which alone keeps "Password" and
-// "Proxy Password". The file never holds either: a file written by an older version that
-// still has them is rewritten at once on Load, the secrets moved to the service.
+// per setting in key order) and the secret service, which keeps "Password" and "Proxy
+// Password". The file holds neither, except the lines of an older version's file
+// (a hex "Password", a plain "Proxy Password"): those stay, unchanged, until the service
+// has taken their secret, so no password is lost where no service runs.
 //
-// Saving writes a new file beside the old one and renames it into place (mode 0600 for a
-// new file), so a failed write leaves the old accounts whole. Values are read as written:
-// no environment expansion. GUI thread; one object per Load or Save.
+// Loading writes nothing. Saving writes a new file beside the old one and renames it into
+// place (mode 0600 for a new file) before it touches any secret, so a failed write leaves
+// the old accounts and every secret whole; a secret is removed from the service only for
+// an account that is gone or no longer saves its password. Every answer of the service is
+// checked: what could not be read or kept is said by GetSecretProblem. Values are read as
+// written: no environment expansion. GUI thread; one object per Load or Save.
 #include "remote/engine/orvAccountList.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace orv {
 
@@ -23,23 +29,39 @@ public:
     bool Load(AccountMap& accounts) override;
     // False when the file cannot be written; then the old file and every secret stay.
     bool Save(const AccountMap& accounts) override;
+    wxString GetSecretProblem() const override { return m_strSecretProblem; }
+    // After a Load: the file still holds secret lines of an older version.
+    bool HeldLegacySecrets() const { return m_bLegacySecrets; }
 
     const wxString& GetPath() const { return m_strPath; }
+
+    // (account id, "Password" or "Proxy Password") -> the secret, as the older lines hold it.
+    using LegacySecrets = std::map<std::pair<wxString, wxString>, wxString>;
 
     // Ids and keys an INI name can hold (only a hand-edited file has others; no setting of
     // the program does): not empty, not starting with "!" (the library's mark of a fixed
     // entry), no "/" (a path to the library), no line break (escaped with a backslash, it
     // still ends the line), no white space but a blank at the end (trimmed when read).
     static bool IsStorableName(const wxString& name);
-    // The file's text for the accounts, secrets and names that cannot be stored left out.
-    static std::string WriteAccounts(const AccountMap& accounts);
-    // The accounts of a file's text; bLegacySecrets tells whether it held secret lines.
-    static AccountMap ReadAccounts(const std::string& bytes, bool& bLegacySecrets);
+    // The file's text for the accounts, names that cannot be stored left out; secrets
+    // only as the older lines given in kept.
+    static std::string WriteAccounts(const AccountMap& accounts,
+                                     const LegacySecrets& kept = LegacySecrets());
+    // The accounts of a file's text, the older secret lines among their settings (and in
+    // *pLegacy when given); bLegacySecrets tells whether it held any.
+    static AccountMap ReadAccounts(const std::string& bytes, bool& bLegacySecrets,
+                                   LegacySecrets* pLegacy = nullptr);
 
 private:
-    void SaveSecrets(const AccountMap& accounts);
+    // Adds a sentence to the problem the user is told.
+    void NoteProblem(const wxString& sentence);
+    // Writes the file for the accounts and the older lines kept, beside the old one and
+    // renamed into place.
+    bool WriteFile(const AccountMap& accounts, const LegacySecrets& kept, bool bNew);
 
     wxString m_strPath;
+    wxString m_strSecretProblem;
+    bool m_bLegacySecrets = false;
 };
 
 // A store for a URL holding "file://" anywhere: the path is the text after it. Null

@@ -1,23 +1,40 @@
 #include "remote/engine/orvSecretService.h"
 
+#include <wx/intl.h>
+
 namespace orv {
 
 namespace {
 
 class UnavailableSecretService : public ISecretService {
 public:
-    bool IsAvailable() override { return false; }
-    bool Store(const stSecretKey&, const wxString&, const wxString&) override { return false; }
-    bool Lookup(const stSecretKey&, wxString& secret) override
+    bool IsAvailable(wxString& reason) override
     {
-        secret.clear();
+        reason = wxGetTranslation(kNoSecretService);
         return false;
     }
-    bool Remove(const stSecretKey&) override { return false; }
-    bool List(const wxString&, std::vector<stSecretKey>& keys) override
+    SecretAnswer Store(const stSecretKey&, const wxString&, const wxString&,
+                       wxString& error) override
+    {
+        return Fail(error);
+    }
+    SecretAnswer Lookup(const stSecretKey&, wxString& secret, wxString& error) override
+    {
+        secret.clear();
+        return Fail(error);
+    }
+    SecretAnswer Remove(const stSecretKey&, wxString& error) override { return Fail(error); }
+    SecretAnswer List(const wxString&, std::vector<stSecretKey>& keys, wxString& error) override
     {
         keys.clear();
-        return false;
+        return Fail(error);
+    }
+
+private:
+    static SecretAnswer Fail(wxString& error)
+    {
+        error = wxGetTranslation(kNoSecretService);
+        return SecretAnswer::Failed;
     }
 };
 
@@ -43,38 +60,70 @@ void SetSecretService(std::shared_ptr<ISecretService> service)
     Installed() = service ? std::move(service) : std::make_shared<UnavailableSecretService>();
 }
 
-bool MemorySecretService::Store(const stSecretKey& key, const wxString& secret,
-                                const wxString& label)
+bool MemorySecretService::Failing(wxString& error)
+{
+    error = m_strFailure;
+    return !m_strFailure.empty();
+}
+
+void MemorySecretService::SetFailure(const wxString& reason)
 {
     std::lock_guard guard(m_lock);
+    m_strFailure = reason;
+}
+
+bool MemorySecretService::IsAvailable(wxString& reason)
+{
+    // A refusing service still answers, as a locked keyring does.
+    reason.clear();
+    return true;
+}
+
+SecretAnswer MemorySecretService::Store(const stSecretKey& key, const wxString& secret,
+                                        const wxString& label, wxString& error)
+{
+    std::lock_guard guard(m_lock);
+    if (Failing(error))
+        return SecretAnswer::Failed;
     m_secrets[key] = {secret, label};
-    return true;
+    return SecretAnswer::Done;
 }
 
-bool MemorySecretService::Lookup(const stSecretKey& key, wxString& secret)
+SecretAnswer MemorySecretService::Lookup(const stSecretKey& key, wxString& secret,
+                                         wxString& error)
 {
     std::lock_guard guard(m_lock);
+    secret.clear();
+    if (Failing(error))
+        return SecretAnswer::Failed;
     const auto it = m_secrets.find(key);
-    secret = it == m_secrets.end() ? wxString() : it->second.first;
-    return it != m_secrets.end();
+    if (it == m_secrets.end())
+        return SecretAnswer::Missing;
+    secret = it->second.first;
+    return SecretAnswer::Done;
 }
 
-bool MemorySecretService::Remove(const stSecretKey& key)
+SecretAnswer MemorySecretService::Remove(const stSecretKey& key, wxString& error)
 {
     std::lock_guard guard(m_lock);
+    if (Failing(error))
+        return SecretAnswer::Failed;
     m_secrets.erase(key);
-    return true;
+    return SecretAnswer::Done;
 }
 
-bool MemorySecretService::List(const wxString& store, std::vector<stSecretKey>& keys)
+SecretAnswer MemorySecretService::List(const wxString& store, std::vector<stSecretKey>& keys,
+                                       wxString& error)
 {
     std::lock_guard guard(m_lock);
     keys.clear();
+    if (Failing(error))
+        return SecretAnswer::Failed;
     for (const auto& [key, value] : m_secrets) {
         if (key.m_strStore == store)
             keys.push_back(key);
     }
-    return true;
+    return SecretAnswer::Done;
 }
 
 std::map<stSecretKey, std::pair<wxString, wxString>> MemorySecretService::Snapshot()

@@ -1,9 +1,9 @@
 #pragma once
 // The desktop's secret service as the account store sees it: secrets under three
 // attributes (the store file's path, the account id, the setting key). One service is
-// installed for the whole process; until one is, the service is "unavailable" and every
-// call fails, so passwords are simply not kept. Implementations are safe to call from
-// any thread.
+// installed for the whole process; until one is, every call fails with kNoSecretService.
+// Every answer is checked by the caller: a secret the service did not take is a secret
+// not kept. Implementations are safe to call from any thread.
 #include <wx/string.h>
 
 #include <map>
@@ -27,40 +27,59 @@ struct stSecretKey {
     bool operator==(const stSecretKey& o) const = default;
 };
 
+// What a call to the service came to.
+enum class SecretAnswer {
+    Done,    // stored, found, removed or listed
+    Missing, // a look-up found no such secret
+    Failed,  // the service could not do it (not running, locked, refused); see the error
+};
+
 class ISecretService {
 public:
     virtual ~ISecretService() = default;
-    virtual bool IsAvailable() = 0;
+    // Asks the service whether it answers now; when not, reason says why.
+    virtual bool IsAvailable(wxString& reason) = 0;
     // Replaces a secret with the same attributes. The label is what the desktop shows.
-    virtual bool Store(const stSecretKey& key, const wxString& secret, const wxString& label) = 0;
-    // False when there is no such secret or the service cannot be reached.
-    virtual bool Lookup(const stSecretKey& key, wxString& secret) = 0;
-    // True when the secret is gone afterwards (also when there was none).
-    virtual bool Remove(const stSecretKey& key) = 0;
+    virtual SecretAnswer Store(const stSecretKey& key, const wxString& secret,
+                               const wxString& label, wxString& error) = 0;
+    virtual SecretAnswer Lookup(const stSecretKey& key, wxString& secret, wxString& error) = 0;
+    // Done also when there was no such secret.
+    virtual SecretAnswer Remove(const stSecretKey& key, wxString& error) = 0;
     // The attribute sets of every secret kept for the store path.
-    virtual bool List(const wxString& store, std::vector<stSecretKey>& keys) = 0;
+    virtual SecretAnswer List(const wxString& store, std::vector<stSecretKey>& keys,
+                              wxString& error) = 0;
 };
+
+// The reason the service gives when none is installed (before translation).
+constexpr const char* kNoSecretService = "no secret service is running";
 
 // The installed service; never null (the unavailable one until another is installed).
 std::shared_ptr<ISecretService> GetSecretService();
 // Installs a service for the whole process; null goes back to the unavailable one.
 void SetSecretService(std::shared_ptr<ISecretService> service);
 
-// Secrets in memory, for tests and tools.
+// Secrets in memory, for tests and tools. SetFailure makes every call but IsAvailable fail
+// with the reason given (an empty reason answers again), as a locked keyring does.
 class MemorySecretService : public ISecretService {
 public:
-    bool IsAvailable() override { return true; }
-    bool Store(const stSecretKey& key, const wxString& secret, const wxString& label) override;
-    bool Lookup(const stSecretKey& key, wxString& secret) override;
-    bool Remove(const stSecretKey& key) override;
-    bool List(const wxString& store, std::vector<stSecretKey>& keys) override;
+    bool IsAvailable(wxString& reason) override;
+    SecretAnswer Store(const stSecretKey& key, const wxString& secret, const wxString& label,
+                       wxString& error) override;
+    SecretAnswer Lookup(const stSecretKey& key, wxString& secret, wxString& error) override;
+    SecretAnswer Remove(const stSecretKey& key, wxString& error) override;
+    SecretAnswer List(const wxString& store, std::vector<stSecretKey>& keys,
+                      wxString& error) override;
 
+    void SetFailure(const wxString& reason);
     // What is kept, with each secret's label.
     std::map<stSecretKey, std::pair<wxString, wxString>> Snapshot();
 
 private:
+    bool Failing(wxString& error);
+
     std::mutex m_lock;
     std::map<stSecretKey, std::pair<wxString, wxString>> m_secrets; // secret, label
+    wxString m_strFailure;
 };
 
 } // namespace orv

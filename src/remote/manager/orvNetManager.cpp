@@ -169,6 +169,9 @@ bool NetManager::LoadAccounts()
         m_bLoadFailed = true;
         return false;
     }
+    // Said once, when the accounts are read: why a saved password will be asked for.
+    if (const wxString problem = store->GetSecretProblem(); !problem.empty())
+        wxLogWarning("%s", problem);
     m_accounts = std::make_unique<AccountList>(AccountList::CopyAccounts(accounts));
     m_bAccountsLoaded = true;
     m_bLoadFailed = false;
@@ -199,9 +202,12 @@ bool NetManager::Shutdown()
         m_queueControl = nullptr;
     }
     if (m_accounts->IsModified() && !m_bLoadFailed) {
-        if (std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl))
+        if (std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl)) {
             if (!store->Save(m_accounts->GetAccounts()))
                 wxLogError(_("The remote accounts could not be saved."));
+            else if (const wxString problem = store->GetSecretProblem(); !problem.empty())
+                wxLogWarning("%s", problem);
+        }
     }
     StopAndWait();
     return true;

@@ -52,8 +52,8 @@ protected:
     }
     wxString Secret(const std::string& path, const char* id, const char* key)
     {
-        wxString secret;
-        m_secrets->Lookup({path, id, key}, secret);
+        wxString secret, error;
+        m_secrets->Lookup({path, id, key}, secret, error);
         return secret;
     }
 
@@ -122,12 +122,16 @@ TEST_F(StoreTest, PasswordsLiveOnlyInTheSecretService)
     EXPECT_EQ(back["KEEP"]["Password"], "secret");
     EXPECT_EQ(back["NOSAVE"].count("Password"), 0u);
 
-    // Removing an account removes its group and its secrets; clearing a password removes it.
+    // Removing an account removes its group and its secrets; a password no longer saved
+    // goes; an empty one may be one the service could not hand over, so what it keeps stays.
     accounts.erase("NOSAVE");
     accounts["KEEP"]["Proxy Password"] = "";
     ASSERT_TRUE(Save(path, accounts));
     EXPECT_EQ(ReadFile(path).find("[NOSAVE]"), std::string::npos);
-    EXPECT_EQ(Secret(path, "KEEP", "Proxy Password"), "");
+    EXPECT_EQ(Secret(path, "KEEP", "Proxy Password"), "proxy");
+    accounts["KEEP"]["Save Password"] = "false";
+    ASSERT_TRUE(Save(path, accounts));
+    EXPECT_EQ(Secret(path, "KEEP", "Password"), "");
     ASSERT_TRUE(Save(path, {}));
     EXPECT_TRUE(m_secrets->Snapshot().empty());
     EXPECT_EQ(ReadFile(path), "");
@@ -138,37 +142,103 @@ TEST_F(StoreTest, PasswordsLiveOnlyInTheSecretService)
     EXPECT_EQ(ReadFile(path), "");
 
     // Another store's secrets are not touched.
-    m_secrets->Store({"/other", "X", "Password"}, "o", "l");
+    wxString error;
+    m_secrets->Store({"/other", "X", "Password"}, "o", "l", error);
     ASSERT_TRUE(Save(path, {}));
     EXPECT_EQ(m_secrets->Snapshot().size(), 1u);
 }
 
-TEST_F(StoreTest, LegacySecretLinesMoveToTheServiceOnLoad)
+// The secret service as it may be found: none, one that refuses (a locked keyring), one
+// that works. For each: a save, a load, a load of an older file and a save of it. Nothing
+// is lost, and whatever could not be kept or read is said.
+TEST_F(StoreTest, EveryStateOfTheServiceLosesNothingAndSaysWhatFailed)
 {
-    const std::string path = m_dir.write("old.ini", "[ID]\n"
-                                                    "Account\\ Name=Old\n"
-                                                    "Password=70C3A9\n"
-                                                    "Proxy\\ Password=plain\n");
-    AccountMap back = Load(path);
-    EXPECT_EQ(back["ID"]["Password"], wxString::FromUTF8("p\xC3\xA9"));
-    EXPECT_EQ(back["ID"]["Proxy Password"], "plain");
-    EXPECT_EQ(ReadFile(path), "[ID]\nAccount\\ Name=Old\n");
-    EXPECT_EQ(Secret(path, "ID", "Password"), wxString::FromUTF8("p\xC3\xA9"));
-    EXPECT_EQ(Secret(path, "ID", "Proxy Password"), "plain");
-    // The next Load finds them in the service.
-    EXPECT_EQ(Load(path)["ID"]["Password"], wxString::FromUTF8("p\xC3\xA9"));
-}
+    enum class State { None, Locked, Working };
+    const std::pair<State, const char*> states[] = {
+        {State::None, "no secret service is running"},
+        {State::Locked, "the keyring is locked"},
+        {State::Working, ""},
+    };
+    const std::string legacyText = "[OLD]\n"
+                                   "Account\\ Name=Old\n"
+                                   "Password=70C3A9\n"
+                                   "Proxy\\ Password=plain\n";
+    for (const auto& [state, reason] : states) {
+        SCOPED_TRACE(reason);
+        auto secrets = std::make_shared<orv::MemorySecretService>();
+        orv::SetSecretService(state == State::None ? nullptr : secrets);
+        const std::string path = m_dir.file(std::string("s") + std::to_string(int(state)) + ".ini");
 
-TEST_F(StoreTest, WithoutASecretServicePasswordsAreNotKept)
-{
-    orv::SetSecretService(nullptr);
-    const std::string path = m_dir.write("old.ini", "[ID]\nPassword=4142\n");
-    AccountMap back = Load(path);
-    EXPECT_EQ(back["ID"]["Password"], "AB"); // for this run only
-    EXPECT_EQ(ReadFile(path), "");
-    ASSERT_TRUE(Save(path, back));
-    EXPECT_EQ(ReadFile(path), "");
-    EXPECT_TRUE(Load(path)["ID"].empty() || Load(path).empty());
+        // Save.
+        orv::AccountStoreConfig saver(path);
+        if (state == State::Locked) {
+            wxString error;
+            secrets->Store({path, "NEW", "Password"}, "kept", "l", error);
+            secrets->SetFailure(reason);
+        }
+        ASSERT_TRUE(saver.Save({{"NEW", {{"Account Name", "New"}, {"Password", "typed"}}}}));
+        EXPECT_EQ(ReadFile(path).find("typed"), std::string::npos);
+        if (state == State::Working) {
+            EXPECT_TRUE(saver.GetSecretProblem().empty()) << saver.GetSecretProblem();
+        } else {
+            EXPECT_EQ(saver.GetSecretProblem(),
+                      wxString("The password of New could not be kept: ") + reason + ".");
+        }
+
+        // Load.
+        orv::AccountStoreConfig loader(path);
+        AccountMap back;
+        ASSERT_TRUE(loader.Load(back));
+        EXPECT_EQ(back["NEW"]["Password"], state == State::Working ? "typed" : "");
+        // A service that refuses is said; without one, the save has said it already.
+        if (state == State::Locked) {
+            EXPECT_EQ(loader.GetSecretProblem(),
+                      wxString("The saved passwords could not be read: ") + reason + ".");
+        } else {
+            EXPECT_TRUE(loader.GetSecretProblem().empty()) << loader.GetSecretProblem();
+        }
+        const auto kept = [&](const std::string& store, const char* id, const char* key) {
+            wxString secret, error;
+            secrets->Lookup({store, id, key}, secret, error);
+            return secret;
+        };
+        if (state == State::Locked) { // the keyring still holds what it held
+            secrets->SetFailure("");
+            EXPECT_EQ(kept(path, "NEW", "Password"), "kept");
+            secrets->SetFailure(reason);
+        }
+
+        // An older file: reading it writes nothing, and its secrets are read from it.
+        const std::string old = m_dir.write("old" + std::to_string(int(state)) + ".ini", legacyText);
+        orv::AccountStoreConfig legacyLoader(old);
+        AccountMap fromOld;
+        ASSERT_TRUE(legacyLoader.Load(fromOld));
+        EXPECT_TRUE(legacyLoader.HeldLegacySecrets());
+        EXPECT_TRUE(legacyLoader.GetSecretProblem().empty()) << legacyLoader.GetSecretProblem();
+        EXPECT_EQ(ReadFile(old), legacyText);
+        EXPECT_EQ(fromOld["OLD"]["Password"], wxString::FromUTF8("p\xC3\xA9"));
+        EXPECT_EQ(fromOld["OLD"]["Proxy Password"], "plain");
+
+        // Saving it moves the secrets to a working service; elsewhere they stay as they were.
+        fromOld["OLD"]["Port"] = "2121";
+        orv::AccountStoreConfig legacySaver(old);
+        ASSERT_TRUE(legacySaver.Save(fromOld));
+        EXPECT_TRUE(legacySaver.GetSecretProblem().empty()) << legacySaver.GetSecretProblem();
+        if (state == State::Working) {
+            EXPECT_EQ(ReadFile(old), "[OLD]\nAccount\\ Name=Old\nPort=2121\n");
+            EXPECT_EQ(kept(old, "OLD", "Password"), wxString::FromUTF8("p\xC3\xA9"));
+            EXPECT_EQ(kept(old, "OLD", "Proxy Password"), "plain");
+        } else {
+            EXPECT_EQ(ReadFile(old), "[OLD]\n"
+                                     "Account\\ Name=Old\n"
+                                     "Password=70C3A9\n"
+                                     "Port=2121\n"
+                                     "Proxy\\ Password=plain\n");
+        }
+        AccountMap again;
+        ASSERT_TRUE(orv::AccountStoreConfig(old).Load(again));
+        EXPECT_EQ(again["OLD"]["Password"], wxString::FromUTF8("p\xC3\xA9"));
+    }
 }
 
 TEST_F(StoreTest, MissingAndUnreadableFiles)

@@ -306,8 +306,10 @@ bool NetProtocolCurl::Execute(bool bForce)
         return false;
     };
     if (!account->GetNoPassword() && plan.bPasswordNeeded) {
+        // A password typed once serves every connection of the account for the run, also
+        // one whose saved password could not be kept ("Cache Password" off asks each time).
         wxString password = account->GetPassword();
-        const bool useCache = !account->GetSavePassword() && account->GetCachePassword();
+        const bool useCache = account->GetCachePassword();
         if (password.empty() && useCache)
             password = GetCachedPassword(m_account->GetId());
         if (password.empty()) {

@@ -243,6 +243,27 @@ TEST_F(Trust, ADismissedOrUnansweredPasswordQuestionEndsTheLoginAsCancelled)
     EXPECT_EQ(r.m_strMessage, "Canceled");
 }
 
+// A password the keyring could not give (saved, but empty in the account) is asked once
+// for the run: every later worker of the account, and each reconnection, takes it from the
+// cache. With "Cache Password" off every connection asks.
+TEST_F(Trust, ATypedPasswordIsAskedOncePerAccountAndRun)
+{
+    Settings s = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(), ProftpdServer::kUser, "");
+    s["Account Id"] = "ACCT-SAVED-BUT-LOST";
+    s["Save Password"] = "true";
+    m_sink.m_strPassword = ProftpdServer::kPassword;
+    for (int worker = 0; worker < 3; ++worker)
+        EXPECT_TRUE(ConnectOnce(s).m_bSuccess);
+    EXPECT_EQ(m_sink.m_prompts.size(), 1u);
+
+    s["Account Id"] = "ACCT-NO-CACHE";
+    s["Cache Password"] = "false";
+    m_sink.m_prompts.clear();
+    for (int worker = 0; worker < 2; ++worker)
+        EXPECT_TRUE(ConnectOnce(s).m_bSuccess);
+    EXPECT_EQ(m_sink.m_prompts.size(), 2u);
+}
+
 TEST_F(Trust, WithoutAWorkerNoQuestionIsAsked)
 {
     Settings s = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(), ProftpdServer::kUser, "");
