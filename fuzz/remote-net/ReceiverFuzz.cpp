@@ -1,8 +1,9 @@
 // Listing bytes come from servers, cut into blocks as the network pleases. Fed to the
 // listing receiver in any cut under any server type, the receiver must keep no entry named
 // "", "." or "..", none holding a NUL, no more entries than lines, and hold back at most
-// one line of bounded length; the URL escaping of the same bytes as a path must give a
-// URL of safe bytes that decodes back to them.
+// one line of bounded length, and give back, for each name, the server's bytes; the URL
+// escaping of the same bytes as a path must give a URL of safe bytes that decodes back to
+// them.
 //
 // Input: byte 0 the server type (mod 16), byte 1 the seed of the block cuts, then the
 // listing bytes.
@@ -48,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (at < bytes.size()) {
         seed = seed * 1103515245u + 12345u;
         const size_t block = std::min(bytes.size() - at, size_t(1 + (seed >> 16) % 97));
+        // An FTP listing arrives as the debug callback shows the server's bytes.
+        p->OnDebug(nullptr, CURLINFO_DATA_IN, bytes.data() + at, block);
         Check(p->OnWrite(bytes.data() + at, 1, block) == block, "listing bytes are taken whole");
         at += block;
     }
@@ -59,11 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(!e.m_strName.empty() && e.m_strName != "." && e.m_strName != "..",
               "no empty, \".\" or \"..\" entry");
         Check(e.m_strName.find(wxUniChar(0)) == wxString::npos, "no entry holds a NUL");
+        Check(e.m_strName.find_first_of("\r\n") == wxString::npos, "no entry holds a line break");
+        const std::string raw = orv::NetProtocolCurl::ServerBytes(e.m_strName);
+        Check(orv::NetProtocolCurl::FromServerBytes(raw.data(), raw.size()) == e.m_strName,
+              "an entry's name gives the server's bytes back");
     }
 
-    // The same bytes as a path of a URL.
-    const std::string path(bytes.substr(0, 512));
-    const wxString readable = "ftp://h:21/" + wxString::FromUTF8(path.data(), path.size());
+    // The same bytes as a path of a URL: whatever a name read from them holds comes back.
+    std::string path(bytes.substr(0, 512));
+    path.erase(std::remove(path.begin(), path.end(), '\0'), path.end());
+    const wxString name = orv::NetProtocolCurl::FromServerBytes(path.data(), path.size());
+    const wxString readable = "ftp://h:21/" + name;
     const std::string url = orv::NetProtocolCurl::EscapeUrl(readable);
     std::string decoded;
     for (size_t i = 0; i < url.size(); ++i) {
@@ -78,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             decoded += static_cast<char>(c);
         }
     }
-    Check(decoded == std::string(readable.utf8_str()), "an escaped URL decodes to the readable one");
+    Check(decoded == "ftp://h:21/" + orv::NetProtocolCurl::ServerBytes(name),
+          "an escaped URL decodes to the bytes of its path");
     return 0;
 }

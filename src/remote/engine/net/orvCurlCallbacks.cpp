@@ -75,10 +75,11 @@ size_t NetProtocolCurl::HeaderCallback(char* data, size_t size, size_t count, vo
 size_t NetProtocolCurl::OnHeader(const char* data, size_t size, size_t count)
 {
     const size_t n = size * count;
+    // The folder of a reply keeps the server's bytes; the log reads them as text.
+    ReplyBookkeeping(*this, FromServerBytes(data, n));
     wxString text = wxString::FromUTF8(data, n);
     if (text.empty() && n)
         text = wxString(data, wxConvISO8859_1, n);
-    ReplyBookkeeping(*this, text);
     auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
     if (text.length() >= 4 && digit(0) && digit(1) && digit(2)) {
         m_strLastReply = text;
@@ -103,7 +104,7 @@ int NetProtocolCurl::OnDebug(CURL*, int kind, const char* data, size_t size)
     switch (kind) {
     case CURLINFO_HEADER_IN:
         id = IdLogHeaderIn;
-        ReplyBookkeeping(*this, wxString::FromUTF8(data, size));
+        ReplyBookkeeping(*this, FromServerBytes(data, size));
         break;
     case CURLINFO_HEADER_OUT:
         id = IdLogHeaderOut;
@@ -113,6 +114,10 @@ int NetProtocolCurl::OnDebug(CURL*, int kind, const char* data, size_t size)
         break;
     case CURLINFO_DATA_IN:
         id = IdLogDataIn;
+        // An FTP listing's bytes as they came from the server, before libcurl's ASCII mode
+        // turned its line ends.
+        if (m_nCommandType == CmdList && !IsSftp())
+            AppendListingData(data, size);
         break;
     case CURLINFO_DATA_OUT:
         id = IdLogDataOut;

@@ -400,7 +400,7 @@ bool NetProtocolCurl::SendCommands(const wxArrayString& commands, int type)
     CommandScope scope(*this, type);
     ClearQuotes();
     for (const wxString& command : commands)
-        m_pQuote = curl_slist_append(m_pQuote, command.utf8_str());
+        m_pQuote = curl_slist_append(m_pQuote, ServerBytes(command).c_str());
     // Run against the current folder, not the last file: a request for a file that the
     // commands just removed would fail after they succeeded.
     AccountFTP* account = GetAccount();

@@ -3,8 +3,10 @@
 // probe are built on it.
 //
 // Listing bytes are hostile input: a line with a NUL is refused, a line longer than
-// kMaxLineBytes is dropped without being held, names in valid UTF-8 decode as UTF-8 and
-// others byte per character, and a date that cannot exist leaves the time unset.
+// kMaxLineBytes is dropped without being held, a name keeps the server's bytes (UTF-8 as
+// text, other bytes as characters that turn back into them) or, when no command could
+// name it so (a line break in it), is left out with a log line, and a date that cannot
+// exist leaves the time unset.
 #include "remote/engine/net/orvNetProtocol.h"
 
 #include "remote/engine/orvRemotePath.h"
@@ -12,6 +14,7 @@
 #include <wx/intl.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace orv {
 
@@ -81,6 +84,9 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
     m_strListingRemainder.clear();
     m_bDroppingLine = false;
     m_listState = ListParserState();
+    m_eLineEnds = LineEnds::Unknown;
+    m_strListingFragment.clear();
+    m_bFragmentHeld = false;
 
     const wxString used = filter.empty() ? account->GetFTPLISTFilter() : filter;
     if (HasLineBreak(used)) {
@@ -92,7 +98,7 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
     if (!sftp && account->GetServerType() == ServerMLSD)
         request = "MLSD";
     else if (!sftp && !used.empty())
-        request = std::string(("LIST " + used).utf8_str());
+        request = ServerBytes("LIST " + used);
     curl_easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, request.empty() ? nullptr : request.c_str());
     m_errorBuffer[0] = 0;
     m_nLastCode = curl_easy_perform(m_pCurl);
@@ -151,8 +157,19 @@ size_t NetProtocolCurl::OnWrite(const char* data, size_t size, size_t count)
     const size_t n = size * count;
     if (m_nCommandType == CmdDownload)
         return WriteTransferData(data, n);
-    if (m_nCommandType == CmdList)
+    // An FTP listing is read where libcurl shows the bytes as the server sent them (its
+    // debug callback, OnDebug): here, in ASCII mode, every line end and every line feed
+    // inside a name has become a bare line feed.
+    if (m_nCommandType == CmdList && IsSftp()) {
+        // libcurl hands an SFTP listing over one entry per call, each ending in its line
+        // feed: one inside it belongs to the name, which no command could name.
+        if (n > 1 && data[n - 1] == '\n' && m_strListingRemainder.empty() &&
+            std::memchr(data, '\n', n - 1)) {
+            LeaveOutListingLine(std::string(data, n - 1));
+            return n;
+        }
         AppendListingData(data, n);
+    }
     return n;
 }
 
@@ -160,13 +177,11 @@ void NetProtocolCurl::AppendListingData(const char* data, size_t length)
 {
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
-        const char c = data[i];
-        if (c != '\n' && c != '\r')
+        if (data[i] != '\n')
             continue;
         if (!m_bDroppingLine && m_strListingRemainder.size() + (i - start) <= kMaxLineBytes) {
             m_strListingRemainder.append(data + start, i - start);
-            if (!m_strListingRemainder.empty())
-                ParseListingLine(m_strListingRemainder);
+            TakeListingPiece(std::move(m_strListingRemainder));
         }
         m_strListingRemainder.clear();
         m_bDroppingLine = false;
@@ -182,13 +197,90 @@ void NetProtocolCurl::AppendListingData(const char* data, size_t length)
     m_strListingRemainder.append(data + start, length - start);
 }
 
+// Servers end lines with CR LF or with a bare LF. Where they end them with CR LF, a bare
+// LF is part of a name (as the server sent "two", LF, "lines.txt", CR, LF): such a line is
+// left out, not shown as the file "two". The first piece waits until the next one shows
+// which way the listing ends its lines.
+void NetProtocolCurl::TakeListingPiece(std::string piece)
+{
+    const bool cr = !piece.empty() && piece.back() == '\r';
+    if (cr)
+        piece.pop_back();
+    if (m_eLineEnds == LineEnds::Unknown) {
+        if (!cr && !m_bFragmentHeld) {
+            m_strListingFragment = std::move(piece) + "\n";
+            m_bFragmentHeld = true;
+            return;
+        }
+        m_eLineEnds = cr ? LineEnds::CrLf : LineEnds::Lf;
+        if (m_bFragmentHeld && m_eLineEnds == LineEnds::Lf) {
+            m_bFragmentHeld = false;
+            m_strListingFragment.pop_back();
+            ParseListingLine(m_strListingFragment);
+            m_strListingFragment.clear();
+        }
+    }
+    if (m_eLineEnds == LineEnds::CrLf && !cr) {
+        if (m_strListingFragment.size() + piece.size() <= kMaxLineBytes) {
+            m_strListingFragment += piece + "\n";
+            m_bFragmentHeld = true;
+        }
+        return;
+    }
+    if (m_bFragmentHeld) {
+        m_bFragmentHeld = false;
+        const std::string whole = m_strListingFragment + piece;
+        m_strListingFragment.clear();
+        LeaveOutListingLine(whole);
+        return;
+    }
+    ParseListingLine(piece);
+}
+
 void NetProtocolCurl::FinishListing()
 {
     // A last line without its line end is still a line.
     if (!m_bDroppingLine && !m_strListingRemainder.empty())
-        ParseListingLine(m_strListingRemainder);
+        TakeListingPiece(std::move(m_strListingRemainder) + "\n");
+    // A piece still waiting: a line of its own where the listing never said otherwise,
+    // else the start of a name that never ended.
+    if (m_bFragmentHeld) {
+        m_strListingFragment.pop_back();
+        if (m_eLineEnds == LineEnds::CrLf)
+            LeaveOutListingLine(m_strListingFragment);
+        else
+            ParseListingLine(m_strListingFragment);
+    }
     m_strListingRemainder.clear();
+    m_strListingFragment.clear();
+    m_bFragmentHeld = false;
     m_bDroppingLine = false;
+    m_eLineEnds = LineEnds::Unknown;
+}
+
+void NetProtocolCurl::LeaveOutListingLine(const std::string& line)
+{
+    ListLineRecord record;
+    AccountFTP* account = GetAccount();
+    ListParserState state;
+    wxString shown;
+    if (line.find('\0') == std::string::npos &&
+        ParseListLine(state, !account->GetFTPLISTFilter().empty(), false, account->GetServerType(),
+                      account->GetNameIndex(), account->GetSizeIndex(), account->GetDateIndex(),
+                      true, record, line.c_str()))
+        shown = FromServerBytes(record.m_szName, std::strlen(record.m_szName));
+    else
+        shown = FromServerBytes(line.data(), line.size());
+    shown.Replace("\r", "\\r");
+    shown.Replace("\n", "\\n");
+    if (m_pOwner)
+        PostNetEvent(m_pOwner, G_LOGEVT, IdLogText,
+                     new LoggingEventData(
+                         wxString::Format(wxGetTranslation("A name that no command could give "
+                                                           "back to the server is not listed: %s\n"),
+                                          shown),
+                         IdLogText, m_strOwnerKey),
+                     m_strOwnerKey);
 }
 
 void NetProtocolCurl::ParseListingLine(const std::string& line)
@@ -203,6 +295,15 @@ void NetProtocolCurl::ParseListingLine(const std::string& line)
                        account->GetServerType(), account->GetNameIndex(), account->GetSizeIndex(),
                        account->GetDateIndex(), true, record, line.c_str()))
         return;
+    // A name must come back to the server as it left it: no line break (which ends a
+    // command), and bytes that read back as themselves.
+    const size_t length = std::strlen(record.m_szName);
+    if (std::strpbrk(record.m_szName, "\r\n") ||
+        ServerBytes(FromServerBytes(record.m_szName, length)) !=
+            std::string_view(record.m_szName, length)) {
+        LeaveOutListingLine(line);
+        return;
+    }
     NET_FILE_INFO entry = EntryFromRecord(record);
     if (entry.m_strName.empty() || entry.m_strName == "." || entry.m_strName == "..")
         return;
@@ -230,11 +331,7 @@ NET_FILE_INFO NetProtocolCurl::EntryFromRecord(const ListLineRecord& record)
                            static_cast<wxDateTime::wxDateTime_t>(second), 0);
         entry.m_strDate = entry.m_dtTime.Format("%x");
     }
-    // Valid UTF-8 reads as UTF-8; anything else one character per byte.
-    const size_t len = std::strlen(record.m_szName);
-    entry.m_strName = wxString::FromUTF8(record.m_szName, len);
-    if (entry.m_strName.empty())
-        entry.m_strName = wxString(record.m_szName, wxConvISO8859_1, len);
+    entry.m_strName = FromServerBytes(record.m_szName, std::strlen(record.m_szName));
     entry.m_nPermissions = record.m_nPermissions;
     entry.m_nSize = record.m_nSize;
     entry.m_nKind = KindFile;

@@ -246,7 +246,7 @@ int NetProtocolCurl::Checksum(const wxString& remotePath, int, int kind, const w
         return 0;
     }
     ClearQuotes();
-    m_pQuote = curl_slist_append(nullptr, command.utf8_str());
+    m_pQuote = curl_slist_append(nullptr, ServerBytes(command).c_str());
     curl_easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, m_pQuote);
     PostStartEvent();
     m_bChecksumSent = false;

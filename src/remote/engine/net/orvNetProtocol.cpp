@@ -179,9 +179,30 @@ wxString NetProtocolSFTP::GetUrl(const wxString& host, int port, const wxString&
     return url;
 }
 
+namespace {
+
+const wxMBConvUTF8& ServerBytesConv()
+{
+    static const wxMBConvUTF8 conv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    return conv;
+}
+
+} // namespace
+
+wxString NetProtocolCurl::FromServerBytes(const char* data, size_t length)
+{
+    return length ? wxString(data, ServerBytesConv(), length) : wxString();
+}
+
+std::string NetProtocolCurl::ServerBytes(const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.mb_str(ServerBytesConv());
+    return std::string(bytes.data(), bytes.length());
+}
+
 std::string NetProtocolCurl::EscapeUrl(const wxString& url)
 {
-    const std::string text(url.utf8_str());
+    const std::string text = ServerBytes(url);
     const size_t scheme = text.find("://");
     if (scheme == std::string::npos)
         return text;

@@ -205,6 +205,8 @@ public:
     size_t OnRead(char* buffer, size_t size, size_t count);
     int OnDebug(CURL* handle, int kind, const char* data, size_t size);
     size_t OnWrite(const char* data, size_t size, size_t count);
+    // Ends the listing being received: its last line is taken even without a line end.
+    void FinishListing();
     size_t WriteTransferData(const char* data, size_t length);
 
     // The result message of a command that was not sent because it held a line break.
@@ -216,6 +218,11 @@ public:
     wxString MaskLogText(const wxString& text) const;
     // The URL that libcurl gets: each path segment of the readable URL escaped.
     static std::string EscapeUrl(const wxString& url);
+    // Names and paths keep the server's bytes: valid UTF-8 reads as its characters, any
+    // other byte as a private-use character that turns back into that very byte when a
+    // command or a URL names it.
+    static wxString FromServerBytes(const char* data, size_t length);
+    static std::string ServerBytes(const wxString& text);
 
     CURL* m_pCurl = nullptr;
     int32_t m_nLastCode = 0;
@@ -225,6 +232,11 @@ public:
     curl_slist* m_pQuote = nullptr;
     std::string m_strListingRemainder; // bytes of an unfinished listing line
     bool m_bDroppingLine = false;      // the line being received is over the limit
+    // How the listing's lines end, once known; a line the server cut with a bare line
+    // feed inside a name waits in m_strListingFragment for the rest of it.
+    enum class LineEnds { Unknown, CrLf, Lf } m_eLineEnds = LineEnds::Unknown;
+    std::string m_strListingFragment;
+    bool m_bFragmentHeld = false;
     ListParserState m_listState;       // what the parser carries from line to line
     wxString m_strLastReply; // the server's last reply line (FTP), line end dropped
     wxString m_strPendingLog;
@@ -276,8 +288,11 @@ protected:
     wxString CurlErrorText(int code);
     // Listing receiver.
     void AppendListingData(const char* data, size_t length);
-    void FinishListing();
+    // One line-feed-terminated piece of a listing, its line end still on it.
+    void TakeListingPiece(std::string piece);
     void ParseListingLine(const std::string& line);
+    // A listed name that no command could name as the server has it: left out, and said.
+    void LeaveOutListingLine(const std::string& line);
     NET_FILE_INFO EntryFromRecord(const ListLineRecord& record);
     // Downloads into an exclusive temporary beside the target, renamed on success.
     bool ReceiveInto(const wxString& localPath, const wxDateTime* modified);

@@ -202,7 +202,10 @@ TEST(NetProtocolListing, BlocksBecomeEntries)
 {
     auto p = Make("AccountTypeFTP", "FTP");
     p->m_nCommandType = orv::CmdList;
-    auto feed = [&](const std::string& bytes) { p->OnWrite(bytes.data(), 1, bytes.size()); };
+    // An FTP listing as the debug callback shows it: the bytes as the server sent them.
+    auto feed = [&](const std::string& bytes) {
+        p->OnDebug(nullptr, CURLINFO_DATA_IN, bytes.data(), bytes.size());
+    };
     feed("drwxr-xr-x 2 u g 4096 Jan 01 2020 .\r\n"
          "drwxr-xr-x 2 u g 4096 Jan 01 2020 ..\r\n"
          "-rw-r--r-- 1 u g 12 Jan 01 2020 a.txt\r\n-rw-r--r-- 1 u g 7 Feb 02 2021 sp");
@@ -213,10 +216,14 @@ TEST(NetProtocolListing, BlocksBecomeEntries)
     feed("-rw-r--r-- 1 u g 3 Jan 01 2020 caf\xC3\xA9\r\n");
     feed("-rw-r--r-- 1 u g 3 Jan 01 2020 caf\xE9\r\n");
     feed("-rw-r--r-- 1 u g 3 Feb 31 2020 baddate\r\n");
+    // A name in another encoding keeps its bytes: each command gives them back as they were.
+    const wxString latin = orv::NetProtocolCurl::FromServerBytes("caf\xE9", 4);
     const std::vector<wxString> expected = {"a.txt:7", "split.txt:7", "ln:4",
-                                            wxString::FromUTF8("caf\xC3\xA9:7"),
-                                            wxString::FromUTF8("caf\xC3\xA9:7"), "baddate:7"};
+                                            wxString::FromUTF8("caf\xC3\xA9:7"), latin + ":7",
+                                            "baddate:7"};
     EXPECT_EQ(Names(p->m_listing), expected);
+    EXPECT_EQ(orv::NetProtocolCurl::ServerBytes(latin), "caf\xE9");
+    EXPECT_EQ(orv::NetProtocolCurl::EscapeUrl("ftp://h:21//" + latin), "ftp://h:21//caf%E9");
     EXPECT_EQ(p->m_listing.front().m_nSize, 12);
     EXPECT_EQ(p->m_listing.front().m_dtTime.GetYear(), 2020);
     // A date that cannot exist leaves the time unset.
@@ -227,6 +234,40 @@ TEST(NetProtocolListing, BlocksBecomeEntries)
     p->m_nCommandType = orv::CmdDeleteFile;
     EXPECT_EQ(p->OnWrite("-rw-r--r-- 1 u g 3 Jan 01 2020 z\r\n", 1, 34), 34u);
     EXPECT_EQ(p->m_listing.size(), expected.size());
+}
+
+// Lines end with CR LF or with a bare LF, and the first line tells which: under CR LF a
+// bare LF is part of a name, and that name is left out with a log line, never shown as
+// the file before the break.
+TEST(NetProtocolListing, ANameWithALineBreakIsLeftOutAndSaid)
+{
+    const std::string file = "-rw-r--r-- 1 u g 1 Jan 01 2020 ";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<wxString> listed;
+        bool said;
+    } rows[] = {
+        {"CR LF", file + "two\nlines.txt\r\n" + file + "ok.txt\r\n", {"ok.txt:7"}, true},
+        {"CR LF, break last", file + "ok.txt\r\n" + file + "a\nb\r\n", {"ok.txt:7"}, true},
+        {"CR LF, a CR inside", file + "ok.txt\r\n" + file + "c\rd\r\n", {"ok.txt:7"}, true},
+        {"LF", file + "one\n" + file + "two\n", {"one:7", "two:7"}, false},
+        {"LF, one line", file + "only\n", {"only:7"}, false},
+        {"CR LF, unfinished name", file + "ok.txt\r\n" + file + "cut\n", {"ok.txt:7"}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EventSink sink;
+        auto p = Make("AccountTypeFTP", "FTP", &sink);
+        p->m_nCommandType = orv::CmdList;
+        // Byte by byte, the hardest cut.
+        for (char c : row.bytes)
+            p->OnDebug(nullptr, CURLINFO_DATA_IN, &c, 1);
+        p->FinishListing();
+        EXPECT_EQ(Names(p->m_listing), row.listed);
+        PumpUntil([] { return false; }, 20);
+        EXPECT_EQ(sink.AllLog().Contains("is not listed"), row.said) << sink.AllLog();
+    }
 }
 
 } // namespace

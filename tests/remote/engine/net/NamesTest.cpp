@@ -1,0 +1,104 @@
+// Names as servers have them, over FTP and SFTP against proftpd: a name in another
+// encoding is listed with its own bytes and every command on it reaches that very file; a
+// name with a line break, which no command could name, is left out and the log says so,
+// never shown as the file before the break.
+#include "WorkerDriver.h"
+
+#include "remote/engine/net/orvNetProtocol.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace tdxtest::remote;
+namespace fs = std::filesystem;
+
+struct stNamesForm {
+    const char* name;
+    bool sftp;
+};
+
+class Names : public ::testing::TestWithParam<stNamesForm> {
+public:
+    static void SetUpTestSuite()
+    {
+        s_ftp = new ProftpdServer;
+        s_bUp = s_ftp->Start();
+    }
+    static void TearDownTestSuite() { delete s_ftp; }
+
+protected:
+    static ProftpdServer* s_ftp;
+    static bool s_bUp;
+};
+
+ProftpdServer* Names::s_ftp = nullptr;
+bool Names::s_bUp = false;
+
+TEST_P(Names, ListedNamesKeepTheServersBytesOrAreLeftOutAndSaid)
+{
+    ASSERT_TRUE(s_bUp) << s_ftp->Error();
+    ScratchDir dir;
+    fs::create_directories(dir.File("tmproot"));
+    orv::SetNetEngineConfig(TestConfig(dir));
+    const std::string root = s_ftp->Home() + "/names" + GetParam().name;
+    fs::create_directories(root);
+    const std::string latin = "caf\xE9.txt"; // ISO-8859-1, not UTF-8
+    std::ofstream(root + "/two\nlines.txt") << "split\n";
+    std::ofstream(root + "/two") << "the other file\n";
+    std::ofstream(root + "/" + latin) << "latin\n";
+    std::ofstream(root + "/ok.txt") << "ok\n";
+    EventSink sink;
+    sink.m_bTrust = true;
+    WorkerDriver worker(GetParam().sftp
+                            ? BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(),
+                                           ProftpdServer::kUser, ProftpdServer::kPassword)
+                            : BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(),
+                                           ProftpdServer::kUser, ProftpdServer::kPassword),
+                        sink);
+    wxString id = worker.NextId();
+    worker->ListFolder(W(root), "", "", "owner", id, false, false, 0, -1);
+    const orv::NetEventData listed = worker.Await(id, orv::IdListed);
+    ASSERT_TRUE(listed.m_bSuccess) << listed.m_strMessage;
+    const wxString latinName = orv::NetProtocolCurl::FromServerBytes(latin.data(), latin.size());
+    std::vector<wxString> names;
+    for (const orv::NET_FILE_INFO& e : listed.m_entries)
+        names.push_back(e.m_strName);
+    std::sort(names.begin(), names.end());
+    std::vector<wxString> expected = {"ok.txt", "two", latinName};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected); // "two" once: the real one
+    EXPECT_TRUE(sink.AllLog().Contains("is not listed: two\\nlines.txt")) << sink.AllLog();
+
+    // The name in another encoding names its own file in every command.
+    id = worker.NextId();
+    const std::string got = dir.File("got.txt");
+    worker->Download(W(root), latinName, W(got), "owner", id, false);
+    const orv::NetEventData downloaded = worker.Await(id, orv::IdDownloaded);
+    EXPECT_TRUE(downloaded.m_bSuccess) << downloaded.m_strMessage;
+    EXPECT_EQ(ReadFile(got), "latin\n");
+    id = worker.NextId();
+    worker->Rename(latinName, latinName + "2", "owner", id);
+    EXPECT_TRUE(worker.Await(id, orv::IdRenamed).m_bSuccess);
+    EXPECT_TRUE(fs::exists(root + "/" + latin + "2"));
+    orv::NET_FILE_INFO renamed;
+    renamed.m_strName = latinName + "2";
+    renamed.m_nKind = orv::KindFile;
+    id = worker.NextId();
+    worker->DeleteFolderTree(W(root), {renamed}, "owner", id, false, 0);
+    const orv::NetEventData deleted = worker.Await(id, orv::IdTreeDeleted);
+    ASSERT_EQ(deleted.m_entries.size(), 1u);
+    EXPECT_TRUE(deleted.m_entries.front().m_bProcessed) << deleted.m_strMessage;
+    EXPECT_FALSE(fs::exists(root + "/" + latin + "2"));
+    // Nothing else was touched.
+    EXPECT_EQ(ReadFile(root + "/two"), "the other file\n");
+    EXPECT_EQ(ReadFile(root + "/two\nlines.txt"), "split\n");
+}
+
+const stNamesForm kNamesForms[] = {{"Ftp", false}, {"Sftp", true}};
+
+INSTANTIATE_TEST_SUITE_P(Forms, Names, ::testing::ValuesIn(kNamesForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
