@@ -384,8 +384,9 @@ TEST(Keyring, NoSessionBusMeansNoService)
 
 // A program run to its end in the environment given: its exit status (128 + a signal,
 // -1 when it did not end in time), with its output and error output.
-int RunInEnvironment(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                     std::string& out, std::string& err)
+[[maybe_unused]] int RunInEnvironment(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& env, std::string& out,
+                                      std::string& err)
 {
     tdxtest::TempDir dir;
     const std::string outFile = dir.file("out"), errFile = dir.file("err");

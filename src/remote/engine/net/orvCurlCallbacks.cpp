@@ -27,23 +27,40 @@ bool Contains(const char* data, size_t size, const char* word)
 
 } // namespace
 
+namespace {
+
+// One line without its line end: the argument of a command that carries a secret (PASS,
+// ACCT, in any case) and the credentials of a proxy's authorization header give way to
+// the mask; every other text stands as it is.
+wxString MaskLine(const wxString& line)
+{
+    const wxString upper = line.Upper();
+    for (const char* word : {"PASS", "ACCT"}) {
+        const size_t n = std::strlen(word);
+        if (upper.StartsWith(word) && (line.length() == n || line[n] == ' '))
+            return line.Left(n) + " " + kMask;
+    }
+    static const wxString kProxyHeader = "PROXY-AUTHORIZATION:";
+    if (upper.StartsWith(kProxyHeader))
+        return line.Left(kProxyHeader.length()) + " " + kMask;
+    return line;
+}
+
+} // namespace
+
 wxString NetProtocolCurl::MaskLogText(const wxString& text) const
 {
-    if (text.Contains("PASS"))
-        return wxString("PASS ") + kMask;
-    if (text.Contains("ACCT"))
-        return wxString("ACCT ") + kMask;
-    if (text.Lower().Contains("proxy-authorization:"))
-        return wxString("Proxy-Authorization: ") + kMask;
-    wxString out = text;
-    // Whatever else might echo a secret of this connection (a server's reply, a text of
-    // libcurl) loses it here.
-    for (const wxString* secret : {&m_strPasswordInUse, &m_strPassphraseInUse})
-        if (!secret->empty())
-            out.Replace(*secret, kMask);
-    const wxString proxy = const_cast<NetProtocolCurl*>(this)->GetAccount()->GetProxyPassword();
-    if (!proxy.empty())
-        out.Replace(proxy, kMask);
+    wxString out;
+    size_t start = 0;
+    while (start < text.length()) {
+        size_t end = text.find('\n', start);
+        end = end == wxString::npos ? text.length() : end + 1;
+        size_t body = end;
+        while (body > start && (text[body - 1] == '\n' || text[body - 1] == '\r'))
+            --body;
+        out += MaskLine(text.substr(start, body - start)) + text.substr(body, end - body);
+        start = end;
+    }
     return out;
 }
 

@@ -293,8 +293,6 @@ bool NetProtocolCurl::Execute(bool bForce)
 
     const stAuthPlan plan = PlanFor(account, sftp, IsFtps());
     bool askedAndCached = false;
-    m_strPasswordInUse.clear();
-    m_strPassphraseInUse.clear();
     // A question the user dismissed is a cancel; one that could not be asked, a failure.
     bool refused = false;
     auto denied = [&]() {
@@ -320,7 +318,6 @@ bool NetProtocolCurl::Execute(bool bForce)
                 askedAndCached = true;
             }
         }
-        m_strPasswordInUse = password;
         curl_easy_setopt(m_pCurl, CURLOPT_PASSWORD, Utf8(password).c_str());
     }
     if ((sftp && account->GetSSHKeyRequiresPassphrase()) ||
@@ -333,7 +330,6 @@ bool NetProtocolCurl::Execute(bool bForce)
             askedAndCached = true;
         }
         if (!passphrase.empty()) {
-            m_strPassphraseInUse = passphrase;
             curl_easy_setopt(m_pCurl, CURLOPT_KEYPASSWD, Utf8(passphrase).c_str());
         }
     }

@@ -12,8 +12,10 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace orv {
@@ -21,6 +23,7 @@ namespace orv {
 namespace {
 
 constexpr int kMaxDepth = 64;
+constexpr size_t kMaxWalkNotes = 1; // the first skip is told, the rest counted
 
 const char* const kChecksumWords[] = {"XCRC", "XMD5", "XSHA1", "XSHA256"};
 
@@ -49,36 +52,80 @@ private:
 
 } // namespace
 
+void NetProtocolCurl::NoteSkipped(const wxString& sentence)
+{
+    if (m_walkNotes.size() < kMaxWalkNotes)
+        m_walkNotes.push_back(sentence);
+    ++m_nWalkSkipped;
+}
+
+void NetProtocolCurl::FinishWalk(const wxString& done)
+{
+    if (m_nDepth != 1)
+        return;
+    if (m_nWalkSkipped == 0) {
+        if (!done.empty())
+            m_strResultMessage = done;
+        return;
+    }
+    m_strResultMessage = m_walkNotes.front();
+    if (m_nWalkSkipped > 1)
+        m_strResultMessage += wxString::Format(wxGetTranslation(" (and %d more skipped)"),
+                                               m_nWalkSkipped - 1);
+}
+
 bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString& localFolder,
                                     const std::list<NET_FILE_INFO>* entries)
 {
     if (!ConnectAs(CmdUploadEntries))
         return false;
     DepthGuard depth(m_nDepth);
-    if (!entries || depth.TooDeep())
+    if (m_nDepth == 1) {
+        m_walkNotes.clear();
+        m_nWalkSkipped = 0;
+    }
+    if (!entries || depth.TooDeep()) {
+        if (entries && !entries->empty())
+            NoteSkipped(wxString::Format(wxGetTranslation("%s: the folder lies too deep."),
+                                         localFolder));
         return true;
+    }
     AccountFTP* account = GetAccount();
     const wxString folder = remoteFolder.empty() ? m_strCurrentFolder : remoteFolder;
     std::list<NET_FILE_INFO> copies = *entries;
+    wxString lastDone;
     for (NET_FILE_INFO& entry : copies) {
         entry.m_bProcessed = false;
         if (entry.m_strName.find_first_of("\r\n") != wxString::npos ||
-            !IsSafeLocalName(entry.m_strName))
+            !IsSafeLocalName(entry.m_strName)) {
+            NoteSkipped(wxString::Format(wxGetTranslation("%s: no file on the server can have "
+                                                          "this name."),
+                                         entry.m_strName));
             continue;
+        }
         const wxString local = LocalPathOf(localFolder, entry.m_strName);
         if (IsFolderKind(entry.m_nKind)) {
-            if (IsLinkOnDisk(local))
+            if (IsLinkOnDisk(local)) {
+                NoteSkipped(wxString::Format(wxGetTranslation("%s: a linked folder is not "
+                                                              "uploaded."),
+                                             local));
                 continue;
+            }
             wxDir dir(local);
-            if (!dir.IsOpened())
+            if (!dir.IsOpened()) {
+                NoteSkipped(wxString::Format(wxGetTranslation("%s: the folder cannot be read."),
+                                             local));
                 continue;
+            }
             std::list<NET_FILE_INFO> inner;
             SingleDirTraverser traverser(&inner);
             dir.Traverse(traverser, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
             const wxString sub = JoinRemotePath(account->GetServerType(), folder,
                                                 entry.m_strName, true);
-            if (!MakeDirectory(sub))
+            if (!MakeDirectory(sub)) {
+                NoteSkipped(sub + ": " + m_strResultMessage);
                 continue;
+            }
             if (UploadEntries(sub, local, &inner)) {
                 entry.m_bProcessed = true;
                 entry.m_strRemoteFolder = folder;
@@ -91,10 +138,14 @@ bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString
                 entry.m_bProcessed = true;
                 entry.m_strRemoteFolder = folder;
                 entry.m_strRemotePath = remote;
+                lastDone = m_strResultMessage;
+            } else if (!m_bCancelled) {
+                NoteSkipped(local + ": " + m_strResultMessage);
             }
         }
     }
     m_nCommandType = 0;
+    FinishWalk(lastDone);
     return true;
 }
 
@@ -104,12 +155,19 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
     if (!ConnectAs(CmdDownloadEntries))
         return false;
     DepthGuard depth(m_nDepth);
+    if (m_nDepth == 1) {
+        m_walkNotes.clear();
+        m_nWalkSkipped = 0;
+    }
     AccountFTP* account = GetAccount();
     const wxString remembered = m_strCurrentFolder;
     const wxString folder = remoteFolder.empty() ? m_strCurrentFolder : remoteFolder;
-    // Folders without a chosen local folder go under the temporary root, never to "/".
-    const wxString folderRoot = localFolder.empty() ? GetNetTempPath(false) : localFolder;
+    // Without a chosen local folder everything goes under the temporary root, each folder
+    // under a new name of its own as each file is, so a second download skips nothing.
+    const bool bTemporary = localFolder.empty();
+    const wxString folderRoot = bTemporary ? GetNetTempPath(false) : localFolder;
     std::list<NET_FILE_INFO> copies = entries ? *entries : std::list<NET_FILE_INFO>();
+    wxString lastDone;
     for (NET_FILE_INFO& entry : copies) {
         entry.m_bProcessed = false;
         m_strCurrentFolder = folder;
@@ -117,18 +175,44 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
             m_bCancelled = true;
             break;
         }
-        if (depth.TooDeep() || !IsSafeLocalName(entry.m_strName))
+        if (depth.TooDeep()) {
+            NoteSkipped(wxString::Format(wxGetTranslation("%s: the folder lies too deep."),
+                                         folder));
             continue;
+        }
+        if (!IsSafeLocalName(entry.m_strName)) {
+            NoteSkipped(wxString::Format(wxGetTranslation("%s: no local file can have this "
+                                                          "name."),
+                                         entry.m_strName));
+            continue;
+        }
         if (IsFolderKind(entry.m_nKind)) {
             if (folderRoot.empty())
                 continue;
-            const wxString local = LocalPathOf(folderRoot, entry.m_strName);
             const wxString sub = JoinRemotePath(account->GetServerType(), folder,
                                                 entry.m_strName, true);
-            if (!wxMkdir(local, 0777))
+            wxString local = LocalPathOf(folderRoot, entry.m_strName);
+            if (bTemporary) {
+                std::string made = std::string(local.utf8_str()) + ".XXXXXX";
+                if (!::mkdtemp(made.data())) {
+                    NoteSkipped(wxString::Format(wxGetTranslation("%s: no local folder could "
+                                                                  "be made."),
+                                                 local));
+                    continue;
+                }
+                local = wxString::FromUTF8(made);
+            } else if (!wxMkdir(local, 0777)) {
+                NoteSkipped(wxString::Format(
+                    wxGetTranslation(wxFileName::DirExists(local)
+                                         ? "%s: the local folder exists, so it was skipped."
+                                         : "%s: the local folder cannot be made."),
+                    local));
                 continue;
-            if (!ListDirectory(sub, wxString(), false))
+            }
+            if (!ListDirectory(sub, wxString(), false)) {
+                NoteSkipped(sub + ": " + m_strResultMessage);
                 continue;
+            }
             const std::list<NET_FILE_INFO> inner = m_listing;
             if (DownloadEntries(sub, local, &inner)) {
                 entry.m_bProcessed = true;
@@ -139,23 +223,28 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
                 entry.m_nKind = KindFolder;
             }
         } else if (entry.m_nKind == KindFile || entry.m_nKind == KindProbeFile) {
-            const wxString local =
-                localFolder.empty() ? wxString() : LocalPathOf(localFolder, entry.m_strName);
+            const wxString local = bTemporary ? wxString() : LocalPathOf(localFolder, entry.m_strName);
             const wxDateTime* time = entry.m_dtTime.IsValid() ? &entry.m_dtTime : nullptr;
             if (Download(folder, entry.m_strName, local, time)) {
                 entry.m_bProcessed = true;
-                entry.m_strLocalFolder = localFolder.empty() ? GetNetTempPath(false) : localFolder;
+                entry.m_strLocalFolder = bTemporary ? GetNetTempPath(false) : localFolder;
                 entry.m_strLocalPath = local.empty() ? m_strTargetPath : local;
                 entry.m_strRemoteFolder = folder;
                 entry.m_strRemotePath = JoinRemotePath(account->GetServerType(), folder,
                                                        entry.m_strName, false);
                 entry.m_nKind = KindFile;
+                lastDone = m_strResultMessage;
+            } else if (!m_bCancelled) {
+                NoteSkipped(JoinRemotePath(account->GetServerType(), folder, entry.m_strName,
+                                           false) +
+                            ": " + m_strResultMessage);
             }
         }
     }
     m_listing = copies;
     m_strCurrentFolder = remembered;
     m_nCommandType = 0;
+    FinishWalk(lastDone);
     return true;
 }
 

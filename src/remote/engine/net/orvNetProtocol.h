@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -213,8 +214,8 @@ public:
     static constexpr const char* kLineBreakRefused =
         "The command holds a line break and was not sent.";
 
-    // The protocol log text of a logged block: the secrets of this connection and the
-    // credential commands are masked.
+    // The protocol log text of a logged block, line ends kept: only the argument of a
+    // PASS or ACCT command and a proxy's credentials are masked.
     wxString MaskLogText(const wxString& text) const;
     // The URL that libcurl gets: each path segment of the readable URL escaped.
     static std::string EscapeUrl(const wxString& url);
@@ -305,9 +306,6 @@ protected:
     bool ApplyOptions(const wxString& startFolder);
     bool m_bWalkDepthExceeded = false;
 
-    // Secrets of the current connection, for masking; never logged or stored elsewhere.
-    wxString m_strPasswordInUse;
-    wxString m_strPassphraseInUse;
     // TLS: the certificate shown when verification failed, and the one accepted for a retry.
     struct stPeerCertificate {
         wxString m_strFingerprint;
@@ -319,6 +317,13 @@ protected:
     wxString m_strTlsHost;
     bool m_bTlsHostCheck = true;
     int m_nDepth = 0; // tree recursion depth
+    // What a tree transfer left out, for its result message: the first entry and why, and
+    // how many in all.
+    std::vector<wxString> m_walkNotes;
+    int m_nWalkSkipped = 0;
+    void NoteSkipped(const wxString& sentence);
+    // At the top of a walk: the result message says what was skipped, or done.
+    void FinishWalk(const wxString& done);
 
     friend void InstallTlsTrust(NetProtocolCurl* protocol);
     friend void SetTlsHostCheck(NetProtocolCurl* protocol, bool bCheckHost);

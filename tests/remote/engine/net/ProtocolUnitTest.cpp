@@ -117,19 +117,38 @@ TEST(NetProtocolLog, CommandsAreMaskedAndSplitIntoLines)
     out("NOOP");
     out("\r\n");
     p->OnDebug(nullptr, CURLINFO_HEADER_IN, "230 in\r\n", 8); // FTP replies: header callback
-    const char* proxy = "Proxy-Authorization: Basic dTpw\r\n";
-    out(proxy);
-    p->OnHeader("331 PASS secret-Pw1 needed\r\n", 1, 27);
-    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 8; }, 5000));
+    out("Proxy-Authorization: Basic dTpw\r\n");
+    out("USER u\r\npass lower-Pw2\r\n");
+    p->OnHeader("150 Opening PASSWORDS.txt for ACCT review\r\n", 1, 43);
+    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 9; }, 5000));
     std::vector<wxString> lines;
     for (const stSeenEvent& e : sink.m_events)
         lines.push_back(wxString::Format("%d:", e.id) + e.log);
+    // Only the secret argument goes; every line keeps its end, and other text stands.
     const std::vector<wxString> expected = {
-        "12002:PASS XXXXXXXX", "12002:ACCT XXXXXXXX", "12002:CWD /a\r\n", "12002:LIST\r\n",
+        "12002:PASS XXXXXXXX\r\n", "12002:ACCT XXXXXXXX\r\n", "12002:CWD /a\r\n",
+        "12002:LIST\r\n",
         // A block without a line break goes out whole.
-        "12002:NOOP", "12002:\r\n", "12002:Proxy-Authorization: XXXXXXXX", "12000:PASS XXXXXXXX"};
+        "12002:NOOP", "12002:\r\n", "12002:Proxy-Authorization: XXXXXXXX\r\n",
+        "12002:USER u\r\npass XXXXXXXX\r\n",
+        "12000:150 Opening PASSWORDS.txt for ACCT review\r\n"};
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(sink.AllLog().Contains("secret-Pw1"));
+    EXPECT_FALSE(sink.AllLog().Contains("lower-Pw2"));
+}
+
+// A password that is also ordinary text ("e") hides nothing but itself in PASS.
+TEST(NetProtocolLog, AShortPasswordHidesNoOtherText)
+{
+    EventSink sink;
+    Settings s = BaseSettings("AccountTypeFTP", "FTP", 21, "u", "e");
+    std::unique_ptr<orv::NetProtocolCurl> p(
+        dynamic_cast<orv::NetProtocolCurl*>(orv::CreateNetProtocol(s, &sink)));
+    p->OnHeader("257 \"/home/e\" is the current directory\r\n", 1, 40);
+    p->OnDebug(nullptr, CURLINFO_HEADER_OUT, "PASS e\r\n", 8);
+    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 2; }, 5000));
+    EXPECT_EQ(sink.m_events[0].log, "257 \"/home/e\" is the current directory\r\n");
+    EXPECT_EQ(sink.m_events[1].log, "PASS XXXXXXXX\r\n");
 }
 
 TEST(NetProtocolLog, UrlNoteFollowsTheNextLoggedBlockOnce)

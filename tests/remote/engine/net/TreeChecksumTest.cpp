@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -132,6 +133,29 @@ TEST_F(TreeAndChecksum, WalksSkipExistingFoldersAndLinkedLocalFolders)
     EXPECT_TRUE(r.m_bSuccess);
     EXPECT_FALSE(r.m_entries.front().m_bProcessed);
     EXPECT_FALSE(fs::exists(into + "/remote/inner"));
+    // Said, not reported as a success.
+    EXPECT_EQ(r.m_strMessage, W(into + "/remote: the local folder exists, so it was skipped."));
+
+    // Without a chosen local folder each run gets folders of its own under the temporary
+    // root, as it gets files: the second run skips nothing.
+    std::set<wxString> made;
+    for (int run = 0; run < 2; ++run) {
+        id = worker.NextId();
+        worker->DownloadEntries(W(m_strRoot), "", {folder}, "owner", id, false);
+        r = worker.Await(id, orv::IdEntriesDownloaded);
+        ASSERT_TRUE(r.m_entries.front().m_bProcessed) << r.m_strMessage;
+        EXPECT_EQ(r.m_strMessage, "File downloaded sucessfully.");
+        const wxString local = r.m_entries.front().m_strLocalPath;
+        EXPECT_TRUE(local.StartsWith(W(m_dir.File("tmproot/remote.")))) << local;
+        EXPECT_EQ(ReadFile(std::string((local + "/inner").utf8_str()) + "/" +
+                           fs::directory_iterator(std::string((local + "/inner").utf8_str()))
+                               ->path()
+                               .filename()
+                               .string()),
+                  "x\n");
+        made.insert(local);
+    }
+    EXPECT_EQ(made.size(), 2u);
 
     // Upload: a linked folder is not entered.
     const std::string src = m_dir.File("src");
