@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(p->OnWrite(bytes.data() + at, 1, block) == block, "listing bytes are taken whole");
         at += block;
     }
-    Check(p->m_strListingRemainder.size() <= 64 * 1024, "at most one bounded line is held");
+    Check(p->HeldListingBytes() <= 2 * 64 * 1024, "at most one bounded line and one bounded fragment are held");
     const size_t lines = std::count(bytes.begin(), bytes.end(), '\n') +
                          std::count(bytes.begin(), bytes.end(), '\r') + 1;
     Check(p->m_listing.size() <= lines, "no more entries than lines");

@@ -64,14 +64,13 @@ wxString NetProtocolCurl::MaskLogText(const wxString& text) const
     return out;
 }
 
-// A reply line: the checksum reply, or the folder of a "PWD" reply.
-static void ReplyBookkeeping(NetProtocolCurl& p, const wxString& text)
+void NetProtocolCurl::KeepReply(const wxString& text)
 {
-    if (p.m_bChecksumSent) {
-        p.m_strChecksumReply = text;
+    if (m_bChecksumSent) {
+        m_strChecksumReply = text;
         return;
     }
-    if (!p.m_bPwdSent || text.length() <= 3)
+    if (!m_bPwdSent || text.length() <= 3)
         return;
     wxString folder = text.Mid(3);
     folder.Trim(true).Trim(false);
@@ -81,7 +80,7 @@ static void ReplyBookkeeping(NetProtocolCurl& p, const wxString& text)
     if (quote != wxNOT_FOUND)
         folder.Truncate(static_cast<size_t>(quote));
     if (folder != "(nil)")
-        p.m_strCurrentFolder = folder;
+        m_strCurrentFolder = folder;
 }
 
 size_t NetProtocolCurl::HeaderCallback(char* data, size_t size, size_t count, void* self)
@@ -93,7 +92,7 @@ size_t NetProtocolCurl::OnHeader(const char* data, size_t size, size_t count)
 {
     const size_t n = size * count;
     // The folder of a reply keeps the server's bytes; the log reads them as text.
-    ReplyBookkeeping(*this, FromServerBytes(data, n));
+    KeepReply(FromServerBytes(data, n));
     wxString text = wxString::FromUTF8(data, n);
     if (text.empty() && n)
         text = wxString(data, wxConvISO8859_1, n);
@@ -121,7 +120,7 @@ int NetProtocolCurl::OnDebug(CURL*, int kind, const char* data, size_t size)
     switch (kind) {
     case CURLINFO_HEADER_IN:
         id = IdLogHeaderIn;
-        ReplyBookkeeping(*this, FromServerBytes(data, size));
+        KeepReply(FromServerBytes(data, size));
         break;
     case CURLINFO_HEADER_OUT:
         id = IdLogHeaderOut;

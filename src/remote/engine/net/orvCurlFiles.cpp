@@ -153,8 +153,7 @@ bool NetProtocolCurl::DownloadFile(const wxString& remotePath, const wxString& l
     m_strLocalPath = localPath;
     if (!Execute(false))
         return false;
-    m_dProgressCount = m_dProgressTotal = 0.0;
-    m_bProgressStarted = false;
+    ResetProgress();
     AccountFTP* account = GetAccount();
     const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
     m_strCurrentUrl = url;
@@ -178,8 +177,7 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     m_strLocalPath = localPath;
     if (!Execute(false))
         return false;
-    m_dProgressCount = m_dProgressTotal = 0.0;
-    m_bProgressStarted = false;
+    ResetProgress();
     if (!wxFileName::FileExists(localPath) || !m_transferFile.Open(localPath, wxFile::read)) {
         m_strResultMessage = kOpenFailed + localPath;
         return false;
@@ -268,8 +266,7 @@ bool NetProtocolCurl::ReplaceRemote(const wxString& temporary, const wxString& t
                      m_strOwnerKey);
     remove(temporary);
     m_transferFile.Seek(0);
-    m_dProgressCount = m_dProgressTotal = 0.0;
-    m_bProgressStarted = false;
+    ResetProgress();
     if (SendTransferFile(target))
         return true;
     m_strResultMessage = CurlErrorText(m_nLastCode);
@@ -281,8 +278,7 @@ bool NetProtocolCurl::CreateFile(const wxString& name)
     CommandScope scope(*this, CmdCreateFile);
     if (!Execute(false))
         return false;
-    m_dProgressCount = m_dProgressTotal = 0.0;
-    m_bProgressStarted = false;
+    ResetProgress();
     m_strTargetPath = name;
     AccountFTP* account = GetAccount();
     const wxString remote =

@@ -221,7 +221,8 @@ bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
         curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_DEFAULT));
         if (!config.m_strCaFile.empty())
             curl_easy_setopt(c, CURLOPT_CAINFO, Utf8(config.m_strCaFile).c_str());
-        InstallTlsTrust(this);
+        m_tls.m_strHost = account->GetServerAddress();
+        InstallTlsTrust(c, &m_tls);
     }
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, config.m_nConnectTimeout);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, config.m_nReplyTimeout);
@@ -334,29 +335,31 @@ bool NetProtocolCurl::Execute(bool bForce)
         }
     }
 
-    m_peerCert = stPeerCertificate();
+    m_tls.m_seen = stPeerCertificate();
     m_strHostKeyError.clear();
     const wxString hostPort =
         account->GetServerAddress() + wxString::Format(":%d", account->GetPort());
-    m_strTrustedFingerprint = IsFtps() ? GetAcceptedCertificate(hostPort) : wxString();
-    SetTlsHostCheck(this, m_strTrustedFingerprint.empty());
+    m_tls.m_strTrustedFingerprint = IsFtps() ? GetAcceptedCertificate(hostPort) : wxString();
+    if (IsFtps())
+        SetTlsHostCheck(m_pCurl, m_tls.m_strTrustedFingerprint.empty());
     bool ok = RunFirstRequest();
-    if (!ok && m_nLastCode == CURLE_PEER_FAILED_VERIFICATION && m_peerCert.m_bSeen &&
-        m_strTrustedFingerprint != m_peerCert.m_strFingerprint) {
+    const stPeerCertificate& seen = m_tls.m_seen;
+    if (!ok && m_nLastCode == CURLE_PEER_FAILED_VERIFICATION && seen.m_bSeen &&
+        m_tls.m_strTrustedFingerprint != seen.m_strFingerprint) {
         // Shown to the user as it stands; accepted, exactly this certificate is trusted for
         // this peer, and the request is tried once more.
-        const wxString detail = "SHA-256: " + m_peerCert.m_strFingerprint +
-                                "\nSubject: " + m_peerCert.m_strSubject +
-                                "\nIssuer: " + m_peerCert.m_strIssuer +
-                                "\nValid from: " + m_peerCert.m_strNotBefore +
-                                "\nValid until: " + m_peerCert.m_strNotAfter +
-                                "\nReason: " + m_peerCert.m_strReason;
+        const wxString detail = "SHA-256: " + seen.m_strFingerprint +
+                                "\nSubject: " + seen.m_strSubject +
+                                "\nIssuer: " + seen.m_strIssuer +
+                                "\nValid from: " + seen.m_strNotBefore +
+                                "\nValid until: " + seen.m_strNotAfter +
+                                "\nReason: " + seen.m_strReason;
         wxString unused;
         if (AskSecret(PromptCertificate, unused, hostPort, detail)) {
-            m_strTrustedFingerprint = m_peerCert.m_strFingerprint;
-            RememberAcceptedCertificate(hostPort, m_strTrustedFingerprint);
-            SetTlsHostCheck(this, false);
-            m_peerCert = stPeerCertificate();
+            m_tls.m_strTrustedFingerprint = seen.m_strFingerprint;
+            RememberAcceptedCertificate(hostPort, m_tls.m_strTrustedFingerprint);
+            SetTlsHostCheck(m_pCurl, false);
+            m_tls.m_seen = stPeerCertificate();
             ok = RunFirstRequest();
         }
     }

@@ -315,8 +315,7 @@ int NetProtocolCurl::Checksum(const wxString& remotePath, int, int kind, const w
     CommandScope scope(*this, CmdChecksum);
     if (!Execute(false))
         return 0;
-    m_dProgressCount = m_dProgressTotal = 0.0;
-    m_bProgressStarted = false;
+    ResetProgress();
     m_strRemotePath = remotePath;
     AccountFTP* account = GetAccount();
     const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);

@@ -15,6 +15,7 @@
 #include "remote/engine/orvEntry.h"
 #include "remote/engine/orvListParser.h"
 #include "remote/engine/net/orvNetEvents.h"
+#include "remote/engine/net/orvTlsTrust.h"
 
 #include <wx/datetime.h>
 #include <wx/event.h>
@@ -225,28 +226,18 @@ public:
     static wxString FromServerBytes(const char* data, size_t length);
     static std::string ServerBytes(const wxString& text);
 
-    CURL* m_pCurl = nullptr;
-    int32_t m_nLastCode = 0;
-    bool m_bFirstBlock = true;
-    bool m_bPwdSent = false;
-    bool m_bChecksumSent = false;
-    curl_slist* m_pQuote = nullptr;
-    std::string m_strListingRemainder; // bytes of an unfinished listing line
-    bool m_bDroppingLine = false;      // the line being received is over the limit
-    // How the listing's lines end, once known; a line the server cut with a bare line
-    // feed inside a name waits in m_strListingFragment for the rest of it.
-    enum class LineEnds { Unknown, CrLf, Lf } m_eLineEnds = LineEnds::Unknown;
-    std::string m_strListingFragment;
-    bool m_bFragmentHeld = false;
-    ListParserState m_listState;       // what the parser carries from line to line
-    wxString m_strLastReply; // the server's last reply line (FTP), line end dropped
-    wxString m_strPendingLog;
-    wxString m_strUrlNote;
-    wxFile m_transferFile;
-    double m_dProgressCount = 0.0;
-    double m_dProgressTotal = 0.0;
-    std::unique_ptr<char[]> m_errorBuffer;
-    bool m_bProgressStarted = false;
+    // A new transfer: no progress reported for it yet.
+    void ResetProgress()
+    {
+        m_dProgressCount = m_dProgressTotal = 0.0;
+        m_bProgressStarted = false;
+    }
+    // What tests look at; the state itself is the object's own.
+    bool ProgressStarted() const { return m_bProgressStarted; }
+    size_t HeldListingBytes() const
+    {
+        return m_strListingRemainder.size() + m_strListingFragment.size();
+    }
 
 protected:
     bool IsSftp();
@@ -304,18 +295,6 @@ protected:
                    const wxString& detail = wxString(), bool* pbRefused = nullptr);
     bool RunFirstRequest();
     bool ApplyOptions(const wxString& startFolder);
-    bool m_bWalkDepthExceeded = false;
-
-    // TLS: the certificate shown when verification failed, and the one accepted for a retry.
-    struct stPeerCertificate {
-        wxString m_strFingerprint;
-        wxString m_strSubject, m_strIssuer, m_strNotBefore, m_strNotAfter, m_strReason;
-        bool m_bSeen = false;
-    } m_peerCert;
-    wxString m_strTrustedFingerprint;
-    wxString m_strHostKeyError;
-    wxString m_strTlsHost;
-    bool m_bTlsHostCheck = true;
     int m_nDepth = 0; // tree recursion depth
     // What a tree transfer left out, for its result message: the first entry and why, and
     // how many in all.
@@ -325,9 +304,35 @@ protected:
     // At the top of a walk: the result message says what was skipped, or done.
     void FinishWalk(const wxString& done);
 
-    friend void InstallTlsTrust(NetProtocolCurl* protocol);
-    friend void SetTlsHostCheck(NetProtocolCurl* protocol, bool bCheckHost);
-    friend int TlsVerify(NetProtocolCurl* protocol, int preverifyOk, void* storeCtx);
+private:
+    // A reply line: the checksum reply, or the folder named by a "PWD" reply.
+    void KeepReply(const wxString& text);
+
+    CURL* m_pCurl = nullptr;
+    int32_t m_nLastCode = 0;
+    bool m_bFirstBlock = true;
+    bool m_bPwdSent = false;
+    bool m_bChecksumSent = false;
+    curl_slist* m_pQuote = nullptr;
+    std::string m_strListingRemainder; // bytes of an unfinished listing line
+    bool m_bDroppingLine = false;      // the line being received is over the limit
+    // How the listing's lines end, once known; a line the server cut with a bare line
+    // feed inside a name waits in m_strListingFragment for the rest of it.
+    enum class LineEnds { Unknown, CrLf, Lf } m_eLineEnds = LineEnds::Unknown;
+    std::string m_strListingFragment;
+    bool m_bFragmentHeld = false;
+    ListParserState m_listState;       // what the parser carries from line to line
+    wxString m_strLastReply; // the server's last reply line (FTP), line end dropped
+    wxString m_strPendingLog;
+    wxString m_strUrlNote;
+    wxFile m_transferFile;
+    double m_dProgressCount = 0.0;
+    double m_dProgressTotal = 0.0;
+    std::unique_ptr<char[]> m_errorBuffer;
+    bool m_bProgressStarted = false;
+
+    wxString m_strHostKeyError;
+    stTlsPeer m_tls; // FTPS: the name to check, the accepted certificate, the one shown
 };
 
 class NetProtocolFTP : public NetProtocolCurl {

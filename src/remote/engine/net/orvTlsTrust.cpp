@@ -1,7 +1,5 @@
 #include "remote/engine/net/orvTlsTrust.h"
 
-#include "remote/engine/net/orvNetProtocol.h"
-
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -69,11 +67,10 @@ int VerifyCallback(int preverifyOk, X509_STORE_CTX* store)
     auto* ssl = static_cast<SSL*>(
         X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
     SSL_CTX* ctx = ssl ? SSL_get_SSL_CTX(ssl) : nullptr;
-    auto* protocol =
-        ctx ? static_cast<NetProtocolCurl*>(SSL_CTX_get_ex_data(ctx, ProtocolIndex())) : nullptr;
-    if (!protocol)
+    auto* peer = ctx ? static_cast<stTlsPeer*>(SSL_CTX_get_ex_data(ctx, ProtocolIndex())) : nullptr;
+    if (!peer)
         return preverifyOk;
-    return TlsVerify(protocol, preverifyOk, store);
+    return TlsVerify(peer, preverifyOk, store);
 }
 
 CURLcode ContextHook(CURL*, void* sslCtx, void* self)
@@ -86,7 +83,7 @@ CURLcode ContextHook(CURL*, void* sslCtx, void* self)
 
 } // namespace
 
-int TlsVerify(NetProtocolCurl* protocol, int preverifyOk, void* storeCtx)
+int TlsVerify(stTlsPeer* peer, int preverifyOk, void* storeCtx)
 {
     auto* store = static_cast<X509_STORE_CTX*>(storeCtx);
     X509* leaf = X509_STORE_CTX_get0_cert(store);
@@ -94,20 +91,20 @@ int TlsVerify(NetProtocolCurl* protocol, int preverifyOk, void* storeCtx)
         return preverifyOk;
     const wxString print = Fingerprint(leaf);
     // Exactly the certificate the user accepted for this peer passes, whatever its chain.
-    if (!protocol->m_strTrustedFingerprint.empty() &&
-        print.CmpNoCase(protocol->m_strTrustedFingerprint) == 0) {
+    if (!peer->m_strTrustedFingerprint.empty() &&
+        print.CmpNoCase(peer->m_strTrustedFingerprint) == 0) {
         // libcurl reads the verify result again after the handshake.
         X509_STORE_CTX_set_error(store, X509_V_OK);
         return 1;
     }
-    auto& seen = protocol->m_peerCert;
+    stPeerCertificate& seen = peer->m_seen;
     wxString reason;
     if (!preverifyOk)
         reason = wxString::FromUTF8(
             X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
     const int depth = X509_STORE_CTX_get_error_depth(store);
-    if (depth == 0 && preverifyOk && !NamesHost(leaf, std::string(protocol->m_strTlsHost.utf8_str())))
-        reason = "the certificate does not name " + protocol->m_strTlsHost;
+    if (depth == 0 && preverifyOk && !NamesHost(leaf, std::string(peer->m_strHost.utf8_str())))
+        reason = "the certificate does not name " + peer->m_strHost;
     if (!reason.empty() && !seen.m_bSeen) {
         seen.m_bSeen = true;
         seen.m_strFingerprint = print;
@@ -120,19 +117,17 @@ int TlsVerify(NetProtocolCurl* protocol, int preverifyOk, void* storeCtx)
     return reason.empty() ? 1 : 0;
 }
 
-void SetTlsHostCheck(NetProtocolCurl* protocol, bool bCheckHost)
+void SetTlsHostCheck(CURL* curl, bool bCheckHost)
 {
-    protocol->m_bTlsHostCheck = bCheckHost;
-    curl_easy_setopt(protocol->m_pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(protocol->m_pCurl, CURLOPT_SSL_VERIFYHOST, bCheckHost ? 2L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, bCheckHost ? 2L : 0L);
 }
 
-void InstallTlsTrust(NetProtocolCurl* protocol)
+void InstallTlsTrust(CURL* curl, stTlsPeer* peer)
 {
-    protocol->m_strTlsHost = protocol->GetAccount()->GetServerAddress();
-    curl_easy_setopt(protocol->m_pCurl, CURLOPT_SSL_CTX_FUNCTION, &ContextHook);
-    curl_easy_setopt(protocol->m_pCurl, CURLOPT_SSL_CTX_DATA, protocol);
-    SetTlsHostCheck(protocol, true);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &ContextHook);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, peer);
+    SetTlsHostCheck(curl, true);
 }
 
 } // namespace orv

@@ -195,7 +195,7 @@ TEST(NetProtocolProgress, ThrottledToAThousandthAndStoppedOnAbort)
     p->m_nCommandType = orv::CmdList;
     EXPECT_EQ(p->OnProgress(10000, 5000, 0, 0), 0);
     p->m_nCommandType = orv::CmdUpload;
-    p->m_bProgressStarted = false;
+    p->ResetProgress();
     p->SetAbort(true);
     EXPECT_EQ(p->OnProgress(0, 0, 500, 100), 1);
     EXPECT_TRUE(p->m_bCancelled);
