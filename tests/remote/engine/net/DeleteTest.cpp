@@ -12,35 +12,12 @@ namespace {
 using namespace tdxtest::remote;
 namespace fs = std::filesystem;
 
-struct stDeleteForm {
-    const char* name;
-    bool sftp;
-};
-
-class DeleteEntries : public ::testing::TestWithParam<stDeleteForm> {
-public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_bUp = s_ftp->Start();
-    }
-    static void TearDownTestSuite() { delete s_ftp; }
-
+class DeleteEntries : public ProftpdSuite<DeleteEntries, ::testing::TestWithParam<stServerForm>> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_bUp) << s_ftp->Error();
-        fs::create_directories(m_dir.File("tmproot"));
-        orv::SetNetEngineConfig(TestConfig(m_dir));
-        m_sink.m_bTrust = true;
-        m_strRoot = s_ftp->Home() + "/" + GetParam().name +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::create_directories(m_strRoot);
-        m_settings = GetParam().sftp
-                         ? BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(),
-                                        ProftpdServer::kUser, ProftpdServer::kPassword)
-                         : BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(),
-                                        ProftpdServer::kUser, ProftpdServer::kPassword);
+        ProftpdSuite::SetUp();
+        m_settings = ServerSettings(GetParam().sftp);
     }
 
     void Write(const std::string& relative, const std::string& text = "x\n")
@@ -62,16 +39,8 @@ protected:
         return out;
     }
 
-    static ProftpdServer* s_ftp;
-    static bool s_bUp;
-    ScratchDir m_dir;
-    EventSink m_sink;
-    std::string m_strRoot;
     Settings m_settings;
 };
-
-ProftpdServer* DeleteEntries::s_ftp = nullptr;
-bool DeleteEntries::s_bUp = false;
 
 struct stDeleteCase {
     const char* entry;
@@ -163,9 +132,6 @@ TEST_P(DeleteEntries, AStopEndsTheWalkAndOnlyWhatWasDoneIsGone)
     EXPECT_LT(gone, kFiles);
 }
 
-const stDeleteForm kDeleteForms[] = {{"Ftp", false}, {"Sftp", true}};
-
-INSTANTIATE_TEST_SUITE_P(Forms, DeleteEntries, ::testing::ValuesIn(kDeleteForms),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, DeleteEntries, ::testing::ValuesIn(kServerForms), FormName);
 
 } // namespace

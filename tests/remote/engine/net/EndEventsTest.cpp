@@ -40,33 +40,17 @@ const stEndCase kCases[] = {
      "Canceled"},
 };
 
-class EndEvents : public ::testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_bUp = s_ftp->Start();
-    }
-    static void TearDownTestSuite() { delete s_ftp; }
-
+class EndEvents : public ProftpdSuite<EndEvents> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_bUp) << s_ftp->Error();
-        fs::create_directories(m_dir.File("tmproot"));
+        ProftpdSuite::SetUp();
         orv::stNetEngineConfig config = TestConfig(m_dir);
         config.m_nStallTimeout = 120; // a stalled transfer runs until it is cancelled
         orv::SetNetEngineConfig(config);
         std::ofstream(s_ftp->Home() + "/a.txt") << "hello\n";
     }
-
-    static ProftpdServer* s_ftp;
-    static bool s_bUp;
-    ScratchDir m_dir;
 };
-
-ProftpdServer* EndEvents::s_ftp = nullptr;
-bool EndEvents::s_bUp = false;
 
 std::vector<orv::NetEventData> Of(const std::vector<orv::NetEventData>& events,
                                   const wxString& commandId)

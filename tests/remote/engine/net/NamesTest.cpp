@@ -14,49 +14,18 @@ namespace {
 using namespace tdxtest::remote;
 namespace fs = std::filesystem;
 
-struct stNamesForm {
-    const char* name;
-    bool sftp;
-};
-
-class Names : public ::testing::TestWithParam<stNamesForm> {
-public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_bUp = s_ftp->Start();
-    }
-    static void TearDownTestSuite() { delete s_ftp; }
-
-protected:
-    static ProftpdServer* s_ftp;
-    static bool s_bUp;
-};
-
-ProftpdServer* Names::s_ftp = nullptr;
-bool Names::s_bUp = false;
+class Names : public ProftpdSuite<Names, ::testing::TestWithParam<stServerForm>> {};
 
 TEST_P(Names, ListedNamesKeepTheServersBytesOrAreLeftOutAndSaid)
 {
-    ASSERT_TRUE(s_bUp) << s_ftp->Error();
-    ScratchDir dir;
-    fs::create_directories(dir.File("tmproot"));
-    orv::SetNetEngineConfig(TestConfig(dir));
-    const std::string root = s_ftp->Home() + "/names" + GetParam().name;
-    fs::create_directories(root);
+    const std::string& root = m_strRoot;
     const std::string latin = "caf\xE9.txt"; // ISO-8859-1, not UTF-8
     std::ofstream(root + "/two\nlines.txt") << "split\n";
     std::ofstream(root + "/two") << "the other file\n";
     std::ofstream(root + "/" + latin) << "latin\n";
     std::ofstream(root + "/ok.txt") << "ok\n";
-    EventSink sink;
-    sink.m_bTrust = true;
-    WorkerDriver worker(GetParam().sftp
-                            ? BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(),
-                                           ProftpdServer::kUser, ProftpdServer::kPassword)
-                            : BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(),
-                                           ProftpdServer::kUser, ProftpdServer::kPassword),
-                        sink);
+    EventSink& sink = m_sink;
+    WorkerDriver worker(ServerSettings(GetParam().sftp), sink);
     wxString id = worker.NextId();
     worker->ListFolder(W(root), "", "", "owner", id, false, false, 0, -1);
     const orv::NetEventData listed = worker.Await(id, orv::IdListed);
@@ -73,7 +42,7 @@ TEST_P(Names, ListedNamesKeepTheServersBytesOrAreLeftOutAndSaid)
 
     // The name in another encoding names its own file in every command.
     id = worker.NextId();
-    const std::string got = dir.File("got.txt");
+    const std::string got = m_dir.File("got.txt");
     worker->Download(W(root), latinName, W(got), "owner", id, false);
     const orv::NetEventData downloaded = worker.Await(id, orv::IdDownloaded);
     EXPECT_TRUE(downloaded.m_bSuccess) << downloaded.m_strMessage;
@@ -96,9 +65,6 @@ TEST_P(Names, ListedNamesKeepTheServersBytesOrAreLeftOutAndSaid)
     EXPECT_EQ(ReadFile(root + "/two\nlines.txt"), "split\n");
 }
 
-const stNamesForm kNamesForms[] = {{"Ftp", false}, {"Sftp", true}};
-
-INSTANTIATE_TEST_SUITE_P(Forms, Names, ::testing::ValuesIn(kNamesForms),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, Names, ::testing::ValuesIn(kServerForms), FormName);
 
 } // namespace

@@ -10,7 +10,11 @@
 #include <wx/app.h>
 #include <wx/event.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
@@ -204,5 +208,65 @@ public:
     static inline SshdServer* s_ssh = nullptr;
     static inline bool s_bUp = false;
 };
+
+// One proftpd for the tests of a suite, started once (a suite may give its Digests and
+// UploadKBps), and for each test a scratch folder with the engine's configuration and a
+// folder of the test's own under the server's home.
+template <class Suite, class Base = ::testing::Test>
+class ProftpdSuite : public Base {
+public:
+    static void SetUpTestSuite()
+    {
+        s_ftp = new ProftpdServer;
+        s_bUp = s_ftp->Start(Suite::Digests(), Suite::UploadKBps());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_ftp;
+        s_ftp = nullptr;
+    }
+    static std::string Digests() { return ""; }
+    static int UploadKBps() { return 0; }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bUp) << s_ftp->Error();
+        std::filesystem::create_directories(m_dir.File("tmproot"));
+        orv::SetNetEngineConfig(TestConfig(m_dir));
+        m_sink.m_bTrust = true;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '.');
+        m_strRoot = s_ftp->Home() + "/" + name;
+        std::filesystem::create_directories(m_strRoot);
+    }
+
+    // The account of the server's FTP or SFTP form.
+    static Settings ServerSettings(bool bSftp)
+    {
+        return bSftp ? BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(),
+                                    ProftpdServer::kUser, ProftpdServer::kPassword)
+                     : BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(),
+                                    ProftpdServer::kUser, ProftpdServer::kPassword);
+    }
+
+    static inline ProftpdServer* s_ftp = nullptr;
+    static inline bool s_bUp = false;
+    ScratchDir m_dir;
+    EventSink m_sink;
+    std::string m_strRoot;
+};
+
+// The two forms a table of tests runs in.
+struct stServerForm {
+    const char* name;
+    bool sftp;
+};
+inline const stServerForm kServerForms[] = {{"Ftp", false}, {"Sftp", true}};
+inline std::string FormName(const ::testing::TestParamInfo<stServerForm>& info)
+{
+    return info.param.name;
+}
 
 } // namespace tdxtest::remote

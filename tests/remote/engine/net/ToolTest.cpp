@@ -14,29 +14,18 @@ namespace {
 using namespace tdxtest::remote;
 namespace fs = std::filesystem;
 
-class Tool : public ::testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_bUp = s_ftp->Start();
-    }
-    static void TearDownTestSuite() { delete s_ftp; }
-
+class Tool : public ProftpdSuite<Tool> {
 protected:
     void SetUp() override
     {
 #ifndef TDX_REMOTE_TOOL
         GTEST_SKIP() << "the developer tools are not built";
 #endif
-        ASSERT_TRUE(s_bUp) << s_ftp->Error();
+        ProftpdSuite::SetUp();
         m_strPassword = m_dir.Write("pw", ProftpdServer::kPassword, 0600);
         m_strKnownHosts = m_dir.Write("known_hosts", "[127.0.0.1]:" +
                                                          std::to_string(s_ftp->SftpPort()) + " " +
                                                          s_ftp->SftpHostKeyLine() + "\n");
-        m_strRoot = s_ftp->Home() + "/" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::create_directories(m_strRoot);
     }
 
     std::vector<std::string> Base(int protocol) const
@@ -56,14 +45,8 @@ protected:
         return argv;
     }
 
-    static ProftpdServer* s_ftp;
-    static bool s_bUp;
-    ScratchDir m_dir;
-    std::string m_strPassword, m_strKnownHosts, m_strRoot;
+    std::string m_strPassword, m_strKnownHosts;
 };
-
-ProftpdServer* Tool::s_ftp = nullptr;
-bool Tool::s_bUp = false;
 
 TEST_F(Tool, AHundredFinishedCommandsOverFtpFtpsAndSftpEachExitZero)
 {

@@ -17,38 +17,19 @@ namespace {
 using namespace tdxtest::remote;
 namespace fs = std::filesystem;
 
-class TreeAndChecksum : public ::testing::Test {
+class TreeAndChecksum : public ProftpdSuite<TreeAndChecksum> {
 public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_bUp = s_ftp->Start("md5 sha1"); // answers "XMD5" and "XSHA1" only
-    }
-    static void TearDownTestSuite() { delete s_ftp; }
+    static std::string Digests() { return "md5 sha1"; } // answers "XMD5" and "XSHA1" only
 
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_bUp) << s_ftp->Error();
-        fs::create_directories(m_dir.File("tmproot"));
-        orv::SetNetEngineConfig(TestConfig(m_dir));
-        m_strRoot = s_ftp->Home() + "/" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::create_directories(m_strRoot);
-        m_settings = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(), ProftpdServer::kUser,
-                                  ProftpdServer::kPassword);
+        ProftpdSuite::SetUp();
+        m_settings = ServerSettings(false);
     }
 
-    static ProftpdServer* s_ftp;
-    static bool s_bUp;
-    ScratchDir m_dir;
-    EventSink m_sink;
-    std::string m_strRoot;
     Settings m_settings;
 };
-
-ProftpdServer* TreeAndChecksum::s_ftp = nullptr;
-bool TreeAndChecksum::s_bUp = false;
 
 TEST_F(TreeAndChecksum, ChecksumModesFindTheAnsweredKindsAndStoreTheReplies)
 {

@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr int kUploadKBps = 2000;
 
-struct stUploadForm {
-    const char* name;
-    bool sftp;
-};
-
 std::string Bytes(size_t size, unsigned seed)
 {
     std::string out(size, '\0');
@@ -50,30 +45,15 @@ std::vector<pid_t> ChildrenOf(pid_t parent)
     return out;
 }
 
-class Upload : public ::testing::TestWithParam<stUploadForm> {
+class Upload : public ProftpdSuite<Upload, ::testing::TestWithParam<stServerForm>> {
 public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_bUp = s_ftp->Start("", kUploadKBps);
-    }
-    static void TearDownTestSuite() { delete s_ftp; }
+    static int UploadKBps() { return kUploadKBps; }
 
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_bUp) << s_ftp->Error();
-        fs::create_directories(m_dir.File("tmproot"));
-        orv::SetNetEngineConfig(TestConfig(m_dir));
-        m_sink.m_bTrust = true;
-        m_strRoot = s_ftp->Home() + "/" + GetParam().name +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::create_directories(m_strRoot);
-        m_settings = GetParam().sftp
-                         ? BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(),
-                                        ProftpdServer::kUser, ProftpdServer::kPassword)
-                         : BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(),
-                                        ProftpdServer::kUser, ProftpdServer::kPassword);
+        ProftpdSuite::SetUp();
+        m_settings = ServerSettings(GetParam().sftp);
         m_strOld = Bytes(300 * 1024, 1);
         std::ofstream(m_strRoot + "/big1.txt", std::ios::binary) << m_strOld;
     }
@@ -88,16 +68,9 @@ protected:
         return out;
     }
 
-    static ProftpdServer* s_ftp;
-    static bool s_bUp;
-    ScratchDir m_dir;
-    EventSink m_sink;
-    std::string m_strRoot, m_strOld;
+    std::string m_strOld;
     Settings m_settings;
 };
-
-ProftpdServer* Upload::s_ftp = nullptr;
-bool Upload::s_bUp = false;
 
 TEST_P(Upload, AFinishedUploadReplacesTheFile)
 {
@@ -163,9 +136,6 @@ TEST_P(Upload, AStoppedOrCutUploadLeavesTheOldFileWhole)
     }
 }
 
-const stUploadForm kUploadForms[] = {{"Ftp", false}, {"Sftp", true}};
-
-INSTANTIATE_TEST_SUITE_P(Forms, Upload, ::testing::ValuesIn(kUploadForms),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, Upload, ::testing::ValuesIn(kServerForms), FormName);
 
 } // namespace
