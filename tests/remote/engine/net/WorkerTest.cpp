@@ -179,17 +179,16 @@ size_t ThreadsOfThisProcess()
 
 TEST_F(Worker, StopEndsAnIdleWorkerAndItIsGoneOnceItsEndIsHandled)
 {
-    const size_t before = ThreadsOfThisProcess();
     WorkerDriver worker(m_settings, m_sink);
     ASSERT_TRUE(PumpUntil([&] { return m_sink.Count(G_THREADEVT, orv::IdThreadStarted) == 1; }));
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(m_sink.m_events.size(), 1u); // the started event only
-    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+    const size_t running = ThreadsOfThisProcess(); // (a sanitizer may add one of its own)
     worker.Stop();
     EXPECT_EQ(m_sink.Count(G_THREADEVT, orv::IdThreadEnded), 1u);
     // Handling the end waited for the system thread: nothing of the worker still runs, so
     // the program may end at once.
-    EXPECT_EQ(ThreadsOfThisProcess(), before);
+    EXPECT_EQ(ThreadsOfThisProcess(), running - 1);
 }
 
 } // namespace
