@@ -2,6 +2,7 @@
 
 #include "options/tdxSystem.h"
 #include "remote/dialogs/orvControlEntries.h"
+#include "remote/dialogs/orvEntryList.h"
 #include "remote/dialogs/orvLocalFolder.h"
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetThread.h"
@@ -12,7 +13,6 @@
 #include <wx/combobox.h>
 #include <wx/dirctrl.h>
 #include <wx/gauge.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -116,9 +116,8 @@ void NetBrowserDialog::CreateControls()
         return new wxComboBox(this, id, wxString(), wxDefaultPosition, wxSize(width, -1), 0,
                               nullptr, style, wxDefaultValidator, "comboBox");
     };
-    const auto list = [this](int id) {
-        return new wxListCtrl(this, id, wxDefaultPosition, wxSize(200, 350),
-                              wxLC_REPORT | wxBORDER_SIMPLE, wxDefaultValidator, "listCtrl");
+    const auto list = [this](int id, orvEntryList::Dates dates) {
+        return new orvEntryList(this, id, wxSize(200, 350), wxBORDER_SIMPLE, dates);
     };
     const auto hidden = [](wxWindow* window) {
         window->Hide();
@@ -142,7 +141,7 @@ void NetBrowserDialog::CreateControls()
                                      wxSize(100, 100),
                                      wxDIRCTRL_DIR_ONLY | wxDIRCTRL_EDIT_LABELS | wxBORDER_SIMPLE,
                                      wxString(), 0, "treeCtrl");
-    m_localList = list(ID_LOCAL_LIST);
+    m_localList = list(ID_LOCAL_LIST, orvEntryList::Dates::kText);
     auto* line1 = new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize,
                                    wxLI_VERTICAL, "staticLine");
     auto* textA = new wxStaticText(this, wxID_STATIC, _("A"), wxDefaultPosition, wxDefaultSize, 0,
@@ -168,7 +167,7 @@ void NetBrowserDialog::CreateControls()
     m_remotePathCombo = combo(ID_PATH, wxCB_DROPDOWN | wxTE_PROCESS_ENTER, -1);
     m_remoteGoButton = bitmapButton(ID_GO);
     m_remoteFilterCombo = combo(ID_FILTER, wxCB_DROPDOWN | wxTE_PROCESS_ENTER, 90);
-    m_remoteList = list(ID_REMOTE_LIST);
+    m_remoteList = list(ID_REMOTE_LIST, orvEntryList::Dates::kTime);
     m_treeToggleButton = bitmapButton(ID_TREE_TOGGLE);
     m_hideFoldersCheck = new wxCheckBox(this, ID_HIDE, _("Hide Directories"), wxDefaultPosition,
                                         wxDefaultSize, wxALIGN_RIGHT, wxDefaultValidator, "check");
@@ -396,8 +395,7 @@ void NetBrowserDialog::AddTransferItems(wxMenu& menu)
 void NetBrowserDialog::OnRemoteActivated(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    const auto* listed = row >= 0 ? reinterpret_cast<const NET_FILE_INFO*>(m_remoteList->GetItemData(row))
-                                  : nullptr;
+    const NET_FILE_INFO* listed = m_remoteList->EntryAt(row);
     if (listed && (listed->m_nKind == orv::KindFolder || listed->m_nKind == orv::KindLink ||
                    listed->m_nKind == orv::KindProbeFolder)) {
         const NET_FILE_INFO entry = *listed;
@@ -419,23 +417,15 @@ void NetBrowserDialog::FillLocalListing()
 {
     if (m_localPath.empty())
         m_localPath = "/";
+    // The rows point into the entries that are replaced.
+    m_localList->ClearRows();
     orv::ListLocalFolder(m_localPath, m_localEntries);
     m_localPathCombo->ChangeValue(m_localPath);
-    m_localList->Freeze();
-    m_localList->DeleteAllItems();
-    for (NET_FILE_INFO& entry : m_localEntries) {
-        const bool folder = entry.m_nKind == orv::KindFolder;
-        const long row = m_localList->InsertItem(m_localList->GetItemCount(), entry.m_strName,
-                                                 folder ? orv::kImageFolder : orv::kImageFile);
-        if (row < 0)
-            continue;
-        if (!folder)
-            m_localList->SetItem(row, 1, orv::FormatByteSize(entry.m_nSize));
-        m_localList->SetItem(row, 2, entry.m_strDate);
-        m_localList->SetItem(row, 3, entry.m_strType);
-        m_localList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(&entry));
-    }
-    m_localList->Thaw();
+    std::vector<orv::stListingRow> rows;
+    rows.reserve(m_localEntries.size());
+    for (NET_FILE_INFO& entry : m_localEntries)
+        rows.push_back({&entry, entry.m_nKind == orv::KindFolder ? orv::kImageFolder : orv::kImageFile});
+    m_localList->SetRows(rows, false);
 }
 
 void NetBrowserDialog::OnLocalHome(wxCommandEvent& event)
@@ -485,8 +475,7 @@ void NetBrowserDialog::OnLocalTreeSelect(wxTreeEvent&)
 void NetBrowserDialog::OnLocalActivated(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    const auto* entry = row >= 0 ? reinterpret_cast<const NET_FILE_INFO*>(m_localList->GetItemData(row))
-                                 : nullptr;
+    const NET_FILE_INFO* entry = m_localList->EntryAt(row);
     if (entry && entry->m_nKind == orv::KindFolder)
         SetLocalPath(wxString(entry->m_strLocalPath));
     event.Skip();
@@ -518,14 +507,7 @@ void NetBrowserDialog::StartLocalRow(bool folder)
     const wxString name = orv::ChooseNewName(folder, [this](const wxString& candidate) {
         return orv::FindListItemByText(m_localList, candidate) >= 0;
     });
-    const long row = m_localList->InsertItem(0, name, folder ? orv::kImageFolder : orv::kImageFile);
-    if (row < 0)
-        return;
     const wxString type = folder ? _("Folder") : _("File");
-    if (!folder)
-        m_localList->SetItem(row, 1, "0");
-    m_localList->SetItem(row, 2, wxDateTime::Now().Format("%x"));
-    m_localList->SetItem(row, 3, type);
     NET_FILE_INFO entry;
     entry.m_strName = name;
     entry.m_strType = type;
@@ -534,7 +516,8 @@ void NetBrowserDialog::StartLocalRow(bool folder)
     entry.m_bNewFolder = folder;
     entry.m_bNewFile = !folder;
     m_localEntries.push_front(entry);
-    m_localList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(&m_localEntries.front()));
+    const long row = m_localList->InsertTopRow(&m_localEntries.front(),
+                                               folder ? orv::kImageFolder : orv::kImageFile);
     m_localList->EditLabel(row);
 }
 
@@ -545,8 +528,7 @@ void NetBrowserDialog::OnLocalNewFile(wxCommandEvent&) { StartLocalRow(false); }
 void NetBrowserDialog::OnLocalEndLabelEdit(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    const auto* entry = row >= 0 ? reinterpret_cast<const NET_FILE_INFO*>(m_localList->GetItemData(row))
-                                 : nullptr;
+    const NET_FILE_INFO* entry = m_localList->EntryAt(row);
     // The list is filled again after the edit has ended: refilled inside, the editor
     // writes onto a row that took the edited one's place.
     const auto relist = [this, &event] {

@@ -116,7 +116,7 @@ private:
     wxBitmapButton* m_localGoButton = nullptr;
     wxComboBox* m_localFilterCombo = nullptr;
     wxGenericDirCtrl* m_dirCtrl = nullptr;
-    wxListCtrl* m_localList = nullptr;
+    orvEntryList* m_localList = nullptr;
     wxRadioButton* m_asciiRadio = nullptr;
     wxRadioButton* m_binaryRadio = nullptr;
     wxBitmapButton* m_downloadButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "options/tdxSystem.h"
 #include "remote/dialogs/orvControlEntries.h"
+#include "remote/dialogs/orvEntryList.h"
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetThread.h"
 #include "remote/engine/orvRemotePath.h"
@@ -11,7 +12,6 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
-#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -109,8 +109,8 @@ void NetFileDialog::CreateControls()
                                          wxSize(100, -1), 0, nullptr,
                                          wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator,
                                          "comboBox");
-    m_remoteList = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(-1, 250),
-                                  wxLC_REPORT | wxBORDER_THEME, wxDefaultValidator, "listCtrl");
+    m_remoteList = new orvEntryList(this, ID_LIST, wxSize(-1, 250), wxBORDER_THEME,
+                                    orvEntryList::Dates::kTime);
     m_hideFoldersCheck = new wxCheckBox(this, ID_HIDE, _("Hide folders"), wxDefaultPosition,
                                         wxDefaultSize, 0, wxDefaultValidator, "check");
     m_sortListing = new wxCheckBox(this, ID_SORT, _("Sort Listing"), wxDefaultPosition,
@@ -232,7 +232,8 @@ void NetFileDialog::OnInitDialog(wxInitDialogEvent& event)
     }
     ShowStatus(wxString());
     m_nameText->Clear();
-    m_remoteList->ClearAll();
+    m_remoteList->ClearRows();
+    m_remoteList->DeleteAllColumns();
     m_gauge->SetValue(0);
     FillAccountCombo();
     if (m_accountCombo->GetCount() > 0) {
@@ -630,7 +631,7 @@ void NetFileDialog::SaveToServer()
     const NET_FILE_INFO target = entries.front();
     const long row = orv::FindListItemByText(m_remoteList, target.m_strName);
     if (row >= 0) {
-        const auto* listed = reinterpret_cast<const NET_FILE_INFO*>(m_remoteList->GetItemData(row));
+        const NET_FILE_INFO* listed = m_remoteList->EntryAt(row);
         if (listed && listed->m_strRemoteFolder == m_remotePath &&
             !Ask(wxString::Format(_("The file, %s, already exists on the server.\nDo you want to replace it?"),
                                   target.m_strName),
@@ -682,8 +683,7 @@ void NetFileDialog::OnPaneButton(wxCommandEvent& event)
 void NetFileDialog::OnItemActivated(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    const auto* listed = row >= 0 ? reinterpret_cast<const NET_FILE_INFO*>(m_remoteList->GetItemData(row))
-                                  : nullptr;
+    const NET_FILE_INFO* listed = m_remoteList->EntryAt(row);
     if (!listed) {
         event.Skip();
         return;

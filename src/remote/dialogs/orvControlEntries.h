@@ -1,28 +1,27 @@
 #pragma once
 // Rows and tree items of the remote windows by their text, and the entries behind them.
-// Every row a remote window inserts carries the address of its orv::NET_FILE_INFO as item
-// data; a row without one is passed over. GUI thread only.
+// GUI thread only.
 #include "remote/engine/orvEntry.h"
 
 #include <wx/treebase.h>
 
 #include <list>
 
-class wxListCtrl;
+class orvEntryList;
 class wxTreeCtrl;
 
 namespace orv {
 
 // The first row whose first column is exactly the text (rows that match only when case is
 // ignored are passed over); -1 when none does or the text is empty.
-long FindListItemByText(wxListCtrl* list, const wxString& text);
+long FindListItemByText(const orvEntryList* list, const wxString& text);
 // The first direct child of parent labelled exactly text; the invalid item when none is.
 wxTreeItemId FindTreeChildByText(const wxTreeItemId& parent, wxTreeCtrl* tree, const wxString& text);
 // Copies of the entries behind the selected rows, in row order, appended to out.
-void GetSelectedEntries(wxListCtrl* list, std::list<NET_FILE_INFO>& out);
+void GetSelectedEntries(const orvEntryList* list, std::list<NET_FILE_INFO>& out);
 // The engine's form with the list's rows as the lookup: a typed name that is listed takes
 // that row's kind.
 void ResolveTransferPaths(int serverType, const wxString& accountId, const wxString& folder,
-                          const wxString& text, wxListCtrl* list, std::list<NET_FILE_INFO>& out);
+                          const wxString& text, const orvEntryList* list, std::list<NET_FILE_INFO>& out);
 
 } // namespace orv

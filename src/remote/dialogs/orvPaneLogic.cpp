@@ -107,8 +107,6 @@ std::vector<stListingRow> BuildListingRows(std::list<NET_FILE_INFO>& entries,
         stListingRow row;
         row.m_pEntry = &entry;
         row.m_nImage = RowImage(entry.m_nKind);
-        row.m_strSize = FormatEntrySize(entry);
-        row.m_strDate = FormatEntryTime(entry);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -50,7 +50,6 @@ bool FilterCompiles(const wxString& text);
 struct stListingRow {
     NET_FILE_INFO* m_pEntry = nullptr; // inside the listing; valid until it is replaced
     int m_nImage = kImageFile;
-    wxString m_strSize, m_strDate;
 };
 
 struct stFillInput {
@@ -61,7 +60,8 @@ struct stFillInput {
     wxString m_strFolder; // written into each shown entry
 };
 
-// Sorts the listing in place (stable, kind first) and gives the rows to show in order.
+// Sorts the listing in place (stable, kind first) and gives the rows to show in order;
+// the list makes their texts when it draws them.
 // A pattern that does not compile, or that a name takes past the matcher's limit, is
 // dropped for the whole fill: every entry shows.
 std::vector<stListingRow> BuildListingRows(std::list<NET_FILE_INFO>& entries,

@@ -2,6 +2,7 @@
 
 #include "options/tdxSystem.h"
 #include "remote/dialogs/orvControlEntries.h"
+#include "remote/dialogs/orvEntryList.h"
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetThread.h"
 
@@ -112,9 +113,10 @@ bool NetRemotePane::GetHideFolders() const
     return m_hideFoldersCheck && m_hideFoldersCheck->GetValue();
 }
 
-void NetRemotePane::ResetColumns(wxListCtrl* list)
+void NetRemotePane::ResetColumns(orvEntryList* list)
 {
-    list->ClearAll();
+    list->ClearRows();
+    list->DeleteAllColumns();
     const orv::stColumnWidths widths = orv::ListColumnWidths(list->GetClientSize().GetWidth());
     list->InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, widths.m_nName);
     list->InsertColumn(1, _("Size"), wxLIST_FORMAT_RIGHT, widths.m_nSize);
@@ -312,7 +314,7 @@ void NetRemotePane::LoadAccount(const wxString& accountIdIn)
     if (m_manager)
         m_manager->GetThread(m_accountId, m_ownerKey, m_workerId, true);
 
-    m_remoteList->DeleteAllItems();
+    m_remoteList->ClearRows();
     ShowStatus(wxString());
     orv::AccountFTP* account = GetCurrentAccount();
 
@@ -418,7 +420,7 @@ void NetRemotePane::FilterChanged(bool checkWorker)
         RefreshListing();
 }
 
-void NetRemotePane::FillListing()
+void NetRemotePane::FillListing(bool keepSelection)
 {
     const orv::AccountFTP* account = GetCurrentAccount();
     orv::stFillInput input;
@@ -429,20 +431,7 @@ void NetRemotePane::FillListing()
     input.m_strFolder = m_remotePath;
     const std::vector<orv::stListingRow> rows = orv::BuildListingRows(m_remoteEntries, input);
 
-    m_remoteList->Freeze();
-    m_remoteList->DeleteAllItems();
-    for (const orv::stListingRow& row : rows) {
-        const long index = m_remoteList->InsertItem(m_remoteList->GetItemCount(),
-                                                    row.m_pEntry->m_strName, row.m_nImage);
-        if (index < 0)
-            continue;
-        if (!row.m_strSize.empty())
-            m_remoteList->SetItem(index, 1, row.m_strSize);
-        m_remoteList->SetItem(index, 2, row.m_strDate);
-        m_remoteList->SetItem(index, 3, row.m_pEntry->m_strType);
-        m_remoteList->SetItemPtrData(index, reinterpret_cast<wxUIntPtr>(row.m_pEntry));
-    }
-    m_remoteList->Thaw();
+    m_remoteList->SetRows(rows, keepSelection);
 }
 
 void NetRemotePane::OnAccountSelected(wxCommandEvent& event)
@@ -501,8 +490,10 @@ void NetRemotePane::OnListResult(NetEvent& event)
         CancelLabelEdit();
         m_remotePathCombo->ChangeValue(record->m_strCurrentFolder);
         m_remotePath = record->m_strCurrentFolder;
+        // The rows point into the listing that is replaced.
+        m_remoteList->ClearRows();
         m_remoteEntries = record->m_entries;
-        FillListing();
+        FillListing(false);
     }
     AfterListResult(record);
     if (record)
@@ -553,7 +544,7 @@ void NetRemotePane::OnAccountEvent(NetEvent& event)
                 m_connected = false;
                 m_accountId.clear();
                 m_remoteEntries.clear();
-                m_remoteList->DeleteAllItems();
+                m_remoteList->ClearRows();
             }
             *m_accounts = accounts;
             FillAccountCombo();
@@ -667,14 +658,7 @@ void NetRemotePane::StartNewRow(bool folder)
         folder, [this](const wxString& candidate) {
             return orv::FindListItemByText(m_remoteList, candidate) >= 0;
         });
-    const long row = m_remoteList->InsertItem(0, name, folder ? orv::kImageFolder : orv::kImageFile);
-    if (row < 0)
-        return;
     const wxString type = folder ? _("Folder") : _("File");
-    if (!folder)
-        m_remoteList->SetItem(row, 1, wxString::Format("%lld", 0LL));
-    m_remoteList->SetItem(row, 2, wxDateTime::Now().Format("%x"));
-    m_remoteList->SetItem(row, 3, type);
     NET_FILE_INFO entry;
     entry.m_strName = name;
     entry.m_strType = type;
@@ -683,7 +667,8 @@ void NetRemotePane::StartNewRow(bool folder)
     entry.m_bNewFolder = folder;
     entry.m_bNewFile = !folder;
     m_remoteEntries.push_front(entry);
-    m_remoteList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(&m_remoteEntries.front()));
+    const long row = m_remoteList->InsertTopRow(&m_remoteEntries.front(),
+                                                folder ? orv::kImageFolder : orv::kImageFile);
     m_remoteList->EditLabel(row);
 }
 
@@ -715,8 +700,7 @@ void NetRemotePane::OnEndLabelEdit(wxListEvent& event)
         return;
     }
     const long row = event.GetIndex();
-    const auto* entry = row >= 0 ? reinterpret_cast<const NET_FILE_INFO*>(m_remoteList->GetItemData(row))
-                                 : nullptr;
+    const NET_FILE_INFO* entry = m_remoteList->EntryAt(row);
     if (!entry) {
         event.Skip();
         return;
@@ -727,13 +711,7 @@ void NetRemotePane::OnEndLabelEdit(wxListEvent& event)
     // that took its place.
     const auto removeRow = [this, &event, entry] {
         event.Veto();
-        CallAfter([this, entry] {
-            for (long i = 0; i < m_remoteList->GetItemCount(); ++i)
-                if (reinterpret_cast<const NET_FILE_INFO*>(m_remoteList->GetItemData(i)) == entry) {
-                    m_remoteList->DeleteItem(i);
-                    break;
-                }
-        });
+        CallAfter([this, entry] { m_remoteList->RemoveRow(m_remoteList->FindRowOf(entry)); });
     };
     const bool cancelled = event.IsEditCancelled();
     if (copy.m_bNewFolder || copy.m_bNewFile) {
@@ -762,6 +740,8 @@ void NetRemotePane::OnEndLabelEdit(wxListEvent& event)
             else
                 worker->MakeDirectory(text, m_ownerKey, NewRequestId());
         }
+        // The row shows the name until the next listing replaces the rows.
+        m_remoteList->SetRowLabel(row, text);
         event.Skip();
         return;
     }
@@ -778,6 +758,7 @@ void NetRemotePane::OnEndLabelEdit(wxListEvent& event)
         SetAbortLabel();
         worker->Rename(copy.m_strName, text, m_ownerKey, NewRequestId());
     }
+    m_remoteList->SetRowLabel(row, text);
     event.Skip();
 }
 
@@ -800,7 +781,7 @@ void NetRemotePane::OnConnectResult(NetEvent& event)
         m_connected = record->m_bSuccess;
         if (!record->m_bSuccess && !KeepsListingWhenDropped()) {
             m_remoteEntries.clear();
-            m_remoteList->DeleteAllItems();
+            m_remoteList->ClearRows();
         }
     }
     UpdateConnectButton();
@@ -812,7 +793,7 @@ void NetRemotePane::OnDisconnectResult(NetEvent& event)
     if (event.GetNetData()) {
         if (!KeepsListingWhenDropped()) {
             m_remoteEntries.clear();
-            m_remoteList->DeleteAllItems();
+            m_remoteList->ClearRows();
         }
         m_connected = false;
     }

@@ -30,6 +30,7 @@ class wxButton;
 class wxCheckBox;
 class wxComboBox;
 class wxGauge;
+class orvEntryList;
 class wxListCtrl;
 class wxListEvent;
 class wxMenu;
@@ -89,7 +90,9 @@ public:
     void LoadAccount(const wxString& accountId);
     void SetAccountName(const wxString& accountId);
     void RefreshListing();
-    void FillListing();
+    // Shows the stored listing; keepSelection when it is the listing already shown (a new
+    // sort, filter or hidden folders), so its selected entries stay selected.
+    void FillListing(bool keepSelection = true);
 
     void SetAbortLabel();
     void SetCloseLabel();
@@ -108,7 +111,8 @@ protected:
     bool CreatePane(orv::NetManagerLink* manager, wxWindow* parent, wxWindowID id,
                     const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     void SpreadColumns(wxListCtrl* list);
-    void ResetColumns(wxListCtrl* list);
+    // Removes the rows and the columns and makes the four columns anew.
+    void ResetColumns(orvEntryList* list);
     bool Ask(const wxString& text, const wxString& caption);
     wxString NewRequestId() const;
     void PostToManager(wxEventType type, int id, wxClientData* record);
@@ -172,7 +176,7 @@ protected:
     wxComboBox* m_remotePathCombo = nullptr;
     wxBitmapButton* m_remoteGoButton = nullptr;
     wxComboBox* m_remoteFilterCombo = nullptr;
-    wxListCtrl* m_remoteList = nullptr;
+    orvEntryList* m_remoteList = nullptr;
     wxCheckBox* m_hideFoldersCheck = nullptr;
     wxCheckBox* m_sortListing = nullptr;
     wxGauge* m_gauge = nullptr;

@@ -1,6 +1,7 @@
 #include "remote/manager/orvQueue.h"
 
 #include "options/tdxSystem.h"
+#include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetEvents.h"
 #include "remote/manager/orvNetManager.h"
 
@@ -25,21 +26,6 @@ constexpr int kGaugeRange = 100;
 const wxColour kRowColour(236, 244, 255);
 
 } // namespace
-
-wxString orv::FormatQueueBytes(int64_t bytes)
-{
-    constexpr double kStep = 1024.0;
-    if (bytes < 1024)
-        return wxString::Format("%lld bytes", static_cast<long long>(bytes));
-    const double value = static_cast<double>(bytes);
-    if (value < kStep * kStep)
-        return wxString::Format(_("%.*f kB"), 1, value / kStep);
-    if (value < kStep * kStep * kStep)
-        return wxString::Format(_("%.*f MB"), 1, value / (kStep * kStep));
-    if (value < kStep * kStep * kStep * kStep)
-        return wxString::Format(_("%.*f GB"), 1, value / (kStep * kStep * kStep));
-    return wxString::Format(_("%.*f TB"), 1, value / (kStep * kStep * kStep * kStep));
-}
 
 NetQueueItem::NetQueueItem(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                            long style, const wxString& name)
@@ -163,8 +149,8 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
                 row->m_stStatus->SetLabel(_("Downloading ") + shown);
             else if (upload)
                 row->m_stStatus->SetLabel(_("Uploading ") + shown);
-            row->m_stProgress->SetLabel(orv::FormatQueueBytes(doneBytes) + " / " +
-                                        orv::FormatQueueBytes(row->m_totalBytes));
+            row->m_stProgress->SetLabel(orv::FormatByteSize(doneBytes) + " / " +
+                                        orv::FormatByteSize(row->m_totalBytes));
         } else if (done > 0) {
             row->m_gauge->Pulse();
         }
@@ -192,7 +178,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
                 row->m_stStatus->SetLabel(_("Download Complete ") + now);
             else if (upload)
                 row->m_stStatus->SetLabel(_("Upload Complete ") + now);
-            row->m_stProgress->SetLabel(orv::FormatQueueBytes(row->m_totalBytes) + " - " +
+            row->m_stProgress->SetLabel(orv::FormatByteSize(row->m_totalBytes) + " - " +
                                         record->m_strUrl);
         }
         row->m_gauge->SetValue(0);

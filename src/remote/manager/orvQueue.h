@@ -19,10 +19,6 @@ class wxStaticText;
 namespace orv {
 class NetManager;
 class NetEvent;
-
-// A byte count as the queue shows it: "N bytes" below 1024, else one decimal in steps of
-// 1024 with kB, MB, GB or TB.
-wxString FormatQueueBytes(int64_t bytes);
 } // namespace orv
 
 class NetQueueItem : public wxPanel {

@@ -116,6 +116,9 @@ TEST(PaneTexts, ColumnsSizesProgressAndNames)
     EXPECT_EQ(orv::FormatByteSize(-4), "-4 bytes");
     EXPECT_EQ(orv::FormatByteSize(1024), "1.0 kB");
     EXPECT_EQ(orv::FormatByteSize(4294967295LL), "4.0 GB");
+    EXPECT_EQ(orv::FormatByteSize(2097152), "2.0 MB");
+    EXPECT_EQ(orv::FormatByteSize(1610612736), "1.5 GB");
+    EXPECT_EQ(orv::FormatByteSize(1099511627776LL), "1.0 TB");
     EXPECT_EQ(orv::FormatEntrySize(Entry("d", orv::KindFolder, 5000)), "");
 
     const orv::stProgressShown quarter = orv::TransferProgress(2048, 512, true);

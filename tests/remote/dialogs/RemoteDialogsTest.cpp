@@ -1,4 +1,5 @@
 #include "remote/dialogs/orvControlEntries.h"
+#include "remote/dialogs/orvEntryList.h"
 #include "remote/dialogs/orvPasswordPrompt.h"
 
 #include "support/GuiTest.h"
@@ -134,7 +135,7 @@ protected:
     {
         TDX_NEED(tdxtest::HaveDisplay(), "a display");
         m_pFrame = new wxFrame(nullptr, wxID_ANY, "rows", wxDefaultPosition, wxSize(500, 400));
-        m_pList = new wxListCtrl(m_pFrame, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxLC_REPORT);
+        m_pList = new orvEntryList(m_pFrame, wxID_ANY, wxSize(300, 200), 0, orvEntryList::Dates::kTime);
         m_pList->InsertColumn(0, "Name");
         m_pTree = new wxTreeCtrl(m_pFrame, wxID_ANY, wxPoint(0, 210), wxSize(300, 150));
         m_pFrame->Show();
@@ -146,32 +147,30 @@ protected:
         wxTheApp->ProcessIdle();
     }
 
-    // A row carrying an entry of the given kind (null data when kind is 0).
-    long AddRow(const wxString& name, int kind)
+    // The list shows one row per entry, in this order.
+    void Show(std::initializer_list<std::pair<const char*, int>> rows)
     {
-        const long row = m_pList->InsertItem(m_pList->GetItemCount(), name);
-        if (kind != 0) {
+        std::vector<orv::stListingRow> shown;
+        for (const auto& [name, kind] : rows) {
             auto entry = std::make_unique<orv::NET_FILE_INFO>();
             entry->m_strName = name;
             entry->m_nKind = kind;
             entry->m_children.resize(2);
-            m_pList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(entry.get()));
+            shown.push_back({entry.get(), orv::kImageFile});
             m_entries.push_back(std::move(entry));
         }
-        return row;
+        m_pList->SetRows(shown, false);
     }
 
     wxFrame* m_pFrame = nullptr;
-    wxListCtrl* m_pList = nullptr;
+    orvEntryList* m_pList = nullptr;
     wxTreeCtrl* m_pTree = nullptr;
     std::vector<std::unique_ptr<orv::NET_FILE_INFO>> m_entries;
 };
 
 TEST_F(ControlsTest, ListRowsByExactText)
 {
-    AddRow("README", 7);
-    AddRow("readme", 7);
-    AddRow("docs", 3);
+    Show({{"README", 7}, {"readme", 7}, {"docs", 3}});
     EXPECT_EQ(orv::FindListItemByText(m_pList, "readme"), 1);
     EXPECT_EQ(orv::FindListItemByText(m_pList, "README"), 0);
     EXPECT_EQ(orv::FindListItemByText(m_pList, "ReadMe"), -1);
@@ -188,19 +187,16 @@ TEST_F(ControlsTest, ListRowsByExactText)
 
 TEST_F(ControlsTest, SelectedRowsGiveCopiesOfTheirEntries)
 {
-    AddRow("a", 7);
-    AddRow("no entry", 0);
-    AddRow("c", 3);
-    AddRow("d", 7);
-    for (long row : {0L, 1L, 2L})
+    Show({{"a", 7}, {"b", 7}, {"c", 3}, {"d", 7}});
+    for (long row : {0L, 2L})
         m_pList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     std::list<orv::NET_FILE_INFO> out(1);
     orv::GetSelectedEntries(m_pList, out);
-    ASSERT_EQ(out.size(), 3u); // appended after what was there; the row without data passed over
+    ASSERT_EQ(out.size(), 3u); // appended after what was there
     EXPECT_EQ(std::next(out.begin())->m_strName, "a");
     EXPECT_EQ(out.back().m_strName, "c");
     EXPECT_EQ(out.back().m_children.size(), 2u);
-    m_entries[1]->m_strName = "changed";
+    m_entries[2]->m_strName = "changed";
     EXPECT_EQ(out.back().m_strName, "c");
 }
 

@@ -16,20 +16,6 @@ namespace {
 using orv::NetEvent;
 using orv::NetEventData;
 
-TEST(QueueBytes, TheQueuesOwnUnits)
-{
-    const struct {
-        int64_t bytes;
-        const char* text;
-    } cases[] = {
-        {0, "0 bytes"},          {1023, "1023 bytes"},        {1024, "1.0 kB"},
-        {2048, "2.0 kB"},        {2097152, "2.0 MB"},         {1610612736, "1.5 GB"},
-        {1099511627776, "1.0 TB"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(orv::FormatQueueBytes(c.bytes), c.text) << c.bytes;
-}
-
 struct QueueFixture {
     QueueFixture()
     {
