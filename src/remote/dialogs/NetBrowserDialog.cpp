@@ -179,8 +179,7 @@ void NetBrowserDialog::CreateControls()
     m_gauge->SetValue(1);
     m_closeButton = new wxButton(this, ID_CLOSE, _("Close"), wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, "button");
-    m_statusBar = new wxStatusBar(this, ID_STATUS, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
-    m_statusBar->SetFieldsCount(2);
+    m_statusBar = NewStatusBar(ID_STATUS);
 
     auto* accountRow = new wxFlexGridSizer(1, 3, 0, 0);
     accountRow->AddGrowableRow(0);
@@ -337,6 +336,7 @@ void NetBrowserDialog::OnInitDialog(wxInitDialogEvent& event)
     m_gauge->SetValue(0);
     UpdateConnectButton();
     m_columnsReady = true;
+    RelistIfConnected();
     event.Skip();
 }
 

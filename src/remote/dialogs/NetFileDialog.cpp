@@ -143,8 +143,7 @@ void NetFileDialog::CreateControls()
                                                wxDefaultValidator, "check");
     m_closeButton = new wxButton(this, wxID_CLOSE, _("&Close"), wxDefaultPosition, wxDefaultSize,
                                  0, wxDefaultValidator, "button");
-    m_statusBar = new wxStatusBar(this, ID_STATUS, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
-    m_statusBar->SetFieldsCount(2);
+    m_statusBar = NewStatusBar(ID_STATUS);
 
     auto* accountRow = new wxBoxSizer(wxHORIZONTAL);
     main->Add(accountRow, 0, wxEXPAND, 5);
@@ -246,6 +245,7 @@ void NetFileDialog::OnInitDialog(wxInitDialogEvent& event)
     }
     ResetColumns(m_remoteList);
     UpdateConnectButton();
+    wxString saveFolder;
     if (m_saveMode) {
         SetTitle(_("Remote Save As"));
         m_openSaveButton->SetLabel(_("Save"));
@@ -261,6 +261,7 @@ void NetFileDialog::OnInitDialog(wxInitDialogEvent& event)
                     orv::ParseRemotePath(m_saveRemotePath, account->GetServerType(), folder, name,
                                          noFolder);
                     m_remotePathCombo->ChangeValue(folder);
+                    saveFolder = folder;
                 }
             }
         }
@@ -271,6 +272,7 @@ void NetFileDialog::OnInitDialog(wxInitDialogEvent& event)
     }
     m_nameText->SetFocus();
     m_columnsReady = true;
+    RelistIfConnected(saveFolder);
     event.Skip();
 }
 
@@ -635,7 +637,7 @@ void NetFileDialog::SaveToServer()
         if (listed && listed->m_strRemoteFolder == m_remotePath &&
             !Ask(wxString::Format(_("The file, %s, already exists on the server.\nDo you want to replace it?"),
                                   target.m_strName),
-                 _("File Already Exists")))
+                 _("File Already Exists"), true))
             return;
     }
     NetThreadFileBased* worker = GetWorkerThread();
@@ -741,7 +743,7 @@ void NetFileDialog::OnUploadDone(const NetEventData& record)
     if (worker && worker->GetQueueSize() == 0 && m_closeAfterTransferCheck->GetValue())
         CloseWindow();
     else
-        RefreshListing();
+        RelistAfterResult();
 }
 
 bool NetFileDialog::IsUploadProgress(const NetEventData&) const { return m_saveMode; }

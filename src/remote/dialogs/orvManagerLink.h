@@ -4,6 +4,7 @@
 // account events and its picks. GUI thread only.
 #include "remote/engine/orvAccountList.h"
 
+#include <wx/clntdata.h>
 #include <wx/string.h>
 
 class wxEvtHandler;
@@ -12,6 +13,13 @@ class wxWindow;
 namespace orv {
 
 class NetThread;
+
+// The record of a row of an account list or combo: the account id.
+class StringEventData : public wxClientData {
+public:
+    explicit StringEventData(const wxString& text = wxString()) : m_strText(text) {}
+    wxString m_strText;
+};
 
 class NetManagerLink {
 public:

@@ -135,11 +135,12 @@ void NetRemotePane::SpreadColumns(wxListCtrl* list)
     list->SetColumnWidth(3, widths.m_nType);
 }
 
-bool NetRemotePane::Ask(const wxString& text, const wxString& caption)
+bool NetRemotePane::Ask(const wxString& text, const wxString& caption, bool noByDefault)
 {
     if (m_question)
         return m_question(text, caption);
-    wxMessageDialog dialog(nullptr, text, caption, wxYES_NO | wxICON_QUESTION);
+    wxMessageDialog dialog(this, text, caption,
+                           wxYES_NO | wxICON_QUESTION | (noByDefault ? wxNO_DEFAULT : wxYES_DEFAULT));
     return dialog.ShowModal() == wxID_YES;
 }
 
@@ -160,6 +161,16 @@ void NetRemotePane::PostAccountSetting(const wxString& key, const wxString& valu
     PostToManager(G_ACCOUNTEVT, orv::IdAccountSetting, record);
 }
 
+wxStatusBar* NetRemotePane::NewStatusBar(int id)
+{
+    auto* bar = new wxStatusBar(this, id, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxSTB_SHOW_TIPS | wxNO_BORDER,
+                                "statusBar");
+    // The second field is never written: it gets no room that the messages need.
+    const int widths[] = {-1, 0};
+    bar->SetFieldsCount(2, widths);
+    return bar;
+}
+
 void NetRemotePane::ShowStatus(const wxString& text)
 {
     if (m_statusBar)
@@ -169,7 +180,8 @@ void NetRemotePane::ShowStatus(const wxString& text)
 void NetRemotePane::ShowMessage(const NetEventData& record)
 {
     m_gauge->SetValue(0);
-    ShowStatus(record.m_strMessage);
+    // A stop the user asked for is no failure, whatever the transfer library said.
+    ShowStatus(record.m_bCancelled ? _("Canceled") : record.m_strMessage);
 }
 
 // Accounts.
@@ -310,8 +322,10 @@ void NetRemotePane::LoadAccount(const wxString& accountIdIn)
     ReleaseAll();
 
     m_accountId = accountId;
-    m_workerId.clear();
-    if (m_manager)
+    // A reload of the same account (SetAccountName) keeps the worker it holds.
+    if (!m_workerId.empty())
+        GetWorkerThread();
+    else if (m_manager)
         m_manager->GetThread(m_accountId, m_ownerKey, m_workerId, true);
 
     m_remoteList->ClearRows();
@@ -346,8 +360,10 @@ void NetRemotePane::SetAccountName(const wxString& accountIdIn)
     const int row = m_accountCombo->GetCount() > 0 ? FindAccountIndex(accountId) : -1;
     if (row >= 0) {
         m_accountCombo->SetSelection(row);
-        m_accountId.clear();
-        m_workerId.clear();
+        // The same account is loaded again with its worker and connection; another one
+        // takes leave of the current account first, so no worker is left claimed.
+        if (accountId == m_accountId)
+            m_accountId.clear();
         LoadAccount(accountId);
     }
     m_accountId = accountId;
@@ -365,18 +381,33 @@ void NetRemotePane::ListFolderOf(const wxString& folder, const wxString& name, b
                        0, -1);
 }
 
-void NetRemotePane::RefreshListing()
+void NetRemotePane::RelistIfConnected(const wxString& folder)
+{
+    if (!m_connected)
+        return;
+    m_remotePathCombo->ChangeValue(folder.empty() ? m_remotePath : folder);
+    RefreshListing();
+}
+
+wxString NetRemotePane::RefreshListing()
 {
     NetThreadFileBased* worker = GetWorkerThread();
     if (!worker)
-        return;
+        return wxString();
     SetAbortLabel();
     const wxString path = m_remotePathCombo->GetValue();
+    const wxString requestId = NewRequestId();
     if (path.empty())
-        worker->Connect(GetServerFilter(), m_ownerKey, NewRequestId());
+        worker->Connect(GetServerFilter(), m_ownerKey, requestId);
     else
-        worker->ListFolder(path, wxString(), GetServerFilter(), m_ownerKey, NewRequestId(), false,
+        worker->ListFolder(path, wxString(), GetServerFilter(), m_ownerKey, requestId, false,
                            false, 0, -1);
+    return requestId;
+}
+
+void NetRemotePane::RelistAfterResult()
+{
+    m_quietListingId = RefreshListing();
 }
 
 void NetRemotePane::TypedPath(bool checkWorker)
@@ -496,8 +527,12 @@ void NetRemotePane::OnListResult(NetEvent& event)
         FillListing(false);
     }
     AfterListResult(record);
-    if (record)
+    // A listing that follows a change keeps the change's result on the status bar.
+    const bool quiet = record && !m_quietListingId.empty() && record->m_strCommandId == m_quietListingId;
+    if (record && !quiet)
         ShowStatus(record->m_strMessage);
+    if (quiet)
+        m_quietListingId.clear();
 }
 
 void NetRemotePane::OnOpenPathResult(NetEvent& event)
@@ -812,8 +847,9 @@ void NetRemotePane::OnOperationResult(NetEvent& event)
     if (!record)
         return;
     AfterResult(*record);
-    if (record->m_bSuccess)
-        RefreshListing();
+    // A failed upload may have changed the folder too.
+    if (record->m_bSuccess || event.GetId() == orv::IdEntriesUploaded)
+        RelistAfterResult();
     ShowMessage(*record);
 }
 
@@ -855,6 +891,8 @@ void NetRemotePane::OnUploadResult(NetEvent& event)
     AfterResult(*record);
     if (record->m_bSuccess)
         OnUploadDone(*record);
+    else
+        RelistAfterResult(); // what a failed or stopped upload left behind
     ShowMessage(*record);
 }
 

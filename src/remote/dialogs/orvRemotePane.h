@@ -48,13 +48,6 @@ enum : int {
     ID_REMOTE_RENAME = 10005,
 };
 
-// The record of an account-combo row: the account id.
-class StringEventData : public wxClientData {
-public:
-    explicit StringEventData(const wxString& text) : m_strText(text) {}
-    wxString m_strText;
-};
-
 } // namespace orv
 
 class NetRemotePane : public orvDialog {
@@ -89,7 +82,15 @@ public:
     orv::NetThreadFileBased* GetWorkerThread(bool create = true);
     void LoadAccount(const wxString& accountId);
     void SetAccountName(const wxString& accountId);
-    void RefreshListing();
+    // Lists the path combo's folder (connects when it is empty); the request id, empty
+    // when nothing was queued.
+    wxString RefreshListing();
+    // The listing after a change on the server: its own message does not replace the
+    // change's result on the status bar.
+    void RelistAfterResult();
+    // A dialog shown again while connected lists the folder (empty: the one it showed)
+    // again, since showing emptied the list.
+    void RelistIfConnected(const wxString& folder = wxString());
     // Shows the stored listing; keepSelection when it is the listing already shown (a new
     // sort, filter or hidden folders), so its selected entries stay selected.
     void FillListing(bool keepSelection = true);
@@ -113,10 +114,14 @@ protected:
     void SpreadColumns(wxListCtrl* list);
     // Removes the rows and the columns and makes the four columns anew.
     void ResetColumns(orvEntryList* list);
-    bool Ask(const wxString& text, const wxString& caption);
+    // A Yes/No question parented by the pane; noByDefault makes Enter answer No.
+    bool Ask(const wxString& text, const wxString& caption, bool noByDefault = false);
     wxString NewRequestId() const;
     void PostToManager(wxEventType type, int id, wxClientData* record);
     void PostAccountSetting(const wxString& key, const wxString& value);
+    // The pane's status bar: two fields, the messages in the first, which takes the width;
+    // a text too long for it ends in "..." and shows whole as the bar's tip.
+    wxStatusBar* NewStatusBar(int id);
     void ShowStatus(const wxString& text);
     void ShowMessage(const orv::NetEventData& record);
     void TypedPath(bool checkWorker);
@@ -198,6 +203,7 @@ protected:
     int m_remoteSortMode = 0;
     Question m_question;
     bool m_bDroppingEdit = false;
+    wxString m_quietListingId;
 
 private:
     orv::NetThreadFileBased* HeldWorker(const wxString& workerId);

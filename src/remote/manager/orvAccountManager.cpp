@@ -149,6 +149,11 @@ bool NetAccountManager::Create(wxEvtHandler* manager, const orv::AccountList& ac
     if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog"))
         return false;
     CreateControls();
+    // Built with every protocol page in the books: the largest they can need. Each account
+    // shows only some of them, and the notebook keeps this size instead of moving with
+    // the pages of the account selected.
+    m_cbkProtocolPages->SetMinSize(m_cbkProtocolPages->GetBestSize());
+    m_nbPages->SetMinSize(m_nbPages->GetBestSize());
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     BindEvents();
@@ -558,20 +563,23 @@ void NetAccountManager::OnChoosePath(wxCommandEvent& event)
     wxTextCtrl* target = nullptr;
     switch (event.GetId()) {
     case IdChoosePrivateKey:
-        chosen = wxFileSelector(_("Choose private key file"), wxString(), wxString(), wxString(), "*");
+        chosen = wxFileSelector(_("Choose private key file"), wxString(), wxString(), wxString(), "*",
+                                0, this);
         target = m_txtSshPrivateKeyPath;
         break;
     case IdChoosePublicKey:
-        chosen = wxFileSelector(_("Choose public key file"), wxString(), wxString(), wxString(), "*");
+        chosen = wxFileSelector(_("Choose public key file"), wxString(), wxString(), wxString(), "*",
+                                0, this);
         target = m_txtSshPublicKeyPath;
         break;
     case IdChooseCertificate:
         chosen = wxFileSelector(_("Choose SSL certificate file"), wxString(), wxString(), wxString(),
-                                "*");
+                                "*", 0, this);
         target = m_txtSslCertificatePath;
         break;
     default:
-        chosen = wxDirSelector(_("Choose a folder"), wxString(), wxDD_DEFAULT_STYLE);
+        chosen = wxDirSelector(_("Choose a folder"), wxString(), wxDD_DEFAULT_STYLE,
+                               wxDefaultPosition, this);
         target = m_txtLocalRoot;
         break;
     }

@@ -7,6 +7,7 @@
 // sub-pages the protocol page offers. Built once by the manager, hidden on close.
 // GUI thread only.
 #include "remote/dialogs/orvDialog.h"
+#include "remote/dialogs/orvManagerLink.h"
 #include "remote/engine/orvAccountList.h"
 #include "remote/manager/orvAccountFields.h"
 
@@ -22,15 +23,6 @@ class wxPanel;
 class wxRadioButton;
 class wxSlider;
 class wxTextCtrl;
-
-namespace orv {
-// The id of a row of an account list.
-class StringEventData : public wxClientData {
-public:
-    explicit StringEventData(const wxString& text = wxString()) : m_strText(text) {}
-    wxString m_strText;
-};
-} // namespace orv
 
 class NetAccountManager : public orvDialog {
 public:

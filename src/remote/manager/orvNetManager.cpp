@@ -1,6 +1,8 @@
 #include "remote/manager/orvNetManager.h"
 
 #include "options/tdxSystem.h"
+#include "remote/dialogs/NetBrowserDialog.h"
+#include "remote/dialogs/NetFileDialog.h"
 #include "remote/dialogs/orvPasswordPrompt.h"
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvAccountStore.h"
@@ -763,7 +765,14 @@ void NetManager::OnThreadEnded(NetEvent& event)
 
 wxWindow* NetManager::PromptParent(const wxString& ownerKey) const
 {
-    if (!ownerKey.empty() && (ownerKey == m_strKey || ownerKey == m_strTreeKey))
+    if (ownerKey.empty())
+        return nullptr;
+    // A remote dialog asks over itself; hidden meanwhile, over the host's window.
+    for (NetRemotePane* pane : {static_cast<NetRemotePane*>(m_fileDialog),
+                                static_cast<NetRemotePane*>(m_browser)})
+        if (pane && ownerKey == pane->GetOwnerKey())
+            return pane->IsShown() ? pane : m_settings.hostParent;
+    if (ownerKey == m_strKey || ownerKey == m_strTreeKey)
         return m_settings.hostParent;
     return nullptr;
 }
