@@ -89,9 +89,21 @@ void tdxRemoteHost::Tell(const wxString& message)
 
 int tdxRemoteHost::NewTag(tdMDIChildFrame* page, int pane)
 {
+    // The one dialog takes each request's tag in place of the last: no pick comes with an
+    // older one.
+    m_targets.clear();
     const int tag = (m_nNextTag++ << kPaneBits) | (pane & ((1 << kPaneBits) - 1));
     m_targets[tag] = stTarget{page, pane};
     return tag;
+}
+
+void tdxRemoteHost::RememberOrigin(const wxString& local, const stOrigin& origin)
+{
+    // Files that are gone (their page closed and its temporary files removed) are
+    // forgotten with them.
+    for (auto it = m_origins.begin(); it != m_origins.end();)
+        it = wxFileName::FileExists(it->first) ? std::next(it) : m_origins.erase(it);
+    m_origins[local] = origin;
 }
 
 void tdxRemoteHost::OpenRemoteFile(wxWindow* page, int pane)
@@ -169,37 +181,46 @@ void tdxRemoteHost::OnPicked(const orv::NetEventData& record)
         Tell(_("No temporary folder could be made for the download."));
         return;
     }
-    const wxString local = wxString::FromUTF8(templ) + "/" + name;
-    if (!m_manager->Download(local, record.m_strRemotePath, record.m_strAccountId)) {
-        Tell(_("The account cannot be used now."));
+    stDownload download;
+    download.m_target = target;
+    download.m_origin = stOrigin{record.m_strAccountId, record.m_strRemotePath};
+    download.m_strFolder = wxString::FromUTF8(templ);
+    download.m_strLocal = download.m_strFolder + "/" + name;
+    wxString requestId;
+    if (!m_manager->Download(download.m_strLocal, record.m_strRemotePath, record.m_strAccountId,
+                             &requestId)) {
+        wxRmdir(download.m_strFolder);
+        Tell(wxString::Format(_("%s cannot be downloaded: the account cannot be used now."),
+                              record.m_strRemotePath));
         return;
     }
-    m_downloads[local] = target;
-    m_pendingOrigins[local] = stOrigin{record.m_strAccountId, record.m_strRemotePath};
+    m_downloads[requestId] = download;
 }
 
 void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
 {
-    auto found = m_downloads.find(record.m_strLocalPath);
+    // Only the downloads of picks are the host's: the dialog's own are reported here too.
+    auto found = m_downloads.find(record.m_strCommandId);
     if (found == m_downloads.end())
         return;
-    const stTarget target = found->second;
+    const stDownload download = found->second;
     m_downloads.erase(found);
-    const stOrigin origin = m_pendingOrigins[record.m_strLocalPath];
-    m_pendingOrigins.erase(record.m_strLocalPath);
-    // A cancel was the user's own doing and the queue row says so; it is no error.
-    if (record.GetOutcome() == orv::NetOutcome::Cancelled)
-        return;
-    if (!record.m_bSuccess) {
-        Tell(record.m_strMessage);
+    if (record.GetOutcome() != orv::NetOutcome::Done) {
+        // Nothing reached the target; the private folder goes (it is left when not empty).
+        wxRmdir(download.m_strFolder);
+        // A cancel was the user's own doing and the queue row says so; it is no error.
+        if (record.GetOutcome() == orv::NetOutcome::Failed)
+            Tell(wxString::Format(_("%s could not be downloaded:\n%s"), download.m_origin.m_strRemotePath,
+                                  record.m_strMessage));
         return;
     }
-    tdMDIChildFrame* page = target.m_page;
+    tdMDIChildFrame* page = download.m_target.m_page;
     CTextModes* view = page ? page->GetMainView() : nullptr;
     if (!view)
         return;
-    m_origins[record.m_strLocalPath] = origin;
-    view->OpenPathInPane(target.m_nPane, page, record.m_strLocalPath.wc_str());
+    const wxString local = record.m_strLocalPath.empty() ? download.m_strLocal : record.m_strLocalPath;
+    RememberOrigin(local, download.m_origin);
+    view->OpenPathInPane(download.m_target.m_nPane, page, local.wc_str());
     // As Go does, once both panes hold a file.
     if (!page->GetTextPath1().empty() && !page->GetTextPath2().empty() && page->GetCompareMode() == 3)
         page->CompareAddressBarFiles();

@@ -6,7 +6,8 @@
 // then a download into a fresh private folder and the pane opening that file), saves a
 // pane's file to a server (Remote Save As, preset with where the file came from), and
 // shows the account manager. Picks and downloads for a page that has closed meanwhile are
-// dropped. GUI thread only.
+// dropped. Every pick ends told: its file in the pane, or the reason in a message (a
+// cancel is the user's own and told by the queue row only). GUI thread only.
 #include "app/tdxRemoteFiles.h"
 
 #include "remote/engine/net/orvNetEvents.h"
@@ -59,19 +60,28 @@ private:
         wxString m_strAccountId;
         wxString m_strRemotePath;
     };
+    // A pick being downloaded: where it goes and where it came from.
+    struct stDownload {
+        stTarget m_target;
+        stOrigin m_origin;
+        wxString m_strFolder; // the private folder made for it
+        wxString m_strLocal;  // the file in it
+    };
 
+    // The tag of a new dialog request; the tags of earlier requests are gone with them.
     int NewTag(tdMDIChildFrame* page, int pane);
     void OnPicked(const orv::NetEventData& record);
     void OnDownloaded(const orv::NetEventData& record);
     void OnHostEvent(orv::NetEvent& event);
     void Tell(const wxString& message);
+    // The origin of a file that a pick put into a pane, for a later Save As.
+    void RememberOrigin(const wxString& local, const stOrigin& origin);
 
     wxWindow* m_pMainWindow; // not owned
     std::unique_ptr<orv::NetManager> m_manager;
-    std::map<int, stTarget> m_targets;             // by host tag
-    std::map<wxString, stTarget> m_downloads;      // by the private folder of a download
-    std::map<wxString, stOrigin> m_origins;        // by the local path a pick was put at
-    std::map<wxString, stOrigin> m_pendingOrigins; // by the private folder of a download
+    std::map<int, stTarget> m_targets;         // by host tag: the current request's only
+    std::map<wxString, stDownload> m_downloads; // by the request id of the download
+    std::map<wxString, stOrigin> m_origins;    // by the local path a pick was put at
     int m_nNextTag = 1;
     bool m_bShutDown = false;
     std::function<void(const wxString&)> m_fnMessage;

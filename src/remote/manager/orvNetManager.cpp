@@ -496,27 +496,30 @@ void SplitForAccount(const AccountList& accounts, const wxString& accountId,
 
 } // namespace
 
-bool NetManager::Download(bool bEcho, const wxString& remotePath, const wxString& accountId)
+bool NetManager::Download(bool bEcho, const wxString& remotePath, const wxString& accountId,
+                          wxString* requestId)
 {
-    wxString requestId;
-    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
-    if (!worker)
-        return false;
-    wxString folder, name;
-    SplitForAccount(*m_accounts, accountId, remotePath, folder, name);
-    return worker->Download(folder, name, wxString(), m_strKey, requestId, bEcho);
+    return DownloadTo(wxString(), bEcho, remotePath, accountId, requestId);
 }
 
 bool NetManager::Download(const wxString& localTarget, const wxString& remotePath,
-                          const wxString& accountId)
+                          const wxString& accountId, wxString* requestId)
 {
-    wxString requestId;
-    NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
+    return DownloadTo(localTarget, false, remotePath, accountId, requestId);
+}
+
+bool NetManager::DownloadTo(const wxString& localTarget, bool bEcho, const wxString& remotePath,
+                            const wxString& accountId, wxString* requestId)
+{
+    wxString id;
+    NetThreadFileBased* worker = OneShotWorker(accountId, id);
     if (!worker)
         return false;
     wxString folder, name;
     SplitForAccount(*m_accounts, accountId, remotePath, folder, name);
-    return worker->Download(folder, name, localTarget, m_strKey, requestId, false);
+    if (requestId)
+        *requestId = id;
+    return worker->Download(folder, name, localTarget, m_strKey, id, bEcho);
 }
 
 bool NetManager::Upload(bool bEcho, const wxString& localPath, const wxString& remotePath,

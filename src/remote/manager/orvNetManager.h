@@ -133,12 +133,13 @@ public:
     std::set<wxString> GetThreadOwners(const wxString& workerId) const;
 
     // One-shot requests for the host; results come back as host events. False when no
-    // worker serves the account.
+    // worker serves the account. A download gives the id its events carry.
     bool ListFolder(bool bEcho, const wxString& folder, const wxString& accountId, int a, int b);
     bool ListFolder(const wxString& folder, const wxString& accountId);
-    bool Download(bool bEcho, const wxString& remotePath, const wxString& accountId);
+    bool Download(bool bEcho, const wxString& remotePath, const wxString& accountId,
+                  wxString* requestId = nullptr);
     bool Download(const wxString& localTarget, const wxString& remotePath,
-                  const wxString& accountId);
+                  const wxString& accountId, wxString* requestId = nullptr);
     bool Upload(bool bEcho, const wxString& localPath, const wxString& remotePath,
                 const wxString& accountId, int n);
     bool Upload(const wxString& localPath, const wxString& remotePath, const wxString& accountId);
@@ -230,6 +231,8 @@ private:
     void StopAndWait();
     // A fresh owner and request id for a one-shot; null when no worker serves the account.
     NetThreadFileBased* OneShotWorker(const wxString& accountId, wxString& requestId);
+    bool DownloadTo(const wxString& localTarget, bool bEcho, const wxString& remotePath,
+                    const wxString& accountId, wxString* requestId);
     wxWindow* PromptParent(const wxString& ownerKey) const;
 
     std::map<wxString, std::map<wxString, NetThread*>> m_threads; // not owned

@@ -154,25 +154,29 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         } else if (done > 0) {
             row->m_gauge->Pulse();
         }
-        if (!record->m_bSuccess) {
+        // A transfer stopped while it ran ends with its own end event; one taken out of
+        // its worker's queue before it ran has none: either way the row has ended.
+        if (record->GetOutcome() == orv::NetOutcome::Cancelled) {
             row->m_stStatus->SetLabel(_("Canceled"));
-            row->m_gauge->SetValue(0);
-            row->m_gauge->Disable();
-            row->m_btnCancel->Disable();
+            EndRow(row);
+            return;
         }
         row->Refresh();
         row->Layout();
     } else if (id == orv::IdTransferEnded) {
-        row->m_bDone = true;
-        if (record->GetOutcome() == orv::NetOutcome::Cancelled) {
+        switch (record->GetOutcome()) {
+        case orv::NetOutcome::Cancelled:
             row->m_stStatus->SetLabel(_("Canceled"));
-        } else if (!record->m_bSuccess) {
+            break;
+        case orv::NetOutcome::Failed:
             if (download)
                 row->m_stStatus->SetLabel(_("Download Failed"));
             else if (upload)
                 row->m_stStatus->SetLabel(_("Upload Failed"));
-            row->m_stProgress->SetLabel(record->m_strErrorText);
-        } else {
+            row->m_stProgress->SetLabel(record->m_strErrorText.empty() ? record->m_strMessage
+                                                                       : record->m_strErrorText);
+            break;
+        case orv::NetOutcome::Done: {
             const wxString now = wxDateTime::Now().Format("%X");
             if (download)
                 row->m_stStatus->SetLabel(_("Download Complete ") + now);
@@ -180,20 +184,29 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
                 row->m_stStatus->SetLabel(_("Upload Complete ") + now);
             row->m_stProgress->SetLabel(orv::FormatByteSize(row->m_totalBytes) + " - " +
                                         record->m_strUrl);
+            break;
         }
-        row->m_gauge->SetValue(0);
-        row->m_gauge->Disable();
-        row->m_btnCancel->Disable();
-        row->m_gauge->Hide();
-        row->m_btnCancel->Hide();
-        row->Refresh();
-        row->Layout();
-        wxWindowUpdateLocker frozen(this);
-        GetSizer()->Detach(row);
-        GetSizer()->Add(row, 0, wxEXPAND | wxALL, 1);
-        GetSizer()->Layout();
-        FitInside();
+        }
+        EndRow(row);
     }
+}
+
+void NetQueueControl::EndRow(NetQueueItem* row)
+{
+    row->m_bDone = true;
+    row->m_gauge->SetValue(0);
+    row->m_gauge->Disable();
+    row->m_btnCancel->Disable();
+    row->m_gauge->Hide();
+    row->m_btnCancel->Hide();
+    row->Refresh();
+    row->Layout();
+    // Ended rows stand below the running ones, in the order they ended.
+    wxWindowUpdateLocker frozen(this);
+    GetSizer()->Detach(row);
+    GetSizer()->Add(row, 0, wxEXPAND | wxALL, 1);
+    GetSizer()->Layout();
+    FitInside();
 }
 
 void NetQueueControl::OnCancelClicked(wxCommandEvent& event)

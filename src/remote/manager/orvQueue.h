@@ -2,8 +2,9 @@
 // The transfer queue: one row per transfer (by request id) with the file's name, a state
 // text, a progress bar, the byte counts and a cancel button; and the "Uploads/Downloads"
 // window that shows the manager's queue above "Clear List". Rows of running transfers
-// stand on top, newest first; ended ones below in the order they ended. A row goes only
-// by "Clear List", and only once its transfer ended. GUI thread only.
+// stand on top, newest first; ended ones below in the order they ended. A row ends with its
+// transfer's end event, or when its transfer is cancelled before it ran. A row goes only by
+// "Clear List", and only once its transfer ended. GUI thread only.
 #include "remote/dialogs/orvDialog.h"
 
 #include <wx/panel.h>
@@ -65,6 +66,9 @@ public:
 private:
     void OnNetEvent(orv::NetEvent& event);
     void OnCancelClicked(wxCommandEvent& event);
+    // The row's transfer has ended (its texts are set): no gauge or cancel button, and the
+    // row goes to the bottom, where "Clear List" takes it.
+    void EndRow(NetQueueItem* row);
 
     orv::NetManager* m_pManager = nullptr; // not owned
     wxString m_ownerKey;
