@@ -1,178 +1,273 @@
-// The transfer queue window on a real display: rows made, advanced, ended, cancelled and
-// cleared by the events the manager passes on; the keys and the close of the window.
+// The "Uploads/Downloads" window fed by real workers: the manager's own downloads from
+// loopback servers (proftpd, and the scripted server whose transfer stalls half way), each
+// row followed to its end: done, failed with the engine's reason, cancelled by the prompt,
+// by the row's X while running and while still queued. Then "Clear List", the keys and
+// the close of the window.
 #include "remote/manager/orvNetManager.h"
 #include "remote/manager/orvQueue.h"
 
+#include "NetTestSupport.h"
+#include "ManagerFakes.h"
+#include "support/GuiTest.h"
 #include "support/TestFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
-using orv::NetEvent;
-using orv::NetEventData;
+namespace fs = std::filesystem;
+using namespace tdxtest::remote;
 
-struct QueueFixture {
-    QueueFixture()
+constexpr int kNetWaitMs = 30000;
+
+class QueueRows : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
     {
-        orv::NetManagerSettings settings;
-        manager = std::make_unique<orv::NetManager>(settings);
-        manager->SetTreeKey("TREE");
-        window = manager->ShowQueueWindow();
-        queue = window->GetQueueControl();
+        s_ftp = new ProftpdServer;
+        s_bUp = s_ftp->Start();
     }
-    ~QueueFixture() { manager->Shutdown(); }
-
-    void Send(int id, const wxString& request, int type = orv::CmdDownload, double total = 0,
-              double done = 0, bool success = true)
+    static void TearDownTestSuite()
     {
-        auto* record = new NetEventData;
-        record->m_strOwnerKey = "TREE";
-        record->m_strAccountId = "A";
-        record->m_strCommandId = request;
-        record->m_strTarget = "name-" + request;
-        record->m_nCommandType = type;
-        record->m_dTotal = total;
-        record->m_dDone = done;
-        record->m_bSuccess = success;
-        record->m_strUrl = "sftp://h:22/" + request;
-        record->m_strErrorText = "Connection reset";
-        NetEvent event(G_NETEVT, id);
-        event.SetClientObject(record);
-        manager->ProcessEvent(event);
+        delete s_ftp;
+        s_ftp = nullptr;
+    }
+
+protected:
+    void SetUp() override
+    {
+        TDX_NEED_DISPLAY();
+        ASSERT_TRUE(s_bUp) << s_ftp->Error();
+        fs::create_directories(m_dir.File("tmproot"));
+        orv::stNetEngineConfig config = TestConfig(m_dir);
+        config.m_nStallTimeout = 120; // a stalled transfer runs until it is cancelled
+        orv::SetNetEngineConfig(config);
+        ASSERT_TRUE(orv::NetManager::InitTempPath(W(m_dir.File("tmproot"))));
+        std::ofstream(s_ftp->Home() + "/a.txt") << "hello\n";
+        // The stalling server lists one big file.
+        std::ofstream(m_dir.File("listing")) << "-rw-r--r-- 1 u g 4194304 Jan 02 2024 big.bin\r\n";
+        ASSERT_TRUE(m_stall.Start("stall", {m_dir.File("listing")})) << m_stall.Error();
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, "queue host", wxPoint(0, 0), wxSize(200, 100));
+        m_frame->Show();
+        orv::NetManagerSettings settings;
+        settings.hostListener = &m_host;
+        settings.hostListenerIds = {13014};
+        settings.hostParent = m_frame;
+        m_manager = std::make_unique<orv::NetManager>(settings);
+        // A dismissed password question, as the real prompt gives it.
+        m_manager->SetPromptAsker([](wxWindow*, const orv::NET_PASSWORD_REQUEST&, const wxString&,
+                                     const wxString&) { return orv::NetPromptAnswer{}; });
+        auto list = std::make_unique<orv::AccountList>();
+        list->SetAccount(Account("OK", s_ftp->FtpPort(), ProftpdServer::kPassword));
+        list->SetAccount(Account("ASKS", s_ftp->FtpPort(), ""));
+        list->SetAccount(Account("STALL", m_stall.Port(), "p"));
+        {
+            // A port that was free a moment ago: nobody answers there.
+            SilentServer closed;
+            m_closedPort = closed.Port();
+        }
+        list->SetAccount(Account("GONE", m_closedPort, "p"));
+        m_manager->SetAccountList(list);
+    }
+    void TearDown() override
+    {
+        if (m_manager)
+            m_manager->Shutdown();
+        m_manager.reset();
+        if (m_frame)
+            m_frame->Destroy();
         tdxtest::RunPendingEvents();
     }
-    wxString Status(const wxString& request) { return queue->FindRow(request)->m_stStatus->GetLabel(); }
-    wxString Progress(const wxString& request)
+
+    static orv::Settings Account(const wxString& id, int port, const std::string& password)
     {
-        return queue->FindRow(request)->m_stProgress->GetLabel();
+        orv::Settings s = BaseSettings("AccountTypeFTP", "FTP", port, ProftpdServer::kUser, password);
+        s["Account Id"] = id;
+        s["Account Name"] = id;
+        s["Connection Limit"] = "1";
+        if (password.empty()) {
+            s["Save Password"] = "false";
+            s["Cache Password"] = "false";
+        }
+        return s;
     }
-    int Gauge(const wxString& request) { return queue->FindRow(request)->m_gauge->GetValue(); }
-    // Request ids of the rows, top to bottom.
-    wxString Order()
+    // The manager's one-shot download, as the program's host asks for a pick; its row.
+    NetQueueItem* Download(const wxString& account, const wxString& remote, wxString& requestId)
+    {
+        const wxString local = W(m_dir.File("out-" + std::to_string(++m_nDownloads)));
+        if (!m_manager->Download(local, remote, account, &requestId))
+            return nullptr;
+        NetQueueItem* row = nullptr;
+        tdxtest::RunEventsUntil([&] {
+            row = Queue() ? Queue()->FindRow(requestId) : nullptr;
+            return row != nullptr;
+        }, kNetWaitMs);
+        return row;
+    }
+    NetQueueControl* Queue() const
+    {
+        return m_manager->GetQueueWindow() ? m_manager->GetQueueWindow()->GetQueueControl() : nullptr;
+    }
+    // Request ids of the rows, top to bottom, by the names given.
+    wxString Order(const std::map<wxString, wxString>& names) const
     {
         wxString out;
-        for (wxSizerItem* item : queue->GetSizer()->GetChildren())
-            out << static_cast<NetQueueItem*>(item->GetWindow())->m_requestId << " ";
-        return out.Trim();
+        for (wxSizerItem* item : Queue()->GetSizer()->GetChildren()) {
+            auto found = names.find(static_cast<NetQueueItem*>(item->GetWindow())->m_requestId);
+            out << (out.empty() ? "" : " ") << (found == names.end() ? "?" : found->second);
+        }
+        return out;
+    }
+    // A real click on the row's cancel button.
+    static void ClickCancel(NetQueueItem* row)
+    {
+        wxBitmapButton* button = row->m_btnCancel;
+        wxGetTopLevelParent(button)->Raise();
+        tdxtest::RunEventsUntil([&] { return button->IsShownOnScreen(); });
+        // The row may just have moved: its place on screen follows once the toolkit has
+        // laid it out.
+        wxRect last;
+        tdxtest::RunEventsUntil([&] {
+            wxMilliSleep(20);
+            tdxtest::RunPendingEvents();
+            const wxRect now = button->GetScreenRect();
+            const bool settled = now == last;
+            last = now;
+            return settled;
+        });
+        wxUIActionSimulator input;
+        input.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        tdxtest::RunPendingEvents();
+        input.MouseClick();
+        tdxtest::RunPendingEvents();
     }
 
-    std::unique_ptr<orv::NetManager> manager;
-    NetRemoteQueueDialog* window = nullptr;
-    NetQueueControl* queue = nullptr;
+    static inline ProftpdServer* s_ftp = nullptr;
+    static inline bool s_bUp = false;
+    ScratchDir m_dir;
+    ScriptedFtp m_stall;
+    int m_closedPort = 0;
+    Recorder m_host;
+    wxFrame* m_frame = nullptr;
+    std::unique_ptr<orv::NetManager> m_manager;
+    int m_nDownloads = 0;
 };
 
-TEST(QueueRows, ARowThroughItsStates)
+TEST_F(QueueRows, EveryRowEndsWithWhatItsTransferCameTo)
 {
-    QueueFixture f;
-    f.Send(13022, "R1");
-    ASSERT_TRUE(f.queue->FindRow("R1"));
-    EXPECT_EQ(f.Status("R1"), "Queued");
-    EXPECT_EQ(f.Progress("R1"), "Waiting on server...");
-    EXPECT_EQ(f.queue->FindRow("R1")->m_stFile->GetLabel(), "name-R1");
-
-    f.Send(13016, "R1", orv::CmdDownload, 2048, 512);
-    EXPECT_EQ(f.Gauge("R1"), 25);
-    EXPECT_EQ(f.Status("R1"), "Downloading 25%");
-    EXPECT_EQ(f.Progress("R1"), "512 bytes / 2.0 kB");
-
-    // More done than the size: the text says so, the gauge keeps its value.
-    f.Send(13016, "R1", orv::CmdDownload, 2048, 3072);
-    EXPECT_EQ(f.Status("R1"), "Downloading 150%");
-    EXPECT_EQ(f.Gauge("R1"), 25);
-    // No size: only the pulse; nothing at all with nothing done.
-    f.Send(13016, "R1", orv::CmdDownload, 0, 5000);
-    f.Send(13016, "R1", orv::CmdDownload, 0, 0);
-    EXPECT_EQ(f.Status("R1"), "Downloading 150%");
-
-    f.Send(13023, "R1");
-    EXPECT_TRUE(f.Status("R1").StartsWith("Download Complete "));
-    EXPECT_EQ(f.Progress("R1"), "2.0 kB - sftp://h:22/R1");
-    EXPECT_FALSE(f.queue->FindRow("R1")->m_btnCancel->IsShown());
-
     const struct {
-        const char* request;
-        int type;
-        bool success;
-        const char* status;
-        const char* progress;
-    } ends[] = {
-        {"U1", orv::CmdUpload, false, "Upload Failed", "Connection reset"},
-        {"D1", orv::CmdDownload, false, "Download Failed", "Connection reset"},
-        {"O1", orv::CmdList, true, "Queued", "0 bytes - sftp://h:22/O1"},
+        const char* name;
+        const char* account;
+        const char* remote; // below the server's folder for proftpd
+        const char* status; // the start of the row's state text at its end
+        bool reason;        // the third line is the engine's reason
+    } cases[] = {
+        {"done", "OK", "a.txt", "Download Complete ", false},
+        {"missing file", "OK", "missing.txt", "Download Failed", true},
+        {"server gone", "GONE", "a.txt", "Download Failed", true},
+        {"prompt dismissed", "ASKS", "a.txt", "Canceled", false},
     };
-    for (const auto& c : ends) {
-        f.Send(13022, c.request, c.type);
-        f.Send(13023, c.request, c.type, 0, 0, c.success);
-        EXPECT_EQ(f.Status(c.request), c.status) << c.request;
-        EXPECT_EQ(f.Progress(c.request), c.progress) << c.request;
+    std::map<wxString, wxString> names;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t results = m_host.seen.size();
+        wxString id;
+        const wxString remote = W(std::string(c.account) == "GONE" ? "/" : s_ftp->Home() + "/") + c.remote;
+        NetQueueItem* row = Download(c.account, remote, id);
+        ASSERT_TRUE(row);
+        names[id] = c.name;
+        EXPECT_EQ(row->m_stFile->GetLabel(), c.remote);
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_bDone && m_host.seen.size() > results; },
+                                            kNetWaitMs))
+            << row->m_stStatus->GetLabel();
+        EXPECT_TRUE(row->m_stStatus->GetLabel().StartsWith(c.status)) << row->m_stStatus->GetLabel();
+        EXPECT_FALSE(row->m_btnCancel->IsShown());
+        EXPECT_FALSE(row->m_gauge->IsShown());
+        const wxString third = row->m_stProgress->GetLabel();
+        if (c.reason) {
+            EXPECT_FALSE(third.empty());
+            EXPECT_NE(third, "Waiting on server...");
+        } else if (std::string(c.name) == "done") {
+            EXPECT_TRUE(third.StartsWith("6 bytes - ftp://127.0.0.1:")) << third;
+            EXPECT_TRUE(third.EndsWith("/a.txt")) << third;
+        }
+        EXPECT_FALSE(third.Contains("Callback aborted")) << third;
     }
+    // The rows stand in the order their transfers ended.
+    EXPECT_EQ(Order(names), "done missing file server gone prompt dismissed");
+    Queue()->Clear();
+    EXPECT_TRUE(Queue()->GetSizer()->GetChildren().empty());
 }
 
-TEST(QueueRows, OrderCancelAndClearList)
+TEST_F(QueueRows, TheXStopsARunningAndAQueuedTransfer)
 {
-    QueueFixture f;
-    for (const char* request : {"A", "B", "C"})
-        f.Send(13022, request);
-    f.Send(13022, "B");
-    EXPECT_EQ(f.Order(), "C B A") << "newest on top, no second row";
-    f.Send(13023, "B");
-    EXPECT_EQ(f.Order(), "C A B") << "ended rows below the running ones";
-    f.Send(13016, "A", orv::CmdDownload, 0, 0, false);
-    EXPECT_EQ(f.Status("A"), "Canceled");
-    EXPECT_FALSE(f.queue->FindRow("A")->m_btnCancel->IsEnabled());
-    f.Send(13016, "unknown");
-    f.Send(13023, "unknown");
+    std::map<wxString, wxString> names;
+    wxString running, queued;
+    NetQueueItem* first = Download("STALL", "/big.bin", running);
+    ASSERT_TRUE(first);
+    names[running] = "running";
+    // The server sends half and stalls: the row shows how far it got.
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return first->m_stStatus->GetLabel() == "Downloading 50%"; },
+                                        kNetWaitMs))
+        << first->m_stStatus->GetLabel();
+    EXPECT_EQ(first->m_stProgress->GetLabel(), "2.0 MB / 4.0 MB");
+    EXPECT_EQ(first->m_gauge->GetValue(), 50);
+    // With a connection limit of 1 the second waits in the same worker's queue.
+    NetQueueItem* second = Download("STALL", "/big.bin", queued);
+    ASSERT_TRUE(second);
+    names[queued] = "queued";
+    EXPECT_EQ(second->m_stStatus->GetLabel(), "Queued");
+    EXPECT_EQ(Order(names), "queued running") << "the newest on top";
 
-    f.queue->Clear();
-    EXPECT_EQ(f.Order(), "C A") << "only ended rows go; a cancelled one stays";
-    f.queue->Clear();
-    EXPECT_EQ(f.Order(), "C A");
+    ClickCancel(second);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return second->m_bDone; }, kNetWaitMs));
+    EXPECT_EQ(second->m_stStatus->GetLabel(), "Canceled");
+    EXPECT_FALSE(second->m_btnCancel->IsShown());
+    EXPECT_EQ(Order(names), "running queued") << "ended rows below the running one";
+    EXPECT_FALSE(first->m_bDone);
+
+    ClickCancel(first);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return first->m_bDone && !m_host.seen.empty(); },
+                                        kNetWaitMs))
+        << first->m_stStatus->GetLabel();
+    EXPECT_EQ(first->m_stStatus->GetLabel(), "Canceled");
+    EXPECT_EQ(Order(names), "queued running");
+    Queue()->Clear();
+    EXPECT_TRUE(Queue()->GetSizer()->GetChildren().empty()) << "a cancelled row has ended";
 }
 
-TEST(QueueWindow, EscapeClosesWithoutCancellingARow)
+TEST_F(QueueRows, EscapeClosesTheWindowWithoutCancellingARow)
 {
-    wxFrame* host = new wxFrame(nullptr, wxID_ANY, "host");
     int closed = 0;
-    host->Bind(G_QUEUEDLGEVT, [&](NetEvent&) { ++closed; });
-    orv::NetManagerSettings settings;
-    settings.hostParent = host;
-    orv::NetManager manager(settings);
-    NetRemoteQueueDialog* window = manager.ShowQueueWindow();
+    m_frame->Bind(G_QUEUEDLGEVT, [&](NetEvent&) { ++closed; });
+    wxString id;
+    NetQueueItem* row = Download("STALL", "/big.bin", id);
+    ASSERT_TRUE(row);
+    NetRemoteQueueDialog* window = m_manager->GetQueueWindow();
     EXPECT_EQ(window->GetTitle(), "Uploads/Downloads");
-    EXPECT_EQ(window->GetParent(), host);
-    manager.SetTreeKey("TREE");
-    auto* record = new NetEventData;
-    record->m_strOwnerKey = "TREE";
-    record->m_strCommandId = "R1";
-    NetEvent event(G_NETEVT, 13022);
-    event.SetClientObject(record);
-    manager.ProcessEvent(event);
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return window->GetQueueControl()->FindRow("R1"); }));
-    int clicked = 0;
-    window->GetQueueControl()->FindRow("R1")->m_btnCancel->Bind(
-        wxEVT_BUTTON, [&](wxCommandEvent& e) { ++clicked; e.Skip(); });
-
-    // The dialog's own key hook, as the toolkit calls it for a key that reaches it (a
-    // simulated key would go to whichever window of a shared display has the focus).
+    EXPECT_EQ(window->GetParent(), m_frame);
+    // The dialog's own key hook, as the toolkit calls it for a key that reaches it.
     wxKeyEvent escape(wxEVT_CHAR_HOOK);
     escape.m_keyCode = WXK_ESCAPE;
     escape.SetEventObject(window);
     window->GetEventHandler()->ProcessEvent(escape);
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !window->IsShown(); }));
-    EXPECT_EQ(clicked, 0);
     EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return closed == 1; }));
-
+    EXPECT_FALSE(row->m_bDone);
+    EXPECT_NE(row->m_stStatus->GetLabel(), "Canceled");
     // Shown again with the same rows.
-    EXPECT_EQ(manager.ShowQueueWindow(), window);
-    EXPECT_TRUE(window->GetQueueControl()->FindRow("R1"));
-    manager.Shutdown();
-    host->Destroy();
-    tdxtest::RunPendingEvents();
+    EXPECT_EQ(m_manager->ShowQueueWindow(), window);
+    EXPECT_EQ(Queue()->FindRow(id), row);
 }
 
 } // namespace
