@@ -67,8 +67,9 @@ bool NetManager::ShowRemoteSaveDialog(wxWindow* parent, const wxString& localPat
     dialog->SetSaveFlags(localPath, remotePath, fileName, accountId, flags, pane, tag);
     dialog->Show();
     dialog->Raise();
-    if (flags & NFD_PICK) {
-        // Connects as soon as the dialog runs.
+    // Connects as soon as the dialog runs; a connected dialog lists its folder again by
+    // itself, and the click would disconnect it.
+    if ((flags & NFD_PICK) && !dialog->IsConnected()) {
         auto* click = new wxCommandEvent(wxEVT_BUTTON, NetFileDialog::ID_CONNECT);
         click->SetEventObject(dialog);
         dialog->GetEventHandler()->QueueEvent(click);

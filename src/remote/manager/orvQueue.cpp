@@ -23,6 +23,15 @@ wxIMPLEMENT_DYNAMIC_CLASS(NetRemoteQueueDialog, orvDialog);
 namespace {
 
 constexpr int kGaugeRange = 100;
+// The least width of a row's name and third line: what is left beside the state text.
+constexpr int kShortestText = 20;
+
+// A text of a row that may be cut to its room; its tip shows it whole.
+void SetRowText(wxStaticText* text, const wxString& label)
+{
+    text->SetLabel(label);
+    text->SetToolTip(label);
+}
 const wxColour kRowColour(236, 244, 255);
 
 } // namespace
@@ -41,10 +50,12 @@ bool NetQueueItem::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
     wxFont font = GetFont();
     font.SetPointSize(std::max(1, font.GetPointSize() - 2));
     SetBackgroundColour(kRowColour);
-    m_stFile = new wxStaticText(this, wxID_ANY, "file", wxDefaultPosition, wxDefaultSize, 0,
-                                "staticText");
+    // The row takes the window's width: a name or reason longer than that ends in "..."
+    // and is shown whole as the text's tip, instead of widening the row past the window.
+    m_stFile = new wxStaticText(this, wxID_ANY, "file", wxDefaultPosition, wxDefaultSize,
+                                wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE, "staticText");
     m_stProgress = new wxStaticText(this, wxID_ANY, "progress", wxDefaultPosition, wxDefaultSize,
-                                    0, "staticText");
+                                    wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE, "staticText");
     m_gauge = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxSize(50, 8),
                           wxGA_HORIZONTAL, wxDefaultValidator, "gauge");
     m_btnCancel = new wxBitmapButton(
@@ -54,6 +65,8 @@ bool NetQueueItem::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
                                   wxALIGN_RIGHT, "staticText");
     for (wxStaticText* text : {m_stFile, m_stProgress, m_stStatus})
         text->SetFont(font);
+    for (wxStaticText* text : {m_stFile, m_stProgress})
+        text->SetMinSize(wxSize(kShortestText, text->GetBestSize().GetHeight()));
 
     auto* rows = new wxBoxSizer(wxVERTICAL);
     auto* first = new wxBoxSizer(wxHORIZONTAL);
@@ -119,9 +132,9 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         row->m_ownerKey = record->m_strOwnerKey;
         row->m_workerId = record->m_strThreadId;
         m_rows[row->m_requestId] = row;
-        row->m_stFile->SetLabel(record->m_strTarget);
+        SetRowText(row->m_stFile, record->m_strTarget);
         row->m_stStatus->SetLabel(_("Queued"));
-        row->m_stProgress->SetLabel(_("Waiting on server..."));
+        SetRowText(row->m_stProgress, _("Waiting on server..."));
         row->m_gauge->SetValue(0);
         // Every row below moves: one redraw for all of them.
         wxWindowUpdateLocker frozen(this);
@@ -149,8 +162,8 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
                 row->m_stStatus->SetLabel(_("Downloading ") + shown);
             else if (upload)
                 row->m_stStatus->SetLabel(_("Uploading ") + shown);
-            row->m_stProgress->SetLabel(orv::FormatByteSize(doneBytes) + " / " +
-                                        orv::FormatByteSize(row->m_totalBytes));
+            SetRowText(row->m_stProgress, orv::FormatByteSize(doneBytes) + " / " +
+                                              orv::FormatByteSize(row->m_totalBytes));
         } else if (done > 0) {
             row->m_gauge->Pulse();
         }
@@ -173,8 +186,8 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
                 row->m_stStatus->SetLabel(_("Download Failed"));
             else if (upload)
                 row->m_stStatus->SetLabel(_("Upload Failed"));
-            row->m_stProgress->SetLabel(record->m_strErrorText.empty() ? record->m_strMessage
-                                                                       : record->m_strErrorText);
+            SetRowText(row->m_stProgress, record->m_strErrorText.empty() ? record->m_strMessage
+                                                                         : record->m_strErrorText);
             break;
         case orv::NetOutcome::Done: {
             const wxString now = wxDateTime::Now().Format("%X");
@@ -182,8 +195,8 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
                 row->m_stStatus->SetLabel(_("Download Complete ") + now);
             else if (upload)
                 row->m_stStatus->SetLabel(_("Upload Complete ") + now);
-            row->m_stProgress->SetLabel(orv::FormatByteSize(row->m_totalBytes) + " - " +
-                                        record->m_strUrl);
+            SetRowText(row->m_stProgress,
+                       orv::FormatByteSize(row->m_totalBytes) + " - " + record->m_strUrl);
             break;
         }
         }
