@@ -74,10 +74,11 @@ public:
         dialog->SetAccountName("A");
         auto* filter = dynamic_cast<wxComboBox*>(dialog->FindWindow(NetFileDialog::ID_FILTER));
         auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(NetFileDialog::ID_LIST));
-        // The rows are drawn by the list's main window, the child that is not its header.
+        // The rows are drawn by the list's main window, its tallest child (the other holds
+        // the column headings).
         wxWindow* rows = nullptr;
         for (wxWindow* child : list->GetChildren())
-            if (wxString(child->GetClassInfo()->GetClassName()) != "wxListHeaderWindow")
+            if (!rows || child->GetSize().GetHeight() > rows->GetSize().GetHeight())
                 rows = child;
         int paints = 0;
         rows->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {

@@ -5,6 +5,7 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -61,6 +62,51 @@ bool FilterCompiles(const wxString& text) { return WildcardPattern(text).Compile
 
 namespace {
 
+// The listing's order by the sort mode, as a stable sort with the entries' own comparison
+// gives it (kind first, then the mode's column, modes 4 to 7 with the two sides swapped),
+// made on keys taken once per entry: a folder of 50,000 names would otherwise fold each
+// name's case again at every one of its comparisons. Case-blind order is the order of
+// the lower-case forms, character by character, as CmpNoCase compares. The nodes are
+// moved, not copied, so every entry keeps its address.
+void SortListing(std::list<NET_FILE_INFO>& entries, int mode)
+{
+    struct stKeyed {
+        std::list<NET_FILE_INFO>::iterator m_entry;
+        int m_nKind;
+        wxString m_strKey; // names and types
+        int64_t m_nValue;  // sizes and times
+    };
+    const int column = mode >= 0 && mode < 8 ? mode % 4 : -1;
+    const bool swapped = mode >= 4;
+    std::vector<stKeyed> keyed;
+    keyed.reserve(entries.size());
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        stKeyed k{it, it->m_nKind, wxString(), 0};
+        switch (column) {
+        case 0: k.m_strKey = it->m_strName.Lower(); break;
+        case 1: k.m_nValue = it->m_nSize; break;
+        case 2: k.m_nValue = it->m_dtTime.IsValid() ? it->m_dtTime.GetValue().GetValue() : -1; break;
+        case 3: k.m_strKey = it->m_strType.Lower(); break;
+        default: break;
+        }
+        keyed.push_back(std::move(k));
+    }
+    const auto before = [column](const stKeyed& a, const stKeyed& b) {
+        if (column == 1 || column == 2)
+            return a.m_nValue < b.m_nValue;
+        if (column == 0 || column == 3)
+            return a.m_strKey.compare(b.m_strKey) < 0;
+        return false;
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const stKeyed& a, const stKeyed& b) {
+        if (a.m_nKind != b.m_nKind)
+            return a.m_nKind < b.m_nKind;
+        return swapped ? before(b, a) : before(a, b);
+    });
+    for (const stKeyed& k : keyed)
+        entries.splice(entries.end(), entries, k.m_entry);
+}
+
 int RowImage(int kind)
 {
     if (kind == KindFolder)
@@ -76,7 +122,7 @@ std::vector<stListingRow> BuildListingRows(std::list<NET_FILE_INFO>& entries,
     std::vector<stListingRow> rows;
     if (entries.empty())
         return rows;
-    entries.sort(EntrySortOrder{input.m_nSortMode});
+    SortListing(entries, input.m_nSortMode);
 
     std::unique_ptr<WildcardPattern> pattern;
     if (input.m_bLocalFilter && !input.m_strFilter.empty()) {

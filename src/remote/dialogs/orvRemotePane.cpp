@@ -516,14 +516,15 @@ void NetRemotePane::OnColumnClick(wxListEvent& event)
 void NetRemotePane::OnListResult(NetEvent& event)
 {
     SetCloseLabel();
-    const NetEventData* record = event.GetNetData();
+    NetEventData* record = event.GetNetData();
     if (record && record->m_bSuccess) {
         CancelLabelEdit();
         m_remotePathCombo->ChangeValue(record->m_strCurrentFolder);
         m_remotePath = record->m_strCurrentFolder;
-        // The rows point into the listing that is replaced.
+        // The rows point into the listing that is replaced. The record is this pane's own
+        // copy: its entries are taken, not copied.
         m_remoteList->ClearRows();
-        m_remoteEntries = record->m_entries;
+        m_remoteEntries = std::move(record->m_entries);
         FillListing(false);
     }
     AfterListResult(record);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <random>
 
 namespace {
 
@@ -100,6 +103,45 @@ TEST(PaneFill, KindFirstInEveryModeAndStableTies)
     EXPECT_EQ(orv::NextSortMode(1, 1), 5);
     EXPECT_EQ(orv::NextSortMode(5, 1), 1);
     EXPECT_EQ(orv::NextSortMode(5, -1), 5);
+}
+
+TEST(PaneFill, TheSortIsTheEntriesOwnStableOrderInEveryMode)
+{
+    // Seeded listings with names that differ in case only, equal sizes, times and types,
+    // and unset times, against a stable sort with the entries' own comparison.
+    std::mt19937 random(37);
+    const wxString names[] = {"a", "A", "b", "B.txt", "b.txt", "\u00e9t\u00e9", "\u00c9T\u00c9", "z", "_", "10", "9"};
+    for (int round = 0; round < 20; ++round) {
+        std::list<NET_FILE_INFO> entries;
+        for (int i = 0; i < 300; ++i) {
+            const int kind = std::array<int, 3>{orv::KindFolder, orv::KindLink, orv::KindFile}[random() % 3];
+            NET_FILE_INFO e = Entry(names[random() % std::size(names)] + wxString::Format("%d", int(random() % 3)),
+                                    kind, static_cast<int64_t>(random() % 5));
+            if (random() % 4)
+                e.m_dtTime = wxDateTime(static_cast<time_t>(random() % 4));
+            e.m_strType = random() % 2 ? "File" : "file";
+            e.m_strDate = wxString::Format("%d", i); // which entry it is
+            entries.push_back(e);
+        }
+        for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+            std::list<NET_FILE_INFO> expected = entries, sorted = entries;
+            expected.sort(orv::EntrySortOrder{mode});
+            orv::stFillInput input;
+            input.m_nSortMode = mode;
+            std::vector<const NET_FILE_INFO*> addresses;
+            for (const NET_FILE_INFO& e : sorted)
+                addresses.push_back(&e);
+            wxString want, got;
+            for (const NET_FILE_INFO& e : expected)
+                want << e.m_strDate << " ";
+            for (const orv::stListingRow& row : orv::BuildListingRows(sorted, input))
+                got << row.m_pEntry->m_strDate << " ";
+            ASSERT_EQ(got, want) << "mode " << mode;
+            // Moved, not copied: every entry is where it was.
+            for (const NET_FILE_INFO& e : sorted)
+                ASSERT_NE(std::find(addresses.begin(), addresses.end(), &e), addresses.end());
+        }
+    }
 }
 
 TEST(PaneTexts, ColumnsSizesProgressAndNames)

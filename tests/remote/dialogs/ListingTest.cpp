@@ -1,0 +1,213 @@
+// The remote Open/Save dialog with what a user meets on a real server, by real clicks and
+// keys: a folder of 50,000 entries listed, sorted by its column headings with the
+// selected entry kept; the replace question answered by Enter, which means No.
+#include "RemoteDialogFixture.h"
+
+#include "remote/dialogs/NetFileDialog.h"
+#include "remote/dialogs/orvEntryList.h"
+
+#include <wx/button.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using namespace tdxtest::remote;
+
+// A tool of the system run to its end in argv form; its standard output.
+std::string RunTool(const std::vector<std::string>& argv)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return std::string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; started && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (started)
+        ::waitpid(pid, &status, 0);
+    return text;
+}
+
+// Presses keys in the window of that title once it is on screen, from another thread: a
+// modal question runs its own loop, and the test's thread waits inside it.
+class KeysWhenShown {
+public:
+    KeysWhenShown(std::string title, std::string keys)
+        : m_thread([this, title = std::move(title), keys = std::move(keys)] {
+              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+              while (!m_bStop && std::chrono::steady_clock::now() < until) {
+                  const std::string found = RunTool({"xdotool", "search", "--onlyvisible", "--name", title});
+                  if (!found.empty()) {
+                      const std::string window = found.substr(0, found.find('\n'));
+                      RunTool({"xdotool", "windowactivate", "--sync", window});
+                      RunTool({"xdotool", "key", "--clearmodifiers", keys});
+                      m_bPressed = true;
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+          })
+    {
+    }
+    ~KeysWhenShown()
+    {
+        m_bStop = true;
+        m_thread.join();
+    }
+    bool Pressed() const { return m_bPressed; }
+
+private:
+    std::atomic<bool> m_bStop{false}, m_bPressed{false};
+    std::thread m_thread;
+};
+
+class ListingTest : public RemoteDialogSuite {
+protected:
+    NetFileDialog* Dialog() const { return m_manager->GetFileDialog(); }
+    template <class T>
+    T* Control(int id) const
+    {
+        return dynamic_cast<T*>(Dialog()->FindWindow(id));
+    }
+    orvEntryList* List() const { return Control<orvEntryList>(NetFileDialog::ID_LIST); }
+    wxString Status() const { return Control<wxStatusBar>(NetFileDialog::ID_STATUS)->GetStatusText(0); }
+    wxString Name() const { return Control<wxTextCtrl>(NetFileDialog::ID_NAME)->GetValue(); }
+    // A real click on a column heading of the list.
+    bool ClickHeading(int column, const std::function<bool()>& landed)
+    {
+        // The headings are the list's child above its rows.
+        wxWindow* header = nullptr;
+        for (wxWindow* child : List()->GetChildren())
+            if (child->IsShown() && child->GetPosition().y == 0 && child->GetSize().GetHeight() < 60 &&
+                (!header || child->GetSize().GetHeight() < header->GetSize().GetHeight()))
+                header = child;
+        if (!header)
+            return false;
+        int x = 0;
+        for (int c = 0; c < column; ++c)
+            x += List()->GetColumnWidth(c);
+        return ClickUntil(header, landed,
+                          wxPoint(x + List()->GetColumnWidth(column) / 2, header->GetSize().GetHeight() / 2));
+    }
+    wxString SelectedName() const
+    {
+        const std::vector<long> rows = List()->SelectedRows();
+        return rows.size() == 1 ? List()->EntryAt(rows[0])->m_strName : wxString("(none)");
+    }
+};
+
+TEST_F(ListingTest, AFiftyThousandEntryFolderSortsAndKeepsTheSelection)
+{
+    constexpr int kFiles = 50000, kFolders = 3;
+    const std::string listing = m_dir.File("listing");
+    {
+        std::ofstream out(listing);
+        for (int i = kFolders - 1; i >= 0; --i)
+            out << "drwxr-xr-x 2 u g 4096 Jan 02 2024 d" << i << "\r\n";
+        // Names in a scrambled order, sizes unlike the names' order.
+        for (int i = 0; i < kFiles; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "f-%05d.txt", (i * 7919) % kFiles);
+            out << "-rw-r--r-- 1 u g " << (i * 7907L) % 100003 << " Feb 03 2024 " << name << "\r\n";
+        }
+    }
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("listing", {listing})) << server.Error();
+    Settings account = BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p");
+    account["Account Id"] = "ACCT-BIG";
+    account["Account Name"] = "Big";
+    account["Connection Limit"] = "2";
+    auto list = std::make_unique<orv::AccountList>();
+    list->SetAccount(account);
+    m_manager->SetAccountList(list);
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Dialog()->SetSize(700, 650);
+    Place(Dialog());
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetFileDialog::ID_CONNECT),
+                           [&] { return List()->GetItemCount() == kFiles + kFolders; }))
+        << Status() << " " << List()->GetItemCount();
+    EXPECT_EQ(Status(), "Directory listing completed successfully.");
+    EXPECT_EQ(List()->GetItemText(0), "d0");
+    EXPECT_EQ(List()->GetItemText(kFolders - 1), "d2");
+    EXPECT_EQ(List()->GetItemText(kFolders), "f-00000.txt");
+    EXPECT_EQ(List()->GetItemText(kFolders + kFiles - 1), "f-49999.txt");
+    EXPECT_EQ(List()->GetItemText(kFolders, 3), "File");
+    EXPECT_EQ(List()->GetItemText(0, 1), "") << "a folder shows no size";
+
+    // A row picked by a click: its name in the name box.
+    const wxString picked = List()->GetItemText(kFolders + 3);
+    ASSERT_TRUE(ClickRow(List(), picked));
+    EXPECT_EQ(Name(), "\"" + picked + "\"");
+
+    // By size: folders stay first, the files grow, the picked entry stays selected where
+    // it went and is in sight.
+    ASSERT_TRUE(ClickHeading(1, [&] { return Dialog()->GetRemoteSortMode() == 1; }));
+    int64_t last = -1;
+    bool growing = true;
+    for (long row = kFolders; row < List()->GetItemCount(); ++row) {
+        growing = growing && List()->EntryAt(row)->m_nSize >= last;
+        last = List()->EntryAt(row)->m_nSize;
+    }
+    EXPECT_TRUE(growing);
+    EXPECT_TRUE(List()->EntryAt(0)->m_strName.StartsWith("d"));
+    EXPECT_EQ(SelectedName(), picked);
+    wxRect shown;
+    ASSERT_TRUE(List()->GetItemRect(List()->SelectedRows().at(0), shown));
+    EXPECT_TRUE(wxRect(List()->GetClientSize()).Contains(shown.GetTopLeft())) << "in sight";
+    EXPECT_EQ(Name(), "\"" + picked + "\"");
+
+    // By name, twice: descending.
+    ASSERT_TRUE(ClickHeading(0, [&] { return Dialog()->GetRemoteSortMode() == 0; }));
+    EXPECT_EQ(List()->GetItemText(kFolders), "f-00000.txt");
+    ASSERT_TRUE(ClickHeading(0, [&] { return Dialog()->GetRemoteSortMode() == 4; }));
+    EXPECT_EQ(List()->GetItemText(kFolders), "f-49999.txt");
+    EXPECT_EQ(List()->GetItemText(0), "d2") << "folders first, descending too";
+    EXPECT_EQ(SelectedName(), picked);
+}
+
+TEST_F(ListingTest, EnterInTheReplaceQuestionKeepsTheServerFile)
+{
+    const std::string remote = WriteServer("a.txt", "the server's own\n");
+    const std::string local = m_dir.Write("pane/a.txt", "the pane's\n");
+    m_manager->ShowRemoteSaveDialog(m_frame, W(local), W(remote), "a.txt", "ACCT-FTP",
+                                    orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
+    ASSERT_TRUE(Wait([&] { return List()->FindRowByText("a.txt") >= 0; })) << Status();
+    Place(Dialog());
+    {
+        KeysWhenShown enter("File Already Exists", "Return");
+        Click(Control<wxWindow>(NetFileDialog::ID_PANE1));
+        ASSERT_TRUE(Wait([&] { return enter.Pressed(); })) << "the question was not shown";
+    }
+    // Nothing queued: no upload result comes, the server file is as it was.
+    tdxtest::RunEventsUntil([] { return false; }, 1000);
+    EXPECT_TRUE(m_host.Of(13015).empty());
+    EXPECT_EQ(ReadFile(remote), "the server's own\n");
+    EXPECT_EQ(Control<wxButton>(wxID_CLOSE)->GetLabel(), "Close") << "nothing under way";
+}
+
+} // namespace
