@@ -10,81 +10,11 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <atomic>
-#include <chrono>
 #include <fstream>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
 using namespace tdxtest::remote;
-
-// A tool of the system run to its end in argv form; its standard output.
-std::string RunTool(const std::vector<std::string>& argv)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return std::string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; started && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    if (started)
-        ::waitpid(pid, &status, 0);
-    return text;
-}
-
-// Presses keys in the window of that title once it is on screen, from another thread: a
-// modal question runs its own loop, and the test's thread waits inside it.
-class KeysWhenShown {
-public:
-    KeysWhenShown(std::string title, std::string keys)
-        : m_thread([this, title = std::move(title), keys = std::move(keys)] {
-              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-              while (!m_bStop && std::chrono::steady_clock::now() < until) {
-                  const std::string found = RunTool({"xdotool", "search", "--onlyvisible", "--name", title});
-                  if (!found.empty()) {
-                      const std::string window = found.substr(0, found.find('\n'));
-                      RunTool({"xdotool", "windowactivate", "--sync", window});
-                      RunTool({"xdotool", "key", "--clearmodifiers", keys});
-                      m_bPressed = true;
-                      return;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-              }
-          })
-    {
-    }
-    ~KeysWhenShown()
-    {
-        m_bStop = true;
-        m_thread.join();
-    }
-    bool Pressed() const { return m_bPressed; }
-
-private:
-    std::atomic<bool> m_bStop{false}, m_bPressed{false};
-    std::thread m_thread;
-};
 
 class ListingTest : public RemoteDialogSuite {
 protected:
@@ -199,9 +129,9 @@ TEST_F(ListingTest, EnterInTheReplaceQuestionKeepsTheServerFile)
     ASSERT_TRUE(Wait([&] { return List()->FindRowByText("a.txt") >= 0; })) << Status();
     Place(Dialog());
     {
-        KeysWhenShown enter("File Already Exists", "Return");
+        WindowAnswerer enter("File Already Exists", {{"", "Return"}});
         Click(Control<wxWindow>(NetFileDialog::ID_PANE1));
-        ASSERT_TRUE(Wait([&] { return enter.Pressed(); })) << "the question was not shown";
+        ASSERT_TRUE(Wait([&] { return enter.Shown() == 1; })) << "the question was not shown";
     }
     // Nothing queued: no upload result comes, the server file is as it was.
     tdxtest::RunEventsUntil([] { return false; }, 1000);

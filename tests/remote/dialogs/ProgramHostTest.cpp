@@ -9,9 +9,12 @@
 #include "remote/engine/net/NetTestSupport.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "remote/manager/orvNetManager.h"
+#include "remote/manager/orvQueue.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/bmpbuttn.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -179,6 +182,142 @@ TEST_F(ProgramHostTest, SaveRemoteFileAsPutsPaneOneOnTheServer)
     ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1),
                                               [&] { return !asked.empty(); }));
     EXPECT_EQ(asked[0], "The file, a.txt, already exists on the server.\nDo you want to replace it?");
+}
+
+// What a pick in the real program comes to, for every way its download ends: the message
+// told (the engine's reason naming the file, nothing for a cancel), the pane, and the row
+// the "Uploads/Downloads" window ends with. Real clicks and keys throughout: the pane's
+// tool, Connect, the row, Open, the password prompts, the row's X.
+TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
+{
+    enum class Act { None, RemoveFile, StopServer, CancelRow };
+    const struct {
+        const char* name;
+        const char* server; // "proftpd", or a scripted server's mode
+        bool password;      // in the account's settings
+        bool cache;         // "Cache Password"
+        std::vector<WindowAnswerer::stAnswer> prompts;
+        Act act;
+        const char* told;   // part of the message, "" for none
+        bool opened;        // pane 2 holds the pick afterwards
+        const char* status; // the start of the queue row's state at its end
+    } cases[] = {
+        {"done", "proftpd", true, true, {}, Act::None, "", true, "Download Complete "},
+        {"missing file", "proftpd", true, true, {}, Act::RemoveFile, "r.txt could not be downloaded", false,
+         "Download Failed"},
+        {"server gone", "listing", true, true, {}, Act::StopServer, "r.txt could not be downloaded", false,
+         "Download Failed"},
+        {"second prompt dismissed", "proftpd", false, false,
+         {{ProftpdServer::kPassword, "Return"}, {"", "Escape"}}, Act::None, "", false, "Canceled"},
+        {"one prompt, cached", "proftpd", false, true, {{ProftpdServer::kPassword, "Return"}}, Act::None, "",
+         true, "Download Complete "},
+        {"cancelled in the queue", "stall", true, true, {}, Act::CancelRow, "", false, "Canceled"},
+    };
+    std::vector<wxString> told;
+    m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
+    orv::NetManager* manager = m_main->GetRemoteHost()->GetManager();
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    const std::string listing = m_dir.path() + "/listing";
+    {
+        FILE* out = std::fopen(listing.c_str(), "w");
+        ASSERT_TRUE(out);
+        std::fputs("-rw-r--r-- 1 u g 19 Jan 02 2024 r.txt\r\n", out);
+        std::fclose(out);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const wxString shownBefore = page->GetTextPath2();
+        WriteBytes(m_root + "/r.txt", "one\ntwo\nthree\nfour\n");
+        std::unique_ptr<ScriptedFtp> scripted;
+        Settings account = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(), ProftpdServer::kUser,
+                                        c.password ? ProftpdServer::kPassword : "");
+        account["Initial Directory"] = W(m_root);
+        if (std::string(c.server) != "proftpd") {
+            scripted = std::make_unique<ScriptedFtp>();
+            ASSERT_TRUE(scripted->Start(c.server, {listing})) << scripted->Error();
+            account = BaseSettings("AccountTypeFTP", "FTP", scripted->Port(), "u", "p");
+        }
+        account["Account Id"] = wxString::Format("ACCT-%d", static_cast<int>(&c - cases));
+        account["Account Name"] = c.name;
+        account["Connection Limit"] = "2";
+        account["Save Password"] = c.password ? "true" : "false";
+        account["Cache Password"] = c.cache ? "true" : "false";
+        // The list as the account manager's OK hands it over: this account alone.
+        auto* accounts = new orv::AccountEventData;
+        accounts->m_nEventId = orv::IdAccountList;
+        orv::AccountList list;
+        list.SetAccount(account);
+        accounts->SetAccounts(list);
+        orv::NetEvent changed(G_ACCOUNTEVT, orv::IdAccountList);
+        changed.SetClientObject(accounts);
+        manager->ProcessEvent(changed);
+        tdxtest::RunPendingEvents();
+        if (NetRemoteQueueDialog* queue = manager->GetQueueWindow())
+            queue->GetQueueControl()->Clear();
+
+        WindowAnswerer prompts("Password", c.prompts);
+        PressRemoteTool(page, 2);
+        ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+        RemoteDialogSuite::Place(Dialog());
+        // Connected already from the case before: the dialog lists again by itself.
+        if (!Dialog()->IsConnected())
+            RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_CONNECT));
+        auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, "r.txt") >= 0; }, 30000))
+            << Status();
+        ASSERT_TRUE(RemoteDialogSuite::ClickRow(rows, "r.txt"));
+        if (c.act == Act::RemoveFile)
+            wxRemoveFile(W(m_root + "/r.txt"));
+        if (c.act == Act::StopServer)
+            scripted.reset();
+        const size_t before = m_main->GetRemoteHost()->GetManager()->GetQueueWindow()
+                                  ? manager->GetQueueWindow()->GetQueueControl()->GetSizer()->GetItemCount()
+                                  : 0;
+        RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_PANE1));
+
+        // The pick's row in the queue window, which the download shows.
+        NetQueueItem* row = nullptr;
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] {
+            NetRemoteQueueDialog* queue = manager->GetQueueWindow();
+            wxSizer* sizer = queue ? queue->GetQueueControl()->GetSizer() : nullptr;
+            if (!sizer || sizer->GetItemCount() <= before)
+                return false;
+            row = static_cast<NetQueueItem*>(sizer->GetItem(size_t(0))->GetWindow());
+            return true;
+        }, 30000));
+        if (c.act == Act::CancelRow) {
+            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_stStatus->GetLabel() == "Downloading 50%"; },
+                                                30000))
+                << row->m_stStatus->GetLabel();
+            RemoteDialogSuite::Click(row->m_btnCancel);
+        }
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_bDone; }, 30000)) << row->m_stStatus->GetLabel();
+        // What follows the row's end: the pane's file or the message.
+        tdxtest::RunEventsUntil([&] { return !told.empty() || page->GetTextPath2() != shownBefore; }, 5000);
+
+        EXPECT_TRUE(row->m_stStatus->GetLabel().StartsWith(c.status)) << row->m_stStatus->GetLabel();
+        EXPECT_EQ(row->m_stFile->GetLabel(), "r.txt");
+        if (std::string(c.status) == "Download Failed") {
+            EXPECT_FALSE(row->m_stProgress->GetLabel().empty()) << "the engine's reason";
+        }
+        EXPECT_FALSE(row->m_stProgress->GetLabel().Contains("Callback aborted"));
+        if (*c.told) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].StartsWith(W(m_root) + "/" + c.told) || told[0].Contains(c.told)) << told[0];
+            EXPECT_TRUE(told[0].Contains(row->m_stProgress->GetLabel())) << "the row's reason, told";
+        } else {
+            EXPECT_TRUE(told.empty()) << told[0];
+        }
+        if (c.opened) {
+            EXPECT_NE(page->GetTextPath2(), shownBefore);
+            EXPECT_TRUE(page->GetTextPath2().EndsWith("/r.txt")) << page->GetTextPath2();
+            EXPECT_EQ(ReadFile(page->GetTextPath2().utf8_string()), "one\ntwo\nthree\nfour\n");
+        } else {
+            EXPECT_EQ(page->GetTextPath2(), shownBefore) << "the pane keeps its file";
+        }
+        EXPECT_EQ(prompts.Shown(), static_cast<int>(c.prompts.size())) << "password prompts";
+    }
 }
 
 TEST(RemoteSaveEnabling, OnWhileAPaneOfATextPageHoldsAFile)

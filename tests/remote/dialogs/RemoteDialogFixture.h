@@ -18,10 +18,69 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace tdxtest::remote {
+
+// Answers each showing of a window of that title (a modal question or prompt, which runs
+// its own loop while the test's thread waits in it) with real keys from another thread:
+// the next answer of the list, each an xdotool "type" text or "key" names; once the
+// answers are used up, Escape. Counts the showings.
+class WindowAnswerer {
+public:
+    struct stAnswer {
+        std::string typed; // typed first, when not empty
+        std::string keys;  // then these keys
+    };
+    WindowAnswerer(std::string title, std::vector<stAnswer> answers)
+        : m_answers(std::move(answers)), m_thread([this, title = std::move(title)] { Run(title); })
+    {
+    }
+    ~WindowAnswerer()
+    {
+        m_bStop = true;
+        m_thread.join();
+    }
+    int Shown() const { return m_nShown; }
+
+private:
+    void Run(const std::string& title)
+    {
+        std::string answered;
+        while (!m_bStop) {
+            std::string found;
+            RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &found);
+            const std::string window =
+                found.empty() || !std::isdigit(static_cast<unsigned char>(found[0])) ? std::string()
+                                                                                      : found.substr(0, found.find('\n'));
+            if (window.empty() || window == answered) {
+                if (window.empty())
+                    answered.clear();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            answered = window;
+            const size_t n = m_nShown++;
+            const stAnswer answer = n < m_answers.size() ? m_answers[n] : stAnswer{"", "Escape"};
+            RunTool({"xdotool", "windowactivate", "--sync", window});
+            RunTool({"xdotool", "windowfocus", "--sync", window});
+            if (!answer.typed.empty())
+                RunTool({"xdotool", "type", "--clearmodifiers", answer.typed});
+            RunTool({"xdotool", "key", "--clearmodifiers", answer.keys});
+        }
+    }
+
+    const std::vector<stAnswer> m_answers;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_nShown{0};
+    std::thread m_thread;
+};
 
 // Records every host event.
 class HostRecorder : public wxEvtHandler {
