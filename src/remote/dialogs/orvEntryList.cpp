@@ -54,8 +54,13 @@ void orvEntryList::SetRows(const std::vector<orv::stListingRow>& rows, bool keep
     }
     SetItemCount(static_cast<long>(m_rows.size()));
     SelectQuietly(reselect);
-    if (!reselect.empty())
+    if (!reselect.empty()) {
+        // The keys go on from the selected entry, not from the row number it had.
+        m_bQuiet = true;
+        SetItemState(reselect.front(), wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        m_bQuiet = false;
         EnsureVisible(reselect.front());
+    }
     else if (!m_rows.empty())
         EnsureVisible(0);
     Refresh();

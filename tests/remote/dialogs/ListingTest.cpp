@@ -110,6 +110,13 @@ TEST_F(ListingTest, AFiftyThousandEntryFolderSortsAndKeepsTheSelection)
     ASSERT_TRUE(List()->GetItemRect(List()->SelectedRows().at(0), shown));
     EXPECT_TRUE(wxRect(List()->GetClientSize()).Contains(shown.GetTopLeft())) << "in sight";
     EXPECT_EQ(Name(), "\"" + picked + "\"");
+    // The keys go on from there.
+    const long at = List()->SelectedRows().at(0);
+    List()->SetFocus();
+    wxUIActionSimulator().Char(WXK_DOWN);
+    ASSERT_TRUE(Wait([&] { return List()->SelectedRows() == std::vector<long>{at + 1}; }, 5000));
+    const wxString below = SelectedName();
+    EXPECT_EQ(Name(), "\"" + below + "\"");
 
     // By name, twice: descending.
     ASSERT_TRUE(ClickHeading(0, [&] { return Dialog()->GetRemoteSortMode() == 0; }));
@@ -117,7 +124,7 @@ TEST_F(ListingTest, AFiftyThousandEntryFolderSortsAndKeepsTheSelection)
     ASSERT_TRUE(ClickHeading(0, [&] { return Dialog()->GetRemoteSortMode() == 4; }));
     EXPECT_EQ(List()->GetItemText(kFolders), "f-49999.txt");
     EXPECT_EQ(List()->GetItemText(0), "d2") << "folders first, descending too";
-    EXPECT_EQ(SelectedName(), picked);
+    EXPECT_EQ(SelectedName(), below);
 }
 
 TEST_F(ListingTest, EnterInTheReplaceQuestionKeepsTheServerFile)
