@@ -20,7 +20,9 @@
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include <map>
 
 namespace {
 
@@ -257,6 +259,64 @@ TEST(AccountManager, TheInitialAccountByIdBeforeNameAndTheTreesMenu)
     f.dialog->SetInitialAccountName("Alpha");
     f.dialog->InitDialog();
     EXPECT_EQ(f.dialog->GetCurrentAccountId(), "B");
+}
+
+} // namespace
+
+namespace {
+
+// A real click in the window at a point of its own.
+void ClickAt(wxWindow* window, const wxPoint& at)
+{
+    wxGetTopLevelParent(window)->Raise();
+    tdxtest::RunEventsUntil([&] { return window->IsShownOnScreen(); });
+    wxUIActionSimulator input;
+    input.MouseMove(window->ClientToScreen(at));
+    tdxtest::RunPendingEvents();
+    input.MouseClick();
+    tdxtest::RunPendingEvents();
+}
+
+TEST(AccountManager, TheNotebookKeepsItsPlaceWhicheverAccountIsClicked)
+{
+    TDX_NEED_DISPLAY();
+    orv::Settings sftp = Named("B", "Secure");
+    sftp["Protocol"] = "SFTP";
+    orv::Settings ftps = Named("C", "Tls");
+    ftps["Protocol"] = "FTPS - Control Only";
+    ManagerFixture f({Named("A", "Plain"), sftp, ftps});
+    NetAccountManager* dialog = f.Show();
+    ASSERT_TRUE(dialog);
+    wxListBox* accounts = dialog->m_lbAccounts;
+    // Where each row stands: the list box answers which row a point is on.
+    std::map<int, int> rowY;
+    for (int y = 1; y < accounts->GetClientSize().GetHeight(); ++y) {
+        const int row = accounts->HitTest(wxPoint(10, y));
+        if (row != wxNOT_FOUND && !rowY.count(row))
+            rowY[row] = y + 4;
+    }
+    ASSERT_EQ(rowY.size(), 3u) << f.Rows();
+    wxRect first;
+    for (const auto& [name, pages] : std::vector<std::pair<wxString, wxString>>{
+             {"Plain", "Connection|Parsing and Filtering|Advanced"},
+             {"Secure", "Connection|Parsing and Filtering|SSH|Advanced"},
+             {"Tls", "Connection|Parsing and Filtering|SSL|Advanced"},
+             {"Plain", "Connection|Parsing and Filtering|Advanced"}}) {
+        SCOPED_TRACE(name.utf8_string());
+        const int row = accounts->FindString(name);
+        ClickAt(accounts, wxPoint(10, rowY[row]));
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtAccountName->GetValue() == name; }, 5000));
+        EXPECT_EQ(f.SubPages(), pages);
+        // A resize lays the window out again, as the toolkit does whenever it is resized.
+        const wxSize size = dialog->GetSize();
+        dialog->SetSize(size + wxSize(1, 1));
+        dialog->SetSize(size);
+        tdxtest::RunEventsUntil([] { return false; }, 200);
+        const wxRect shown = dialog->m_nbPages->GetScreenRect();
+        if (first.IsEmpty())
+            first = shown;
+        EXPECT_EQ(shown, first) << "the notebook moved or changed its size";
+    }
 }
 
 } // namespace
