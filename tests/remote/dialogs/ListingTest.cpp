@@ -112,8 +112,8 @@ TEST_F(ListingTest, AFiftyThousandEntryFolderSortsAndKeepsTheSelection)
     EXPECT_EQ(Name(), "\"" + picked + "\"");
     // The keys go on from there.
     const long at = List()->SelectedRows().at(0);
-    List()->SetFocus();
-    wxUIActionSimulator().Char(WXK_DOWN);
+    ASSERT_TRUE(tdxtest::FocusOn(List()));
+    tdxtest::PressKeys("Down");
     ASSERT_TRUE(Wait([&] { return List()->SelectedRows() == std::vector<long>{at + 1}; }, 5000));
     const wxString below = SelectedName();
     EXPECT_EQ(Name(), "\"" + below + "\"");

@@ -6,6 +6,7 @@
 
 #include "remote/engine/orvAccountStore.h"
 #include "support/GuiTest.h"
+#include "support/RealInput.h"
 #include "support/TempDir.h"
 #include "support/TestFrame.h"
 
@@ -20,7 +21,6 @@
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <map>
 
@@ -265,18 +265,6 @@ TEST(AccountManager, TheInitialAccountByIdBeforeNameAndTheTreesMenu)
 
 namespace {
 
-// A real click in the window at a point of its own.
-void ClickAt(wxWindow* window, const wxPoint& at)
-{
-    wxGetTopLevelParent(window)->Raise();
-    tdxtest::RunEventsUntil([&] { return window->IsShownOnScreen(); });
-    wxUIActionSimulator input;
-    input.MouseMove(window->ClientToScreen(at));
-    tdxtest::RunPendingEvents();
-    input.MouseClick();
-    tdxtest::RunPendingEvents();
-}
-
 TEST(AccountManager, TheNotebookKeepsItsPlaceWhicheverAccountIsClicked)
 {
     TDX_NEED_DISPLAY();
@@ -304,14 +292,14 @@ TEST(AccountManager, TheNotebookKeepsItsPlaceWhicheverAccountIsClicked)
              {"Plain", "Connection|Parsing and Filtering|Advanced"}}) {
         SCOPED_TRACE(name.utf8_string());
         const int row = accounts->FindString(name);
-        ClickAt(accounts, wxPoint(10, rowY[row]));
+        tdxtest::Click(accounts, wxPoint(10, rowY[row]));
         ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtAccountName->GetValue() == name; }, 5000));
         EXPECT_EQ(f.SubPages(), pages);
-        // A resize lays the window out again, as the toolkit does whenever it is resized.
+        // A resize through the window manager lays the window out again.
         const wxSize size = dialog->GetSize();
-        dialog->SetSize(size + wxSize(1, 1));
-        dialog->SetSize(size);
-        tdxtest::RunEventsUntil([] { return false; }, 200);
+        ASSERT_TRUE(tdxtest::ResizeTop(dialog, size + wxSize(1, 1)));
+        ASSERT_TRUE(tdxtest::ResizeTop(dialog, size));
+        tdxtest::WaitIdle();
         const wxRect shown = dialog->m_nbPages->GetScreenRect();
         if (first.IsEmpty())
             first = shown;

@@ -9,6 +9,7 @@
 #include "NetTestSupport.h"
 #include "ManagerFakes.h"
 #include "support/GuiTest.h"
+#include "support/RealInput.h"
 #include "support/TestFrame.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -145,11 +145,7 @@ protected:
             last = now;
             return settled;
         });
-        wxUIActionSimulator input;
-        input.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        tdxtest::RunPendingEvents();
-        input.MouseClick();
-        tdxtest::RunPendingEvents();
+        tdxtest::Click(button);
     }
 
     static inline ProftpdServer* s_ftp = nullptr;
