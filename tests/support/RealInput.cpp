@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/thread.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -281,6 +282,33 @@ bool ClickAndWaitFor(wxWindow* window, const std::function<bool()>& done, wxPoin
 {
     Pointer(window, at, 0, {"click", "1"}, false);
     return WaitFor(done, timeoutMs);
+}
+
+void ClickThenKeys(wxWindow* window, wxPoint at, const std::string& chords, int delayMs)
+{
+    std::vector<std::string> action{"click", "1", "sleep", std::to_string(delayMs / 1000.0), "key", "--delay", "40"};
+    for (const std::string& chord : Split(chords))
+        action.push_back(chord);
+    Pointer(window, at, 0, action);
+}
+
+wxPoint ToolPoint(wxToolBar* bar, int toolId)
+{
+    static const auto nthItem = ToolkitFunction<void* (*)(void*, int)>("gtk_toolbar_get_nth_item");
+    static const auto translate =
+        ToolkitFunction<int (*)(void*, void*, int, int, int*, int*)>("gtk_widget_translate_coordinates");
+    static const auto width = ToolkitFunction<int (*)(void*)>("gtk_widget_get_allocated_width");
+    static const auto height = ToolkitFunction<int (*)(void*)>("gtk_widget_get_allocated_height");
+    const int position = bar ? bar->GetToolPos(toolId) : wxNOT_FOUND;
+    if (position == wxNOT_FOUND || !nthItem || !translate || !width || !height)
+        return wxDefaultPosition;
+    // The bar's tools are the toolkit's items in the same order.
+    void* item = nthItem(bar->GTKGetToolbar(), position);
+    int x = 0;
+    int y = 0;
+    if (!item || !translate(item, bar->GetHandle(), 0, 0, &x, &y))
+        return wxDefaultPosition;
+    return wxPoint(x + width(item) / 2, y + height(item) / 2);
 }
 
 void DoubleClick(wxWindow* window, wxPoint at)

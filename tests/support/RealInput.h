@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class wxToolBar;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -55,6 +56,12 @@ void DoubleClick(wxWindow* window, wxPoint at = wxDefaultPosition);
 // state that the click starts and that soon passes is seen).
 bool ClickAndWaitFor(wxWindow* window, const std::function<bool()>& done, wxPoint at = wxDefaultPosition,
                      int timeoutMs = 30000);
+// A click that opens a popup menu or a modal window, then keys typed into it after delayMs:
+// the input tool types them while the toolkit's own loop for that window runs.
+void ClickThenKeys(wxWindow* window, wxPoint at, const std::string& chords, int delayMs = 500);
+// The middle of a toolbar's tool in the bar's client coordinates, for Click
+// (wxDefaultPosition when the bar has no such tool).
+wxPoint ToolPoint(wxToolBar* bar, int toolId);
 // Turns the mouse wheel over a window: positive notches scroll down.
 void Wheel(wxWindow* window, int notches, wxPoint at = wxDefaultPosition);
 

@@ -1,0 +1,292 @@
+// A compare that fails, is stopped or loses a file, and a file closed, in the real main
+// window through real keys and clicks: what the user is told, what both panes show, the
+// status bar's texts and result icon, and the output pane's last line.
+#include "MainWindowFixture.h"
+
+#include "app/tdxCommandIds.h"
+#include "document/tdxPageModals.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/tdxColumnHost.h"
+#include "panes/tdxTextCompareFrm.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/toolbar.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+// Answers every modal window of the page at once and keeps what it said.
+class ToldModals : public ItdxPageModals {
+public:
+    ToldModals() { tdxSetPageModals(this); }
+    ~ToldModals() override { tdxSetPageModals(nullptr); }
+    int Message(wxWindow*, const wxString& text, const wxString&, long style) override
+    {
+        told.push_back(text);
+        return (style & wxYES_NO) ? wxYES : wxOK;
+    }
+    int FileError(wxWindow*, int, const wxString& path) override
+    {
+        told.push_back("Cannot open file: " + path);
+        return wxID_OK;
+    }
+    bool OpenFile(wxWindow*, int, const wxString&, wxString& chosen) override
+    {
+        chosen = openAnswer;
+        return !chosen.empty();
+    }
+    std::vector<wxString> told;
+    wxString openAnswer;
+};
+
+// The mean colour of the result icon's place at the right end of the status bar.
+wxColour IconColour(wxStatusBar* bar)
+{
+    const wxImage shot = tdxtest::Capture(bar);
+    long sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = std::max(0, shot.GetWidth() - 50); x < shot.GetWidth(); ++x, ++count) {
+            sum[0] += shot.GetRed(x, y);
+            sum[1] += shot.GetGreen(x, y);
+            sum[2] += shot.GetBlue(x, y);
+        }
+    return count ? wxColour(sum[0] / count, sum[1] / count, sum[2] / count) : wxColour();
+}
+
+// Whether a pane draws anything beyond its background (text, line numbers).
+bool PaneShowsText(wxWindow* pane)
+{
+    const wxImage shot = tdxtest::Capture(pane);
+    if (!shot.IsOk())
+        return false;
+    int dark = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 110)
+                ++dark;
+    return dark > 4;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace
+
+class PageTruth : public MainWindowTest {
+public:
+    tdMDIChildFrame* Page() const { return m_main->GetActiveComparePage(); }
+    CListCtrlText3Ex* Pane(int pane) const
+    {
+        CTextModes* view = Page() ? Page()->GetMainView() : nullptr;
+        return view ? view->m_pFilePane[pane - 1] : nullptr;
+    }
+    wxToolBar* HeaderBar(int pane) const { return Page()->GetPaneHeader(pane)->GetToolBar(); }
+    // The main window's toolbar that carries a command.
+    wxToolBar* MainBarWith(int id) const
+    {
+        for (wxWindow* child : m_main->GetChildren())
+            if (auto* bar = dynamic_cast<wxToolBar*>(child); bar && bar->FindById(id))
+                return bar;
+        return nullptr;
+    }
+    bool Idle()
+    {
+        return tdxtest::WaitFor([&] { return !Page()->IsBusy(); }, 60000) && (tdxtest::WaitIdle(150), true);
+    }
+};
+
+// What the user sees once a case has run.
+struct Seen {
+    std::vector<wxString> told;
+    int32_t rows1 = 0;
+    int32_t rows2 = 0;
+    bool text1 = false;
+    bool text2 = false;
+    wxString counts;
+    wxString verdict;
+    bool iconOfDifferent = false;
+};
+
+TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    // Whole on the screen, status bar included.
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900))); // every main tool shown
+    const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    const std::string odd = m_dir.write("odd.txt", "abcd\n"); // five bytes: no 16-bit text
+    const std::string c = m_dir.write("c.txt", "alpha\nbeta\n");
+    const wxString pairCounts = "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff";
+
+    struct Case {
+        const char* name;
+        std::string first;
+        std::function<void(PageTruth&)> act;
+        // Expected: what is told (a part of each message), rows of both panes, counts, verdict.
+        std::vector<wxString> told;
+        bool rows1;
+        bool rows2;
+        wxString counts;
+        wxString verdict;
+    };
+    const std::vector<Case> cases = {
+        {"odd-length file read as Unicode", odd,
+         [&](PageTruth& t) {
+             // The encoding tool's menu: Ansi, Unicode, ...
+             tdxtest::ClickThenKeys(t.HeaderBar(1), tdxtest::ToolPoint(t.HeaderBar(1), ID_ENCODING_TOOL_BASE + 1),
+                                    "Down Down Return");
+         },
+         {"The file holds an odd number of bytes"}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff",
+         "Different"},
+        {"file deleted before F5", a,
+         [&](PageTruth& t) {
+             std::filesystem::remove(b);
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+         },
+         {"Cannot open file: " + wxString::FromUTF8(b)}, true, false, "", "Nothing"},
+        {"file truncated before the compare", a,
+         [&](PageTruth& t) {
+             WriteFile(b, "");
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+         },
+         {}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff", "Different"},
+        {"Close tool on pane 1", a,
+         [&](PageTruth& t) { tdxtest::Click(t.HeaderBar(1), tdxtest::ToolPoint(t.HeaderBar(1), ID_CLOSE_TOOL)); },
+         {}, false, true, "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing"},
+        {"Close tool on pane 2", a,
+         [&](PageTruth& t) { tdxtest::Click(t.HeaderBar(2), tdxtest::ToolPoint(t.HeaderBar(2), ID_CLOSE_TOOL)); },
+         {}, true, false, "", "Nothing"},
+        {"Close All Files", a,
+         [&](PageTruth& t) {
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("ctrl+alt+f");
+         },
+         {}, false, false, "", "Nothing"},
+        {"Open First, then nothing", a,
+         [&](PageTruth& t) {
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("ctrl+l"); // the chosen file waits for Go in an empty pane
+         },
+         {}, false, false, "", "Nothing"},
+        {"Open First of a file gone, its path removed from the history", a,
+         [&](PageTruth& t) {
+             std::filesystem::remove(c);
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("ctrl+l");
+         },
+         {"Do you wish to remove this filepath from the history?"}, false, false, "", "Nothing"},
+        {"Stop during a long compare", a,
+         [&](PageTruth& t) {
+             std::string one, two;
+             for (int i = 0; i < 2000000; ++i) {
+                 one += "line " + std::to_string(i) + "\n";
+                 two += "line " + std::to_string(i % 3 ? i : i + 1) + "\n";
+             }
+             WriteFile(a, one);
+             WriteFile(b, two);
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::RunTool({"xdotool", "key", "F5"});
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Page()->IsBusy(); }, 10000));
+             wxToolBar* bar = t.MainBarWith(ID_NOGRP_STOP_COMPARE);
+             ASSERT_NE(bar, nullptr);
+             const wxPoint stop = tdxtest::ToolPoint(bar, ID_NOGRP_STOP_COMPARE);
+             ASSERT_NE(stop, wxDefaultPosition) << "the Stop tool is shown";
+             tdxtest::Click(bar, stop);
+         },
+         {}, false, false, "", "Nothing"},
+    };
+
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteFile(a, "one\ntwo\nthree\n");
+        WriteFile(b, "one\n2\nthree\nfour\n");
+        ToldModals modals;
+        modals.openAnswer = wxString::FromUTF8(c);
+        const bool oddFirst = test.first == odd;
+        ASSERT_TRUE(CompareFiles(test.first, b,
+                                 oddFirst ? wxString("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff") : pairCounts));
+        ASSERT_TRUE(tdxtest::Activate(m_main));
+        const wxColour different = IconColour(m_main->GetStatusBar());
+        test.act(*this);
+        ASSERT_TRUE(Idle());
+        // The pointer away from the tools, so that no tooltip covers a pane.
+        tdxtest::RunTool({"xdotool", "mousemove", "0", "0"});
+        tdxtest::WaitIdle(400);
+        Seen seen;
+        seen.told = modals.told;
+        seen.rows1 = Pane(1) ? Pane(1)->GetItemCount() : 0;
+        seen.rows2 = Pane(2) ? Pane(2)->GetItemCount() : 0;
+        seen.text1 = PaneShowsText(Pane(1));
+        seen.text2 = PaneShowsText(Pane(2));
+        seen.counts = StatusText(3);
+        seen.verdict = StatusText(4);
+        seen.iconOfDifferent = IconColour(m_main->GetStatusBar()) == different;
+        ASSERT_EQ(seen.told.size(), test.told.size()) << (seen.told.empty() ? "" : seen.told[0].utf8_string());
+        for (size_t i = 0; i < test.told.size(); ++i)
+            EXPECT_NE(seen.told[i].find(test.told[i]), wxString::npos) << seen.told[i].utf8_string();
+        EXPECT_EQ(seen.rows1 > 0, test.rows1) << seen.rows1;
+        EXPECT_EQ(seen.rows2 > 0, test.rows2) << seen.rows2;
+        EXPECT_EQ(seen.text1, test.rows1);
+        EXPECT_EQ(seen.text2, test.rows2);
+        EXPECT_EQ(seen.counts, test.counts);
+        EXPECT_EQ(seen.verdict, test.verdict);
+        EXPECT_EQ(seen.iconOfDifferent, test.verdict == "Different");
+        EXPECT_EQ(StatusText(0).find("_("), wxString::npos) << StatusText(0).utf8_string();
+    }
+}
+
+TEST_F(PageTruth, TheResultIconAndTheCountsStayWholeAtEverySize)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    wxStatusBar* bar = m_main->GetStatusBar();
+    wxWindow* icon = nullptr;
+    for (wxWindow* child : bar->GetChildren())
+        icon = child;
+    ASSERT_NE(icon, nullptr);
+
+    struct Size {
+        wxSize size;
+        bool maximise;
+    };
+    for (const Size& test : {Size{m_main->GetMinSize(), false}, Size{wxSize(900, 700), false},
+                             Size{wxSize(1200, 800), false}, Size{wxSize(1500, 900), false}, Size{wxSize(), true}}) {
+        SCOPED_TRACE(test.maximise ? std::string("maximised") : std::to_string(test.size.x));
+        if (test.maximise)
+            ASSERT_TRUE(tdxtest::MaximizeTop(m_main));
+        else
+            ASSERT_TRUE(tdxtest::ResizeTop(m_main, test.size));
+        tdxtest::WaitIdle(200);
+        const wxRect place = icon->GetRect();
+        EXPECT_EQ(place.x, bar->GetSize().x - 30) << "30 px from the bar's right end";
+        EXPECT_LE(place.GetRight(), bar->GetSize().x);
+        wxRect counts;
+        ASSERT_TRUE(bar->GetFieldRect(3, counts));
+        const int textEnd = counts.x + bar->GetTextExtent(StatusText(3)).x;
+        EXPECT_LE(textEnd, counts.GetRight() + 1) << "the counts are not cut";
+        EXPECT_LE(textEnd, place.x) << "the icon covers no count";
+        wxRect verdict;
+        ASSERT_TRUE(bar->GetFieldRect(4, verdict));
+        EXPECT_LE(verdict.x + bar->GetTextExtent(StatusText(4)).x, place.x) << "nor the verdict";
+        // What is on screen there is the icon.
+        const wxImage shot = tdxtest::Capture(bar);
+        const wxImage drawn = tdxtest::Capture(icon);
+        ASSERT_TRUE(shot.IsOk() && drawn.IsOk());
+        const wxPoint middle(place.x + place.width / 2, place.y + place.height / 2);
+        EXPECT_EQ(wxColour(shot.GetRed(middle.x, middle.y), shot.GetGreen(middle.x, middle.y), shot.GetBlue(middle.x, middle.y)),
+                  wxColour(drawn.GetRed(place.width / 2, place.height / 2), drawn.GetGreen(place.width / 2, place.height / 2),
+                           drawn.GetBlue(place.width / 2, place.height / 2)));
+    }
+}
