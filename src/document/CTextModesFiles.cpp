@@ -296,7 +296,7 @@ void CTextModes::RefreshAll()
         ClearPaneRows(pane);
         ForgetResult();
     }
-    if (IsReady(false) || !m_pPage->GetPageWindow()) {
+    if (IsReady(false)) {
         for (auto& file : m_aFile) {
             if (file)
                 file->Close(true);

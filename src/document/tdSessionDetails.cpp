@@ -27,11 +27,9 @@ void tdSessionDetails::SetDefaults()
     m_pCurrentView = nullptr;
     m_pTextModes.reset();
     m_nTabStopValue = 2;
-    m_nMapFollowsDiff = 1;
     m_aFilePresent[0] = m_aFilePresent[1] = 0;
     std::fill(std::begin(m_aPath[0]), std::end(m_aPath[0]), L'\0');
     std::fill(std::begin(m_aPath[1]), std::end(m_aPath[1]), L'\0');
-    m_nNavWord = 0;
     m_nReportWord = 0;
     m_nPairIncomplete = 1;
     m_nJobId = 0;

@@ -61,7 +61,6 @@ public:
     // Status counters of the last compare: differing blocks, then file-1 lines (twice) and
     // file-2 lines (twice) in those blocks.
     int32_t m_aStatus[5] = {};
-    int32_t m_nNavWord = 0;
     // Modification times (ms) of files 1-3 as last seen: 0 nothing remembered, -1 unreadable.
     int64_t m_aModTime[3] = {-1, -1, -1};
     int32_t m_nHighlightOff = 0;
@@ -71,7 +70,6 @@ public:
     int32_t m_nLineModeMerge = 0;
     int32_t m_nPairIncomplete = 1;
     int32_t m_nReportWord = 0;
-    int32_t m_nMapFollowsDiff = 1;
     int16_t m_aPaneEncoding[3] = {0, 0, 0};
     int32_t m_aEncodingLock[3] = {kNoEncoding, kNoEncoding, kNoEncoding};
     int32_t m_nRestoreMarker = 0;

@@ -27,7 +27,6 @@ struct stTextLine;
 enum : uint32_t {
     JOB_RELOAD = 1,          // started by an encoding change: a failed load asks for a refresh
     JOB_QUIET = 2,           // no cursor changes
-    JOB_NO_REPORT_MARK = 4,
 };
 
 // One compare request; owned by the worker that runs it.

@@ -164,14 +164,11 @@ void tdxPageCore::ResetState()
     m_strStepText.clear();
     m_nStepWord = 0;
     m_nChangedCheck = 1;
-    m_nViewPositionWord = 0;
-    m_nControllerStart = 25;
     SetDiffNavFlag1(0);
     SetDiffNavFlag2(0);
     m_nModelSwap.store(0, std::memory_order_release);
     m_nClosing.store(0, std::memory_order_release);
     m_nReopenPending = 0;
-    m_nPairRedraw = 0;
     m_strStatusText = _("");
     m_strReportText = _("");
     m_nBusy.store(0, std::memory_order_release);
@@ -180,7 +177,6 @@ void tdxPageCore::ResetState()
     m_nFilesPresent.store(0, std::memory_order_release);
     m_nProgressHiding.store(0, std::memory_order_release);
     m_nProgressRunning.store(0, std::memory_order_release);
-    m_nReportAfterCompare = 0;
     m_nReportPathIndex = -1;
     m_bStepByte = false;
     m_nPendingActivation = 1;

@@ -139,10 +139,12 @@ TEST_F(PageWindow, StackedWhenEitherLayoutWordIsOff)
     for (wxWindow* child : page->GetChildren())
         buttons += child->GetId() == ID_GO_BUTTON;
     EXPECT_EQ(buttons, 1);
-    RunEventsUntil([] { return false; }, 200);
-    const wxRect go = page->GetGoButton()->GetRect();
-    const wxRect strip = page->GetMainView()->m_pRelPane->GetRect();
-    EXPECT_GE(go.x, strip.GetRight()) << "the button is right of the strip";
+    // Laid out once the page has its size, however long the machine takes.
+    const auto laidOut = [&] {
+        const wxRect strip = page->GetMainView()->m_pRelPane->GetRect();
+        return strip.width > 0 && page->GetGoButton()->GetRect().x >= strip.GetRight();
+    };
+    EXPECT_TRUE(tdxtest::WaitFor(laidOut, 5000)) << "the button is right of the strip";
     Shot("page-stacked");
 
     // Side by side with relation lines: the strip is 50 wide.

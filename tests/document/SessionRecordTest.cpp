@@ -31,7 +31,6 @@ TEST(SessionRecord, DefaultsAndOwnership)
     EXPECT_EQ(record.m_nTabStopValue, 2);
     EXPECT_EQ(record.m_nShowLineNumbers, 1);
     EXPECT_EQ(record.m_nPairIncomplete, 1);
-    EXPECT_EQ(record.m_nMapFollowsDiff, 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(record.m_aEncodingLock[i], kNoEncoding);
         EXPECT_EQ(record.m_aRequestedEncoding[i], kNoEncoding);
