@@ -422,19 +422,27 @@ void tdMDIChildFrame::RefreshAllPanes()
 
 void tdMDIChildFrame::GoToNextDifference()
 {
-    CTextModes* view = GetMainView();
-    if (!view || !IsTextMode() || !view->GetNavigation())
-        return;
-    CNavigation& nav = *view->GetNavigation();
-    nav.SetPairResults(view->GetResult(1), view->GetResult(2));
-    nav.SetFilePair(view->GetCurrentPair());
-    nav.SetViewMode(view->GetActivePane());
-    nav.GoToNextDifference();
-    view->RefreshScrollAndPanes(0);
+    StepToDifference(true);
 }
 
 void tdMDIChildFrame::GoToPreviousDifference()
 {
+    StepToDifference(false);
+}
+
+void tdMDIChildFrame::StepToDifference(bool next)
+{
+    const int mode = tdxPageCore::GetCompareMode();
+    if (next && (mode == 5 || mode == 6)) {
+        // The binary forms step by blocks from the top each time.
+        if (!m_pBinaryNavigation)
+            m_pBinaryNavigation = std::make_unique<CNavigation>(this);
+        m_pBinaryNavigation->SetRestartFlag(0);
+        m_pBinaryNavigation->SetCaretLine(-1);
+        m_pBinaryNavigation->SetViewMode(1);
+        m_pBinaryNavigation->GoToNextBlock();
+        return;
+    }
     CTextModes* view = GetMainView();
     if (!view || !IsTextMode() || !view->GetNavigation())
         return;
@@ -442,7 +450,10 @@ void tdMDIChildFrame::GoToPreviousDifference()
     nav.SetPairResults(view->GetResult(1), view->GetResult(2));
     nav.SetFilePair(view->GetCurrentPair());
     nav.SetViewMode(view->GetActivePane());
-    nav.GoToPreviousDifference();
+    if (next)
+        nav.GoToNextDifference();
+    else
+        nav.GoToPreviousDifference();
     view->RefreshScrollAndPanes(0);
 }
 

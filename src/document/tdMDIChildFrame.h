@@ -15,7 +15,11 @@
 
 #include <memory>
 
+class CNavigation;
 class tdxColumnHeader;
+class tdxZeroLine;
+class wxDC;
+struct stDiffHunk;
 class tdxPagePrint;
 class tdxTextCompareFrm;
 class wxBitmapButton;
@@ -113,6 +117,8 @@ public:
     void RefreshAllPanes();
     void GoToNextDifference();
     void GoToPreviousDifference();
+    // One step to the next or the previous difference (the binary forms only go on).
+    void StepToDifference(bool next);
     void SetupTextView(bool force, const wxFont& font);
     // The compare report: the summary, the summary into the output pane when both boxes
     // hold a path, and the saved report (tdxPageReport.cpp).
@@ -125,6 +131,37 @@ public:
     void EditInQuillon() override;
     // The page's activation check (the main window calls it when the page is activated).
     void CheckFilesChangedIfEnabled();
+
+    // Small services (tdxPageUtilities.cpp). Waits for a running compare to end; 1.
+    int WaitWhileBusy();
+    // The file-error window of a folder, when the option asks for it.
+    void ReportFolderError(wxWindow* parent, const wxString& path);
+    // The text, or as much of it as fits in room pixels followed by "...".
+    static wxString FitTextWithEllipsis(wxDC& dc, const wxString& text, int room);
+    // The compare mode a session text names, into the record.
+    void SetSessionText(const wxString& text);
+    // The clipboard: the text put there (false, told, when it cannot be); the second also
+    // opens and closes the clipboard and tries twice; the third once.
+    bool SetClipboardText(const wxString& text);
+    void CopyTextToClipboard(const wchar_t* text);
+    void CopyToClipboard(const wxString& text);
+    // Whether both paths name existing files; else told, and Go is disabled.
+    bool CheckComparePaths(const wxString& path1, const wxString& path2);
+    // The pair 1-2 hunk of a line of file 0 or 1 into hunk; 0 when there is no built view.
+    int GetLineHunk(int file, int32_t line, stDiffHunk& hunk);
+    // A navigation set to start over on a pair.
+    static void ResetNavigationState(CNavigation* navigation, int mode, int pair);
+    // Closes the files whose paths the record holds; the other side is compared again.
+    void CloseTextFiles();
+    void ClearIgnoreSettings();
+    // The bytes of a line buffer in the current locale's multibyte form as text.
+    static wxString LineBufferToString(const tdxZeroLine& line);
+    // What the folder and binary forms hold; the text forms have none.
+    wxString GetFolderPath1() const;
+    wxString GetFolderPath2() const;
+    wxString GetFolderPath3() const;
+    wxString GetBinaryPath1() const;
+    wxString GetBinaryPath2() const;
 
     // Widgets, as the tests and the main window reach them.
     tdxTextCompareFrm* GetPaneHeader(int pane) const { return pane >= 1 && pane <= 3 ? m_pHeader[pane - 1] : nullptr; }
@@ -198,6 +235,8 @@ private:
     std::unique_ptr<tdxColumnHeader> m_aHeaderAdapter[3];
     wxBitmapButton* m_pGoButton = nullptr;
     wxBitmapButton* m_pGoButton2 = nullptr;
+    // The block steps of the binary forms.
+    std::unique_ptr<CNavigation> m_pBinaryNavigation;
     tdxTextCompareFrm* m_pDetail[2] = {nullptr, nullptr};
     tdxTextCompareFrm* m_pMap[4] = {nullptr, nullptr, nullptr, nullptr};
     wxBoxSizer* m_pPaneBox = nullptr;

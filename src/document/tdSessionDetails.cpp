@@ -2,6 +2,7 @@
 
 #include "document/CTextModes.h"
 #include "document/tdxPageCore.h"
+#include "options/tdxOptions.h"
 
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
@@ -13,6 +14,40 @@ tdSessionDetails::tdSessionDetails(int mode, tdxPageCore* page) : m_pPage(page)
 {
     m_nCompareMode = mode;
     SetDefaults();
+}
+
+tdSessionDetails::tdSessionDetails(tdxPageCore* page, const wxString& path1, const wxString& path2,
+                                   const wxString& path3, int& mode, int paneCount)
+    : tdSessionDetails(mode, page)
+{
+    m_strPath[0] = path1;
+    m_strPath[1] = path2;
+    m_strPath[2] = path3;
+    SetPathField(1, path1);
+    SetPathField(2, path2);
+    m_nPaneCount = paneCount;
+}
+
+void tdSessionDetails::ClearIgnoreRecord(stIgnoreOptions* record)
+{
+    if (record)
+        *record = stIgnoreOptions();
+}
+
+void tdSessionDetails::FillIgnoreRecord(stIgnoreOptions* record, bool fill, const tdxOptions* from)
+{
+    if (!record || !fill)
+        return;
+    const tdxOptions& options = from ? *from : *tdxOptions::Get();
+    record->m_nBlankLines = options.m_bIgnoreBlankLinesWhileComparing;
+    record->m_nWhiteSpace = record->m_nTabs = options.m_bIgnoreWhiteSpacesWhileComparing;
+    record->m_nCase = options.m_bIgnoreCaseWhileComparingText;
+    record->m_nLineEnds = options.m_bIgnoreLineTerminatorInTextCompare;
+    record->m_strStartsWith = options.m_strIgnoreLinesStartingWith;
+    record->m_strContains = options.m_strIgnoreLinesWhichContain;
+    record->m_strEndsWith = options.m_strIgnoreLinesWhichEndWith;
+    record->m_nFirstLines = options.UsableIgnoreFirstLines();
+    record->m_nLastLines = options.UsableIgnoreLastLines();
 }
 
 tdSessionDetails::~tdSessionDetails()

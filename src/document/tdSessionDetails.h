@@ -17,6 +17,7 @@
 #include <memory>
 
 class CTextModes;
+class tdxOptions;
 class tdxPageCore;
 
 // Pane encoding codes are 0..7; -1 means none (requested encodings) or unlocked (locks).
@@ -29,6 +30,9 @@ public:
     static constexpr size_t kPathMax = TDX_PATH_CHARS - 1;
 
     tdSessionDetails(int mode, tdxPageCore* page);
+    // The same, then the three path texts (fields 1 and 2 too) and the pane count.
+    tdSessionDetails(tdxPageCore* page, const wxString& path1, const wxString& path2, const wxString& path3,
+                     int& mode, int paneCount);
     ~tdSessionDetails() override;
     tdSessionDetails(const tdSessionDetails&) = delete;
     tdSessionDetails& operator=(const tdSessionDetails&) = delete;
@@ -48,6 +52,12 @@ public:
     // answer true; a path that does not fit is refused (false, field unchanged).
     bool SetPathField(uint8_t file, const wxString& path);
     static bool FitsPathField(const wxString& path) { return path.length() <= kPathMax; }
+
+    // An ignore block emptied (numbers and flags 0, texts empty); null is ignored.
+    static void ClearIgnoreRecord(stIgnoreOptions* record);
+    // With fill set, the block from the options (the current ones when null), as the page's
+    // option load takes it.
+    static void FillIgnoreRecord(stIgnoreOptions* record, bool fill, const tdxOptions* options = nullptr);
 
     // Session text (one line of ";"-separated fields) read back into the record.
     void LoadSessionText(const wxString& text, int mode);

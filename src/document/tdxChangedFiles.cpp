@@ -36,9 +36,9 @@ int tdxPageCore::CheckFilesChanged(int skipCheck, int rememberOnly, int /*unused
     for (int file = 1; file <= 2; ++file) {
         if (!session->IsFilePresent(file))
             continue;
+        // Gone or no regular file: stored as unknown, so that its return counts as a change.
         int64_t time = -1;
-        if (!ReadTime(wxString(session->GetPath(file)), time))
-            continue; // gone or no regular file: skipped, its time kept
+        ReadTime(wxString(session->GetPath(file)), time);
         int64_t& stored = session->m_aModTime[file - 1];
         CTextModes* view = session->m_pCurrentView;
         CMainTextWrapper* facade = view ? view->GetFacade() : nullptr;

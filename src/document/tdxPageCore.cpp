@@ -211,15 +211,7 @@ void tdxPageCore::LoadSessionOptions(const tdxOptions& options)
     s.m_nHighlightOff = options.m_bDisableCharacterHighlighting;
     s.m_nDblClickWord = options.m_bTMSDblclkWord;
     s.m_nTripleLine = options.m_bTMSTripleLine;
-    s.m_ignore.m_nBlankLines = options.m_bIgnoreBlankLinesWhileComparing;
-    s.m_ignore.m_nWhiteSpace = s.m_ignore.m_nTabs = options.m_bIgnoreWhiteSpacesWhileComparing;
-    s.m_ignore.m_nCase = options.m_bIgnoreCaseWhileComparingText;
-    s.m_ignore.m_nLineEnds = options.m_bIgnoreLineTerminatorInTextCompare;
-    s.m_ignore.m_strStartsWith = options.m_strIgnoreLinesStartingWith;
-    s.m_ignore.m_strContains = options.m_strIgnoreLinesWhichContain;
-    s.m_ignore.m_strEndsWith = options.m_strIgnoreLinesWhichEndWith;
-    s.m_ignore.m_nFirstLines = options.UsableIgnoreFirstLines();
-    s.m_ignore.m_nLastLines = options.UsableIgnoreLastLines();
+    tdSessionDetails::FillIgnoreRecord(&s.m_ignore, true, &options);
     s.m_nWhitespaceMarks = options.m_bShowTabs ? 1 : 0;
     s.m_nMarkEmptyLines = options.m_bMarkEmptyLines ? 1 : 0;
     s.m_nTabStopValue = options.UsableTabStopValue();

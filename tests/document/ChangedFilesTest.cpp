@@ -94,14 +94,19 @@ TEST_F(ChangedFiles, QuietRules)
     EXPECT_EQ(Marks(), 0b10);
     EXPECT_EQ(Stored(1), 1000 * 1000);
 
-    // Skipping the check takes the time without marking; a deleted file is skipped and
-    // keeps its time.
+    // Skipping the check takes the time without marking; a deleted file's time is stored
+    // as unknown, and the file back again counts as changed.
     ASSERT_TRUE(m_page.CompareNow());
     SetTime(m_left, 7000);
     ASSERT_EQ(::unlink(m_right.c_str()), 0);
     EXPECT_EQ(m_page.CheckFilesChanged(1, 0), 1);
     EXPECT_EQ(Marks(), 0);
     EXPECT_EQ(Stored(1), 7000 * 1000);
+    EXPECT_EQ(Stored(2), -1);
+    m_dir.write("right.txt", "a\nc\n");
+    SetTime(m_right, 2000);
+    EXPECT_EQ(m_page.CheckFilesChanged(0, 0), 1);
+    EXPECT_EQ(Marks(), 0b10);
     EXPECT_EQ(Stored(2), 2000 * 1000);
 
     m_page.DeleteSession();

@@ -5,6 +5,8 @@
 #include "support/FrameFixture.h"
 
 #include "document/tdMDIChildFrame.h"
+#include "engine/model/tdxResult.h"
+#include "engine/model/tdxZeroLine.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "panes/CListCtrlText3Ex.h"
@@ -12,6 +14,8 @@
 #include "panes/TDScrollBar.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/combobox.h>
 #include <wx/toolbar.h>
 #include <wx/dcclient.h>
@@ -345,6 +349,99 @@ TEST_F(PageWindow, ClosingMidCompareWaitsForTheJob)
         EXPECT_EQ(page->m_nClosing.load(), 1) << "a running job is told at once";
         ASSERT_TRUE(RunEventsUntil([&] { return m_frame->GetPageCount() == 0; }));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageWindow, SmallServicesOfAComparedPage)
+{
+    TDX_NEED_DISPLAY();
+    tdMDIChildFrame* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    const std::string left = m_dir.write("left.txt", Lines(1, 4) + Lines(1, 2, "left") + Lines(10, 4));
+    const std::string right = m_dir.write("right.txt", Lines(1, 4) + Lines(1, 3, "right") + Lines(10, 4));
+    const wxString l = wxString::FromUTF8(left), r = wxString::FromUTF8(right);
+
+    // The pair check: what is told for each pair of paths, and Go off after it.
+    struct Paths {
+        wxString first, second, told;
+    };
+    for (const Paths& c : {Paths{"", r, "There must be two files to compare."},
+                           Paths{l, wxString::FromUTF8(m_dir.path() + "/gone.txt"), "File 1 or 2 is not a valid file."},
+                           Paths{l, wxString::FromUTF8(m_dir.path()), "File 1 or 2 is not a valid file."},
+                           Paths{l, r, ""}}) {
+        m_modals.messages.clear();
+        page->GetGoButton()->Enable();
+        EXPECT_EQ(page->CheckComparePaths(c.first, c.second), c.told.empty());
+        ASSERT_EQ(m_modals.messages.size(), c.told.empty() ? 0u : 1u) << c.second;
+        if (!c.told.empty()) {
+            EXPECT_EQ(m_modals.messages[0].text, c.told);
+            EXPECT_EQ(m_modals.messages[0].caption, "Tandemix Error!");
+            EXPECT_FALSE(page->GetGoButton()->IsEnabled());
+        }
+    }
+
+    page->GetPaneHeader(1)->GetPathBox()->SetValue(l);
+    page->GetPaneHeader(2)->GetPathBox()->SetValue(r);
+    page->CompareAddressBarFiles();
+    ASSERT_TRUE(RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }));
+    EXPECT_EQ(page->WaitWhileBusy(), 1);
+
+    // The hunk of a line: the changed block holds lines 5-6 of the first file.
+    stDiffHunk hunk{};
+    EXPECT_EQ(page->GetLineHunk(0, 0, hunk), 0) << "no line 0";
+    ASSERT_EQ(page->GetLineHunk(0, 5, hunk), 1);
+    EXPECT_EQ(hunk.m_nKind, 'c');
+    EXPECT_EQ(hunk.m_nFirst1, 5);
+    EXPECT_EQ(hunk.m_nLast1, 6);
+
+    // The clipboard takes the text as it stands.
+    page->CopyToClipboard("first\tline");
+    page->CopyTextToClipboard(L"second line");
+    wxString pasted;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    EXPECT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    EXPECT_EQ(data.GetText(), "second line");
+    EXPECT_TRUE(m_modals.messages.empty());
+
+    // Texts cut to a width end in "...", and a text that fits stays whole.
+    wxMemoryDC dc;
+    dc.SetFont(page->GetFont());
+    const wxString text = "a rather long name of a file.txt";
+    const int whole = dc.GetTextExtent(text).x;
+    EXPECT_EQ(tdMDIChildFrame::FitTextWithEllipsis(dc, text, whole), text);
+    const wxString cut = tdMDIChildFrame::FitTextWithEllipsis(dc, text, whole / 2);
+    EXPECT_TRUE(cut.EndsWith("...")) << cut;
+    EXPECT_LE(dc.GetTextExtent(cut).x, whole / 2);
+    EXPECT_TRUE(text.StartsWith(cut.substr(0, cut.length() - 3)));
+    EXPECT_EQ(tdMDIChildFrame::FitTextWithEllipsis(dc, text, 1), "...");
+
+    // A line buffer as text.
+    tdxZeroLine line(32);
+    ASSERT_EQ(line.Write(reinterpret_cast<const uint8_t*>("plain line"), 10), 0);
+    EXPECT_EQ(tdMDIChildFrame::LineBufferToString(line), "plain line");
+    EXPECT_EQ(tdMDIChildFrame::LineBufferToString(tdxZeroLine()), "");
+
+    // The ignore settings emptied.
+    page->GetSessionRecord()->m_ignore.m_nCase = 1;
+    page->GetSessionRecord()->m_ignore.m_strContains = "skip";
+    page->ClearIgnoreSettings();
+    EXPECT_EQ(page->GetSessionRecord()->m_ignore.m_nCase, 0u);
+    EXPECT_TRUE(page->GetSessionRecord()->m_ignore.m_strContains.empty());
+
+    // Both files closed: nothing shown, nothing compared.
+    page->CloseTextFiles();
+    ASSERT_TRUE(RunEventsUntil([&] { return !page->IsJobRunning(); }));
+    CTextModes* view = page->GetMainView();
+    EXPECT_FALSE(page->GetSessionRecord()->IsFilePresent(1));
+    EXPECT_FALSE(page->GetSessionRecord()->IsFilePresent(2));
+    EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), 0);
+    EXPECT_EQ(view->m_pFilePane[1]->GetItemCount(), 0);
+    EXPECT_TRUE(page->m_strStatusText.empty());
 }
 
 } // namespace

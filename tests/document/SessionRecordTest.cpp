@@ -527,6 +527,28 @@ namespace {
 
 class SessionOptions : public tdxtest::FrameTest {};
 
+TEST(SessionRecord, ThePathConstructorAndTheIgnoreBlock)
+{
+    int mode = 4;
+    tdSessionDetails record(nullptr, "/a/one.txt", "/b/two.txt", "/c/three.txt", mode, 3);
+    EXPECT_EQ(record.GetCompareMode(), 4);
+    EXPECT_EQ(record.m_nPaneCount, 3);
+    EXPECT_STREQ(record.GetPath(1), L"/a/one.txt");
+    EXPECT_STREQ(record.GetPath(2), L"/b/two.txt");
+    EXPECT_EQ(record.m_strPath[2], "/c/three.txt");
+    EXPECT_EQ(record.m_aModTime[0], -1);
+
+    stIgnoreOptions block;
+    block.m_nFirstLines = 3;
+    block.m_nCase = block.m_nLineEnds = 1;
+    block.m_strEndsWith = "end";
+    tdSessionDetails::ClearIgnoreRecord(&block);
+    EXPECT_EQ(block.m_nFirstLines, 0);
+    EXPECT_EQ(block.m_nCase + block.m_nLineEnds, 0u);
+    EXPECT_TRUE(block.m_strEndsWith.empty());
+    tdSessionDetails::ClearIgnoreRecord(nullptr);
+}
+
 TEST_F(SessionOptions, SnapshotOfTheOptions)
 {
     tdxOptions& o = *m_options;
@@ -563,6 +585,17 @@ TEST_F(SessionOptions, SnapshotOfTheOptions)
     EXPECT_EQ(s.m_nWhitespaceMarks, 1);
     EXPECT_EQ(s.m_nMarkEmptyLines, 1);
     EXPECT_EQ(s.m_nRestoreMarker, 0);
+
+    // The block alone, from the same options; nothing without the word.
+    stIgnoreOptions block;
+    tdSessionDetails::FillIgnoreRecord(&block, false, &o);
+    EXPECT_EQ(block.m_nCase, 0u);
+    tdSessionDetails::FillIgnoreRecord(&block, true, &o);
+    EXPECT_EQ(block.m_nCase, 1u);
+    EXPECT_EQ(block.m_nWhiteSpace, 1u);
+    EXPECT_EQ(block.m_nTabs, 1u);
+    EXPECT_EQ(block.m_strContains, "skip");
+    EXPECT_EQ(block.m_nLastLines, 2);
 }
 
 } // namespace
