@@ -778,6 +778,7 @@ void CListCtrlText3Ex::HandleLeftDown(wxMouseEvent& event)
         return;
     const bool threeWay = m_pOwner->GetCompareMode() == 4;
     const int activeBefore = m_pOwner->m_nActiveFile;
+    controller->ForgetNavigatedRows(); // the user's own row from now on
     UpdateCurrentPair();
     const int pane = UpdateActivePane();
     if (activeBefore != pane && controller->RoleOf(this, threeWay).IsFilePane())
@@ -920,8 +921,16 @@ void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
         break;
     default: break;
     }
-    if (step != 0)
+    if (step != 0) {
+        // After the navigator showed a difference, the keys go on from there, not from
+        // the row clicked before.
+        const int32_t shown = IsFilePane() ? controller->TakeNavigatedRow(Role().m_nPaneNumber) : -1;
+        if (shown >= 0) {
+            m_lstSelected.RemoveAll();
+            SetItemState(shown, 3, 3, false);
+        }
         MoveSelection(step);
+    }
     const int32_t row = m_lstSelected.GetCurrentRow();
     if (m_nPair == 1) {
         controller->SetCurrentLine(1, row, 1, 0, 1);

@@ -114,7 +114,23 @@ public:
     bool ShowActiveLineWindow() override;
     bool IsVerticalScrollSynchronised() override;
     using ItdxNavController::SetCurrentLine;
-    void SetCurrentLine(int pane, int32_t displayRow) override { SetCurrentLine(pane, displayRow, 1, 0, 1); }
+    // The navigator's form: it shows a difference there, and the next key in that pane
+    // moves on from that row (see TakeNavigatedRow).
+    void SetCurrentLine(int pane, int32_t displayRow) override
+    {
+        if (pane >= 1 && pane <= 3)
+            m_aNavigatedRow[pane - 1] = displayRow;
+        SetCurrentLine(pane, displayRow, 1, 0, 1);
+    }
+    // The row the navigator last made current in pane 1 to 3 since the user last selected
+    // a row (-1: none); taking it forgets every pane's.
+    int32_t TakeNavigatedRow(int pane)
+    {
+        const int32_t row = pane >= 1 && pane <= 3 ? m_aNavigatedRow[pane - 1] : -1;
+        ForgetNavigatedRows();
+        return row;
+    }
+    void ForgetNavigatedRows() { m_aNavigatedRow[0] = m_aNavigatedRow[1] = m_aNavigatedRow[2] = -1; }
 
     // Bars of the left column (0), the right column (1) or the line-detail column (5).
     virtual TDScrollBar* GetFilePanelItem(int code);
@@ -200,6 +216,7 @@ protected:
 
 private:
     std::unique_ptr<tdxNavFacadeModel> m_pNavModel;
+    int32_t m_aNavigatedRow[3] = {-1, -1, -1};
 };
 
 // Sizes of texts on one printed page's context, by font, scale, resolution and text.
