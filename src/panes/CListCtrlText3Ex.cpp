@@ -133,8 +133,11 @@ bool CListCtrlText3Ex::SetItemCount(int emptyFlag, int32_t count)
     GetScrollInfo(wxVERTICAL, record);
     tdxpanes::ApplyRowCount(record, IsLineDetail(), count, m_nVisibleRows);
     m_nItemCount = count;
+    // The page is the rows shown (not those under the horizontal bar), so the last top row
+    // still shows the last row.
     if (m_nLineHeight > 0)
-        SetScrollbar(wxVERTICAL, record.m_nPos, GetSize().y / m_nLineHeight, record.m_nMax, true);
+        SetScrollbar(wxVERTICAL, record.m_nPos, IsLineDetail() ? GetSize().y / m_nLineHeight : m_nVisibleRows,
+                     record.m_nMax, true);
     m_siVert = record;
     Refresh(false);
     return true;
@@ -207,7 +210,12 @@ bool CListCtrlText3Ex::CenterLine(int32_t row, int flag) { return EnsureLineVisi
 
 void CListCtrlText3Ex::RecalcVisibleRows()
 {
-    m_nVisibleRows = m_nLineHeight > 0 ? GetSize().y / m_nLineHeight : 0;
+    // A file pane's horizontal bar lies over its bottom: the rows under it are not shown,
+    // so a page, and a selection moved a page, never ends behind the bar.
+    int height = GetSize().y;
+    if (!IsLineDetail() && BarShownHere())
+        height -= kBarHeight;
+    m_nVisibleRows = m_nLineHeight > 0 ? std::max(height, 0) / m_nLineHeight : 0;
     if (IsLineDetail())
         m_nVisibleRows = 1;
     if (m_nItemCount > 0)
@@ -524,26 +532,37 @@ bool CListCtrlText3Ex::RowToFileLine(int slot, int32_t& row)
     return true;
 }
 
-void CListCtrlText3Ex::PlaceHScrollBar()
+TDScrollBar* CListCtrlText3Ex::HostedBar() const
 {
     int index = -1;
     if (m_nID == ID_FILE_PANE1)
         index = 0;
     else if (m_nID == ID_FILE_PANE2)
         index = 1;
-    else if (m_nID == ID_FILE_PANE3 && m_pOwner->GetCompareMode() == 4)
+    else if (m_nID == ID_FILE_PANE3 && m_pOwner && m_pOwner->GetCompareMode() == 4)
         index = 2;
     else if (m_nID == ID_DETAIL_PANE2)
         index = 3;
-    TDScrollBar* bar = index >= 0 ? m_pOwner->m_aPaneBar[index] : nullptr;
-    if (!bar || !bar->IsCreated() || bar->GetParent() != this)
+    TDScrollBar* bar = index >= 0 && m_pOwner ? m_pOwner->m_aPaneBar[index] : nullptr;
+    return bar && bar->IsCreated() && bar->GetParent() == this ? bar : nullptr;
+}
+
+bool CListCtrlText3Ex::BarShownHere() const
+{
+    const tdxPaneSessionDetails* session = m_pOwner ? Session() : nullptr;
+    return HostedBar() && session && session->m_nWordWrap == 0;
+}
+
+void CListCtrlText3Ex::PlaceHScrollBar()
+{
+    TDScrollBar* bar = HostedBar();
+    if (!bar)
         return;
+    const bool detail = bar == m_pOwner->m_aPaneBar[3];
     const wxSize client = GetClientSize();
-    const int y = index == 3 ? m_nCharHeight + 2 : client.y - kBarHeight;
+    const int y = detail ? m_nCharHeight + 2 : client.y - kBarHeight;
     bar->SetSize(0, y, client.x, kBarHeight);
-    const tdxPaneSessionDetails* session = Session();
-    const bool show = index == 3 || (session && session->m_nWordWrap == 0);
-    bar->Show(show);
+    bar->Show(detail || BarShownHere());
 }
 
 void CListCtrlText3Ex::OnSize(wxSizeEvent&)

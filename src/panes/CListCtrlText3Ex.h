@@ -100,6 +100,10 @@ public:
     bool IsMapList() const { return m_nKind == PANE_KIND_MAP1 || m_nKind == PANE_KIND_MAP2; }
     bool RowToFileLine(int slot, int32_t& row);
     void PlaceHScrollBar();
+    // The page's horizontal bar that lives in this pane (null for none), and whether it is
+    // shown over the pane's bottom.
+    TDScrollBar* HostedBar() const;
+    bool BarShownHere() const;
 
     // Selection.
     bool SetItemState(int32_t row, uint32_t state, uint32_t mask, bool redraw);
