@@ -5,6 +5,8 @@
 #include "engine/tdxMessages.h"
 
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -29,9 +31,18 @@ tdxRealModals g_realModals;
 
 class tdxSeamMessages : public ItdxMessages {
 public:
+    // The box belongs to the window the user was in, and the focus goes back where it was:
+    // a box of no window leaves the window manager to focus something else, and the
+    // user's next F3 would go nowhere.
     void ShowMessage(const wxString& text, const wxString& caption, long style) override
     {
-        tdxPageModals().Message(nullptr, text, caption, style);
+        wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
+        wxWeakRef<wxWindow> top = focus ? wxGetTopLevelParent(focus) : nullptr;
+        tdxPageModals().Message(top, text, caption, style);
+        if (top && top->IsShown())
+            top->Raise();
+        if (focus && focus->IsShownOnScreen())
+            focus->SetFocus();
     }
 };
 ItdxPageModals* g_modals = &g_realModals;
