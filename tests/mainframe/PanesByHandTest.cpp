@@ -1,0 +1,455 @@
+// The compare panes of the real main window driven as a user drives them: real keys and
+// clicks through the X server, real resizes, and what is then on screen.
+#include "MainWindowFixture.h"
+
+#include "document/tdSessionDetails.h"
+#include "document/tdxPageModals.h"
+#include "engine/navigation/CNavigation.h"
+#include "engine/tdxMessages.h"
+#include "options/tdxOptions.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/CScaleDiffMap.h"
+#include "panes/TDScrollBar.h"
+#include "panes/tdxColumnHost.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
+#include "support/Program.h"
+#include "support/XDisplay.h"
+
+#include <gtk/gtk.h>
+#include <wx/clipbrd.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tdxtest::Click;
+using tdxtest::PressKeys;
+using tdxtest::WaitIdle;
+
+// Dark pixels (text) in a rectangle of a captured image.
+int InkIn(const wxImage& image, const wxRect& area)
+{
+    int ink = 0;
+    const wxRect inside = area.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 140)
+                ++ink;
+    return ink;
+}
+
+class PanesByHand : public MainWindowTest {
+protected:
+    // Files of `lines` lines, each `width` characters long, differing at the given lines.
+    bool CompareLines(int lines, int width, const std::vector<int>& changed, const wxString& status)
+    {
+        std::string a, b;
+        for (int i = 0; i < lines; ++i) {
+            std::string line = "line " + std::to_string(i + 1) + " ";
+            while (static_cast<int>(line.size()) < width)
+                line += static_cast<char>('a' + line.size() % 26);
+            a += line + "\n";
+            const bool change = std::find(changed.begin(), changed.end(), i + 1) != changed.end();
+            b += (change ? "changed " + line : line) + "\n";
+        }
+        return CompareFiles(m_dir.write("a.txt", a), m_dir.write("b.txt", b), status);
+    }
+    CTextModes* View() const { return m_main->GetActiveComparePage()->GetMainView(); }
+    CListCtrlText3Ex* Pane(int slot) const { return View()->m_pFilePane[slot]; }
+    // The middle of a row of a pane, in its client coordinates.
+    static wxPoint RowPoint(CListCtrlText3Ex* pane, int32_t row)
+    {
+        const int height = pane->GetLineHeight();
+        return {pane->GetClientSize().GetWidth() / 2, (row - pane->GetTopIndex()) * height + height / 2};
+    }
+    static std::vector<int32_t> SelectedRows(CListCtrlText3Ex* pane)
+    {
+        std::vector<int32_t> rows;
+        const tdxpanes::tdxRowSelection& selection = pane->GetSelection();
+        for (intptr_t at = selection.FirstPosition(); at;)
+            rows.push_back(selection.NextAt(at, pane->GetItemCount()));
+        // The anchor's row may be listed twice; it is drawn selected once.
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        return rows;
+    }
+    // Where the pane's horizontal bar (the page's, below the pane) stands.
+    int Horizontal(int slot) const { return m_main->GetActiveComparePage()->m_aPaneBar[slot]->GetThumbPosition(); }
+};
+
+// Every key of the pane's table, one after the other as a user presses them, with what the
+// user then sees: the selected row, both panes' top rows, where the focus is.
+TEST_F(PanesByHand, KeysMoveTheSelectionWithBothPanesInStep)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(CompareLines(300, 200, {5, 150, 290}, "Pair [ 1 - 2 ] - 3 Block(s) diff   3 : 3 Line(s) diff"));
+    CListCtrlText3Ex* left = Pane(0);
+    CListCtrlText3Ex* right = Pane(1);
+    ASSERT_TRUE(left && right);
+    const int32_t v = left->GetVisibleRowCount();
+    ASSERT_GT(v, 5);
+    ASSERT_EQ(right->GetVisibleRowCount(), v);
+
+    Click(left, RowPoint(left, 10));
+    WaitIdle();
+    ASSERT_EQ(left->GetSelectionMark(), 10);
+    ASSERT_EQ(wxWindow::FindFocus(), left);
+
+    struct Step {
+        const char* keys;
+        int32_t row; // selected row afterwards
+        int32_t top; // both panes' top row afterwards
+        int horizontal; // -1 none, 0 at the start, 1 past it
+    } steps[] = {
+        {"Down Down Down", 13, 0, 0},
+        {"Page_Down", 13 + v, v, 0},
+        {"Page_Up", 13, 0, 0},
+        {"Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up", 0, 0, 0},
+        {"Up", 0, 0, 0},
+        {"End", 0, 0, 1},
+        {"ctrl+Home", 0, 0, 1},
+        {"Home", 0, 0, 0},
+        {"ctrl+End", 0, 0, 0},
+        {"Page_Down Page_Down Page_Down", 3 * v, 3 * v, 0},
+    };
+    for (const Step& step : steps) {
+        PressKeys(step.keys);
+        WaitIdle();
+        SCOPED_TRACE(step.keys);
+        EXPECT_EQ(left->GetSelectionMark(), step.row);
+        EXPECT_EQ(left->GetTopIndex(), step.top);
+        EXPECT_EQ(right->GetTopIndex(), step.top);
+        EXPECT_EQ(wxWindow::FindFocus(), left);
+        const int h = Horizontal(0);
+        EXPECT_EQ(h > 0, step.horizontal == 1) << h;
+        EXPECT_EQ(Horizontal(1), h);
+    }
+
+    // Down on the last row shown scrolls both panes by one row, the selection stays in view.
+    Click(left, RowPoint(left, left->GetTopIndex() + v - 1));
+    WaitIdle();
+    const int32_t top = left->GetTopIndex();
+    ASSERT_EQ(left->GetSelectionMark(), top + v - 1) << "v " << v << " height " << left->GetLineHeight() << " client " << left->GetClientSize().GetHeight();
+    PressKeys("Down Down");
+    WaitIdle();
+    EXPECT_EQ(left->GetSelectionMark(), top + v + 1);
+    EXPECT_EQ(left->GetTopIndex(), top + 2);
+    EXPECT_EQ(right->GetTopIndex(), top + 2);
+    EXPECT_EQ(wxWindow::FindFocus(), left);
+
+    // Keys in the right pane move it and the left one alike.
+    Click(right, RowPoint(right, right->GetTopIndex() + 2));
+    WaitIdle();
+    PressKeys("Page_Up");
+    WaitIdle();
+    EXPECT_EQ(wxWindow::FindFocus(), right);
+    EXPECT_EQ(right->GetTopIndex(), top + 2 - v);
+    EXPECT_EQ(left->GetTopIndex(), top + 2 - v);
+}
+
+TEST_F(PanesByHand, ShiftClickSelectsTheRangeFromAnyRow)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(CompareLines(40, 20, {5}, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    CListCtrlText3Ex* left = Pane(0);
+    struct Case {
+        int32_t first, second;
+    } cases[] = {{0, 6}, {5, 2}, {5, 9}};
+    for (const Case& c : cases) {
+        Click(left, RowPoint(left, c.first));
+        Click(left, RowPoint(left, c.second), wxMOD_SHIFT);
+        WaitIdle();
+        std::vector<int32_t> expected;
+        for (int32_t r = std::min(c.first, c.second); r <= std::max(c.first, c.second); ++r)
+            expected.push_back(r);
+        EXPECT_EQ(SelectedRows(left), expected) << c.first << " to " << c.second;
+    }
+}
+
+// After the navigator's message the keys go on in the pane that had them.
+TEST_F(PanesByHand, AMessageGivesTheFocusBackToThePane)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(CompareLines(60, 20, {5, 30}, "Pair [ 1 - 2 ] - 2 Block(s) diff   2 : 2 Line(s) diff"));
+    CListCtrlText3Ex* left = Pane(0);
+    Click(left, RowPoint(left, 8));
+    WaitIdle();
+    ASSERT_EQ(wxWindow::FindFocus(), left);
+    // The box is answered with Return as a user answers it, once it has come up.
+    const char* answer[] = {"xdotool", "sleep", "1.5", "key", "Return", nullptr};
+    ASSERT_GT(wxExecute(const_cast<char**>(answer), wxEXEC_ASYNC), 0);
+    tdxPageMessages().ShowMessage("No next difference", "Tandemix Mevo", wxOK | wxICON_INFORMATION);
+    WaitIdle(200);
+    EXPECT_EQ(wxWindow::FindFocus(), left);
+    EXPECT_TRUE(m_main->IsActive());
+    // The next keys reach the pane.
+    PressKeys("Down Down");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return left->GetSelectionMark() == 10; }, 5000))
+        << "the keys after the message left the selection at row " << left->GetSelectionMark();
+}
+
+// The map beside the panes in either of its forms, and a click in it moves the panes there.
+class MapByHand : public PanesByHand, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MapByHand, IsShownAndAClickInItScrollsThePanes)
+{
+    const bool scrollable = GetParam();
+    m_options->m_bScaledMapOrScrollableMap = scrollable;
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(CompareLines(400, 20, {5, 200, 390}, "Pair [ 1 - 2 ] - 3 Block(s) diff   3 : 3 Line(s) diff"));
+    wxWindow* map = scrollable ? static_cast<wxWindow*>(View()->m_pMapList[0])
+                               : static_cast<wxWindow*>(View()->m_pScaledMap[0]);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return map->IsShownOnScreen(); }, 5000));
+    const wxSize size = map->GetClientSize();
+    EXPECT_GE(size.GetWidth(), 8);
+    EXPECT_GT(size.GetHeight(), 100);
+    // Its marks are drawn: not one colour all over.
+    const wxImage shown = tdxtest::Capture(map);
+    int colours = 0;
+    for (int y = 0; y < shown.GetHeight() && colours < 2; ++y)
+        if (shown.GetRed(size.GetWidth() / 2, y) != shown.GetRed(size.GetWidth() / 2, 0))
+            ++colours;
+    EXPECT_GT(colours, 0);
+    CListCtrlText3Ex* left = Pane(0);
+    ASSERT_EQ(left->GetTopIndex(), 0);
+    // The scaled map stands for the whole file; the list map shows a page of it.
+    const int y = scrollable ? size.GetHeight() - 5 : size.GetHeight() * 3 / 4;
+    Click(map, wxPoint(size.GetWidth() / 2, y));
+    WaitIdle();
+    EXPECT_GT(left->GetTopIndex(), 0);
+    EXPECT_EQ(Pane(1)->GetTopIndex(), left->GetTopIndex());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, MapByHand, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Scrollable" : "Scaled"; });
+
+// Visible white space when the option asks for it, drawn in the panes.
+TEST_F(PanesByHand, WhiteSpaceMarksAreDrawnWhenAsked)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string a = m_dir.write("a.txt", "x\n\t\t    \nend\n");
+    const std::string b = m_dir.write("b.txt", "y\n\t\t    \nend\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    CListCtrlText3Ex* left = Pane(0);
+    const int height = left->GetLineHeight();
+    const int textStart = left->GetColumnWidth(0) + left->GetColumnWidth(1);
+    const wxRect blankRow(textStart + 2, height + 2, 20 * left->GetCharWidth(), height - 4);
+    for (bool marks : {false, true}) {
+        m_options->m_bShowTabs = marks;
+        m_main->ApplyOptions(true, false); // as Preferences' OK applies them
+        left->Refresh();
+        WaitIdle();
+        EXPECT_EQ(InkIn(tdxtest::Capture(left), blankRow) > 0, marks) << (marks ? "marks asked" : "no marks");
+    }
+}
+
+// End shows the end of the longest line at the pane's right edge.
+TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    std::string longest(600, 'm');
+    longest += "END";
+    const std::string a = m_dir.write("a.txt", "short\n" + longest + "\nshort\n");
+    const std::string b = m_dir.write("b.txt", "other\n" + longest + "\nshort\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    CListCtrlText3Ex* left = Pane(0);
+    Click(left, RowPoint(left, 2));
+    PressKeys("End");
+    WaitIdle();
+    const wxImage shown = tdxtest::Capture(left);
+    const int height = left->GetLineHeight();
+    const int right = left->GetClientSize().GetWidth();
+    const int w = left->GetCharWidth();
+    // The long line's last characters stand at the right edge, not blank rows.
+    EXPECT_GT(InkIn(shown, wxRect(right - 6 * w, height + 2, 6 * w, height - 4)), 0);
+    EXPECT_EQ(InkIn(shown, wxRect(right - 6 * w, 2 * height + 2, 6 * w, height - 4)), 0);
+    PressKeys("Home");
+    WaitIdle();
+    EXPECT_EQ(Horizontal(0), 0);
+}
+
+// The encoding each pane's tool tells is the one its file was read with.
+TEST_F(PanesByHand, TheEncodingToolTellsTheEncodingRead)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string a = m_dir.write("a.txt", "plain\nlines\n");
+    const std::string b = m_dir.write("b.txt", "pl\xc3\xa4in\r\nlines\r\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   2 : 2 Line(s) diff"));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    EXPECT_EQ(page->GetPaneHeader(1)->GetToolBar()->GetToolShortHelp(ID_ENCODING_TOOL_BASE + 1), "ANSI");
+    EXPECT_EQ(page->GetPaneHeader(2)->GetToolBar()->GetToolShortHelp(ID_ENCODING_TOOL_BASE + 2), "UTF8");
+}
+
+// One ordinary Ctrl+V of a path into a path box opens that file.
+TEST_F(PanesByHand, PastingAPathOpensItOnce)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string a = m_dir.write("a.txt", "one\n");
+    const std::string b = m_dir.write("b.txt", "two\n");
+    const std::string c = m_dir.write("c.txt", "one\nthree\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    tdxComboBox* box = page->GetPaneHeader(2)->GetPathBox();
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(c)));
+    wxTheClipboard->Close();
+    Click(box);
+    PressKeys("ctrl+a ctrl+v");
+    // Opened into the pane at once (the compare waits for Go), the page titled after it.
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return page->GetSessionPath(2) == wxString::FromUTF8(c); }, 5000))
+        << page->GetSessionPath(2).utf8_string();
+    EXPECT_EQ(box->GetPath(), wxString::FromUTF8(c));
+}
+
+// The pane header at every width: every tool shown inside the toolbar, none over the path
+// box, the box as wide as the room allows.
+class PaneHeaderLayout : public PanesByHand {
+protected:
+    struct Layout {
+        wxRect box;
+        std::vector<wxRect> tools; // shown tools
+        int hidden = 0;            // tools the toolbar keeps off screen
+        wxSize toolbar;
+    };
+    static wxRect RectIn(GtkWidget* widget, GtkWidget* ancestor)
+    {
+        int x = 0, y = 0;
+        gtk_widget_translate_coordinates(widget, ancestor, 0, 0, &x, &y);
+        GtkAllocation a;
+        gtk_widget_get_allocation(widget, &a);
+        return {x, y, a.width, a.height};
+    }
+    // The toolkit's toolbar inside the window the library hands out.
+    static GtkWidget* FindToolbar(GtkWidget* widget)
+    {
+        if (!widget || GTK_IS_TOOLBAR(widget))
+            return widget;
+        GtkWidget* found = nullptr;
+        if (GTK_IS_CONTAINER(widget)) {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+            for (GList* i = children; i && !found; i = i->next)
+                found = FindToolbar(GTK_WIDGET(i->data));
+            g_list_free(children);
+        }
+        return found;
+    }
+    static Layout Measure(tdxTextCompareFrm* header)
+    {
+        Layout layout;
+        GtkWidget* bar = FindToolbar(static_cast<GtkWidget*>(header->GetToolBar()->GetHandle()));
+        if (!bar)
+            return layout;
+        GtkAllocation a;
+        gtk_widget_get_allocation(bar, &a);
+        layout.toolbar = {a.width, a.height};
+        GtkWidget* combo = static_cast<GtkWidget*>(header->GetPathBox()->GetHandle());
+        layout.box = RectIn(combo, bar);
+        GList* items = gtk_container_get_children(GTK_CONTAINER(bar));
+        for (GList* i = items; i; i = i->next) {
+            GtkWidget* item = GTK_WIDGET(i->data);
+            if (gtk_widget_is_ancestor(combo, item) || GTK_IS_SEPARATOR_TOOL_ITEM(item))
+                continue;
+            if (!gtk_widget_get_visible(item))
+                continue;
+            if (gtk_widget_get_child_visible(item) && gtk_widget_get_mapped(item))
+                layout.tools.push_back(RectIn(item, bar));
+            else
+                ++layout.hidden;
+        }
+        g_list_free(items);
+        return layout;
+    }
+    void Check(const char* name, int& lastBox)
+    {
+        SCOPED_TRACE(name);
+        tdMDIChildFrame* page = m_main->GetActiveComparePage();
+        for (int pane : {1, 2}) {
+            const Layout layout = Measure(page->GetPaneHeader(pane));
+            EXPECT_EQ(layout.hidden, 0) << "pane " << pane;
+            EXPECT_EQ(layout.tools.size(), 4u) << "pane " << pane;
+            EXPECT_GE(layout.box.width, 100) << "pane " << pane;
+            const wxRect inside(0, 0, layout.toolbar.GetWidth(), layout.toolbar.GetHeight());
+            for (const wxRect& tool : layout.tools) {
+                EXPECT_TRUE(inside.Contains(tool)) << "pane " << pane << " tool at " << tool.x;
+                EXPECT_FALSE(tool.Intersects(layout.box)) << "pane " << pane << " tool at " << tool.x << " box "
+                                                          << layout.box.x << "+" << layout.box.width;
+            }
+            if (pane == 1) {
+                EXPECT_GE(layout.box.width, lastBox);
+                lastBox = layout.box.width;
+            }
+        }
+    }
+};
+
+TEST_F(PaneHeaderLayout, EveryToolShownBesideThePathBoxAtEveryWidth)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    int lastBox = 0;
+    // Before any file: the box drawn, empty.
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(900, 700)));
+    WaitIdle(100);
+    Check("empty at 900", lastBox);
+    lastBox = 0;
+    ASSERT_TRUE(CompareLines(30, 40, {3}, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    for (int width : {900, 1200, 1600}) {
+        ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(width, 700)));
+        WaitIdle(100);
+        Check(std::to_string(width).c_str(), lastBox);
+    }
+    ASSERT_TRUE(tdxtest::MaximizeTop(m_main));
+    WaitIdle(100);
+    Check("maximised", lastBox);
+    ASSERT_TRUE(tdxtest::MaximizeTop(m_main, false));
+    // Far too narrow for the tools: no toolkit warning either (the process checks stderr).
+    tdxtest::ResizeTop(m_main, wxSize(300, 500)); // the window may keep a larger minimum
+    WaitIdle(100);
+    lastBox = 0;
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1000, 700)));
+    WaitIdle(100);
+    Check("back to 1000", lastBox);
+}
+
+// The real program started again and again on long lines: every start shows them whole
+// (the panes once measured their text before the font was there and cut every line at 20
+// characters until F5), and prints no toolkit warning beyond those still being mended.
+TEST(PanesOfTheProgram, EveryStartShowsTheLinesWhole)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    std::string a, b;
+    for (int i = 0; i < 60; ++i) {
+        std::string line = std::to_string(i) + ":";
+        while (line.size() < 200)
+            line += "word ";
+        a += line + "\n";
+        b += (i % 9 == 4 ? "x" + line : line) + "\n";
+    }
+    const std::string left = files.write("old.txt", a);
+    const std::string right = files.write("new.txt", b);
+    for (int start = 0; start < 6; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        tdxtest::Program run({TDX_PROGRAM, left, right});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        // Text past the 40th character of the lines, in both panes: the left pane spans the
+        // window's left half, the right pane its right half, below the headers.
+        const auto wholeLines = [&] {
+            const wxImage shown = run.Capture(window);
+            const int w = shown.GetWidth(), h = shown.GetHeight();
+            return InkIn(shown, wxRect(w * 39 / 100, h * 35 / 100, w * 8 / 100, h * 15 / 100)) > 20 &&
+                   InkIn(shown, wxRect(w * 89 / 100, h * 35 / 100, w * 8 / 100, h * 15 / 100)) > 20;
+        };
+        EXPECT_TRUE(tdxtest::WaitFor(wholeLines, 20000));
+        EXPECT_EQ(run.CloseAndWait(window), 0);
+        for (const std::string& line : run.ToolkitWarnings())
+            EXPECT_TRUE(tdxtest::IsWarningBeingMended(line)) << line;
+    }
+}
+
+} // namespace
