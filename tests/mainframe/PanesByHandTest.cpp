@@ -271,6 +271,19 @@ TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
     PressKeys("Home");
     WaitIdle();
     EXPECT_EQ(Horizontal(0), 0);
+
+    // Scrolled to the far right, View > Just Differences: the short lines left are drawn
+    // from their start, and the bar says so.
+    PressKeys("End");
+    WaitIdle();
+    ASSERT_GT(Horizontal(0), 0);
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    PressKeys("ctrl+d");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return page->m_nViewFilter == VIEW_DIFFERENT && !page->IsBusy(); }, 10000));
+    WaitIdle();
+    EXPECT_EQ(Horizontal(0), 0);
+    const int textStart = left->GetColumnWidth(0) + left->GetColumnWidth(1);
+    EXPECT_GT(InkIn(tdxtest::Capture(left), wxRect(textStart, 2, 5 * w, height - 4)), 0);
 }
 
 // The encoding each pane's tool tells is the one its file was read with.
