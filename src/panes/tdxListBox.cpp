@@ -4,9 +4,14 @@
 #include "panes/tdxOutputRecords.h"
 #include "panes/tdxPanesText.h"
 
+#include <wx/accel.h>
 #include <wx/arrstr.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/tokenzr.h>
 #include <wx/wupdlock.h>
+
+#include <memory>
 
 stOutputListOptions OutputListOptionsFromSettings()
 {
@@ -37,6 +42,66 @@ tdxListBox::tdxListBox(wxWindow* pParent, wxWindowID nId, const wxPoint& pos, co
     : wxListBox(pParent, nId, pos, size, 0, nullptr, style)
 {
     Bind(wxEVT_LISTBOX_DCLICK, &tdxListBox::OnDoubleClick, this);
+    Bind(wxEVT_KEY_DOWN, &tdxListBox::OnKeyDown, this);
+}
+
+namespace {
+
+wxMenuItem* FindKeyItem(wxMenu* pMenu, int nFlags, int nCode)
+{
+    for (wxMenuItem* item : pMenu->GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            if (wxMenuItem* found = FindKeyItem(item->GetSubMenu(), nFlags, nCode))
+                return found;
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> key(item->GetAccel());
+        if (key && key->GetFlags() == nFlags && key->GetKeyCode() == nCode)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool RunMenuKey(wxWindow* pFrom, const wxKeyEvent& event)
+{
+    if (!event.ControlDown())
+        return false;
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(pFrom), wxFrame);
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    if (!bar)
+        return false;
+    int flags = wxACCEL_CTRL;
+    if (event.AltDown())
+        flags |= wxACCEL_ALT;
+    if (event.ShiftDown())
+        flags |= wxACCEL_SHIFT;
+    const int code = event.GetKeyCode();
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        wxMenuItem* item = FindKeyItem(bar->GetMenu(i), flags, code);
+        if (!item)
+            continue;
+        if (!item->IsEnabled() || !bar->IsEnabledTop(i))
+            return false;
+        int checked = -1;
+        if (item->IsCheckable()) {
+            item->Check(!item->IsChecked());
+            checked = item->IsChecked() ? 1 : 0;
+        }
+        item->GetMenu()->SendEvent(item->GetId(), checked);
+        return true;
+    }
+    return false;
+}
+
+void tdxListBox::OnKeyDown(wxKeyEvent& event)
+{
+    // The list's own bindings (Ctrl+P and Ctrl+N move in it, Ctrl+F searches it) would be
+    // seen before the window's menu keys, and the list is where the focus rests after a
+    // compare: a key a menu entry carries runs the entry's command.
+    if (!RunMenuKey(this, event))
+        event.Skip();
 }
 
 int tdxListBox::AddTextBlock(const wxString& text, const OUTWINSTRUCT* pRecord, bool bNoSeparator)

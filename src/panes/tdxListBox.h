@@ -34,4 +34,9 @@ public:
 
 private:
     void OnDoubleClick(wxCommandEvent&) {}
+    void OnKeyDown(wxKeyEvent& event);
 };
+
+// Runs the enabled menu entry of the window's menu bar that carries the key (with Ctrl) of
+// the event; true when one ran.
+bool RunMenuKey(wxWindow* pFrom, const wxKeyEvent& event);

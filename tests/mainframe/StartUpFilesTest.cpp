@@ -1,0 +1,140 @@
+// The real program started over configuration files a user may have: each start has a
+// backup of an earlier run in place. After it, every earlier backup is whole, a replaced
+// file's old bytes are kept beside it, the user was told at most once, and the menus work.
+#include "support/GuiTest.h"
+#include "support/Program.h"
+#include "support/RealInput.h"
+#include "support/XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tdxtest::Program;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// A message box is a small window; the main window is not.
+bool IsMessageBox(const Program& run, const std::string& window)
+{
+    return run.Geometry(window).GetWidth() < 700;
+}
+
+// The toolkit warnings of a run, less those still being mended elsewhere.
+std::string NewWarnings(const Program& run)
+{
+    std::string found;
+    for (const std::string& line : run.ToolkitWarnings())
+        if (!tdxtest::IsWarningBeingMended(line))
+            found += line + "\n";
+    return found;
+}
+
+} // namespace
+
+TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
+{
+    TDX_NEED_DISPLAY();
+    // The files a first run writes, and the settings that record their versions.
+    Program first({TDX_PROGRAM});
+    const std::string firstWindow = first.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(firstWindow.empty()) << first.Output();
+    ASSERT_EQ(first.CloseAndWait(firstWindow), 0) << first.Output();
+    const std::string commands = ReadFile(first.OptionsFolder() + "/commands.xml");
+    const std::string menu = ReadFile(first.OptionsFolder() + "/MenuConfig.xml");
+    const std::string tool = ReadFile(first.OptionsFolder() + "/ToolConfig.xml");
+    const std::string slot = "Name=\"ID_VIEW_GO\" CustomShortcut=\"\" CustomLabel=\"\"";
+    ASSERT_NE(commands.find(slot), std::string::npos);
+    ASSERT_NE(tool.find("<TDX_MENU_TOOL"), std::string::npos);
+
+    struct stCase {
+        const char* m_pName;
+        const char* m_pFile;
+        std::string m_bytes;     // empty: a folder takes the file's place
+        const char* m_pCaption;  // of the one message, or nullptr for none
+        bool m_bReplaced;
+    } cases[] = {
+        {"damaged", "commands.xml", commands.substr(0, commands.size() / 2), "Tandemix Mevo", true},
+        {"another version", "MenuConfig.xml", Replace(menu, "2.2.2.0", "2.1.0.0"), "Tandemix Mevo", true},
+        {"UTF-8 in an ASCII file", "commands.xml",
+         Replace(commands, slot, "Name=\"ID_VIEW_GO\" CustomShortcut=\"F9::::\" CustomLabel=\"D\xC3\xA9marrer\""),
+         nullptr, false},
+        {"an empty menu layout", "MenuConfig.xml",
+         "<?xml version=\"1.0\"?>\n<TDX_MENU_TOOL version=\"2.2.2.0\">\n<MenuBar>\n</MenuBar>\n</TDX_MENU_TOOL>\n",
+         "Tandemix Mevo", true},
+        {"a wrong root element", "ToolConfig.xml",
+         Replace(Replace(tool, "<TDX_MENU_TOOL", "<TOOLS"), "</TDX_MENU_TOOL>", "</TOOLS>"), "Tandemix Mevo", true},
+        // The library leaves the title of a box captioned "Message" blank.
+        {"a folder in the file's place", "commands.xml", "", "", false},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        tdxtest::TempDir home;
+        fs::copy(first.Home().path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
+        const std::string folder = home.file(".orv/tdx/");
+        const std::string path = folder + c.m_pFile;
+        const std::string earlier = std::string("an earlier backup of ") + c.m_pFile;
+        home.write(std::string(".orv/tdx/") + c.m_pFile + ".bak", earlier);
+        fs::remove(path);
+        if (c.m_bytes.empty())
+            fs::create_directory(path);
+        else
+            home.write(std::string(".orv/tdx/") + c.m_pFile, c.m_bytes);
+
+        Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
+        std::string window = run.WaitForWindow(c.m_pCaption ? c.m_pCaption : "Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        if (c.m_pCaption) {
+            ASSERT_TRUE(IsMessageBox(run, window)) << "no message before the main window";
+            run.Keys(window, "Return");
+            ASSERT_TRUE(tdxtest::WaitFor([&] {
+                const std::vector<std::string> shown = run.Windows(c.m_pCaption);
+                return shown.size() != 1 || shown[0] != window;
+            }, 10000));
+            window = run.WaitForWindow("Tandemix Mevo");
+            ASSERT_FALSE(window.empty()) << run.Output();
+        }
+        // Told once: the main window is the only window left, and the menus are there.
+        ASSERT_FALSE(IsMessageBox(run, window)) << "a second message";
+        EXPECT_EQ(run.Windows("Tandemix Mevo").size(), 1u);
+        EXPECT_TRUE(run.Windows("").empty());
+        run.Keys(window, "alt+e Up Return");
+        const std::string preferences = run.WaitForWindow("Preferences", 10000);
+        ASSERT_FALSE(preferences.empty()) << "no Edit menu\n" << run.Output();
+        run.Close(preferences);
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Preferences").empty(); }, 10000));
+        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+
+        EXPECT_EQ(ReadFile(path + ".bak"), earlier);
+        if (c.m_bReplaced) {
+            EXPECT_EQ(ReadFile(path + ".bak.2"), c.m_bytes);
+            EXPECT_NE(ReadFile(path), c.m_bytes);
+        } else {
+            EXPECT_FALSE(fs::exists(path + ".bak.2"));
+            if (!c.m_bytes.empty())
+                EXPECT_EQ(ReadFile(path), c.m_bytes);
+            else
+                EXPECT_TRUE(fs::is_directory(path));
+        }
+        EXPECT_EQ(NewWarnings(run), "");
+    }
+}
