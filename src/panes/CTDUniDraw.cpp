@@ -258,6 +258,13 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     }
     wxDC& dc = *info.m_pDC;
     const bool printing = printKind != 0;
+    // A print's texts go through the print's own layout (see tdxPrintedText.h).
+    const auto drawText = [&](const wxString& text, int x, int y) {
+        if (printing)
+            m_pOwner->PrintedText().Draw(dc, text, x, y);
+        else
+            dc.DrawText(text, x, y);
+    };
     wxRect rect(info.m_nLeft, info.m_nTop, info.m_nRight - info.m_nLeft, info.m_nBottom - info.m_nTop);
     GuardWideRow(rect, true);
 
@@ -349,7 +356,8 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         const bool has = node && ownState <= 1 && lineNumber > 0;
         if (has)
             FormatNumber(lineNumber, digits, 16, 10);
-        DrawTextAt(dc, wxPoint(rect.x + 2, rect.y), digits, lineNumber, selected, !has);
+        if (has)
+            drawText(digits, rect.x + 2, rect.y);
         position = rect.x + 2 + w0;
     }
     if (indicate) {
@@ -357,7 +365,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         const bool pathsGiven = session->GetPath(1)[0] != 0 && session->GetPath(2)[0] != 0;
         const wchar_t* marker = m_pOwner->m_nViewFilter == VIEW_MATCHING || !pathsGiven ? L"" : DifferenceMarker(stateA, stateB);
         if (m_bLeftFilePane && marker[0])
-            dc.DrawText(marker, position + 3, rect.y);
+            drawText(marker, position + 3, rect.y);
         position += w1;
     }
     if (numberStep || indicate)
@@ -378,7 +386,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     } else {
         dc.SetTextForeground(text);
     }
-    dc.DrawText(shown, position, rect.y);
+    drawText(shown, position, rect.y);
 }
 
 void CTDUniDraw::DrawLineDetailItem(stDrawItemInfo& info, CListCtrlText3Ex* pane)

@@ -9,6 +9,7 @@
 #include "engine/navigation/CNavigation.h"
 #include "engine/tdxNavFacadeModel.h"
 #include "panes/tdxPaneRecords.h"
+#include "panes/tdxPrintedText.h"
 
 #include <wx/font.h>
 #include <wx/gdicmn.h>
@@ -287,10 +288,13 @@ public:
     {
         m_nPrinting = printing;
         m_printedExtents.Clear();
+        m_printedText.Clear();
     }
     // Text sizes one print measures again for every row (the widest line number, the
     // marker column); they are kept for the print that measured them only.
     tdxPrintedExtents& PrintedExtents() { return m_printedExtents; }
+    // The row texts of that print.
+    tdxPrintedText& PrintedText() { return m_printedText; }
 
     int32_t m_nViewFilter = VIEW_ALL;
     int32_t m_nActiveFile = 1;
@@ -301,4 +305,5 @@ public:
 private:
     int32_t m_nPrinting = 0;
     tdxPrintedExtents m_printedExtents;
+    tdxPrintedText m_printedText;
 };
