@@ -5,7 +5,6 @@
 #include "support/GuiTest.h"
 #include "support/Program.h"
 #include "support/RealInput.h"
-#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +21,26 @@ bool SameImage(const wxImage& a, const wxImage& b)
            std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
 }
 
-std::string NewWarnings(const Program& run)
+// The window's bottom band: a preview's status bar, which names the page shown ("Page 2 of
+// 3"); the page itself changes at every drawing, as its header tells the time.
+wxImage Shown(const Program& run, const std::string& window)
 {
-    std::string found;
-    for (const std::string& line : run.ToolkitWarnings())
-        if (!tdxtest::IsWarningBeingMended(line))
-            found += line + "\n";
-    return found;
+    const wxImage all = run.Capture(window);
+    return all.IsOk() && all.GetHeight() > 40 ? all.GetSubImage(wxRect(0, all.GetHeight() - 24, all.GetWidth(), 24))
+                                              : all;
+}
+
+// What the window shows once its drawing has settled (two captures alike).
+wxImage Settled(const Program& run, const std::string& window)
+{
+    wxImage last = Shown(run, window);
+    tdxtest::WaitFor([&] {
+        wxImage now = Shown(run, window);
+        const bool same = SameImage(now, last);
+        last = now;
+        return same;
+    }, 10000);
+    return last;
 }
 
 } // namespace
@@ -54,7 +66,15 @@ TEST(PrintProgram, WithoutAQueueCtrlPPrintsToAFileAndThePreviewHasItsPages)
     const std::string window = run.WaitForWindow("Tandemix Mevo");
     ASSERT_FALSE(window.empty()) << run.Output();
 
-    // After the compare the focus rests in the output list, whose own Ctrl+P would move in it.
+    // Once the compare shows, the focus rests in the output list, whose own Ctrl+P would
+    // move in it.
+    wxImage main;
+    tdxtest::WaitFor([&] { // the drawing settled
+        wxImage now = run.Capture(window);
+        const bool same = SameImage(now, main);
+        main = now;
+        return same;
+    }, 10000);
     run.Keys(window, "ctrl+p");
     const std::string dialog = run.WaitForWindow("Print", 15000);
     ASSERT_FALSE(dialog.empty()) << "no print dialog\n" << run.Output();
@@ -75,18 +95,19 @@ TEST(PrintProgram, WithoutAQueueCtrlPPrintsToAFileAndThePreviewHasItsPages)
     ASSERT_FALSE(preview.empty()) << run.Output();
     ASSERT_TRUE(tdxtest::WaitFor([&] { return run.Capture(preview).IsOk(); }, 5000));
     int shown = 1;
-    wxImage page = run.Capture(preview);
+    wxImage page = Settled(run, preview);
+    const wxRect frame = run.Geometry(preview);
+    run.Click(preview, wxPoint(frame.width / 2, frame.height / 2)); // the page takes the keys
     for (int step = 0; step < pages + 2; ++step) {
         run.Keys(preview, "ctrl+Next");
-        wxImage next;
-        if (!tdxtest::WaitFor([&] { return !SameImage(next = run.Capture(preview), page); }, 3000))
+        if (!tdxtest::WaitFor([&] { return !SameImage(Shown(run, preview), page); }, 5000))
             break;
         ++shown;
-        page = next;
+        page = Settled(run, preview);
     }
     EXPECT_EQ(shown, pages);
     run.Close(preview);
     EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Tandemix - Print Preview").empty(); }, 10000));
     EXPECT_EQ(run.CloseAndWait(window), 0) << run.Output();
-    EXPECT_EQ(NewWarnings(run), "");
+    EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
 }

@@ -7,23 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
-
 using tdxtest::Program;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 TEST(Program, VersionAndBadLinesNeedNoDisplay)
 {
@@ -50,10 +37,10 @@ TEST(Program, FirstRunWritesTheFilesAndCloseKeepsTheLayout)
     for (const char* name : {"tdx.conf", "tdx.conf_vol", "commands.xml", "MenuConfig.xml", "ToolConfig.xml"})
         EXPECT_TRUE(std::ifstream(run.OptionsFolder() + "/" + name).good()) << name;
     ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
-    const std::string options = ReadFile(run.OptionsFolder() + "/tdx.conf");
+    const std::string options = tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf");
     for (const char* line : {"CommandsVersion=2200", "MenuVersion=2200", "ToolbarVersion=2201", "KeyMapMode=0"})
         EXPECT_NE(options.find(line), std::string::npos) << line;
-    const std::string state = ReadFile(run.OptionsFolder() + "/tdx.conf_vol");
+    const std::string state = tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf_vol");
     EXPECT_EQ(state.rfind("[Settings]\nConfig\\ Version=5\n", 0), 0u);
     EXPECT_EQ(options.rfind("[Settings]\nConfig\\ Version=5\n", 0), 0u);
     EXPECT_NE(state.find("State="), std::string::npos) << state;
@@ -71,7 +58,7 @@ TEST(Program, FirstRunWritesTheFilesAndCloseKeepsTheLayout)
     EXPECT_TRUE(tdxtest::WaitFor([&] { return again.Geometry(window2).GetWidth() > 900; }, 20000));
     const wxRect shown = again.Geometry(window2);
     EXPECT_EQ(again.CloseAndWait(window2), 0) << again.Output();
-    EXPECT_NE(ReadFile(run.OptionsFolder() + "/tdx.conf_vol").find("|1000|720\n"), std::string::npos)
+    EXPECT_NE(tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf_vol").find("|1000|720\n"), std::string::npos)
         << "shown at " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
 }
 

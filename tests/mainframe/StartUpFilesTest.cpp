@@ -4,13 +4,10 @@
 #include "support/GuiTest.h"
 #include "support/Program.h"
 #include "support/RealInput.h"
-#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tdxtest::Program;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
@@ -39,16 +28,6 @@ bool IsMessageBox(const Program& run, const std::string& window)
     return run.Geometry(window).GetWidth() < 700;
 }
 
-// The toolkit warnings of a run, less those still being mended elsewhere.
-std::string NewWarnings(const Program& run)
-{
-    std::string found;
-    for (const std::string& line : run.ToolkitWarnings())
-        if (!tdxtest::IsWarningBeingMended(line))
-            found += line + "\n";
-    return found;
-}
-
 } // namespace
 
 TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
@@ -59,9 +38,9 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
     const std::string firstWindow = first.WaitForWindow("Tandemix Mevo");
     ASSERT_FALSE(firstWindow.empty()) << first.Output();
     ASSERT_EQ(first.CloseAndWait(firstWindow), 0) << first.Output();
-    const std::string commands = ReadFile(first.OptionsFolder() + "/commands.xml");
-    const std::string menu = ReadFile(first.OptionsFolder() + "/MenuConfig.xml");
-    const std::string tool = ReadFile(first.OptionsFolder() + "/ToolConfig.xml");
+    const std::string commands = tdxtest::FileBytes(first.OptionsFolder() + "/commands.xml");
+    const std::string menu = tdxtest::FileBytes(first.OptionsFolder() + "/MenuConfig.xml");
+    const std::string tool = tdxtest::FileBytes(first.OptionsFolder() + "/ToolConfig.xml");
     const std::string slot = "Name=\"ID_VIEW_GO\" CustomShortcut=\"\" CustomLabel=\"\"";
     ASSERT_NE(commands.find(slot), std::string::npos);
     ASSERT_NE(tool.find("<TDX_MENU_TOOL"), std::string::npos);
@@ -124,17 +103,17 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
         EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Preferences").empty(); }, 10000));
         ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
 
-        EXPECT_EQ(ReadFile(path + ".bak"), earlier);
+        EXPECT_EQ(tdxtest::FileBytes(path + ".bak"), earlier);
         if (c.m_bReplaced) {
-            EXPECT_EQ(ReadFile(path + ".bak.2"), c.m_bytes);
-            EXPECT_NE(ReadFile(path), c.m_bytes);
+            EXPECT_EQ(tdxtest::FileBytes(path + ".bak.2"), c.m_bytes);
+            EXPECT_NE(tdxtest::FileBytes(path), c.m_bytes);
         } else {
             EXPECT_FALSE(fs::exists(path + ".bak.2"));
             if (!c.m_bytes.empty())
-                EXPECT_EQ(ReadFile(path), c.m_bytes);
+                EXPECT_EQ(tdxtest::FileBytes(path), c.m_bytes);
             else
                 EXPECT_TRUE(fs::is_directory(path));
         }
-        EXPECT_EQ(NewWarnings(run), "");
+        EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
     }
 }

@@ -33,7 +33,9 @@ std::string Number(long value)
     return std::to_string(value);
 }
 
-std::string ReadAll(const std::string& path)
+} // namespace
+
+std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -41,7 +43,14 @@ std::string ReadAll(const std::string& path)
     return text.str();
 }
 
-} // namespace
+std::string NewToolkitWarnings(const Program& run)
+{
+    std::string found;
+    for (const std::string& line : run.ToolkitWarnings())
+        if (!IsWarningBeingMended(line))
+            found += line + "\n";
+    return found;
+}
 
 std::string XTool(const std::vector<std::string>& argv, int timeoutMs)
 {
@@ -219,7 +228,7 @@ int Program::CloseAndWait(const std::string& window, int timeoutMs)
 
 std::string Program::Output() const
 {
-    return ReadAll(m_outputPath);
+    return FileBytes(m_outputPath);
 }
 
 std::vector<std::string> Program::ToolkitWarnings() const

@@ -66,6 +66,11 @@ private:
     int m_status = -1;
 };
 
+// The bytes of a file, "" when it cannot be read.
+std::string FileBytes(const std::string& path);
+// The run's ToolkitWarnings that are not among those still being mended, one a line.
+std::string NewToolkitWarnings(const Program& run);
+
 // Runs a short command of the X tools (argv form) on the test's display; its output.
 std::string XTool(const std::vector<std::string>& argv, int timeoutMs = 20000);
 
