@@ -1,11 +1,7 @@
 // The Preferences dialog as the program runs it: opened from the Edit menu of the real main
 // window over a compare page, OK rebuilding the menus and writing both option files and
 // commands.xml, and everything back after a restart; the tab stop message in a real box.
-#include "PrefsFixture.h"
-
-#include "mainframe/MainWindowFixture.h"
-#include "app/tdxUiHooks.h"
-#include "commands/tdxCommandIcons.h"
+#include "PrefsProgram.h"
 
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -14,39 +10,17 @@
 
 namespace {
 
-class PrefsMainWindow : public MainWindowTest, public KeyPageDriver {
+class PrefsMainWindow : public PrefsProgram, public KeyPageDriver {
 protected:
-    PrefsMainWindow()
-    {
-        g_messages.clear();
-        g_messageAnswer = wxOK;
-        tdxSetPrefsMessageHook(&RecordMessage);
-        tdxInstallCommandIcons(); // as the program does
-    }
-    ~PrefsMainWindow() override
-    {
-        tdxSetPrefsMessageHook(nullptr);
-        tdxapp::SetCommandBitmapProvider({});
-    }
-
     Configuration* KeyDialog() const override { return m_dialog; }
 
     bool OpenOverAComparePage()
     {
-        if (!MakeMainWindow())
+        if (!StartOverAComparePage())
             return false;
-        const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
-        const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
-        EXPECT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
-        wxCommandEvent menu(wxEVT_MENU, 5022);
-        menu.SetEventObject(m_main);
-        m_main->ProcessWindowEvent(menu);
-        tdxtest::RunPendingEvents();
-        m_dialog = nullptr;
-        for (wxWindow* child : m_main->GetChildren())
-            if (auto* dialog = dynamic_cast<Configuration*>(child))
-                m_dialog = dialog;
-        return m_dialog && m_dialog->IsShown();
+        EXPECT_EQ(m_main->GetActiveComparePage()->m_strStatusText,
+                  wxString(L"Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        return SendPreferencesCommand() != nullptr;
     }
     void Press(int id)
     {
@@ -70,24 +44,12 @@ protected:
         return wxDynamicCast(m_dialog->GetPageBook()->GetPage(size_t(page))->FindWindow(id), wxCheckBox)->GetValue();
     }
     wxString MenuLabel(int id) { return m_main->GetMenuBar()->FindItem(id)->GetItemLabel(); }
-    void Restart()
-    {
-        m_main->Destroy();
-        tdxtest::RunPendingEvents();
-        m_main = nullptr;
-        m_dialog = nullptr;
-        m_state.reset();
-        tdxOptions::Destroy();
-        m_options = tdxOptions::Get();
-    }
     wxString Conf()
     {
         wxString text;
         wxFFile(g_strConfigFile).ReadAll(&text);
         return text;
     }
-
-    Configuration* m_dialog = nullptr;
 };
 
 TEST_F(PrefsMainWindow, AShortcutAndThePagesOptionsSurviveOkAndARestart)

@@ -1,14 +1,11 @@
-// The Preferences dialog as a user drives it over the real main window: opened from the
-// Edit menu with keys, every option of the compare, ignore, file handling, date/time,
-// layout and backup pages changed by clicks and typing, each store read back from
-// tdx.conf, and everything shown again after a restart; keys in the capture field, the
-// window manager's close, and the page list's fit.
-#include "PrefsFixture.h"
+// The Preferences dialog as a user drives it over the real main window, by clicks, keys
+// and typing through the X server: every option of the compare, ignore, file handling,
+// date/time, layout and backup pages changed, each store read back from tdx.conf, and
+// everything shown again after a restart; keys in the capture field, the window manager's
+// close, a refused tab stop, and the page list's fit.
 #include "PrefsInput.h"
+#include "PrefsProgram.h"
 
-#include "mainframe/MainWindowFixture.h"
-#include "app/tdxUiHooks.h"
-#include "commands/tdxCommandIcons.h"
 #include "options/tdxIniText.h"
 #include "options/tdxValueForms.h"
 
@@ -80,76 +77,19 @@ T* FindLabelled(wxWindow* root, const wxString& label)
     return nullptr;
 }
 
-class PrefsUser : public MainWindowTest {
+class PrefsUser : public PrefsProgram {
 protected:
-    PrefsUser()
-    {
-        g_messages.clear();
-        g_messageAnswer = wxOK;
-        tdxSetPrefsMessageHook(&RecordMessage);
-        tdxInstallCommandIcons();
-    }
-    ~PrefsUser() override
-    {
-        tdxSetPrefsMessageHook(nullptr);
-        tdxapp::SetCommandBitmapProvider({});
-    }
-
-    // The real main window over a compare of two files; false without a display, xdotool
-    // or a window manager.
-    bool StartProgram()
-    {
-        if (!MakeMainWindow() || !HaveInputTools())
-            return false;
-        const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
-        const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
-        tdMDIChildFrame* page = m_main->GetActiveComparePage();
-        if (!page)
-            return false;
-        tdxStartupArgs args;
-        args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(a), wxString::FromUTF8(b)};
-        args.m_aParams = args.m_mapPaths[STARTUP_PATH_FILE];
-        args.m_bNoArguments = false;
-        m_main->RunStartupArgs(args);
-        // The options chosen (ignore options among them) decide what the compare finds.
-        return WaitFor(
-            [&] {
-                CTextModes* view = page->GetMainView();
-                return !page->m_nBusy.load() && view && view->IsReady(true) && !page->m_strStatusText.empty();
-            },
-            10000);
-    }
-    void Restart()
-    {
-        m_main->Destroy();
-        tdxtest::RunPendingEvents();
-        m_main = nullptr;
-        m_dialog = nullptr;
-        m_state.reset();
-        tdxOptions::Destroy();
-        m_options = tdxOptions::Get();
-    }
-    // Edit > Preferences..., the main window's command 5022.
+    // The real main window over a compare page; false without a display, xdotool or a
+    // window manager.
+    bool StartProgram() { return HaveInputTools() && StartOverAComparePage(); }
+    // Edit > Preferences..., then the window manager's focus on the dialog.
     Configuration* OpenPreferences()
     {
-        wxCommandEvent menu(wxEVT_MENU, 5022);
-        menu.SetEventObject(m_main);
-        m_main->ProcessWindowEvent(menu);
-        EXPECT_TRUE(WaitFor([&] {
-            m_dialog = FindDialog();
-            return m_dialog && m_dialog->IsShownOnScreen();
-        }));
+        EXPECT_TRUE(SendPreferencesCommand());
         if (m_dialog) {
             EXPECT_TRUE(Activate(m_dialog));
         }
         return m_dialog;
-    }
-    Configuration* FindDialog()
-    {
-        for (wxWindow* child : m_main->GetChildren())
-            if (auto* dialog = dynamic_cast<Configuration*>(child))
-                return dialog;
-        return nullptr;
     }
     void Press(int id)
     {
@@ -159,8 +99,6 @@ protected:
     }
     template <class T> T* Control(int id) { return wxDynamicCast(m_dialog->FindWindow(id), T); }
     wxString ConfPath() const { return g_strConfigFile; }
-
-    Configuration* m_dialog = nullptr;
 };
 
 // How a row's control is changed and read back.
