@@ -148,7 +148,7 @@ void Program::Type(const std::string& window, const std::string& text) const
 void Program::Click(const std::string& window, wxPoint at, int modifiers, int button) const
 {
     const wxRect rect = Geometry(window);
-    std::vector<std::string> argv{"xdotool", "mousemove", "--sync", Number(rect.x + at.x), Number(rect.y + at.y)};
+    std::vector<std::string> argv = PointerMove(wxPoint(rect.x + at.x, rect.y + at.y));
     std::vector<std::string> held;
     if (modifiers & wxMOD_SHIFT)
         held.push_back("shift");

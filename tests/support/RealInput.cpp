@@ -111,7 +111,7 @@ void Pointer(wxWindow* window, wxPoint at, int modifiers, const std::vector<std:
              bool settle = true)
 {
     const wxPoint point = ScreenPoint(window, at);
-    std::vector<std::string> argv{"xdotool", "mousemove", "--sync", Number(point.x), Number(point.y)};
+    std::vector<std::string> argv = PointerMove(point);
     const std::vector<std::string> held = ModifierNames(modifiers);
     for (const std::string& key : held) {
         argv.push_back("keydown");
@@ -216,6 +216,15 @@ ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs)
     drain();
     close(out[0]);
     return run;
+}
+
+std::vector<std::string> PointerMove(wxPoint screen)
+{
+    // A waiting move to where the pointer already is waits for a motion that never comes
+    // (15 s under openbox): a step aside first, so the wait always sees one.
+    const int aside = screen.x > 0 ? screen.x - 1 : screen.x + 1;
+    return {"xdotool", "mousemove", Number(aside), Number(screen.y),
+            "mousemove", "--sync", Number(screen.x), Number(screen.y)};
 }
 
 unsigned long XWindowOf(wxTopLevelWindow* top)

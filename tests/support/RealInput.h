@@ -34,6 +34,10 @@ struct ToolRun {
 };
 ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs = 20000);
 
+// The xdotool command that moves the pointer to a point of the screen and waits until it is
+// there; more actions may follow it.
+std::vector<std::string> PointerMove(wxPoint screen);
+
 // The X window id of a top-level window.
 unsigned long XWindowOf(wxTopLevelWindow* top);
 
