@@ -1,131 +1,20 @@
 #pragma once
-// Real input for the Preferences tests: keys, typing and clicks go through the X server
-// (xdotool), so GTK's own key handling, focus and layout take part; the test then pumps
-// the event loop until what it waits for is seen.
-#include "support/GuiTest.h"
-#include "support/TestFrame.h"
+// Walking the Preferences dialog by real input: the page list, the tabs and the radio
+// items are clicked where they are drawn, as the user finds them.
+#include "support/RealInput.h"
 
 #include <wx/bookctrl.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
-#include <wx/toplevel.h>
-#include <wx/utils.h>
 
-#include <functional>
 #include <vector>
 
 namespace prefsinput {
 
-// Synchronous, but the windows stay enabled: a disabled window would drop the input.
-constexpr int kXdoFlags = wxEXEC_SYNC | wxEXEC_NODISABLE | wxEXEC_HIDE_CONSOLE;
-
-// Runs xdotool with the arguments and waits for it; its output lines go to `output`.
-inline bool Xdo(const std::vector<wxString>& args, wxArrayString* output = nullptr)
-{
-    if (!output) {
-        std::vector<const wchar_t*> argv{L"xdotool"};
-        for (const wxString& arg : args)
-            argv.push_back(arg.wc_str());
-        argv.push_back(nullptr);
-        return wxExecute(argv.data(), kXdoFlags) == 0;
-    }
-    // The library reads its output only from a command line (split at blanks, quotes kept
-    // together; no shell).
-    wxString command = L"xdotool";
-    for (wxString arg : args) {
-        arg.Replace(L"\\", L"\\\\");
-        arg.Replace(L"\"", L"\\\"");
-        command += L" \"" + arg + L"\"";
-    }
-    wxArrayString err;
-    return wxExecute(command, *output, err, kXdoFlags) == 0;
-}
-
-// xdotool and a window manager that tells the active window (activation, the close key).
-inline bool HaveInputTools()
-{
-    wxArrayString out;
-    static const bool have = Xdo({L"version"}, &out) && Xdo({L"getactivewindow"}, &out);
-    return have;
-}
-
-inline void WaitIdle() { tdxtest::RunEventsUntil([] { return false; }, 80); }
-
-inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) { return tdxtest::RunEventsUntil(done, ms); }
-
-// Waits until a shown top-level window stays where the window manager put it.
-inline bool WaitPlaced(wxTopLevelWindow* top, int stillMs = 200)
-{
-    wxRect last = top->GetScreenRect();
-    wxLongLong since = wxGetLocalTimeMillis();
-    return WaitFor(
-        [&] {
-            const wxRect now = top->GetScreenRect();
-            if (now != last) {
-                last = now;
-                since = wxGetLocalTimeMillis();
-            }
-            return wxGetLocalTimeMillis() - since >= stillMs;
-        },
-        5000);
-}
-
-// Gives the window manager's focus to a top-level window of this process, found by title.
-inline bool Activate(wxTopLevelWindow* top)
-{
-    WaitPlaced(top);
-    top->Raise();
-    if (WaitFor([top] { return top->IsActive(); }, 300))
-        return true;
-    // GTK may keep more than one window of the title (one unmapped): each is tried.
-    wxArrayString ids;
-    const wxString pid = wxString::Format(L"%lu", wxGetProcessId());
-    Xdo({L"search", L"--onlyvisible", L"--pid", pid, L"--name", L"^" + top->GetTitle() + L"$"}, &ids);
-    for (const wxString& id : ids) {
-        Xdo({L"windowactivate", L"--sync", id});
-        if (WaitFor([top] { return top->IsActive(); }, 1000))
-            return true;
-    }
-    return false;
-}
-
-// A left click at a point in the window's client coordinates (its middle by default). Like
-// the other inputs it returns once the X server has it: the caller waits for its effect.
-inline void Click(wxWindow* window, wxPoint at = wxDefaultPosition)
-{
-    if (at == wxDefaultPosition)
-        at = wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2);
-    // Right after a showing GTK may still move the children: the point is taken once it
-    // holds still.
-    wxPoint screen = window->ClientToScreen(at);
-    for (int round = 0; round < 50; ++round) {
-        tdxtest::RunEventsUntil([] { return false; }, 20);
-        const wxPoint again = window->ClientToScreen(at);
-        if (again == screen)
-            break;
-        screen = again;
-    }
-    // A waiting move to where the pointer already is would wait for a motion that never
-    // comes: a step aside first.
-    Xdo({L"mousemove", wxString::Format(L"%d", screen.x + 1), wxString::Format(L"%d", screen.y + 1), L"mousemove",
-         L"--sync", wxString::Format(L"%d", screen.x), wxString::Format(L"%d", screen.y), L"click", L"1"});
-}
-
-// Keys by xdotool's names, separated by blanks: "Escape", "ctrl+a", "alt+F4".
-inline void PressKeys(const wxString& keys)
-{
-    std::vector<wxString> args{L"key", L"--delay", L"30"};
-    for (const wxString& key : wxSplit(keys, L' '))
-        args.push_back(key);
-    Xdo(args);
-}
-
-inline void TypeText(const wxString& text)
-{
-    Xdo({L"type", L"--delay", L"20", L"--", text});
-}
+using tdxtest::Click;
+using tdxtest::WaitFor;
 
 // The point of a notebook's tab, found by asking the notebook what lies under its strip.
 inline bool TabPoint(wxNotebook* book, int page, wxPoint& at)

@@ -107,9 +107,8 @@ TEST_F(PrefsMainWindow, TheTabStopMessageIsARealMessageBox)
     tdxSetPrefsMessageHook(nullptr);
     auto* stop = wxDynamicCast(m_dialog->FindWindow(Configuration::ID_TAB_STOP), wxTextCtrl);
     stop->SetValue(L"0");
-    // No window manager gives the box the focus: xdotool does, then answers it. Tests
-    // share the X server and may take the focus between the two, so it tries until the
-    // box is gone.
+    // The box runs its own loop: xdotool finds it by its title, focuses it and answers it,
+    // tried again until the box is gone.
     const wxString pid = wxString::Format(L"%lu", wxGetProcessId());
     wxTimer answer;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {

@@ -25,6 +25,10 @@
 namespace {
 
 using namespace prefsinput;
+using tdxtest::Activate;
+using tdxtest::PressKeys;
+using tdxtest::TypeText;
+using tdxtest::WaitIdle;
 
 // Every entry of an option file, "Group/Key" to its text, read as the options store reads
 // it (keys that end in a blank keep it).
@@ -79,9 +83,8 @@ T* FindLabelled(wxWindow* root, const wxString& label)
 
 class PrefsUser : public PrefsProgram {
 protected:
-    // The real main window over a compare page; false without a display, xdotool or a
-    // window manager.
-    bool StartProgram() { return HaveInputTools() && StartOverAComparePage(); }
+    // The real main window over a compare page; false without a display.
+    bool StartProgram() { return StartOverAComparePage(); }
     // Edit > Preferences..., then the window manager's focus on the dialog.
     Configuration* OpenPreferences()
     {
@@ -200,7 +203,7 @@ wxString Shown(Configuration* dialog, const stRoundTrip& row)
 
 TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
 {
-    TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
+    TDX_NEED(StartProgram(), "a display");
     ASSERT_TRUE(OpenPreferences());
     // A first store writes what a fresh file lacks; each row is read against the last one.
     wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
@@ -237,7 +240,7 @@ TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
         case Edit::TYPE:
             Click(control);
             ASSERT_TRUE(WaitFor([&] { return control->HasFocus(); }));
-            PressKeys(L"ctrl+a");
+            PressKeys("ctrl+a");
             TypeText(row.text);
             ASSERT_TRUE(WaitFor([&] { return static_cast<wxTextCtrl*>(control)->GetValue() == row.text; }));
             break;
@@ -267,7 +270,7 @@ TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
 
 TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
 {
-    TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
+    TDX_NEED(StartProgram(), "a display");
     ASSERT_TRUE(OpenPreferences());
     wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
     Click(tabs);
@@ -279,9 +282,9 @@ TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
     ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }));
     // The dialog's own keys close it (Escape cancels, Enter is OK); here they are keys.
     struct Case {
-        const wchar_t* keys;
+        const char* keys;
         const wchar_t* shown;
-    } const cases[] = {{L"Escape", L"ESC"}, {L"Return", L"Enter"}, {L"ctrl+shift+k", L"Ctrl + Shift + K"}};
+    } const cases[] = {{"Escape", L"ESC"}, {"Return", L"Enter"}, {"ctrl+shift+k", L"Ctrl + Shift + K"}};
     for (const Case& c : cases) {
         PressKeys(c.keys);
         EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.shown; })) << field->GetValue();
@@ -298,9 +301,9 @@ TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
 
 TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
 {
-    TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
+    TDX_NEED(StartProgram(), "a display");
     // alt+F4 is the window manager's close (openbox's binding): it asks the window to close.
-    for (const wchar_t* keys : {L"alt+F4", L"Escape"}) {
+    for (const char* keys : {"alt+F4", "Escape"}) {
         SCOPED_TRACE(keys);
         ASSERT_TRUE(OpenPreferences());
         wxCheckBox* numbers = FindLabelled<wxCheckBox>(m_dialog, L"Show line numbers");
@@ -330,7 +333,7 @@ TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
 TEST_F(PrefsUser, ARefusedTabStopShowsItsFieldWhereverTheEditWas)
 {
     m_options->m_nTabStopValue = -5; // as a hand-edited tdx.conf gives it
-    TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
+    TDX_NEED(StartProgram(), "a display");
     ASSERT_TRUE(OpenPreferences());
     auto* moves = Control<wxCheckBox>(10121);
     ASSERT_TRUE(ShowWindow(moves));
@@ -362,7 +365,7 @@ TEST_F(PrefsUser, AllPageIconsFitAtTheFirstSizeWithTheTreeShownAndHidden)
     for (const bool tree : {false, true}) {
         SCOPED_TRACE(tree ? "tree shown" : "tree hidden");
         m_options->m_bShowPreferencesTree = tree;
-        TDX_NEED(StartProgram(), "a display, xdotool and a window manager");
+        TDX_NEED(StartProgram(), "a display");
         ASSERT_TRUE(OpenPreferences());
         wxListView* list = m_dialog->GetPageBook()->GetListView();
         ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen(); }));
