@@ -83,8 +83,7 @@ protected:
                                         L"Text Color and Font Settings", wxDefaultPosition,
                                         wxSize(400, 300), wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
         m_dialog->Show();
-        RunEventsUntil([&] { return m_dialog->IsShownOnScreen(); });
-        RunPendingEvents();
+        EXPECT_TRUE(tdxtest::WaitShown(m_dialog));
         return true;
     }
     void CloseDialog()

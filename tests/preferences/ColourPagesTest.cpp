@@ -313,8 +313,7 @@ TEST_F(ColourPages, FontsAreHeldUntilOkAndCancelLeavesThem)
     Click(wxID_CANCEL);
     EXPECT_EQ(m_options->m_nBinaryFontPointSize, 10);
     // The next showing starts from the stored font again.
-    m_dialog->PrepareForShow();
-    m_dialog->ShowModeless();
+    ShowAgain();
     EXPECT_EQ(m_dialog->GetBinaryFont().GetPointSize(), 10);
     EXPECT_FALSE(ApplyEnabled());
 
@@ -351,9 +350,7 @@ TEST_F(ColourPages, CancelKeepsTheOptionsAndTheNextShowingReloadsTheLists)
     Key(WXK_ESCAPE);
     EXPECT_EQ(m_options->m_strTextCustomColors, wxString(g_pszDefaultTextCustomColors));
     EXPECT_EQ(m_options->m_strColorSchemeForDiff, wxString(L"0"));
-    m_dialog->PrepareForShow();
-    m_dialog->ShowModeless();
-    tdxtest::RunPendingEvents();
+    ShowAgain();
     EXPECT_EQ(Tab(tdxColourView::Text).m_choice->GetStringSelection(), wxString(L"Custom Scheme"));
     EXPECT_TRUE(Rows(tdxColourView::Text).StartsWith(L"#FFFFFF,#000000|#DDEBFF,#FF0000"));
     EXPECT_FALSE(ApplyEnabled());

@@ -157,9 +157,7 @@ TEST_F(Preferences, CancelChangesNothingAndTheNextShowingReloads)
     EXPECT_TRUE(m_options->m_bShowLineNumbers);
     EXPECT_TRUE(m_options->m_strIgnoreLinesWhichContain.empty());
 
-    m_dialog->PrepareForShow();
-    m_dialog->ShowModeless();
-    tdxtest::RunPendingEvents();
+    ShowAgain();
     EXPECT_TRUE(Find<wxCheckBox>(10012)->GetValue());
     EXPECT_TRUE(Find<wxTextCtrl>(10033)->GetValue().empty());
     EXPECT_FALSE(m_dialog->GetApplyButton()->IsEnabled());
@@ -297,7 +295,7 @@ TEST_F(Preferences, OpensWithoutAComparePage)
     m_frame->Show();
     m_dialog = tdxShowPreferences(m_frame, nullptr);
     ASSERT_TRUE(m_dialog);
-    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return m_dialog->IsShownOnScreen(); }));
+    EXPECT_TRUE(tdxtest::WaitShown(m_dialog));
     // Asked again while shown, the same dialog is raised.
     EXPECT_EQ(tdxShowPreferences(m_frame, nullptr), m_dialog);
 }

@@ -262,9 +262,7 @@ TEST_F(KeyPage, CancelDropsTheEditsAndOutOfRangeSchemesShowGnome)
     Click(10118);
     EXPECT_TRUE(m_dialog->ShortcutsPending());
     Click(wxID_CANCEL);
-    m_dialog->PrepareForShow();
-    m_dialog->ShowModeless();
-    tdxtest::RunPendingEvents();
+    ShowAgain();
     EXPECT_FALSE(m_dialog->ShortcutsPending());
     EXPECT_EQ(Entry(L"ID_FILE_OPEN_SECOND").m_strCustom, wxString(L"::::"));
     EXPECT_TRUE(FileHas("ID_FILE_OPEN_SECOND", "::::"));
@@ -334,8 +332,7 @@ TEST_F(Preferences, FolderFtpAndFindDuplicatesPagesRoundTrip)
     Tick(10078, true);
     Click(wxID_CANCEL);
     EXPECT_FALSE(m_options->m_bEnableStripesInComparison);
-    m_dialog->PrepareForShow();
-    m_dialog->ShowModeless();
+    ShowAgain();
     EXPECT_FALSE(box(2, 10078)->GetValue());
 
     Reload();

@@ -4,6 +4,7 @@
 #include "preferences/Configuration.h"
 
 #include "support/FrameFixture.h"
+#include "support/RealInput.h"
 
 #include "commands/tdxConfigFiles.h"
 #include "options/tdxFolders.h"
@@ -101,9 +102,15 @@ protected:
         m_dialog->SetClock(&FixedClock);
         m_dialog->LoadAllPages();
         m_dialog->ShowModeless();
-        tdxtest::RunEventsUntil([&] { return m_dialog->IsShownOnScreen(); });
-        tdxtest::RunPendingEvents();
+        EXPECT_TRUE(tdxtest::WaitShown(m_dialog));
         return true;
+    }
+    // Shown again as Edit > Preferences... shows the hidden dialog.
+    void ShowAgain()
+    {
+        m_dialog->PrepareForShow();
+        m_dialog->ShowModeless();
+        EXPECT_TRUE(tdxtest::WaitShown(m_dialog));
     }
     void CloseDialog()
     {

@@ -49,11 +49,8 @@ protected:
         wxCommandEvent menu(wxEVT_MENU, 5022);
         menu.SetEventObject(m_main);
         m_main->ProcessWindowEvent(menu);
-        tdxtest::RunEventsUntil([&] {
-            m_dialog = FindDialog();
-            return m_dialog && m_dialog->IsShownOnScreen();
-        });
-        return m_dialog && m_dialog->IsShownOnScreen() ? m_dialog : nullptr;
+        m_dialog = FindDialog();
+        return m_dialog && tdxtest::WaitShown(m_dialog) ? m_dialog : nullptr;
     }
     Configuration* FindDialog() const
     {

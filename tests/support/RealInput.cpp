@@ -250,6 +250,11 @@ bool Activate(wxTopLevelWindow* top)
     return active;
 }
 
+bool WaitShown(wxTopLevelWindow* top)
+{
+    return Activate(top);
+}
+
 bool FocusOn(wxWindow* window)
 {
     if (!window)

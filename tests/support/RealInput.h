@@ -43,6 +43,10 @@ unsigned long XWindowOf(wxTopLevelWindow* top);
 
 // Activates the window through the window manager and waits until the toolkit says so.
 bool Activate(wxTopLevelWindow* top);
+// Waits until the window manager has mapped a window just shown and the toolkit has heard
+// it (its activation comes after the map): wxGTK marks a window shown again when the map
+// arrives, so a Hide before that would be undone.
+bool WaitShown(wxTopLevelWindow* top);
 // Activates the window's top-level window and gives the window the keyboard focus.
 bool FocusOn(wxWindow* window);
 
