@@ -148,7 +148,8 @@ void Program::Type(const std::string& window, const std::string& text) const
 void Program::Click(const std::string& window, wxPoint at, int modifiers, int button) const
 {
     const wxRect rect = Geometry(window);
-    std::vector<std::string> argv = PointerMove(wxPoint(rect.x + at.x, rect.y + at.y));
+    const wxPoint point(rect.x + at.x, rect.y + at.y);
+    std::vector<std::string> argv = PointerMove(point);
     std::vector<std::string> held;
     if (modifiers & wxMOD_SHIFT)
         held.push_back("shift");
@@ -166,7 +167,7 @@ void Program::Click(const std::string& window, wxPoint at, int modifiers, int bu
         argv.push_back("keyup");
         argv.push_back(key);
     }
-    RunTool(argv);
+    RunPointerTool(argv, point);
 }
 
 wxRect Program::Geometry(const std::string& window) const

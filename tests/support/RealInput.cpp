@@ -122,7 +122,7 @@ void Pointer(wxWindow* window, wxPoint at, int modifiers, const std::vector<std:
         argv.push_back("keyup");
         argv.push_back(key);
     }
-    RunTool(argv);
+    RunPointerTool(argv, point);
     if (settle)
         WaitIdle();
 }
@@ -225,6 +225,23 @@ std::vector<std::string> PointerMove(wxPoint screen)
     const int aside = screen.x > 0 ? screen.x - 1 : screen.x + 1;
     return {"xdotool", "mousemove", Number(aside), Number(screen.y),
             "mousemove", "--sync", Number(screen.x), Number(screen.y)};
+}
+
+ToolRun RunPointerTool(const std::vector<std::string>& argv, wxPoint screen)
+{
+    // Two clicks at one place within the toolkit's double-click time (400 ms) would be a
+    // double click: a second single click waits it out.
+    static wxPoint lastPoint(-100, -100);
+    static Clock::time_point lastEnd;
+    const wxPoint apart = screen - lastPoint;
+    if (std::abs(apart.x) <= 8 && std::abs(apart.y) <= 8) {
+        const auto ready = lastEnd + std::chrono::milliseconds(500);
+        WaitFor([&] { return Clock::now() >= ready; }, 1000);
+    }
+    ToolRun run = RunTool(argv);
+    lastPoint = screen;
+    lastEnd = Clock::now();
+    return run;
 }
 
 unsigned long XWindowOf(wxTopLevelWindow* top)

@@ -38,6 +38,10 @@ ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs = 20000);
 // there; more actions may follow it.
 std::vector<std::string> PointerMove(wxPoint screen);
 
+// Runs such a command, one that ends in a click at that point, no sooner than a double click
+// would take it for the second click of one.
+ToolRun RunPointerTool(const std::vector<std::string>& argv, wxPoint screen);
+
 // The X window id of a top-level window.
 unsigned long XWindowOf(wxTopLevelWindow* top);
 
