@@ -51,6 +51,7 @@ public:
     int32_t GetCaretLine(int pane) override { return CaretLine(pane); }
     int32_t CaretLine(int pane) const;
     void SetPairPositioned(int value) override;
+    int GetPairPositioned() const { return m_nCurrentPair == 2 ? m_nPositioned23 : m_nPositioned12; }
     int GetPairPositioned(int pair) const { return pair == 2 ? m_nPositioned23 : m_nPositioned12; }
 
     // Current line of a pane (4.110): the row made current, mapped through the view

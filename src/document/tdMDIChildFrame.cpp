@@ -450,10 +450,14 @@ void tdMDIChildFrame::StepToDifference(bool next)
     nav.SetPairResults(view->GetResult(1), view->GetResult(2));
     nav.SetFilePair(view->GetCurrentPair());
     nav.SetViewMode(view->GetActivePane());
+    // A row the user clicked since the last step is where this step starts from; the
+    // navigator clears the word once it reached a difference.
+    nav.SetPaneWord(view->GetPairPositioned());
     if (next)
         nav.GoToNextDifference();
     else
         nav.GoToPreviousDifference();
+    view->SetPairPositioned(nav.GetPaneWord());
     view->RefreshScrollAndPanes(0);
 }
 

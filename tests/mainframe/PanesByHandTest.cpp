@@ -170,6 +170,35 @@ TEST_F(PanesByHand, ShiftClickSelectsTheRangeFromAnyRow)
     }
 }
 
+// F3 and F4 step from the row the user clicked, and the keys then go on from the
+// difference shown.
+TEST_F(PanesByHand, DifferenceKeysStartFromTheClickedRow)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(CompareLines(60, 20, {5, 30, 50}, "Pair [ 1 - 2 ] - 3 Block(s) diff   3 : 3 Line(s) diff"));
+    CListCtrlText3Ex* left = Pane(0);
+    CNavigation* navigation = View()->GetNavigation();
+    Click(left, RowPoint(left, 8));
+    WaitIdle();
+    PressKeys("F3");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return navigation->GetDiffStartA(1) == 30; }, 5000))
+        << "F3 from line 9 showed line " << navigation->GetDiffStartA(1);
+    PressKeys("Down");
+    WaitIdle();
+    EXPECT_EQ(left->GetSelectionMark(), 30);
+    PressKeys("F3");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return navigation->GetDiffStartA(1) == 50; }, 5000))
+        << "the next F3 showed line " << navigation->GetDiffStartA(1);
+    Click(left, RowPoint(left, left->GetTopIndex() + 1));
+    const int32_t clicked = left->GetSelectionMark();
+    ASSERT_GT(clicked, 30);
+    ASSERT_LT(clicked, 49);
+    PressKeys("F4");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return navigation->GetDiffStartA(1) == 30; }, 5000))
+        << "F4 from line " << clicked + 1 << " showed line " << navigation->GetDiffStartA(1);
+    EXPECT_EQ(wxWindow::FindFocus(), left);
+}
+
 // After the navigator's message the keys go on in the pane that had them.
 TEST_F(PanesByHand, AMessageGivesTheFocusBackToThePane)
 {
