@@ -62,6 +62,14 @@ public:
     // Makes the first difference of pair 1-2 the current line (in pane 2 for lines only
     // file 2 holds); false without one.
     bool GoToFirstDifference();
+    // The next (or previous) row of the active file pane holding a text becomes the
+    // current row of both panes, selected and centred; false when none does.
+    struct stFindOptions {
+        bool backwards = false;
+        bool matchCase = false;
+        bool wholeWord = false;
+    };
+    bool FindInPane(const wxString& text, const stFindOptions& options);
     int GetSelectedRow(int pane);
     // Whether a next and a previous difference exist from a file line of a pane; sets the
     // page's two flags.

@@ -145,6 +145,9 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
     }
     session->m_aFilePresent[pane - 1] = 1;
 
+    // The other file changed outside is marked before mapping takes its new time unmarked,
+    // so that the next compare reads it again instead of showing its old text.
+    m_pPage->CheckFilesChanged(0, 0, 0);
     for (auto& file : m_aFile)
         if (file)
             file->Close(true);
@@ -162,6 +165,9 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
         m_aFile[pane - 1].reset();
         return false;
     }
+    for (int other = 1; other <= 3; ++other)
+        if (other != pane && m_aFile[other - 1])
+            m_aFile[other - 1]->MapWholeFile(nullptr);
     int code = DecideEncoding(pane, file);
     file.SetFormat(uint32_t(code));
     file.Close(false);

@@ -4,6 +4,8 @@
 
 #include "document/tdxPageCore.h"
 
+#include <wx/wxcrt.h>
+
 #include <algorithm>
 
 namespace {
@@ -72,6 +74,58 @@ bool CTextModes::GoToLine(int line)
     RefreshScrollAndPanes(false);
     RepaintLineDetails();
     return true;
+}
+
+namespace {
+
+// A word character: a digit or any printable character that is neither punctuation nor space.
+bool IsWordChar(wxUniChar c)
+{
+    return wxIsdigit(c) || (wxIsprint(c) && !wxIspunct(c) && !wxIsspace(c));
+}
+
+bool HoldsText(const wxString& line, const wxString& text, bool wholeWord)
+{
+    for (size_t at = line.find(text); at != wxString::npos; at = line.find(text, at + 1)) {
+        const size_t end = at + text.length();
+        if (!wholeWord || ((at == 0 || !IsWordChar(line[at - 1])) && (end >= line.length() || !IsWordChar(line[end]))))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CTextModes::FindInPane(const wxString& text, const stFindOptions& options)
+{
+    const int pane = m_nActivePane;
+    if (!m_pPage || !m_pPage->GetSessionRecord() || text.empty() || (pane != 1 && pane != 2))
+        return false;
+    const uint8_t slot = SlotOf(pane, m_nCurrentPair);
+    const int32_t rows = m_pFacade->GetRowCount(slot);
+    const wxString wanted = options.matchCase ? text : text.Lower();
+    const int step = options.backwards ? -1 : 1;
+    int32_t row = m_aCurrentRow[pane - 1];
+    if (row < 0 && options.backwards)
+        row = rows;
+    for (row += step; row >= 0 && row < rows; row += step) {
+        const char* bytes = m_pFacade->GetLineText(slot, row + 1, false);
+        if (!bytes)
+            continue;
+        wxString line = wxString::FromUTF8(bytes, m_pFacade->GetLineLength(slot, row + 1, false));
+        if (!options.matchCase)
+            line.MakeLower();
+        if (!HoldsText(line, wanted, options.wholeWord))
+            continue;
+        SelectAndCenter(pane, row);
+        SetCurrentLine(pane, row, true, 0, true);
+        SetCurrentLine(pane == 1 ? 2 : 1, row, true, 0, true);
+        SyncScroll(0);
+        RefreshScrollAndPanes(false);
+        RepaintLineDetails();
+        return true;
+    }
+    return false;
 }
 
 bool CTextModes::GoToFirstDifference()

@@ -27,6 +27,7 @@
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/thread.h>
+#include <wx/tokenzr.h>
 
 wxDEFINE_EVENT(tdEVT_CLOSE_FILES, wxCommandEvent);
 wxDEFINE_EVENT(tdEVT_COMPARE_ADDRESS_BAR, wxCommandEvent);
@@ -56,10 +57,57 @@ tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/,
       tdxPageCore(mode)
 {
     m_strTitle = title;
-    for (TDScrollBar*& bar : m_aPaneBar)
-        bar = new TDScrollBar;
     ResetState();
     LoadSessionOptions(*tdxOptions::Get());
+    BindAndLayOut();
+}
+
+namespace {
+
+// The fields of a session text: its id, then (after one skipped) the compare mode.
+wxString SessionTextField(const wxString& text, int index)
+{
+    wxStringTokenizer fields(text, ";");
+    wxString field;
+    for (int i = 0; i <= index && fields.HasMoreTokens(); ++i)
+        field = fields.GetNextToken();
+    return field;
+}
+
+} // namespace
+
+tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/, const wxString& title,
+                                 const wxString& sessionText)
+    : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+      tdxPageCore(wxAtoi(SessionTextField(sessionText, 2)))
+{
+    m_strTitle = title;
+    m_strSessionText = sessionText;
+    m_strSessionIdText = SessionTextField(sessionText, 0);
+    ResetState();
+    LoadSessionOptions(*tdxOptions::Get());
+    if (tdSessionDetails* session = GetSessionRecord())
+        session->LoadSessionText(sessionText, -1);
+    BindAndLayOut();
+}
+
+tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/, const wxString& title, int mode,
+                                 const wxString& path1, const wxString& path2, const wxString& path3)
+    : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+      tdxPageCore(mode)
+{
+    m_strStartPath[0] = path1;
+    m_strStartPath[1] = path2;
+    m_strStartPath[2] = path3;
+    ResetState();
+    LoadSessionOptions(*tdxOptions::Get());
+    BindAndLayOut();
+}
+
+void tdMDIChildFrame::BindAndLayOut()
+{
+    for (TDScrollBar*& bar : m_aPaneBar)
+        bar = new TDScrollBar;
 
     Bind(wxEVT_CLOSE_WINDOW, &tdMDIChildFrame::OnClose, this);
     Bind(wxEVT_BUTTON, &tdMDIChildFrame::OnGoButton, this, ID_GO_BUTTON);
@@ -178,11 +226,15 @@ void tdMDIChildFrame::OnClose(wxCloseEvent& /*event*/)
     Destroy();
 }
 
+bool tdMDIChildFrame::BothBoxesHoldAPath() const
+{
+    return !GetTextPath(1).empty() && !GetTextPath(2).empty();
+}
+
 void tdMDIChildFrame::EnableGoButton(bool enable)
 {
-    // Go compares two paths: it is offered only while both boxes hold one.
     if (GetSessionRecord() && m_pGoButton)
-        m_pGoButton->Enable(enable && !GetTextPath(1).empty() && !GetTextPath(2).empty());
+        m_pGoButton->Enable(enable && BothBoxesHoldAPath());
 }
 
 void tdMDIChildFrame::EnableGoButton2(bool enable)
@@ -238,7 +290,7 @@ void tdMDIChildFrame::OnAddressChanged()
     if (!GetSessionRecord())
         return;
     GetTitleText();
-    EnableGoButton(!GetTextPath(1).empty() && !GetTextPath(2).empty());
+    EnableGoButton(true);
 }
 
 void tdMDIChildFrame::PostToGui(std::function<void()> work)

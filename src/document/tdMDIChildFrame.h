@@ -53,6 +53,10 @@ class tdMDIChildFrame : public wxAuiMDIChildFrame,
                         public tdxapp::tdxSessionPage {
 public:
     tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title, int mode);
+    // A page restored from a session text ("id;...;mode;..."), and one made with its paths.
+    tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title, const wxString& sessionText);
+    tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title, int mode,
+                    const wxString& path1, const wxString& path2, const wxString& path3);
     ~tdMDIChildFrame() override;
 
     void SetTitle(const wxString& title) override;
@@ -68,7 +72,9 @@ public:
     // Builds the page again in place: a fresh session of the same mode with the boxes' paths.
     void RebuildPage();
 
+    // Go compares two paths: enabling offers it only while both boxes hold one.
     void EnableGoButton(bool enable) override;
+    bool BothBoxesHoldAPath() const;
     void EnableGoButton2(bool enable) override;
     void SetPanesCursor(int mode, const wxCursor& cursor);
     void EmptyHandler1() {}
@@ -145,6 +151,9 @@ public:
     bool SetClipboardText(const wxString& text);
     void CopyTextToClipboard(const wchar_t* text);
     void CopyToClipboard(const wxString& text);
+    // Whether a file may be written: one that is write-protected is offered for writing
+    // (Yes makes it writable as a new file would be); false on No.
+    bool MayOverwrite(const wxString& path);
     // Whether both paths name existing files; else told, and Go is disabled.
     bool CheckComparePaths(const wxString& path1, const wxString& path2);
     // The pair 1-2 hunk of a line of file 0 or 1 into hunk; 0 when there is no built view.
@@ -213,6 +222,8 @@ protected:
 #endif
 
 private:
+    // What every constructor does last: the page's events bound and its windows built.
+    void BindAndLayOut();
     void OnClose(wxCloseEvent& event);
     void OnGoButton(wxCommandEvent& event);
     void OnOpenFromServer(wxCommandEvent& event); // tdxPageRemote.cpp

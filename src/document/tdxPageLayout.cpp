@@ -117,7 +117,7 @@ void tdMDIChildFrame::CreateLayout()
         m_pMap[i]->Hide();
 
     StoreStartPathsInHeaders();
-    EnableGoButton(!GetTextPath(1).empty() && !GetTextPath(2).empty());
+    EnableGoButton(true);
     SetSessionPaths(m_strStartPath[0], m_strStartPath[1], mode == 4 ? m_strStartPath[2] : _(""));
     PrepareSession(this);
     AttachTextModes();

@@ -28,7 +28,7 @@ wxString tdMDIChildFrame::GetReportSummary() { return tdxReport::GetReportSummar
 
 void tdMDIChildFrame::AddSummaryToOutput()
 {
-    if (GetTextPath(1).empty() || GetTextPath(2).empty())
+    if (!BothBoxesHoldAPath())
         return;
     if (tdxMainWindowLink* link = tdxGetMainWindowLink())
         link->AddOutputMessage(GetReportSummary());

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <thread>
 
 int tdMDIChildFrame::WaitWhileBusy()
@@ -83,6 +84,20 @@ void tdMDIChildFrame::CopyToClipboard(const wxString& text)
     if (!wxTheClipboard->SetData(new wxTextDataObject(text)))
         tdxPageModals().Message(this, _("Unable to set Clipboard data."), _("Message"), wxOK | wxCENTRE);
     wxTheClipboard->Close();
+}
+
+bool tdMDIChildFrame::MayOverwrite(const wxString& path)
+{
+    struct stat info {};
+    const wxScopedCharBuffer bytes = path.fn_str();
+    if (path.empty() || !bytes.data() || ::stat(bytes.data(), &info) != 0 || (info.st_mode & 0222) != 0)
+        return true; // no file, or one that may be written
+    if (tdxPageModals().Message(this, _("Overwrite the file:") + "\n" + path, _("Tandemix Mevo"),
+                                wxYES_NO | wxICON_QUESTION) != wxYES)
+        return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::chmod(bytes.data(), 0666 & ~mask) == 0;
 }
 
 bool tdMDIChildFrame::CheckComparePaths(const wxString& path1, const wxString& path2)

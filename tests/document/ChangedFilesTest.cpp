@@ -84,6 +84,18 @@ TEST_F(ChangedFiles, AChangedFileMarksItsSlotsAndWithTheCheckWordTheOther)
     }
 }
 
+TEST_F(ChangedFiles, TheOtherFileChangedBeforeANewOneIsOpenedIsReadAgain)
+{
+    const std::string third = m_dir.write("third.txt", "x\ny\n");
+    m_dir.write("right.txt", "new\ntext\n");
+    SetTime(m_right, 9000);
+    ASSERT_TRUE(m_page.Open(1, third));
+    ASSERT_TRUE(m_page.CompareNow());
+    CMainTextWrapper* facade = m_page.View().GetFacade();
+    ASSERT_NE(facade->GetLineText(1, 1, true), nullptr);
+    EXPECT_EQ(std::string(facade->GetLineText(1, 1, true), facade->GetLineLength(1, 1, true)), "new\n");
+}
+
 TEST_F(ChangedFiles, QuietRules)
 {
     // A stored 0 (closed and reopened) only takes the time; a stored -1 counts as changed.

@@ -5,6 +5,7 @@
 #include "support/FrameFixture.h"
 
 #include "document/tdMDIChildFrame.h"
+#include "engine/CMainTextWrapper.h"
 #include "engine/model/tdxResult.h"
 #include "engine/model/tdxZeroLine.h"
 #include "panes/tdxComboBox.h"
@@ -26,6 +27,7 @@
 #include <wx/stattext.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -397,6 +399,43 @@ TEST_F(PageWindow, SmallServicesOfAComparedPage)
     EXPECT_EQ(hunk.m_nFirst1, 5);
     EXPECT_EQ(hunk.m_nLast1, 6);
 
+    // Finding texts in the active pane: the found row is selected, its line is the one
+    // that holds the text.
+    CTextModes* view = page->GetMainView();
+    view->SetActivePane(1, false, false, true);
+    CMainTextWrapper* facade = view->GetFacade();
+    auto lineShown = [&] { return facade->GetLineOfRow(0, view->GetSelectedRow(1) + 1); };
+    struct Find {
+        const char* text;
+        CTextModes::stFindOptions options;
+        bool found;
+        int line;
+    };
+    for (const Find& f : {Find{"LEFT 2", {}, true, 6}, Find{"LEFT", {.matchCase = true}, false, 6},
+                          Find{"lef", {.wholeWord = true}, false, 6}, Find{"line 4", {.backwards = true}, true, 4},
+                          Find{"line 1", {}, true, 7}, Find{"13", {.wholeWord = true}, true, 10}}) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(view->FindInPane(f.text, f.options), f.found);
+        EXPECT_EQ(lineShown(), f.line);
+    }
+
+    // A write-protected file is written only after a Yes, which makes it writable.
+    const std::string locked = m_dir.write("locked.txt", "x\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    m_modals.messages.clear();
+    m_modals.yesNoAnswer = wxNO;
+    EXPECT_FALSE(page->MayOverwrite(wxString::FromUTF8(locked)));
+    ASSERT_EQ(m_modals.messages.size(), 1u);
+    EXPECT_EQ(m_modals.messages[0].text, "Overwrite the file:\n" + wxString::FromUTF8(locked));
+    m_modals.yesNoAnswer = wxYES;
+    EXPECT_TRUE(page->MayOverwrite(wxString::FromUTF8(locked)));
+    struct stat info {};
+    ASSERT_EQ(::stat(locked.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & 0200, 0u);
+    EXPECT_TRUE(page->MayOverwrite(wxString::FromUTF8(locked))) << "writable now: no question";
+    EXPECT_EQ(m_modals.messages.size(), 2u);
+    m_modals.messages.clear();
+
     // The clipboard takes the text as it stands.
     page->CopyToClipboard("first\tline");
     page->CopyTextToClipboard(L"second line");
@@ -436,12 +475,37 @@ TEST_F(PageWindow, SmallServicesOfAComparedPage)
     // Both files closed: nothing shown, nothing compared.
     page->CloseTextFiles();
     ASSERT_TRUE(RunEventsUntil([&] { return !page->IsJobRunning(); }));
-    CTextModes* view = page->GetMainView();
     EXPECT_FALSE(page->GetSessionRecord()->IsFilePresent(1));
     EXPECT_FALSE(page->GetSessionRecord()->IsFilePresent(2));
     EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), 0);
     EXPECT_EQ(view->m_pFilePane[1]->GetItemCount(), 0);
     EXPECT_TRUE(page->m_strStatusText.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageWindow, PagesMadeWithPathsOrFromASessionText)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_TRUE(MakeFrame());
+    const wxString left = wxString::FromUTF8(m_dir.write("left.txt", "a\n"));
+    const wxString right = wxString::FromUTF8(m_dir.write("right.txt", "b\n"));
+    auto* withPaths = new tdMDIChildFrame(m_frame, 78, "Text Compare", 3, left, right, "");
+    RunPendingEvents();
+    EXPECT_EQ(withPaths->GetPaneHeader(1)->GetPath(), left);
+    EXPECT_EQ(withPaths->GetPaneHeader(2)->GetPath(), right);
+    EXPECT_STREQ(withPaths->GetSessionRecord()->GetPath(1), left.wc_str());
+    EXPECT_TRUE(withPaths->GetSessionRecord()->IsFilePresent(2));
+    EXPECT_TRUE(withPaths->GetGoButton()->IsEnabled()) << "both boxes hold a path";
+
+    auto* restored = new tdMDIChildFrame(m_frame, 79, "Text Compare", "session-7;skipped;3");
+    RunPendingEvents();
+    EXPECT_EQ(restored->tdxPageCore::GetCompareMode(), 3);
+    EXPECT_EQ(restored->m_strSessionIdText, "session-7");
+    EXPECT_EQ(restored->m_strSessionText, "session-7;skipped;3");
+    EXPECT_FALSE(restored->GetGoButton()->IsEnabled()) << "no path: Go is not offered";
 }
 
 } // namespace
