@@ -247,6 +247,9 @@ TEST_F(Report, SaveDialogSetupAndCancel)
         name = dialog.GetFilename();
         wildcard = dialog.GetWildcard();
         style = dialog.GetWindowStyle();
+        // The chooser reads its folder in the background: done before it goes, as it is
+        // for a user (GTK warns of its views gone otherwise).
+        tdxtest::WaitIdle(200);
         return wxID_CANCEL;
     });
     m_page->SaveReportAs(0);
