@@ -448,7 +448,7 @@ TEST_F(PageWindow, SmallServicesOfAComparedPage)
     EXPECT_TRUE(m_modals.messages.empty());
 
     // Texts cut to a width end in "...", and a text that fits stays whole.
-    wxMemoryDC dc;
+    wxClientDC dc(page);
     dc.SetFont(page->GetFont());
     const wxString text = "a rather long name of a file.txt";
     const int whole = dc.GetTextExtent(text).x;
