@@ -181,7 +181,7 @@ bool TandemixXApp::OnInit()
 int TandemixXApp::FilterEvent(wxEvent& event)
 {
     if (event.GetEventType() == wxEVT_CREATE)
-        if (auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow); window && window->IsTopLevel())
+        if (auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()); window && window->IsTopLevel())
             tdxCloseOnForeignDestroy(window);
     return wxApp::FilterEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxRemoteHost.h"
+#include "mainframe/tdxToolkit.h"
 #include "app/tdxCompareModes.h"
 #include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
@@ -198,6 +199,13 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     Bind(wxEVT_MENU, &TandemixXFrame::OnCommandEvent, this);
     Bind(wxEVT_UPDATE_UI, &TandemixXFrame::OnUpdateUI, this);
     CreateRemoteHost();
+}
+
+bool TandemixXFrame::Show(bool show)
+{
+    if (show && !IsShown())
+        tdxAllocateBeforeFirstShow(this);
+    return wxAuiMDIParentFrame::Show(show);
 }
 
 TandemixXFrame::~TandemixXFrame()

@@ -73,6 +73,7 @@ class TandemixXFrame : public wxAuiMDIParentFrame, public tdxMainWindowLink {
 public:
     TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWindowID nId);
     ~TandemixXFrame() override;
+    bool Show(bool show = true) override;
 
     // Hooks of the dialogs and icons that the window layers call; installed once.
     static void InstallServices();

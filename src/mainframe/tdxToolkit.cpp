@@ -1,6 +1,9 @@
 #include "mainframe/tdxToolkit.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -14,16 +17,6 @@
 
 #ifdef __WXGTK__
 namespace {
-
-// A widget and the widgets inside it: a scrolled window's drawing area is a child of the
-// widget the library hands out.
-void RealizeTree(GtkWidget* widget, gpointer)
-{
-    if (!gtk_widget_get_realized(widget))
-        gtk_widget_realize(widget);
-    if (GTK_IS_CONTAINER(widget))
-        gtk_container_forall(GTK_CONTAINER(widget), RealizeTree, nullptr);
-}
 
 XErrorHandler g_previousHandler = nullptr;
 int g_nRenderOpcode = -1;
@@ -68,19 +61,26 @@ gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer data)
 } // namespace
 #endif
 
-void tdxRealizeWindow(wxWindow* window, bool withInside)
+void tdxAllocateBeforeFirstShow(wxTopLevelWindow* window)
 {
 #ifdef __WXGTK__
     GtkWidget* widget = window ? window->GetHandle() : nullptr;
-    if (!widget)
+    if (!widget || !GTK_IS_WINDOW(widget) || gtk_widget_get_realized(widget))
         return;
-    if (withInside)
-        RealizeTree(widget, nullptr);
-    else if (!gtk_widget_get_realized(widget))
-        gtk_widget_realize(widget);
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    // Only the allocation of a window GTK has never laid out.
+    if (allocation.width > 1 || allocation.height > 1)
+        return;
+    GtkRequisition minimum;
+    gtk_widget_get_preferred_size(widget, &minimum, nullptr);
+    const wxSize client = window->GetClientSize();
+    allocation.x = allocation.y = 0;
+    allocation.width = std::max(client.x, minimum.width);
+    allocation.height = std::max(client.y, minimum.height);
+    gtk_widget_set_allocation(widget, &allocation);
 #else
     (void)window;
-    (void)withInside;
 #endif
 }
 

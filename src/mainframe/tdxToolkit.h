@@ -4,13 +4,12 @@
 class wxWindow;
 class wxTopLevelWindow;
 
-// Realizes the window now, at the size it has (with the windows it lies in, and with those
-// inside it when asked). The library's own first showing of a top-level window realizes
-// it with a two-pixel allocation, below what its menu bar and boxes need; and the docking
-// manager paints its panes at once, before the first showing would have made their
-// windows. Windows made later inside a realized one are realized while they are still
-// being constructed, as their base class: only the windows that need it are realized.
-void tdxRealizeWindow(wxWindow* window, bool withInside);
+// Gives a top-level window that was never shown the size its inside is laid out for
+// (at least what its menu bar and boxes need), as its first allocation. The library shows
+// such a window once the window manager has told its frame's size, and until then GTK
+// lays the window's inside out in a two-pixel allocation (a menu bar narrower than its
+// menus, widgets of negative size). Call before its first Show.
+void tdxAllocateBeforeFirstShow(wxTopLevelWindow* window);
 
 // Another program may destroy a window's X window (a window manager's kill, xdotool's
 // windowclose). Drawing that was already on its way to it then fails with an X error, which

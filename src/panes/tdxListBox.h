@@ -32,6 +32,14 @@ public:
     int AddTextBlock(const wxString& text, const OUTWINSTRUCT* pRecord, bool bNoSeparator,
                      const stOutputListOptions& options);
 
+    // Paints what is pending only once the list is on screen: before that it has no X window
+    // to paint into (the docking manager asks for a repaint of each pane it places).
+    void Update() override
+    {
+        if (IsShownOnScreen())
+            wxListBox::Update();
+    }
+
 private:
     void OnDoubleClick(wxCommandEvent&) {}
     void OnKeyDown(wxKeyEvent& event);

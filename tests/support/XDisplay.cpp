@@ -332,7 +332,6 @@ bool IsWarningBeingMended(const std::string& line)
         "gdk_window_process_updates: assertion 'GDK_IS_WINDOW (window)' failed",
         "invalid cast from 'wxPizza' to 'GtkWindow'",
         "gtk_window_get_has_resize_grip: assertion 'GTK_IS_WINDOW (window)' failed",
-        "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed",
         "pixman_region32_init_rect: Invalid rectangle passed",
     };
     for (const char* known : kBeingMended)
