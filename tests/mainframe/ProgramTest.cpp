@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -91,4 +93,230 @@ TEST(Program, PreferencesFromTheEditMenuOpensOnce)
     run.Close(dialog);
     EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Preferences").empty(); }, 10000));
     EXPECT_EQ(run.CloseAndWait(window), 0) << run.Output();
+}
+
+namespace {
+
+// The compare's verdict as the status bar's icon shows it at the window's bottom right: red
+// for files that differ, green for a match, neither for nothing compared.
+enum class Verdict { Nothing, Different, Match };
+
+Verdict ReadVerdict(const Program& run, const std::string& window)
+{
+    const wxImage shot = run.Capture(window);
+    if (!shot.IsOk() || shot.GetWidth() < 60 || shot.GetHeight() < 40)
+        return Verdict::Nothing;
+    int red = 0, green = 0;
+    for (int y = shot.GetHeight() - 40; y < shot.GetHeight(); ++y)
+        for (int x = shot.GetWidth() - 60; x < shot.GetWidth(); ++x) {
+            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+            red += r > 150 && g < 110 && b < 110;
+            green += g > 120 && r < 110 && b < 110;
+        }
+    return red > 20 && red > green ? Verdict::Different : green > 20 ? Verdict::Match : Verdict::Nothing;
+}
+
+Verdict WaitForVerdict(const Program& run, const std::string& window, int timeoutMs)
+{
+    Verdict verdict = Verdict::Nothing;
+    tdxtest::WaitFor([&] { return (verdict = ReadVerdict(run, window)) != Verdict::Nothing; }, timeoutMs);
+    return verdict;
+}
+
+// Answers each file-error box the program shows with Escape, as a user dismisses it: the
+// expected ones, and one more should it come; how many there were.
+int DismissErrorBoxes(const Program& run, int expected)
+{
+    int count = 0;
+    for (std::string box; count <= expected &&
+                          !(box = run.WaitForWindow("Tandemix Error!", count < expected ? 15000 : 1500)).empty();
+         ++count) {
+        run.Keys(box, "Escape");
+        tdxtest::WaitFor([&] { return run.Windows("Tandemix Error!").empty(); }, 5000);
+    }
+    return count;
+}
+
+// The paths an options file holds for a pane's address box history, decoded.
+std::string History(const std::string& options, int pane)
+{
+    const std::string key = "History\\ File\\ " + std::to_string(pane) + "\\ Paths=";
+    const size_t at = options.find(key);
+    if (at == std::string::npos)
+        return {};
+    const size_t begin = at + key.size();
+    const std::string hex = options.substr(begin, options.find('\n', begin) - begin);
+    std::string text;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return text;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// A temporary folder of the run's own, apart from the home that holds the run's output.
+std::string TempFolderOf(const tdxtest::TempDir& files)
+{
+    const std::string folder = files.path() + "/tmp";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Chooses File > Exit with the keyboard, as a user does (asked again while a compare still
+// holds the window).
+int ExitByMenu(Program& run, const std::string& window, int timeoutMs = 60000)
+{
+    int status = -1;
+    tdxtest::WaitFor(
+        [&] {
+            run.Keys(window, "alt+f Up Return");
+            return (status = run.WaitExit(2000)) != -1;
+        },
+        timeoutMs);
+    return status;
+}
+
+} // namespace
+
+TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
+{
+    TDX_NEED_DISPLAY();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args; // "@x" is the file x of the test's folder
+        std::vector<std::string> env;
+        int errorBoxes; // file-error boxes shown, one after the other
+        Verdict verdict;
+        const char* pane1; // each address box's history after the run ("" none)
+        const char* pane2;
+    } cases[] = {
+        {"both files", {"@a.txt", "@b.txt"}, {}, 0, Verdict::Different, "a.txt", "b.txt"},
+        // A name that is no ASCII under a locale that has none: both open and compare.
+        {"C locale", {"@\xc3\xa4 b.txt", "@b.txt"}, {"LC_ALL=C"}, 0, Verdict::Different, "\xc3\xa4 b.txt", "b.txt"},
+        // The editor's code pages: pane 1 read as EBCDIC, so the same text no longer matches.
+        {"code pages", {"--CodePageFontData=|7|NULL|0", "@a.txt", "@same.txt"}, {}, 0, Verdict::Different, "a.txt",
+         "same.txt"},
+        {"same text", {"@a.txt", "@same.txt"}, {}, 0, Verdict::Match, "a.txt", "same.txt"},
+        // Bad paths: each told, every good file kept in the pane its place gives.
+        {"missing first", {"@missing.txt", "@b.txt"}, {}, 1, Verdict::Nothing, "", "b.txt"},
+        {"a folder", {"@folder", "@a.txt"}, {}, 1, Verdict::Nothing, "", "a.txt"},
+        {"three missing", {"@x1", "@x2", "@x3"}, {}, 3, Verdict::Nothing, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tdxtest::TempDir files;
+        files.write("a.txt", "alpha\nbeta\ngamma\n");
+        files.write("same.txt", "alpha\nbeta\ngamma\n");
+        files.write("b.txt", "alpha\nBETA\ngamma\ndelta\n");
+        files.write("\xc3\xa4 b.txt", "alpha\nzeta\n");
+        std::filesystem::create_directories(files.path() + "/folder");
+        std::vector<std::string> args{TDX_PROGRAM};
+        for (const std::string& a : c.args)
+            args.push_back(a[0] == '@' ? files.path() + "/" + a.substr(1) : a);
+        std::vector<std::string> env{"TMPDIR=" + TempFolderOf(files)};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        Program run(args, env);
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        EXPECT_EQ(DismissErrorBoxes(run, c.errorBoxes), c.errorBoxes);
+        EXPECT_EQ(WaitForVerdict(run, window, c.verdict == Verdict::Nothing ? 1500 : 20000), c.verdict);
+        ASSERT_EQ(ExitByMenu(run, window), 0) << run.Output();
+        const std::string options = tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf");
+        const std::string folder = files.path() + "/";
+        EXPECT_EQ(History(options, 1), *c.pane1 ? folder + c.pane1 : "");
+        EXPECT_EQ(History(options, 2), *c.pane2 ? folder + c.pane2 : "");
+        EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+        EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{}) << "left behind";
+    }
+}
+
+TEST(Program, StartsWithoutAWindowSayWhyOnce)
+{
+    tdxtest::TempDir files;
+    const std::string a = files.write("a.txt", "x\n");
+    const std::string tmp = "TMPDIR=" + TempFolderOf(files);
+    Program noDisplay({TDX_PROGRAM, a, a}, {"DISPLAY=", tmp});
+    EXPECT_EQ(noDisplay.WaitExit(20000), 1);
+    EXPECT_EQ(noDisplay.Output(), "tdx: Unable to initialize GTK+, is DISPLAY set properly?\n");
+    Program bogus({TDX_PROGRAM, "--bogus", a}, {"DISPLAY=", tmp});
+    EXPECT_EQ(bogus.WaitExit(20000), 1);
+    EXPECT_EQ(bogus.Output().rfind("tdx: Unknown long option 'bogus'\nUsage: tdx ", 0), 0u) << bogus.Output();
+    EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{});
+}
+
+TEST(Program, AfterACompareAResizeAndExitNothingOfTheRunIsLeft)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    const std::string a = files.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = files.write("b.txt", "one\n2\nthree\nfour\n");
+    const std::string user = getenv("USER") ? getenv("USER") : "root";
+    // The remote folder of an earlier run whose process is gone.
+    const std::string tmp = TempFolderOf(files);
+    std::filesystem::create_directories(tmp + "/0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D999999999l" + user);
+    Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + tmp, "USER=" + user});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    for (const wxSize size : {wxSize(780, 540), wxSize(1200, 900), wxSize(800, 600)})
+        EXPECT_TRUE(run.Resize(window, size));
+    EXPECT_TRUE(run.Maximize(window));
+    EXPECT_TRUE(run.Maximize(window, false));
+    // The output pane hidden by its key, which no menu entry of the layout carries.
+    run.Keys(window, "ctrl+shift+o");
+    EXPECT_EQ(ExitByMenu(run, window), 0) << run.Output();
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+    EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
+    EXPECT_NE(tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf").find("Always\\ Display\\ Output\\ Window=false"),
+              std::string::npos);
+
+    // A stored place is where the next start comes up, under the window manager's frame.
+    std::string state = tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf_vol");
+    const size_t at = state.find("State=");
+    ASSERT_NE(at, std::string::npos) << state;
+    state.replace(at, state.find('\n', at) - at, "State=120|90|1000|720");
+    run.Home().write(".orv/tdx/tdx.conf_vol", state);
+    Program again({TDX_PROGRAM}, {"HOME=" + run.Home().path(), "TMPDIR=" + tmp});
+    const std::string window2 = again.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window2.empty()) << again.Output();
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return again.Geometry(window2).GetWidth() > 900; }, 20000));
+    const wxRect shown = again.Geometry(window2);
+    EXPECT_TRUE(shown.x >= 120 && shown.x < 130 && shown.y >= 90 && shown.y < 130)
+        << "shown at " << shown.x << "," << shown.y;
+    EXPECT_EQ(again.CloseAndWait(window2), 0) << again.Output();
+    EXPECT_EQ(again.ToolkitWarnings(), std::vector<std::string>{}) << again.Output();
+}
+
+TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    const std::string a = files.write("a.txt", "one\ntwo\n");
+    const std::string b = files.write("b.txt", "one\n2\n");
+    Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + TempFolderOf(files)});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    for (int round = 0; round < 3; ++round) {
+        std::string help;
+        tdxtest::WaitFor(
+            [&] {
+                run.Keys(window, "alt+h Return");
+                return !(help = run.WaitForWindow("Help: .*", 3000)).empty();
+            },
+            20000);
+        ASSERT_FALSE(help.empty()) << run.Output();
+        // Destroyed while it paints, as another program may do.
+        tdxtest::XTool({"xdotool", "windowclose", help});
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Help: .*").empty(); }, 5000));
+        ASSERT_EQ(run.WaitExit(300), -1) << run.Output();
+    }
+    EXPECT_EQ(ExitByMenu(run, window), 0) << run.Output();
+    EXPECT_TRUE(std::ifstream(run.OptionsFolder() + "/tdx.conf_vol").good());
+    EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{});
 }
