@@ -5,7 +5,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kind=${1:-release}
 case "$kind" in
   release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
-  address|thread) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTDX_SANITIZE="$kind" -DTDX_BUILD_BENCH=OFF) ;;
+  # Sanitizer builds at -O1 with line tables only: half the compile time of -O2 -g, and the
+  # reports still name file and line.
+  address|thread) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTDX_SANITIZE="$kind" -DTDX_BUILD_BENCH=OFF
+                        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG") ;;
   *) echo "usage: build.sh [release|address|thread]" >&2; exit 2 ;;
 esac
 dir="$root/build/$kind"

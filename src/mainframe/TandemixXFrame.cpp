@@ -64,6 +64,7 @@ enum : int {
     ID_STATUS_BAR = 20010,
     ID_TIMER = 3,
     ID_CLOSE_RETRY = 4,
+    ID_PLACING = 5,
     // The output pane's context menu.
     ID_OUTPUT_HIDE = 1000,
     ID_OUTPUT_CLEAR_ACTIVE = 1001,
@@ -90,7 +91,8 @@ TandemixXFrame* FindMainFrame()
 TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWindowID nId)
     : wxAuiMDIParentFrame(pParent, nId, strTitle, wxDefaultPosition, wxSize(800, 600),
                           wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "frame"),
-      m_timer(this, ID_TIMER), m_closeRetry(this, ID_CLOSE_RETRY)
+      m_timer(this, ID_TIMER), m_closeRetry(this, ID_CLOSE_RETRY),
+      m_placing(this, ID_PLACING)
 {
     g_pMainFrame.store(this, std::memory_order_release);
     tdxSetMainWindowLink(this);
@@ -134,6 +136,7 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     // The stored rectangle; a coordinate of -1 leaves the window manager's.
     const stWindowState state = options.UsableWindowState();
     SetSize(state.m_nX, state.m_nY, state.m_nWidth, state.m_nHeight, wxSIZE_AUTO);
+    m_rcStored = wxRect(state.m_nX, state.m_nY, state.m_nWidth, state.m_nHeight);
 
     m_pAuiManager->SetFlags(m_pAuiManager->GetFlags() | wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_DRAG |
                             wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_HINT_FADE);
@@ -192,6 +195,12 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
         if (!m_bClosing)
             Close();
     }, ID_CLOSE_RETRY);
+    Bind(wxEVT_TIMER, &TandemixXFrame::OnPlaced, this, ID_PLACING);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown() && !m_rcStored.IsEmpty())
+            m_placing.StartOnce(400);
+        event.Skip();
+    });
     Bind(tdEVT_PROGRESS_TEXT, &TandemixXFrame::OnProgressText, this);
     Bind(tdEVT_SYNC_PROGRESS_TEXT, &TandemixXFrame::OnSyncProgressText, this);
     Bind(tdEVT_GUI_CALL, &TandemixXFrame::OnGuiCall, this);
@@ -390,12 +399,30 @@ void TandemixXFrame::OnTimer(wxTimerEvent&)
 
 void TandemixXFrame::OnSize(wxSizeEvent& event)
 {
+    // Sizes keep coming while the first showing settles; it has settled once they stop.
+    if (!m_rcStored.IsEmpty() && IsShown())
+        m_placing.StartOnce(400);
     if (m_pToolbars && m_pToolbars->RebuildRequested()) {
         m_pToolbars->RebuildToolbars();
         m_pToolbars->ApplyToolbarVisibility();
     }
     // The base lays the client window and the status bar out.
     event.Skip();
+}
+
+void TandemixXFrame::OnPlaced(wxTimerEvent&)
+{
+    const wxRect stored = m_rcStored;
+    m_rcStored = wxRect();
+    // A window manager may place a new window by its own rule; the stored place is asked
+    // for again once the window is up (a place of -1 leaves the manager's).
+    if (stored.x >= 0 && stored.y >= 0 && !IsMaximized() && !IsIconized() && GetPosition() != stored.GetPosition())
+        Move(stored.GetPosition());
+}
+
+wxRect TandemixXFrame::NormalRect() const
+{
+    return m_rcStored.IsEmpty() ? GetScreenRect() : m_rcStored;
 }
 
 void TandemixXFrame::ApplyToolbarVisibility()
@@ -508,7 +535,7 @@ void TandemixXFrame::SaveLayout()
 {
     tdxOptions& options = *tdxOptions::Get();
     options.m_strFramesPerspective = m_pAuiManager->SavePerspective();
-    const wxRect r = GetScreenRect();
+    const wxRect r = NormalRect();
     options.m_rcState = {r.x, r.y, r.width, r.height};
     options.m_nToolbarMode = m_pToolbars ? m_pToolbars->ToolbarMode() : options.m_nToolbarMode;
     options.m_bVerticalScrollSynch = tdxGetAppState()->GetSyncScroll() != 0;

@@ -81,6 +81,8 @@ public:
 
     // The start-up record applied to the first page, and its compare started.
     void RunStartupArgs(tdxStartupArgs& args);
+    // The rectangle a close stores: the window's own once it has settled on screen.
+    wxRect NormalRect() const;
     // The two halves: the record into the first page (its boxes, switches and encodings);
     // then each path that names no file reported as the address box reports it, or, when
     // every path names one, the compare started.
@@ -349,6 +351,12 @@ private:
     // Tries a close again that running compares refused (they are stopped meanwhile).
     static constexpr int kCloseRetryMs = 50;
     wxTimer m_closeRetry;
+    // The first showing: GTK shows the window only once the window manager has told its
+    // frame, and on the way it passes through the minimum size and the manager's own
+    // placement. Until the sizes have settled the stored rectangle stays the window's.
+    void OnPlaced(wxTimerEvent& event);
+    wxTimer m_placing;
+    wxRect m_rcStored;
     bool m_bPageSelected = false;
     bool m_bExitRequested = false;
     bool m_bClosing = false;

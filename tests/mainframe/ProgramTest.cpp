@@ -38,6 +38,9 @@ TEST(Program, FirstRunWritesTheFilesAndCloseKeepsTheLayout)
     ASSERT_FALSE(window.empty()) << run.Output();
     for (const char* name : {"tdx.conf", "tdx.conf_vol", "commands.xml", "MenuConfig.xml", "ToolConfig.xml"})
         EXPECT_TRUE(std::ifstream(run.OptionsFolder() + "/" + name).good()) << name;
+    // Closed once the window has settled where the window manager put it (a close before
+    // keeps the stored place, here the default one, which the file leaves out).
+    tdxtest::WaitFor([] { return false; }, 1500);
     ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
     const std::string options = tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf");
     for (const char* line : {"CommandsVersion=2200", "MenuVersion=2200", "ToolbarVersion=2201", "KeyMapMode=0"})
@@ -48,20 +51,23 @@ TEST(Program, FirstRunWritesTheFilesAndCloseKeepsTheLayout)
     EXPECT_NE(state.find("State="), std::string::npos) << state;
     EXPECT_NE(state.find("FramesPerspective="), std::string::npos);
 
-    // A stored size is what the next start comes up with (the window manager's frame
-    // included), and what its close keeps.
+    // A stored place and size are where the next start comes up (the window manager's frame
+    // included), and what a close right after, or after the window has settled, keeps.
     std::string moved = state;
     const size_t at = moved.find("State=");
     moved.replace(at, moved.find('\n', at) - at, "State=120|90|1000|720");
-    run.Home().write(".orv/tdx/tdx.conf_vol", moved);
-    Program again({TDX_PROGRAM}, {"HOME=" + run.Home().path()});
-    const std::string window2 = again.WaitForWindow("Tandemix Mevo");
-    ASSERT_FALSE(window2.empty()) << again.Output();
-    EXPECT_TRUE(tdxtest::WaitFor([&] { return again.Geometry(window2).GetWidth() > 900; }, 20000));
-    const wxRect shown = again.Geometry(window2);
-    EXPECT_EQ(again.CloseAndWait(window2), 0) << again.Output();
-    EXPECT_NE(tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf_vol").find("|1000|720\n"), std::string::npos)
-        << "shown at " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    for (int wait : {0, 1500}) {
+        run.Home().write(".orv/tdx/tdx.conf_vol", moved);
+        Program again({TDX_PROGRAM}, {"HOME=" + run.Home().path()});
+        const std::string window2 = again.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window2.empty()) << again.Output();
+        tdxtest::WaitFor([] { return false; }, wait);
+        const wxRect shown = again.Geometry(window2);
+        EXPECT_EQ(again.CloseAndWait(window2), 0) << again.Output();
+        EXPECT_NE(tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf_vol").find("State=120|90|1000|720\n"), std::string::npos)
+            << "closed after " << wait << " ms, shown at " << shown.x << "," << shown.y << " " << shown.width << "x"
+            << shown.height;
+    }
 }
 
 TEST(Program, AHomeThatIsAFileEndsWithStatus1)

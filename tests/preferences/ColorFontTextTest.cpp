@@ -357,18 +357,19 @@ TEST_F(TextColours, TheRealColourAndFontDialogsOpenAndCancel)
     EXPECT_FALSE(m_dialog->HasHeldFont());
 }
 
-// Whether the pane's own paint holds the colour anywhere on its text rows.
+// Whether the pane shows the colour anywhere on its text rows, as painted on the screen.
 bool PaneShows(CListCtrlText3Ex* pane, const wxColour& colour)
 {
-    const wxSize size = pane->GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(wxColour(1, 2, 3)));
-        dc.Clear();
-        pane->PaintTo(dc);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    // The page may still be getting its size from the notebook: read it once it is laid out.
+    EXPECT_TRUE(tdxtest::WaitFor([&] {
+        const wxSize size = pane->GetClientSize();
+        return pane->IsShownOnScreen() && size.x > 0 && size.y > 0;
+    }));
+    pane->Refresh();
+    tdxtest::WaitIdle();
+    const wxImage image = tdxtest::Capture(pane);
+    if (!image.IsOk())
+        return false;
     for (int y = 0; y < image.GetHeight(); y += 2)
         for (int x = image.GetWidth() / 2; x < image.GetWidth(); x += 7)
             if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == colour)
