@@ -87,7 +87,8 @@ TEST_P(Upload, AFinishedUploadReplacesTheFile)
     // A new name is made the same way.
     const wxString second = worker.NextId();
     worker->Upload(W(m_strRoot + "/other.txt"), W(local), "owner", second, false, 0);
-    EXPECT_TRUE(worker.Await(second, orv::IdUploaded).m_bSuccess);
+    const orv::NetEventData r2 = worker.Await(second, orv::IdUploaded);
+    EXPECT_TRUE(r2.m_bSuccess) << r2.m_strMessage;
     EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "other.txt"}));
 }
 
