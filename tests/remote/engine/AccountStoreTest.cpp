@@ -294,7 +294,7 @@ TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
         "[A]\nName=\xFF\xFE\xC3\n",                       // not UTF-8
         "[A\\ ]\nKey\\ =v\n",                               // names that end in a blank
         "[A]\nPort=1\nPORT=2\n",                              // names that differ in case
-        "[A]\nName=" + std::string(10 << 20, 'x') + "\n", // a 10 MB line
+        std::string("[A]\nName=").append(10 << 20, 'x').append("\n"), // a 10 MB line
         Literal("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[\xFF]\n=\n\\"),
     };
     for (const std::string& bytes : cases) {
