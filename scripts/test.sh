@@ -10,6 +10,7 @@ kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(release)
 # Sanitizer builds: no leak or race reports from inside the system's GUI libraries.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="suppressions=$root/scripts/asan.supp${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 status=0
 for kind in "${kinds[@]}"; do
