@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <sys/prctl.h>
@@ -199,7 +200,10 @@ void OwnDisplay::Stop()
     EndChild(m_server);
 }
 
-bool RequestMaximize(XWindowId window, bool maximize)
+namespace {
+
+// A client message of 32-bit words, sent to `target` (the root window for the window manager).
+bool SendClientMessage(XWindowId window, const char* type, const std::initializer_list<long>& words, bool toRoot)
 {
     Connection connection;
     Display* display = connection.get();
@@ -208,34 +212,38 @@ bool RequestMaximize(XWindowId window, bool maximize)
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = maximize ? 1 : 0; // add or remove
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = 2; // as a user asks, through the window manager's own controls
-    const Status sent = XSendEvent(display, DefaultRootWindow(display), False,
-                                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    int i = 0;
+    for (long word : words)
+        event.xclient.data.l[i++] = word;
+    const Status sent = toRoot ? XSendEvent(display, DefaultRootWindow(display), False,
+                                            SubstructureRedirectMask | SubstructureNotifyMask, &event)
+                               : XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
     return sent != 0;
 }
 
-bool RequestClose(XWindowId window)
+long AtomOf(const char* name)
 {
     Connection connection;
-    Display* display = connection.get();
-    if (!display)
-        return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-    return sent != 0;
+    return connection.get() ? static_cast<long>(XInternAtom(connection.get(), name, False)) : 0;
+}
+
+} // namespace
+
+bool RequestMaximize(XWindowId window, bool maximize)
+{
+    // 1 adds, 0 removes; the last word: as a user asks, through the window manager's own controls.
+    return SendClientMessage(window, "_NET_WM_STATE",
+                             {maximize ? 1L : 0L, AtomOf("_NET_WM_STATE_MAXIMIZED_VERT"),
+                              AtomOf("_NET_WM_STATE_MAXIMIZED_HORZ"), 2L},
+                             true);
+}
+
+bool RequestClose(XWindowId window)
+{
+    return SendClientMessage(window, "WM_PROTOCOLS", {AtomOf("WM_DELETE_WINDOW"), CurrentTime}, false);
 }
 
 wxRect WindowScreenRect(XWindowId window)
