@@ -4,16 +4,17 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kind=${1:-release}
 case "$kind" in
-  release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
+  release) args=(-DCMAKE_BUILD_TYPE=Release -DTDX_WERROR=ON) ;;
   # Sanitizer builds at -O1 with line tables only: half the compile time of -O2 -g, and the
-  # reports still name file and line.
-  address|thread) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTDX_SANITIZE="$kind" -DTDX_BUILD_BENCH=OFF
+  # reports still name file and line. Their warnings are not fatal: GCC 12 misreads string
+  # copies as out of bounds under the instrumentation; the release build keeps -Werror.
+  address|thread) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTDX_SANITIZE="$kind" -DTDX_BUILD_BENCH=OFF -DTDX_WERROR=OFF
                         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG") ;;
   *) echo "usage: build.sh [release|address|thread]" >&2; exit 2 ;;
 esac
 dir="$root/build/$kind"
 source "$root/scripts/lib.sh"
 trap keep_owner EXIT
-cmake -S "$root" -B "$dir" -G Ninja -DTDX_WERROR=ON "${args[@]}" >/dev/null
+cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
 # TDX_JOBS: fewer compilers at once where several builds share the machine.
 cmake --build "$dir" --parallel "${TDX_JOBS:-$(nproc)}"
