@@ -127,12 +127,12 @@ public:
         tdxtest::RunPendingEvents();
         m_paints[0] = m_paints[1] = 0;
         m_watching = false;
-        page->m_bCompareEnded = false;
-        page->m_strStatusText.clear();
+        page->ClearCompareEnded();
+        page->SetStatusLine(wxString());
         m_beat.m_phase = phase;
         const auto start = Clock::now();
         page->RefreshAllPanes();
-        if (!tdxtest::RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }, 600000))
+        if (!tdxtest::RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }, 600000))
             return t;
         t.jobEnd = Ms(start, Clock::now());
         m_beat.m_phase = "paint";
@@ -140,7 +140,7 @@ public:
         tdxtest::RunEventsUntil([&] { return m_paints[0] > 0 && m_paints[1] > 0; }, 10000);
         m_watching = false;
         t.painted = Ms(start, Clock::now());
-        t.ok = !page->m_strStatusText.empty() && m_paints[0] > 0 && m_paints[1] > 0;
+        t.ok = !page->GetStatusLine().empty() && m_paints[0] > 0 && m_paints[1] > 0;
         m_beat.m_phase = "idle";
         return t;
     }
@@ -273,14 +273,14 @@ int main(int argc, char** argv)
             page->GetPaneHeader(1)->GetPathBox()->SetValue(a);
             page->GetPaneHeader(2)->GetPathBox()->SetValue(b);
             tdxtest::RunPendingEvents();
-            page->m_bCompareEnded = false;
+            page->ClearCompareEnded();
             const auto start = Clock::now();
             page->CompareAddressBarFiles();
             const bool started = page->IsJobRunning();
             if (started)
-                tdxtest::RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }, 600000);
+                tdxtest::RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }, 600000);
             std::printf("compare: %.1f ms\n", Ms(start, Clock::now()));
-            std::printf("status: %s\n", static_cast<const char*>(page->m_strStatusText.utf8_str()));
+            std::printf("status: %s\n", static_cast<const char*>(page->GetStatusLine().utf8_str()));
             std::printf("summary:\n%s\n", static_cast<const char*>(page->GetReportSummary().utf8_str()));
             if (reportPath) {
                 const auto from = Clock::now();
@@ -288,7 +288,7 @@ int main(int argc, char** argv)
                 std::printf("report: %.1f ms\n", Ms(from, Clock::now()));
             }
             tdxSetPageModals(nullptr);
-            status = started && !page->m_strStatusText.empty() ? 0 : 1;
+            status = started && !page->GetStatusLine().empty() ? 0 : 1;
         } else if (closeAfter >= 0) {
             tdMDIChildFrame* page = bench.NewPage();
             page->GetPaneHeader(1)->GetPathBox()->SetValue(a);
@@ -315,7 +315,7 @@ int main(int argc, char** argv)
                 beat.m_phase = "idle";
                 if (!t.ok) {
                     std::fprintf(stderr, "tdx-pagebench: the compare gave no result (status \"%s\")\n",
-                                 static_cast<const char*>(page->m_strStatusText.utf8_str()));
+                                 static_cast<const char*>(page->GetStatusLine().utf8_str()));
                     status = 2;
                     break;
                 }

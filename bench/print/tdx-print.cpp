@@ -148,7 +148,7 @@ int main(int argc, char** argv)
             page->GetPaneHeader(1)->GetPathBox()->SetValue(path1);
             page->GetPaneHeader(2)->GetPathBox()->SetValue(path2);
             page->RefreshAllPanes();
-            if (!tdxtest::RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }, 600000)) {
+            if (!tdxtest::RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }, 600000)) {
                 std::fprintf(stderr, "tdx-print: the compare did not end\n");
                 status = 2;
             } else {

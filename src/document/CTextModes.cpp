@@ -133,8 +133,8 @@ void CTextModes::UpdateStatusText()
         }
     }
 
-    wxString& text = m_pPage->m_strStatusText;
-    text.clear();
+    m_pPage->SetStatusLine(wxString());
+    wxString text;
     const bool second = IsFileLoaded(2);
     if (!second && !(IsFileLoaded(1) && IsFileLoaded(3)))
         return;
@@ -143,6 +143,7 @@ void CTextModes::UpdateStatusText()
     text << (m_nCurrentPair == 2 ? _("Pair [ 2 - 3 ] -  ") : _("Pair [ 1 - 2 ] - "));
     text << count(second, blocks) << _(" Block(s) diff   ");
     text << count(IsFileLoaded(firstFile), lines1) << " : " << count(second, lines2) << _(" Line(s) diff");
+    m_pPage->SetStatusLine(text);
 }
 
 void CTextModes::UpdateIdenticalState()
@@ -198,7 +199,7 @@ void CTextModes::ForgetResult()
     if (!session)
         return;
     std::fill(std::begin(session->m_aStatus), std::end(session->m_aStatus), 0);
-    m_pPage->m_strStatusText.clear();
+    m_pPage->SetStatusLine(wxString());
     m_nResultShown12 = m_nResultShown23 = 0;
     std::fill(std::begin(m_aResultsReady), std::end(m_aResultsReady), 0);
     m_nIdentical12 = m_nIdentical23 = 0;

@@ -191,7 +191,21 @@ public:
     void KeepLineInView(int oldFilter);
     int32_t FileLineToViewRow(uint8_t slot, int pane, int32_t line, int oldFilter);
 
-    // Per-pair words the status pass and the redraw keep (Part of the view code).
+    // What the last redraw found of a pair (1 = files 1-2, 2 = 2-3): its files identical,
+    // its result shown in the panes.
+    bool IsIdentical(int pair) const { return (pair == 2 ? m_nIdentical23 : m_nIdentical12) != 0; }
+    bool IsResultShown(int pair) const { return (pair == 2 ? m_nResultShown23 : m_nResultShown12) != 0; }
+    // Whether the model is to hold a file (1..3): set when an open of its pane begins,
+    // cleared when the file is missing or the pane is closed.
+    bool IsFileGivenToModel(int file) const { return file >= 1 && file <= 3 && m_aFileGivenModel[file - 1] != 0; }
+    // The pane whose encoding tool was pressed last (1..3): the encoding menu's pane.
+    int GetEncodingMenuPane() const { return m_nEncodingMenuPane; }
+    void SetEncodingMenuPane(int pane) { m_nEncodingMenuPane = pane; }
+
+private:
+    void ResetPerCompare();
+
+    // Per-pair words the status pass and the redraw keep.
     int m_nIdentical12 = 0;
     int m_nIdentical23 = 0;
     int m_nMissing12 = 0;
@@ -209,10 +223,7 @@ public:
     int m_nCurrentLineMark = 0;
     int m_nEncodingMenuPane = 1;
     int m_nLastHorizontalPos = 0;
-    int m_nLastCompareStart = 0;
 
-private:
-    void ResetPerCompare();
 
     tdxPageCore* m_pPage;
     std::unique_ptr<CMainTextWrapper> m_pFacade;

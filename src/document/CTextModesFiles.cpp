@@ -65,7 +65,7 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
     if (m_pPage->m_nBusy.load(std::memory_order_acquire) && !options.whileComparing)
         return false;
     auto refuse = [this] {
-        m_pPage->m_nReopenPending = 0;
+        m_pPage->ClearReopenPending();
         return false;
     };
     wxWindow* parent = requester && requester->GetPageWindow() ? requester->GetPageWindow() : m_pPage->GetPageWindow();
@@ -160,7 +160,7 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
         SetPanePath(pane, previous);
         RefreshPathList(pane, 0, previous);
         session->m_aFilePresent[pane - 1] = 0;
-        m_pPage->m_nReopenPending = 0;
+        m_pPage->ClearReopenPending();
         file.Close(true);
         m_aFile[pane - 1].reset();
         return false;
@@ -209,14 +209,14 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
 void CTextModes::ReopenPaneFile(int pane, ItdxComparePage* requester)
 {
     if (m_pPage)
-        m_pPage->m_nReopenPending = 1;
+        m_pPage->MarkReopenPending();
     OpenFile(pane, dynamic_cast<ItdxColumnPage*>(requester), nullptr, {.askForFile = true, .reopenCurrent = true});
 }
 
 bool CTextModes::OpenPathInPane(int pane, ItdxColumnPage* requester, const wchar_t* path)
 {
     if (m_pPage)
-        m_pPage->m_nReopenPending = 1;
+        m_pPage->MarkReopenPending();
     return OpenFile(pane, requester, path, {.reopenCurrent = true});
 }
 
@@ -249,7 +249,7 @@ bool CTextModes::CloseFile(int pane, const stCloseFileOptions& options)
     // files go compares nothing again.
     const int other = pane == 1 ? 2 : 1;
     if (options.keepOtherSide && !options.teardown && IsFileLoaded(other) &&
-        m_pPage->m_nResultPresent.load(std::memory_order_acquire))
+        m_pPage->IsResultPresent())
         StartCompare(false);
     RefreshScrollAndPanes(true);
     ResetPaneViews(false, false);

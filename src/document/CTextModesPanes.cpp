@@ -116,7 +116,7 @@ void CTextModes::SetActivePane(int pane, bool markPositioned, bool noScroll, boo
         if (IsFileLoaded(1)) {
             if (markPositioned) {
                 m_nPositioned12 = 1;
-            } else if (!m_nPositioned12 && !noScroll && !m_pPage->m_nRestorePending) {
+            } else if (!m_nPositioned12 && !noScroll && !m_pPage->IsRestorePending()) {
                 m_pPage->SetDiffNavFlag1(!m_nAtLast12);
                 m_pPage->SetDiffNavFlag2(!m_nAtFirst12);
             }
@@ -158,7 +158,6 @@ void CTextModes::SetActivePane(int pane, bool markPositioned, bool noScroll, boo
     m_pNavigation->SetFilePair(m_nCurrentPair);
     if (m_nCurrentPair == 1 && pairBefore != 1)
         SetCurrentLine(m_nActivePane, m_nCaretLine1, 1, 0, 1);
-    m_pPage->m_nPendingActivation = 0;
 }
 
 void CTextModes::SyncScroll(int /*flag*/)

@@ -56,7 +56,7 @@ tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/,
     : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
       tdxPageCore(mode)
 {
-    m_strTitle = title;
+    SetPageTitle(title);
     ResetState();
     LoadSessionOptions(*tdxOptions::Get());
     BindAndLayOut();
@@ -81,9 +81,9 @@ tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/,
     : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
       tdxPageCore(wxAtoi(SessionTextField(sessionText, 2)))
 {
-    m_strTitle = title;
-    m_strSessionText = sessionText;
-    m_strSessionIdText = SessionTextField(sessionText, 0);
+    SetPageTitle(title);
+    SetRestoredSessionText(sessionText);
+    SetSessionId(SessionTextField(sessionText, 0));
     ResetState();
     LoadSessionOptions(*tdxOptions::Get());
     if (tdSessionDetails* session = GetSessionRecord())
@@ -96,9 +96,9 @@ tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/,
     : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
       tdxPageCore(mode)
 {
-    m_strStartPath[0] = path1;
-    m_strStartPath[1] = path2;
-    m_strStartPath[2] = path3;
+    SetStartPath(1, path1);
+    SetStartPath(2, path2);
+    SetStartPath(3, path3);
     ResetState();
     LoadSessionOptions(*tdxOptions::Get());
     BindAndLayOut();
@@ -143,7 +143,7 @@ tdMDIChildFrame::~tdMDIChildFrame()
 void tdMDIChildFrame::SetTitle(const wxString& title)
 {
     wxAuiMDIChildFrame::SetTitle(title);
-    m_strTitle = title;
+    SetPageTitle(title);
 }
 
 void tdMDIChildFrame::DeleteViews()
@@ -212,13 +212,13 @@ void tdMDIChildFrame::OnClose(wxCloseEvent& /*event*/)
     // arrives, so the GUI thread stays free meanwhile.
     if (IsJobRunning()) {
         m_bCloseWhenJobEnds = true;
-        m_nClosing.store(1, std::memory_order_release);
+        SetClosing(true);
         RequestStop();
         return;
     }
     if (!UnloadTextFiles())
         return;
-    m_nClosing.store(1, std::memory_order_release);
+    SetClosing(true);
     tdxMainWindowLink* link = tdxGetMainWindowLink();
     if (link && link->GetPageCount() == 1)
         link->ClearOutputWindow();
@@ -336,7 +336,7 @@ void tdMDIChildFrame::RepaintAfterCompare()
     if (details && view->m_pLineDetail[0])
         view->m_pLineDetail[0]->Refresh();
     view->RefreshScrollAndPanes(0);
-    if (view->m_nResultShown12 && view->m_pMapList[0])
+    if (view->IsResultShown(1) && view->m_pMapList[0])
         view->m_pMapList[0]->Refresh();
     if (view->m_pScaledMap[0])
         view->m_pScaledMap[0]->Refresh();
@@ -369,8 +369,7 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
     // The layout may have changed while the panes were busy.
     Layout();
     SetPanesCursor(tdxPageCore::GetCompareMode(), *wxSTANDARD_CURSOR);
-    m_bCompareEnded = true;
-    m_nReopenPending = 0;
+    MarkCompareEnded();
     for (int pane = 1; pane <= 2; ++pane)
         if (m_aHeaderAdapter[pane - 1])
             m_aHeaderAdapter[pane - 1]->EnableToolbar(true);
@@ -378,7 +377,7 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
     // The summary says what the panes show, also after a compare that ended early.
     AddSummaryToOutput();
     tdxMainWindowLink* link = tdxGetMainWindowLink();
-    if (m_bEarlyEnd.load(std::memory_order_acquire)) {
+    if (EndedEarly()) {
         for (int pane = 1; pane <= 2; ++pane)
             if (m_pHeader[pane - 1] && m_pHeader[pane - 1]->GetPathBox() &&
                 m_pHeader[pane - 1]->GetPathBox()->GetCount() > 0)
@@ -422,13 +421,13 @@ void tdMDIChildFrame::OnEncodingButton(int pane, const wxPoint& screenPoint)
     tdSessionDetails* session = GetSessionRecord();
     if (!view || !session || pane < 1 || pane > 3)
         return;
-    view->m_nEncodingMenuPane = pane;
+    view->SetEncodingMenuPane(pane);
     PopupEncodingMenu(screenPoint, session->m_aEncodingLock[pane - 1], session->m_aPaneEncoding[pane - 1]);
 }
 
 void tdMDIChildFrame::PopupEncodingMenu(const wxPoint& screenPoint, int lockWord, int shownCode)
 {
-    if (!m_nResultsValid.load(std::memory_order_acquire))
+    if (!AreResultsValid())
         return;
     std::unique_ptr<wxMenu> menu = MakeEncodingMenu(lockWord, shownCode);
     if (screenPoint == wxDefaultPosition) {

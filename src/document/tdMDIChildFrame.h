@@ -199,7 +199,7 @@ public:
     tdxHistoryPage* GetHistoryPage() override { return this; }
     wxComboBox* GetAddressBox(int pane) const override;
     // tdxSessionPage.
-    bool IsClosing() const override { return m_nClosing.load(std::memory_order_acquire) != 0; }
+    bool IsClosing() const override { return IsPageClosing(); }
     void SetClickOptions(int doubleClickSelectsWord, int tripleClickSelectsLine) override;
 
     // The job's GUI steps.

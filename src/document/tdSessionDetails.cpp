@@ -93,7 +93,7 @@ bool tdSessionDetails::SetPathText(int file, const wxString& path)
         return false;
     m_strPath[file - 1] = path;
     if (m_pPage)
-        m_pPage->m_strStartPath[file - 1] = path;
+        m_pPage->SetStartPath(file, path);
     return SetPathField(uint8_t(file), path);
 }
 
@@ -115,7 +115,7 @@ bool tdSessionDetails::SetPath3(const wxString& path)
     if (!path.empty())
         m_nPaneCount = 3;
     if (m_pPage)
-        m_pPage->m_strStartPath[2] = path;
+        m_pPage->SetStartPath(3, path);
     return SetPathField(3, path);
 }
 

@@ -43,7 +43,7 @@ int tdxPageCore::CheckFilesChanged(int skipCheck, int rememberOnly, int /*unused
         CTextModes* view = session->m_pCurrentView;
         CMainTextWrapper* facade = view ? view->GetFacade() : nullptr;
         if (!skipCheck && !rememberOnly && time != stored && stored != 0 && (mode == 3 || mode == 4) && facade) {
-            const bool others = m_nChangedCheck != 0;
+            const bool others = m_bMarkOtherWhenChanged;
             if (file == 1) {
                 facade->MarkFileDirty(0);
                 if (others && session->IsFilePresent(2))

@@ -132,7 +132,7 @@ int RunFileJob(stFileJob* job)
     tdxPageCore* page = job->m_pPage;
     CMainTextWrapper* engine = job->m_pEngine;
     CTextFile* file = job->m_pFile;
-    if (page && engine && file && !page->m_nClosing.load(std::memory_order_acquire)) {
+    if (page && engine && file && !page->IsPageClosing()) {
         file->MapWholeFile(nullptr);
         const auto copyForThreeWay = [&] {
             if (job->m_nSlot == 1 && engine->IsThreeWay()) {
@@ -265,7 +265,7 @@ wxString tdxCompareRun::LoadFailure(CTextFile& file, int error)
 
 void tdxCompareRun::Run()
 {
-    if (m_page.m_nClosing.load(std::memory_order_acquire))
+    if (m_page.IsPageClosing())
         return EndEarly();
     m_view = m_page.GetMainView();
     if (!m_view || !m_view->GetOwnerPage())
@@ -276,8 +276,6 @@ void tdxCompareRun::Run()
         return EndEarly();
     if (!m_page.m_nBusy.load(std::memory_order_acquire))
         return EndEarly();
-    if (Present(1) || Present(2) || Present(3))
-        m_page.m_nFilesPresent.store(1, std::memory_order_release);
     if (mode != 3)
         return FinalStep();
 
@@ -358,8 +356,8 @@ bool tdxCompareRun::Load()
     }
     if (!m_engine->HasModel())
         m_engine->CreateModel(0, 0);
-    m_engine->SetOptions(uint32_t(m_view->m_aFileGivenModel[0]), uint32_t(m_view->m_aFileGivenModel[1]),
-                         uint32_t(m_view->m_aFileGivenModel[2]));
+    m_engine->SetOptions(uint32_t(m_view->IsFileGivenToModel(1)), uint32_t(m_view->IsFileGivenToModel(2)),
+                         uint32_t(m_view->IsFileGivenToModel(3)));
 
     stLoadWords words;
     for (int file = 0; file < 3; ++file) {

@@ -105,7 +105,7 @@ bool tdMDIChildFrame::CommitAddressBox()
     // A folder is opened as typed: the open reports it as no file. (Completing it from
     // the same box's text would only repeat the folder's own names.)
     const wxString path = view->GetPanePathText(pane);
-    m_nReopenPending = 1;
+    MarkReopenPending();
     if (view->OpenFile(pane, nullptr, path.wc_str(), {})) {
         const wxString opened = GetSessionPath(pane);
         view->RefreshPathList(pane, 0, opened);
@@ -140,7 +140,7 @@ void tdMDIChildFrame::PromptMissingFile(wxComboBox* box, int pane, const wxStrin
     CTextModes* view = GetMainView();
     if (!GetSessionRecord() || !IsTextMode() || !view || !box)
         return;
-    m_nReopenPending = 0;
+    ClearReopenPending();
     view->RefreshAllPanes();
     if (pane != 1 && pane != 2)
         return;

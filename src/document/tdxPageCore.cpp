@@ -144,6 +144,31 @@ bool tdxPageCore::SetPanePathField(int pane, const wxString& path)
     return true;
 }
 
+const wxString& tdxPageCore::GetStartPath(int pane) const
+{
+    static const wxString none;
+    return pane >= 1 && pane <= 3 ? m_strStartPath[pane - 1] : none;
+}
+
+void tdxPageCore::SetStartPath(int pane, const wxString& path)
+{
+    if (pane >= 1 && pane <= 3)
+        m_strStartPath[pane - 1] = path;
+}
+
+void tdxPageCore::MarkCompareEnded()
+{
+    m_bCompareEnded = true;
+    m_bReopenPending = false;
+}
+
+wxString tdxPageCore::TakeReportPath()
+{
+    wxString path;
+    path.swap(m_strReportPath);
+    return path;
+}
+
 const wxString& tdxPageCore::GetSessionPath(int file) const
 {
     static const wxString none;
@@ -160,32 +185,23 @@ void tdxPageCore::ResetState()
     m_nActiveFile = 1;
     SetPrinting(0);
     m_nMapRowHeight = 2;
-    m_nActiveIsStep = 0;
-    m_strStepText.clear();
-    m_nStepWord = 0;
-    m_nChangedCheck = 1;
+    m_bMarkOtherWhenChanged = true;
     SetDiffNavFlag1(0);
     SetDiffNavFlag2(0);
     m_nModelSwap.store(0, std::memory_order_release);
-    m_nClosing.store(0, std::memory_order_release);
-    m_nReopenPending = 0;
-    m_strStatusText = _("");
-    m_strReportText = _("");
+    SetClosing(false);
+    m_bReopenPending = false;
+    m_strStatusLine = _("");
+    m_strReportPath = _("");
     m_nBusy.store(0, std::memory_order_release);
     m_nResultsValid.store(1, std::memory_order_release);
     m_nResultPresent.store(0, std::memory_order_release);
-    m_nFilesPresent.store(0, std::memory_order_release);
     m_nProgressHiding.store(0, std::memory_order_release);
     m_nProgressRunning.store(0, std::memory_order_release);
-    m_nReportPathIndex = -1;
-    m_bStepByte = false;
-    m_nPendingActivation = 1;
     SetCurrentItem(-1);
     m_bEarlyEnd.store(false, std::memory_order_release);
     m_strReportFolder = GetStartupFolder();
-    m_nRestorePending = 0;
-    m_nSavedPair = m_nSavedLine = m_nSavedPane = -1;
-    m_bSavedFlag = false;
+    m_savedView = stSavedView();
 
     std::fill(std::begin(m_pSession->m_aFilePresent), std::end(m_pSession->m_aFilePresent), 0u);
     m_pSession->m_nReportWord = 0;
@@ -197,7 +213,7 @@ void tdxPageCore::LoadSessionOptions(const tdxOptions& options)
     if (!m_pSession)
         return;
     m_nBusy.store(0, std::memory_order_release);
-    m_nClosing.store(0, std::memory_order_release);
+    SetClosing(false);
     m_bCompareEnded = false;
     std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
 
@@ -241,7 +257,7 @@ int tdxPageCore::RunSessionStep(uint8_t step, int /*a*/, int b, int /*c*/)
         // Starting the compare belongs to the controller's compare start; with the second
         // word clear the page only marks a reopen.
         if (!b)
-            m_nReopenPending = 1;
+            MarkReopenPending();
         return 0;
     default:
         // The working copy (step 1) and the verdict (step 3) are guarded by page words that
@@ -349,10 +365,10 @@ wxString tdxPageCore::FormatSessionEntry()
 {
     if (!m_pSession)
         return wxString();
-    if (m_strSessionIdText.empty())
-        m_strSessionIdText = GenerateUUID();
+    if (m_strSessionId.empty())
+        m_strSessionId = GenerateUUID();
     const wxString sep = _(";");
-    wxString text = m_strSessionIdText + sep;
+    wxString text = m_strSessionId + sep;
     const tdSessionDetails& s = *m_pSession;
     const int mode = s.GetCompareMode();
     if (mode != 3 && mode != 4)
@@ -422,13 +438,6 @@ int tdxPageCore::RestoreViewPosition(bool flag, uint8_t* code, int* line, int* p
     *pair = usePair;
     *line = view->GetFacade()->GetLineOfRow(useCode, caret) + 1;
     return 1;
-}
-
-void tdxPageCore::SetActiveFile(uint8_t pane)
-{
-    ItdxComparePage::SetActiveFile(pane);
-    if (m_bStepByte)
-        m_nActiveIsStep = pane == uint8_t(m_bStepByte);
 }
 
 int tdxPageCore::MatchSessionPath(const wxString& path, wxString& out, int /*ignored*/, uint8_t pane) const
@@ -612,7 +621,7 @@ void tdxPageCore::ChooseEncoding(int code)
     CTextModes* view = GetMainView();
     if (!m_pSession || !view)
         return;
-    const int pane = view->m_nEncodingMenuPane;
+    const int pane = view->GetEncodingMenuPane();
     if (pane < 1 || pane > 3 || m_pSession->m_aEncodingLock[pane - 1] >= 0)
         return;
     SetPaneEncoding(pane, code);
@@ -623,7 +632,7 @@ void tdxPageCore::ToggleEncodingLock()
     CTextModes* view = GetMainView();
     if (!m_pSession || !view)
         return;
-    const int pane = view->m_nEncodingMenuPane;
+    const int pane = view->GetEncodingMenuPane();
     if (pane < 1 || pane > 3)
         return;
     int& lock = m_pSession->m_aEncodingLock[pane - 1];

@@ -150,7 +150,6 @@ public:
     // Flags and small queries.
     int GetCurrentItem() const { return m_nCurrentItem; }
     void SetCurrentItem(int item) { m_nCurrentItem = item; }
-    void SetActiveFile(uint8_t pane);
     int GetLoaderOptionStub() const { return 0; }
     static uint16_t SwapBytes16(uint16_t value) { return uint16_t((value >> 8) | (value << 8)); }
     int MatchSessionPath(const wxString& path, wxString& out, int ignored, uint8_t pane) const;
@@ -256,49 +255,105 @@ public:
     // Remembers the pair, pane and line to come back to after a recompare.
     void SaveViewPosition();
 
-    // Page words (defaults as after ResetState and LoadSessionOptions).
-    wxString m_strSessionIdText;
-    wxString m_strStartPath[3];
-    wxString m_strTitle;
-    wxString m_strSessionText;
-    bool m_bCompareEnded = false;
-    int m_nActiveIsStep = 0;
-    wxString m_strStepText;
-    int m_nStepWord = 0;
-    int m_nChangedCheck = 1;
-    std::atomic<int32_t> m_nClosing{0};
-    int m_nReopenPending = 0;
-    wxString m_strStatusText;
-    wxString m_strReportText;
-    std::atomic<int32_t> m_nResultsValid{1};
-    std::atomic<int32_t> m_nResultPresent{0};
-    std::atomic<int32_t> m_nFilesPresent{0};
-    int m_nReportPathIndex = -1;
-    bool m_bStepByte = false;
-    int m_nPendingActivation = 1;
-    wxString m_strSessionPath[3];
-    int m_nCurrentItem = -1;
-    std::atomic<bool> m_bEarlyEnd{false};
-    wxString m_strReportFolder;
-    tdxPagePathList m_tempFiles{10};
-    // Saved view position around a recompare.
-    int m_nRestorePending = 0;
-    int m_nSavedPair = -1;
-    int m_nSavedLine = -1;
-    bool m_bSavedFlag = false;
-    int m_nSavedPane = -1;
-    int m_nSavedOtherPane = -1;
+    // The page's words, each changed through the rule it stands for (defaults as after
+    // ResetState and LoadSessionOptions).
+    // Who the page is: its session id (the first field of its session text; one is made
+    // when the text is first asked for), the session text it was restored from, the paths
+    // it was made with and its title.
+    const wxString& GetSessionId() const { return m_strSessionId; }
+    void SetSessionId(const wxString& id) { m_strSessionId = id; }
+    const wxString& GetRestoredSessionText() const { return m_strRestoredText; }
+    const wxString& GetStartPath(int pane) const;
+    void SetStartPath(int pane, const wxString& path);
+    const wxString& GetPageTitle() const { return m_strTitle; }
+    void SetPageTitle(const wxString& title) { m_strTitle = title; }
+
+    // A compare has ended (finished or stopped) since the layout was built or the flag was
+    // cleared; the end also settles a pending reopen.
+    bool IsCompareEnded() const { return m_bCompareEnded; }
+    void MarkCompareEnded();
+    void ClearCompareEnded() { m_bCompareEnded = false; }
+    // The page is going: jobs and handlers stop on it (read by the compare workers).
+    bool IsPageClosing() const { return m_nClosing.load(std::memory_order_acquire) != 0; }
+    void SetClosing(bool closing) { m_nClosing.store(closing ? 1 : 0, std::memory_order_release); }
+    // A pane's file is being opened again: set before the open, cleared by an open that
+    // fails or is cancelled and by the end of the next compare.
+    bool IsReopenPending() const { return m_bReopenPending; }
+    void MarkReopenPending() { m_bReopenPending = true; }
+    void ClearReopenPending() { m_bReopenPending = false; }
+    // Whether a file found changed outside also marks the other present file.
+    bool MarksOtherFileWhenChanged() const { return m_bMarkOtherWhenChanged; }
+    void SetMarksOtherFileWhenChanged(bool both) { m_bMarkOtherWhenChanged = both; }
+
+    // The compare status line the status bar shows ("Pair [ 1 - 2 ] - ..."; empty without
+    // a result on show).
+    const wxString& GetStatusLine() const { return m_strStatusLine; }
+    void SetStatusLine(const wxString& text) { m_strStatusLine = text; }
+    // What the last job left: results valid (set by the end that marks them), a result
+    // present (a file was loaded), an early end (failed or stopped).
+    bool AreResultsValid() const { return m_nResultsValid.load(std::memory_order_acquire) != 0; }
+    bool IsResultPresent() const { return m_nResultPresent.load(std::memory_order_acquire) != 0; }
+    bool EndedEarly() const { return m_bEarlyEnd.load(std::memory_order_acquire); }
+
+    // The report save: a path set here is written next without a dialog (once); the folder
+    // the save dialog opens in (the one last chosen).
+    void SetReportPath(const wxString& path) { m_strReportPath = path; }
+    // The preset path, emptied; empty when none is set.
+    wxString TakeReportPath();
+    const wxString& GetReportFolder() const { return m_strReportFolder; }
+    void SetReportFolder(const wxString& folder) { m_strReportFolder = folder; }
+
+    // The view position saved around a recompare: the pair, the active pane and its
+    // partner, and the file line (the current row of the non-text views).
+    struct stSavedView {
+        bool pending = false;
+        int pair = -1;
+        int line = -1;
+        bool positioned = false;
+        int pane = -1;
+        int otherPane = -1;
+    };
+    const stSavedView& GetSavedView() const { return m_savedView; }
+    bool IsRestorePending() const { return m_savedView.pending; }
+
+    // The page's temporary files.
+    const tdxPagePathList& GetTempFiles() const { return m_tempFiles; }
 
 protected:
     // What the window half supplies: the path in a pane's address box (the session path
     // without one), and the start-up folder text.
     virtual wxString GetTextPath(int pane) const;
     virtual wxString GetStartupFolder() const { return wxString(); }
+    void SetRestoredSessionText(const wxString& text) { m_strRestoredText = text; }
 
 private:
     void SetPaneEncoding(int pane, int code);
     static uint32_t NextJobId();
     void RememberModificationTimes();
+
+    // Hands a saved view position to the view after the normal end of a job.
+    void RestoreSavedView();
+    // The result-present word from the files the record holds present.
+    void NoteResultPresent();
+
+    wxString m_strSessionId;
+    wxString m_strStartPath[3];
+    wxString m_strTitle;
+    wxString m_strRestoredText;
+    bool m_bCompareEnded = false;
+    bool m_bMarkOtherWhenChanged = true;
+    std::atomic<int32_t> m_nClosing{0};
+    bool m_bReopenPending = false;
+    wxString m_strStatusLine;
+    wxString m_strReportPath;
+    std::atomic<int32_t> m_nResultsValid{1};
+    std::atomic<int32_t> m_nResultPresent{0};
+    wxString m_strSessionPath[3];
+    int m_nCurrentItem = -1;
+    std::atomic<bool> m_bEarlyEnd{false};
+    wxString m_strReportFolder;
+    tdxPagePathList m_tempFiles{10};
+    stSavedView m_savedView;
 
     std::unique_ptr<tdSessionDetails> m_pSession;
     std::unique_ptr<tdxThread> m_pWorker;

@@ -76,7 +76,7 @@ void tdxPageCore::UpdateFileLabels(int folder)
 
 void tdxPageCore::PromptMissingFile(wxComboBox* /*box*/, int /*pane*/, const wxString& path, bool /*ask*/)
 {
-    m_nReopenPending = 0;
+    ClearReopenPending();
     if (!path.empty() && tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
         tdxPageModals().FileError(GetPageWindow(), tdxapp::FILE_ERROR_FILE, path);
 }

@@ -122,7 +122,7 @@ void tdxPageCore::FinishJob(const stJobEnd& end)
         EnableGoButtonsAfterJob();
     if (end.markResultsValid)
         SetResultsValid(1);
-    m_nResultPresent.store(m_pSession->IsFilePresent(1) || m_pSession->IsFilePresent(2), std::memory_order_release);
+    NoteResultPresent();
 }
 
 void tdxPageCore::EndJobNormally(bool quiet)
@@ -131,20 +131,26 @@ void tdxPageCore::EndJobNormally(bool quiet)
     if (!quiet)
         SetJobCursor(false);
     RepaintAfterCompare();
-    if (m_nRestorePending) {
-        uint8_t code = 0xFF;
-        int line = -1;
-        RestoreViewPosition(true, &code, &line, &m_nSavedPane, &m_nSavedPair);
-        m_nSavedPair = -1;
-        m_nSavedLine = -1;
-        m_nSavedPane = -1;
-        m_nSavedOtherPane = -1;
-        m_nRestorePending = 0;
-    }
+    RestoreSavedView();
+    NoteResultPresent();
+}
+
+void tdxPageCore::NoteResultPresent()
+{
     tdSessionDetails* session = GetSessionRecord();
-    m_nResultPresent.store(session && (session->IsFilePresent(1) || session->IsFilePresent(2) ||
-                                       session->IsFilePresent(3)),
-                           std::memory_order_release);
+    const bool present =
+        session && (session->IsFilePresent(1) || session->IsFilePresent(2) || session->IsFilePresent(3));
+    m_nResultPresent.store(present ? 1 : 0, std::memory_order_release);
+}
+
+void tdxPageCore::RestoreSavedView()
+{
+    if (!m_savedView.pending)
+        return;
+    uint8_t code = 0xFF;
+    int line = -1;
+    RestoreViewPosition(true, &code, &line, &m_savedView.pane, &m_savedView.pair);
+    m_savedView = stSavedView();
 }
 
 void tdxPageCore::WriteReport(const wxString& path, int reportType)
@@ -155,7 +161,7 @@ void tdxPageCore::WriteReport(const wxString& path, int reportType)
 
 void tdxPageCore::SaveViewPosition()
 {
-    if (!m_pSession || m_nRestorePending)
+    if (!m_pSession || m_savedView.pending)
         return;
     const int mode = GetCompareMode();
     if (mode == 5 || mode == 6)
@@ -165,26 +171,29 @@ void tdxPageCore::SaveViewPosition()
         CTextModes* view = GetMainView();
         if (!view || !view->GetFacade()->IsViewBuilt())
             return;
-        m_nSavedPair = view->GetCurrentPair();
-        m_nSavedPane = view->GetActivePane();
-        const int32_t caret = view->CaretLine(m_nSavedPane == 3 ? 2 : 1);
-        if (m_nSavedPair == 1 && caret >= 1) {
-            m_nSavedOtherPane = m_nSavedPane == 1 ? 2 : 1;
-            m_bSavedFlag = true;
+        m_savedView.pair = view->GetCurrentPair();
+        m_savedView.pane = view->GetActivePane();
+        const int32_t caret = view->CaretLine(m_savedView.pane == 3 ? 2 : 1);
+        if (m_savedView.pair == 1 && caret >= 1) {
+            m_savedView.otherPane = m_savedView.pane == 1 ? 2 : 1;
+            m_savedView.positioned = true;
         }
         if (caret >= 0) {
-            const uint8_t slot = m_nSavedPane == 1 ? 0 : m_nSavedPane == 3 ? 3 : m_nSavedPair == 2 ? 2 : 1;
+            const uint8_t slot = m_savedView.pane == 1   ? 0
+                                 : m_savedView.pane == 3 ? 3
+                                 : m_savedView.pair == 2 ? 2
+                                                         : 1;
             const int32_t shown = view->GetFacade()->GetLineOfRow(slot, caret + 1);
             if (shown >= 1)
                 line = shown + 1;
         }
     } else if (m_nCurrentItem >= 1) {
-        m_nSavedPair = -1;
+        m_savedView.pair = -1;
         line = m_nCurrentItem;
     }
-    m_nSavedLine = line;
+    m_savedView.line = line;
     if (line > 0)
-        m_nRestorePending = 1;
+        m_savedView.pending = true;
 }
 
 void tdxPageCore::RedrawPairAfterCompare()

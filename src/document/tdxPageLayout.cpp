@@ -60,9 +60,9 @@ void tdMDIChildFrame::CreateLayout()
         SetSessionMode(mode);
         session->m_nPaneCount = mode == 2 || mode == 4 ? 3 : 2;
     }
-    session->m_strSessionId = m_strSessionIdText;
+    session->m_strSessionId = GetSessionId();
     if (mode != 3 && mode != 4) {
-        m_bCompareEnded = false;
+        ClearCompareEnded();
         return;
     }
     RunSessionSteps();
@@ -118,11 +118,11 @@ void tdMDIChildFrame::CreateLayout()
 
     StoreStartPathsInHeaders();
     EnableGoButton(true);
-    SetSessionPaths(m_strStartPath[0], m_strStartPath[1], mode == 4 ? m_strStartPath[2] : _(""));
+    SetSessionPaths(GetStartPath(1), GetStartPath(2), mode == 4 ? GetStartPath(3) : _(""));
     PrepareSession(this);
     AttachTextModes();
     StoreStartPathsInHeaders();
-    m_bCompareEnded = false;
+    ClearCompareEnded();
     m_bCreatedLayout = true;
 }
 
@@ -130,7 +130,7 @@ void tdMDIChildFrame::StoreStartPathsInHeaders()
 {
     for (int pane = 1; pane <= 2; ++pane)
         if (m_pHeader[pane - 1])
-            m_pHeader[pane - 1]->SetCurrentPath(m_strStartPath[pane - 1]);
+            m_pHeader[pane - 1]->SetCurrentPath(GetStartPath(pane));
 }
 
 void tdMDIChildFrame::Arrange(bool sideBySide, int proportion1, int proportion2)
@@ -245,7 +245,7 @@ void tdMDIChildFrame::RebuildPage()
     LoadSessionOptions(*tdxOptions::Get());
     std::fill(std::begin(m_aPaneMaximised), std::end(m_aPaneMaximised), 0);
     for (int pane = 0; pane < 3; ++pane)
-        m_strStartPath[pane] = paths[pane];
+        SetStartPath(pane + 1, paths[pane]);
     // The builder runs the set-up steps, the preparation, the paths and the attach, and
     // puts the paths back into the headers.
     CreateLayout();

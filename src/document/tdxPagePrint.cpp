@@ -141,5 +141,5 @@ void tdxPagePrint::SetStoredTime(int file, const wxDateTime& time)
 
 void tdxPagePrint::SetReloadAll(int reloadAll)
 {
-    m_page.m_nChangedCheck = reloadAll;
+    m_page.SetMarksOtherFileWhenChanged(reloadAll != 0);
 }

@@ -38,19 +38,17 @@ void tdMDIChildFrame::SaveReportAs(int reportType)
 {
     if (IsBusy() || !GetSessionRecord())
         return;
-    wxString path;
-    if (!m_strReportText.empty()) {
-        path = m_strReportText;
-        m_strReportFolder.clear();
-        m_strReportText.clear();
+    wxString path = TakeReportPath();
+    if (!path.empty()) {
+        SetReportFolder(wxString());
     } else {
-        wxFileDialog dialog(nullptr, _("Save As"), m_strReportFolder, "Result",
+        wxFileDialog dialog(nullptr, _("Save As"), GetReportFolder(), "Result",
                             _("Text files (*.txt)|*.txt|All files (*.*)|*.*||"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                             wxDefaultPosition, wxDefaultSize, "filedlg");
         const int answer = DialogHook() ? DialogHook()(dialog) : dialog.ShowModal();
         if (answer != wxID_OK)
             return;
-        m_strReportFolder = dialog.GetDirectory();
+        SetReportFolder(dialog.GetDirectory());
         path = dialog.GetPath();
     }
     const int mode = tdxPageCore::GetCompareMode();

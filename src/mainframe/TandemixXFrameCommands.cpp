@@ -433,15 +433,15 @@ stEnableSnapshot TandemixXFrame::TakeEnableSnapshot()
     s.m_bPage = true;
     s.m_bClosing = page->IsClosing();
     s.m_bBusy = page->IsBusy();
-    s.m_bResultsValid = page->m_nResultsValid.load(std::memory_order_acquire) != 0;
-    s.m_bCompared = page->m_nResultPresent.load(std::memory_order_acquire) != 0;
+    s.m_bResultsValid = page->AreResultsValid();
+    s.m_bCompared = page->IsResultPresent();
     s.m_bNextDiff = page->m_nNextDiffAvail.load(std::memory_order_acquire) != 0;
     s.m_bPrevDiff = page->m_nPrevDiffAvail.load(std::memory_order_acquire) != 0;
     s.m_nViewFilter = page->m_nViewFilter;
     for (int pane = 0; pane < 3; ++pane)
         s.m_aMaximised[pane] = page->m_aPaneMaximised[pane] != 0;
     // A pane's file opened again or a path taken over from a box, not compared yet.
-    s.m_bChanged = page->m_nReopenPending != 0;
+    s.m_bChanged = page->IsReopenPending();
     if (wxBitmapButton* go = page->GetGoButton()) {
         s.m_bHasGoButton = true;
         s.m_bGoEnabled = go->IsEnabled();

@@ -145,7 +145,7 @@ bool TandemixXFrame::CloseComparePage(tdMDIChildFrame* page)
         page->UpdateFileLabels(1);
     if (!page->UnloadTextFiles())
         return false;
-    page->m_nClosing.store(1, std::memory_order_release);
+    page->SetClosing(true);
     if (GetPageCount() == 1)
         ClearOutputWindow();
     page->DeleteViews();
@@ -274,7 +274,7 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
     for (tdMDIChildFrame* page : pages) {
         page->UpdateFileLabels(page->IsFolderMode() ? 1 : 0);
         page->UnloadTextFiles();
-        page->m_nClosing.store(1, std::memory_order_release);
+        page->SetClosing(true);
     }
     m_bClosing = true;
     CloseRemoteHost();
@@ -427,7 +427,7 @@ void TandemixXFrame::UpdateStatusBar()
         f1 = m_pStatusBar->GetStatusText(1);
         f2 = m_pStatusBar->GetStatusText(2);
         f4 = m_pStatusBar->GetStatusText(4);
-        f3 = page->m_strStatusText;
+        f3 = page->GetStatusLine();
     }
     int code = -1;
     const int mode = page->GetCompareMode();
@@ -439,7 +439,7 @@ void TandemixXFrame::UpdateStatusBar()
         f2.clear();
         code = GetResultWord(f4);
     }
-    if (page->m_nClosing.load(std::memory_order_acquire) &&
+    if (page->IsPageClosing() &&
         m_pStatusBar->GetStatusText(kNoticeField) != tdxTr("Please wait while TD closes the session.")) {
         SetStatusField(kNoticeField, tdxTr("Please wait while TD closes the session."));
         FitStatusFields();

@@ -55,7 +55,7 @@ protected:
         wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
         go.SetEventObject(page->GetGoButton());
         page->GetGoButton()->GetEventHandler()->ProcessEvent(go);
-        if (!RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }))
+        if (!RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }))
             return nullptr;
         return page;
     }
@@ -187,9 +187,9 @@ TEST_F(PagePrint, ChangedFilePromptReadsAndWritesThePagesTimes)
     EXPECT_EQ(view.GetStoredTime(2).GetValue() / 1000, later.GetValue() / 1000);
     changed->Destroy();
 
-    page->m_nChangedCheck = 0;
+    page->SetMarksOtherFileWhenChanged(false);
     view.SetReloadAll(1);
-    EXPECT_EQ(page->m_nChangedCheck, 1);
+    EXPECT_TRUE(page->MarksOtherFileWhenChanged());
     view.SetStoredTime(1, wxDateTime());
     EXPECT_EQ(page->GetSessionRecord()->m_aModTime[0], -1);
 }

@@ -83,7 +83,7 @@ TEST_F(AddressBar, BothBoxesEmptyOnlyDisablesGo)
     EXPECT_FALSE(m_page->GetGoButton()->IsEnabled());
     EXPECT_TRUE(m_modals.fileErrors.empty());
     EXPECT_TRUE(m_modals.messages.empty());
-    EXPECT_FALSE(m_page->m_bCompareEnded) << "nothing was compared";
+    EXPECT_FALSE(m_page->IsCompareEnded()) << "nothing was compared";
 }
 
 TEST_F(AddressBar, OnlyTheFirstBadPathIsReportedAndNothingCompared)
@@ -119,7 +119,7 @@ TEST_F(AddressBar, OnlyTheFirstBadPathIsReportedAndNothingCompared)
             EXPECT_EQ(m_modals.fileErrors[0].caption, "1") << "kind: a file";
             EXPECT_FALSE(m_page->GetGoButton()->IsEnabled());
         }
-        EXPECT_FALSE(m_page->m_bCompareEnded) << c.box1;
+        EXPECT_FALSE(m_page->IsCompareEnded()) << c.box1;
         EXPECT_EQ(m_page->GetSessionPath(1), "") << "the session keeps its paths";
     }
 }
@@ -131,7 +131,7 @@ TEST_F(AddressBar, GoComparesWhatTheBoxesHoldNow)
     Type(1, m_left);
     Type(2, m_right);
     Go();
-    EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_EQ(m_page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
     EXPECT_FALSE(m_page->GetGoButton()->IsEnabled()) << "until a box is edited";
     EXPECT_TRUE(m_page->GetPaneHeader(1)->GetToolBar()->IsEnabled()) << "enabled again by the compare's end";
 
@@ -139,20 +139,20 @@ TEST_F(AddressBar, GoComparesWhatTheBoxesHoldNow)
     const std::string other = m_dir.write("other.txt", Lines(1, 10) + Lines(20, 10));
     Type(2, other);
     EXPECT_TRUE(m_page->GetGoButton()->IsEnabled());
-    m_page->m_bCompareEnded = false;
+    m_page->ClearCompareEnded();
     Go();
     EXPECT_EQ(m_page->GetSessionPath(2), wxString::FromUTF8(other));
-    EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff");
+    EXPECT_EQ(m_page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff");
     EXPECT_EQ(m_page->GetTitle(), "left.txt|other.txt");
     RunEventsUntil([] { return false; }, 200);
 
     // Box 2 emptied: file 1 alone, and the status text is empty without file 2.
     Type(2, "");
-    m_page->m_bCompareEnded = false;
+    m_page->ClearCompareEnded();
     Go();
-    EXPECT_TRUE(m_page->m_bCompareEnded);
+    EXPECT_TRUE(m_page->IsCompareEnded());
     EXPECT_EQ(m_page->GetSessionPath(2), "");
-    EXPECT_EQ(m_page->m_strStatusText, "");
+    EXPECT_EQ(m_page->GetStatusLine(), "");
     EXPECT_TRUE(m_modals.messages.empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(AddressBar, KeysTypedIntoABoxAddUpAndGoComparesThem)
     // Each key taking the focus again replaced the whole text: the start is gone.
     ASSERT_EQ(Box(2)->GetValue(), other);
     Go();
-    EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff");
+    EXPECT_EQ(m_page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff");
 }
 
 TEST_F(AddressBar, AUrlPassesTheCheckAndFailsInTheLoad)
@@ -184,7 +184,7 @@ TEST_F(AddressBar, AUrlPassesTheCheckAndFailsInTheLoad)
     ASSERT_FALSE(m_modals.messages.empty()) << "the compare says why";
     EXPECT_EQ(m_modals.messages[0].caption, "Tandemix File Error!");
     EXPECT_TRUE(m_modals.messages[0].text.StartsWith("http://example.invalid/a.txt")) << m_modals.messages[0].text;
-    EXPECT_EQ(m_page->m_strStatusText, "");
+    EXPECT_EQ(m_page->GetStatusLine(), "");
 }
 
 TEST_F(AddressBar, CommitOpensTheTypedPathOrKeepsTheLoadedOne)
@@ -196,7 +196,7 @@ TEST_F(AddressBar, CommitOpensTheTypedPathOrKeepsTheLoadedOne)
     EXPECT_EQ(m_page->GetSessionPath(2), wxString::FromUTF8(m_right));
     EXPECT_EQ(Items(m_page->m_aPathHistory[1]), std::vector<wxString>{wxString::FromUTF8(m_right)});
     EXPECT_EQ(Box(2)->GetCount(), 1u);
-    EXPECT_EQ(m_page->m_nReopenPending, 1);
+    EXPECT_TRUE(m_page->IsReopenPending());
 
     // A busy page refuses the open: the loaded file's path comes back into the box.
     Type(2, m_left);
@@ -236,7 +236,7 @@ TEST_F(AddressBar, MissingPathInTheListIsOfferedForRemoval)
     EXPECT_EQ(Items(m_page->m_aPathHistory[1]), std::vector<wxString>{goneW});
     EXPECT_EQ(Box(2)->GetCount(), 1u);
     EXPECT_TRUE(histories.GetHistory(2)->Find(goneW));
-    EXPECT_EQ(m_page->m_nReopenPending, 0);
+    EXPECT_FALSE(m_page->IsReopenPending());
     EXPECT_FALSE(m_page->GetSessionRecord()->IsFilePresent(2));
 
     // Yes: gone from all three, the box empty, and from the options after the next save.
@@ -337,9 +337,9 @@ TEST_F(AddressBar, RebuildPageKeepsTheBoxesAndCompares)
     EXPECT_NE(m_page->GetSessionRecord()->m_nJobId, oldJob) << "a fresh session";
     EXPECT_EQ(m_page->GetTextPath1(), wxString::FromUTF8(m_left));
     EXPECT_EQ(m_page->GetTextPath2(), wxString::FromUTF8(m_right));
-    m_page->m_bCompareEnded = false;
+    m_page->ClearCompareEnded();
     Go();
-    EXPECT_EQ(m_page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_EQ(m_page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
     EXPECT_GT(m_page->GetMainView()->m_pFilePane[0]->GetItemCount(), 25);
     EXPECT_EQ(m_page->m_aPaneBar[0]->GetParent(), m_page->GetMainView()->m_pFilePane[0]) << "the bar is in the new pane";
 }
@@ -382,7 +382,7 @@ TEST(AddressBarPaths, TemporaryFilesAreRememberedOnceAndDeletedWithThePage)
         EXPECT_TRUE(wxFileName::FileExists(kept));
         page.RegisterTempFile(kept.Upper());
         page.RegisterTempFile("");
-        EXPECT_EQ(page.m_tempFiles.GetCount(), 1) << "one entry, whatever the case";
+        EXPECT_EQ(page.GetTempFiles().GetCount(), 1) << "one entry, whatever the case";
     }
     EXPECT_FALSE(wxFileName::FileExists(kept));
     EXPECT_TRUE(wxFileName::FileExists(loose)) << "only what the page remembered goes";

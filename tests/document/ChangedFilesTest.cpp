@@ -71,7 +71,7 @@ TEST_F(ChangedFiles, AChangedFileMarksItsSlotsAndWithTheCheckWordTheOther)
     for (const Case& c : cases) {
         ASSERT_TRUE(m_page.CompareNow()); // loads what was marked: a clean start
         ASSERT_EQ(Marks(), 0);
-        m_page.m_nChangedCheck = c.checkWord;
+        m_page.SetMarksOtherFileWhenChanged(c.checkWord != 0);
         SetTime(c.file == 1 ? m_left : m_right, next);
         // Remembering only takes the new time and marks nothing.
         EXPECT_EQ(m_page.CheckFilesChanged(0, 1), 1);
@@ -101,7 +101,7 @@ TEST_F(ChangedFiles, QuietRules)
     // A stored 0 (closed and reopened) only takes the time; a stored -1 counts as changed.
     Stored(1) = 0;
     Stored(2) = -1;
-    m_page.m_nChangedCheck = 0;
+    m_page.SetMarksOtherFileWhenChanged(false);
     EXPECT_EQ(m_page.CheckFilesChanged(0, 0), 1);
     EXPECT_EQ(Marks(), 0b10);
     EXPECT_EQ(Stored(1), 1000 * 1000);

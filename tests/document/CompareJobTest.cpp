@@ -60,11 +60,11 @@ TEST_F(CompareJob, ThreeAgainstFiveLines)
     ASSERT_TRUE(page.Open(1, m_left));
     ASSERT_TRUE(page.Open(2, m_right));
     ASSERT_TRUE(page.CompareNow());
-    EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_EQ(page.GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
     EXPECT_EQ(page.m_nBusy.load(), 0);
-    EXPECT_FALSE(page.m_bEarlyEnd.load());
+    EXPECT_FALSE(page.EndedEarly());
     EXPECT_FALSE(page.IsJobRunning()) << "the worker is joined";
-    EXPECT_EQ(page.m_nResultPresent.load(), 1);
+    EXPECT_TRUE(page.IsResultPresent());
     const tdSessionDetails& s = *page.GetSessionRecord();
     EXPECT_EQ(s.m_aStatus[0], 1);
     EXPECT_EQ(s.m_aStatus[1], 3);
@@ -72,7 +72,7 @@ TEST_F(CompareJob, ThreeAgainstFiveLines)
     CTextModes& view = page.View();
     EXPECT_GT(view.GetLineCount(1), 0);
     EXPECT_GT(view.GetLineCount(2), view.GetLineCount(1));
-    EXPECT_EQ(view.m_nIdentical12, 0);
+    EXPECT_EQ(view.IsIdentical(1), false);
     tdxResult* list23 = view.GetResult(2);
     ASSERT_NE(list23, nullptr);
     ASSERT_EQ(list23->GetCount(), 1) << "two-way: pair 2-3 holds the all-zero hunk";
@@ -80,7 +80,7 @@ TEST_F(CompareJob, ThreeAgainstFiveLines)
 
     // A second compare replaces the lists and frees the old ones.
     ASSERT_TRUE(page.CompareNow());
-    EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_EQ(page.GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
     EXPECT_TRUE(page.jobMessages.empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(CompareJob, OneFileAlone)
         QuietPage page;
         ASSERT_TRUE(page.Open(1, m_left));
         ASSERT_TRUE(page.CompareNow());
-        EXPECT_EQ(page.m_strStatusText, "") << "without file 2 the status text stays empty";
+        EXPECT_EQ(page.GetStatusLine(), "") << "without file 2 the status text stays empty";
         tdxResult* list = page.View().GetResult(1);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetCount(), 1);
@@ -101,7 +101,7 @@ TEST_F(CompareJob, OneFileAlone)
     QuietPage page;
     ASSERT_TRUE(page.Open(2, m_right));
     ASSERT_TRUE(page.CompareNow());
-    EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff");
+    EXPECT_EQ(page.GetStatusLine(), "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff");
 }
 
 TEST_F(CompareJob, FileTruncatedBeforeTheCompareIsNamedWithItsReason)
@@ -110,7 +110,7 @@ TEST_F(CompareJob, FileTruncatedBeforeTheCompareIsNamedWithItsReason)
     QuietPage page;
     ASSERT_TRUE(page.Open(1, m_left));
     ASSERT_TRUE(page.Open(2, m_right));
-    page.m_strStatusText = "old";
+    page.SetStatusLine("old");
     // The file becomes a folder between open and compare: it can no longer be read.
     std::remove(m_right.c_str());
     ASSERT_EQ(::mkdir(m_right.c_str(), 0700), 0);
@@ -119,16 +119,16 @@ TEST_F(CompareJob, FileTruncatedBeforeTheCompareIsNamedWithItsReason)
     EXPECT_TRUE(page.jobMessages[0].StartsWith("Tandemix File Error!: " + wxString::FromUTF8(m_right)))
         << page.jobMessages[0];
     EXPECT_GT(page.jobMessages[0].length(), m_right.length() + 25) << "a reason follows the path";
-    EXPECT_EQ(page.m_strStatusText, "") << "no result, no status text";
-    EXPECT_TRUE(page.m_bEarlyEnd.load());
+    EXPECT_EQ(page.GetStatusLine(), "") << "no result, no status text";
+    EXPECT_TRUE(page.EndedEarly());
     EXPECT_EQ(page.m_nBusy.load(), 0);
 
     // The next compare clears the early end, so its result reaches the status bar.
     ::rmdir(m_right.c_str());
     m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right") + Lines(20, 10));
     ASSERT_TRUE(page.CompareNow());
-    EXPECT_FALSE(page.m_bEarlyEnd.load());
-    EXPECT_EQ(page.m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    EXPECT_FALSE(page.EndedEarly());
+    EXPECT_EQ(page.GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
 }
 
 TEST_F(CompareJob, FailedReloadIsToldAndAsksForOneRefresh)
@@ -213,12 +213,12 @@ TEST_F(CompareJob, OpenFileRefusals)
     // A path too long for the record is refused with the file layer's reason; the old
     // path stays.
     const std::string longPath = "/" + std::string(800, 'x');
-    page.m_nReopenPending = 1;
+    page.MarkReopenPending();
     EXPECT_FALSE(page.Open(1, longPath));
     ASSERT_EQ(m_modals.messages.size(), 1u);
     EXPECT_TRUE(m_modals.messages[0].text.Contains("782"));
     EXPECT_EQ(page.GetSessionPath(1), wxString::FromUTF8(plain));
-    EXPECT_EQ(page.m_nReopenPending, 0);
+    EXPECT_FALSE(page.IsReopenPending());
 
     // A missing file empties the pane.
     EXPECT_FALSE(page.Open(1, m_dir.file("missing.txt")));
@@ -337,7 +337,7 @@ TEST_F(CompareJob, EncodingMenuAndLock)
     QuietPage page;
     tdSessionDetails& s = *page.GetSessionRecord();
     CTextModes& view = page.View();
-    view.m_nEncodingMenuPane = 2;
+    view.SetEncodingMenuPane(2);
     s.m_aPaneEncoding[1] = 5;
     page.ToggleEncodingLock();
     EXPECT_EQ(s.m_aEncodingLock[1], 5) << "locks to the shown encoding";

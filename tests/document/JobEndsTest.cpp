@@ -46,34 +46,40 @@ public:
 
 TEST_F(JobEnds, EarlyAndValidEnds)
 {
-    GoCounter page;
-    page.GetSessionRecord()->m_aFilePresent[1] = 1;
-    page.m_nBusy.store(1);
-    page.SetResultsValid(0);
-    page.FinishJob({.keepGoButtons = true});
-    EXPECT_EQ(page.m_nBusy.load(), 0);
-    EXPECT_TRUE(page.m_bEarlyEnd.load());
-    EXPECT_EQ(page.goEnables, 0) << "kept";
-    EXPECT_EQ(page.m_nResultsValid.load(), 0);
-    EXPECT_EQ(page.m_nResultPresent.load(), 1) << "file 2 is present";
-
-    // Not busy: an early end with the Go buttons and the results marked valid.
-    page.m_bEarlyEnd.store(false);
-    EndJobMarkingValid(new stJobEndRecord{&page});
-    EXPECT_TRUE(page.m_bEarlyEnd.load());
-    EXPECT_EQ(page.goEnables, 1);
-    EXPECT_EQ(page.m_nResultsValid.load(), 1);
-
-    // Still busy: the normal end, which leaves the early-end flag and the Go buttons.
-    page.m_bEarlyEnd.store(false);
-    page.SetResultsValid(0);
-    page.m_nBusy.store(1);
-    EndJobMarkingValid(new stJobEndRecord{&page});
-    EXPECT_EQ(page.m_nBusy.load(), 0);
-    EXPECT_FALSE(page.m_bEarlyEnd.load());
-    EXPECT_EQ(page.goEnables, 1);
-    EXPECT_EQ(page.cursors, "A");
-    EXPECT_EQ(page.m_nResultsValid.load(), 1);
+    {
+        GoCounter page;
+        page.GetSessionRecord()->m_aFilePresent[1] = 1;
+        page.m_nBusy.store(1);
+        page.SetResultsValid(0);
+        page.FinishJob({.keepGoButtons = true});
+        EXPECT_EQ(page.m_nBusy.load(), 0);
+        EXPECT_TRUE(page.EndedEarly());
+        EXPECT_EQ(page.goEnables, 0) << "kept";
+        EXPECT_FALSE(page.AreResultsValid());
+        EXPECT_TRUE(page.IsResultPresent()) << "file 2 is present";
+    }
+    {
+        // Not busy: an early end with the Go buttons and the results marked valid.
+        GoCounter page;
+        page.SetResultsValid(0);
+        EndJobMarkingValid(new stJobEndRecord{&page});
+        EXPECT_TRUE(page.EndedEarly());
+        EXPECT_EQ(page.goEnables, 1);
+        EXPECT_TRUE(page.AreResultsValid());
+        EXPECT_FALSE(page.IsResultPresent()) << "no file present";
+    }
+    {
+        // Still busy: the normal end, which leaves the early-end flag and the Go buttons.
+        GoCounter page;
+        page.SetResultsValid(0);
+        page.m_nBusy.store(1);
+        EndJobMarkingValid(new stJobEndRecord{&page});
+        EXPECT_EQ(page.m_nBusy.load(), 0);
+        EXPECT_FALSE(page.EndedEarly());
+        EXPECT_EQ(page.goEnables, 0);
+        EXPECT_EQ(page.cursors, "A");
+        EXPECT_TRUE(page.AreResultsValid());
+    }
     EndJobMarkingValid(nullptr);
     EndJobMarkingValid(new stJobEndRecord{}); // freed, nothing done
 }
@@ -229,29 +235,29 @@ TEST_F(JobEnds, SaveViewPositionBeforeARecompare)
     }
     QuietPage page;
     page.SaveViewPosition();
-    EXPECT_EQ(page.m_nRestorePending, 0) << "no view built yet";
+    EXPECT_EQ(page.GetSavedView().pending, false) << "no view built yet";
     ASSERT_TRUE(page.Open(1, m_dir.write("l.txt", left)));
     ASSERT_TRUE(page.Open(2, m_dir.write("r.txt", right)));
     ASSERT_TRUE(page.CompareNow());
     page.View().RecordActivePane(1);
     page.View().SetCaretLine(4, 1);
     page.SaveViewPosition();
-    EXPECT_EQ(page.m_nRestorePending, 1);
-    EXPECT_EQ(page.m_nSavedPair, 1);
-    EXPECT_EQ(page.m_nSavedPane, 1);
-    EXPECT_EQ(page.m_nSavedOtherPane, 2);
-    EXPECT_EQ(page.m_nSavedLine, page.View().GetFacade()->GetLineOfRow(0, 5) + 1);
-    EXPECT_GT(page.m_nSavedLine, 1);
-    const int saved = page.m_nSavedLine;
+    EXPECT_EQ(page.GetSavedView().pending, true);
+    EXPECT_EQ(page.GetSavedView().pair, 1);
+    EXPECT_EQ(page.GetSavedView().pane, 1);
+    EXPECT_EQ(page.GetSavedView().otherPane, 2);
+    EXPECT_EQ(page.GetSavedView().line, page.View().GetFacade()->GetLineOfRow(0, 5) + 1);
+    EXPECT_GT(page.GetSavedView().line, 1);
+    const int saved = page.GetSavedView().line;
     page.View().SetCaretLine(9, 1);
     page.SaveViewPosition();
-    EXPECT_EQ(page.m_nSavedLine, saved) << "a pending position is kept";
+    EXPECT_EQ(page.GetSavedView().line, saved) << "a pending position is kept";
 
     // The next compare's end hands it on and forgets it.
     ASSERT_TRUE(page.CompareNow());
-    EXPECT_EQ(page.m_nRestorePending, 0);
-    EXPECT_EQ(page.m_nSavedLine, -1);
-    EXPECT_EQ(page.m_nSavedPane, -1);
+    EXPECT_EQ(page.GetSavedView().pending, false);
+    EXPECT_EQ(page.GetSavedView().line, -1);
+    EXPECT_EQ(page.GetSavedView().pane, -1);
 }
 
 } // namespace

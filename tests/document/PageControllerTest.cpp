@@ -138,7 +138,7 @@ TEST_F(PageController, EncodingMenuAndHandlers)
         for (int code = 0; code < 8; ++code)
             EXPECT_EQ(menu->IsChecked(ID_ENCODING_FIRST + code), code == 2) << code;
     }
-    view->m_nEncodingMenuPane = 1;
+    view->SetEncodingMenuPane(1);
 
     auto choose = [&](int id) {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -155,7 +155,7 @@ TEST_F(PageController, EncodingMenuAndHandlers)
     EXPECT_EQ(session.m_aPaneEncoding[0], 1);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(view->GetFile(1)->GetFormat(), 1u);
-    EXPECT_TRUE(m_page->m_bCompareEnded);
+    EXPECT_TRUE(m_page->IsCompareEnded());
 
     choose(ID_LOCK_ENCODING);
     EXPECT_EQ(session.m_aEncodingLock[0], 1);
@@ -176,13 +176,13 @@ TEST_F(PageController, StatusTextForOneSidedPairs)
     ASSERT_NE(MakePage(), nullptr);
     const std::string file = m_dir.write("a.txt", "one\ntwo\n");
     ASSERT_TRUE(Compare(file, ""));
-    EXPECT_EQ(m_page->m_strStatusText, "") << "only file 1";
+    EXPECT_EQ(m_page->GetStatusLine(), "") << "only file 1";
     m_page->GetPaneHeader(1)->GetPathBox()->SetValue("");
     m_page->GetSessionRecord()->m_aFilePresent[0] = 0;
     m_page->SetSessionPaths("", wxString::FromUTF8(file), "");
     ASSERT_TRUE(Compare("", file));
-    EXPECT_TRUE(m_page->m_strStatusText.StartsWith("Pair [ 1 - 2 ] - ")) << m_page->m_strStatusText;
-    EXPECT_TRUE(m_page->m_strStatusText.Contains("N/A : ")) << m_page->m_strStatusText;
+    EXPECT_TRUE(m_page->GetStatusLine().StartsWith("Pair [ 1 - 2 ] - ")) << m_page->GetStatusLine();
+    EXPECT_TRUE(m_page->GetStatusLine().Contains("N/A : ")) << m_page->GetStatusLine();
 }
 
 TEST_F(PageController, DifferenceNavigationThroughThePage)

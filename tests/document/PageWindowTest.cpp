@@ -91,7 +91,7 @@ TEST_F(PageWindow, DefaultsAndSideBySideLayout)
     EXPECT_EQ(page->GetTitle(), "Text Compare");
     EXPECT_EQ(page->m_nBusy.load(), 0);
     EXPECT_EQ(page->m_nViewFilter, 0);
-    EXPECT_EQ(page->m_nResultsValid.load(), 1);
+    EXPECT_TRUE(page->AreResultsValid());
     EXPECT_EQ(page->GetCurrentItem(), -1);
     EXPECT_NE(page->GetProgressJobId(), 0u);
 
@@ -314,8 +314,8 @@ TEST_F(PageWindow, CompareThroughTheGoButton)
     wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
     go.SetEventObject(page->GetGoButton());
     page->GetGoButton()->GetEventHandler()->ProcessEvent(go);
-    ASSERT_TRUE(RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }));
-    EXPECT_EQ(page->m_strStatusText, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+    ASSERT_TRUE(RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }));
+    EXPECT_EQ(page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
     EXPECT_EQ(m_frame->m_statusWidths, (std::vector<int>{-3, 150, 110, -2, 120}));
     EXPECT_EQ(m_frame->m_statusStyles, (std::vector<int>{-1, 0, 0, 0, 0}));
     EXPECT_GE(m_frame->m_nStatusRefreshes, 1);
@@ -348,7 +348,7 @@ TEST_F(PageWindow, ClosingMidCompareWaitsForTheJob)
         page->RefreshAllPanes();
         EXPECT_TRUE(page->IsJobRunning());
         page->Close();
-        EXPECT_EQ(page->m_nClosing.load(), 1) << "a running job is told at once";
+        EXPECT_TRUE(page->IsPageClosing()) << "a running job is told at once";
         ASSERT_TRUE(RunEventsUntil([&] { return m_frame->GetPageCount() == 0; }));
     }
 }
@@ -388,7 +388,7 @@ TEST_F(PageWindow, SmallServicesOfAComparedPage)
     page->GetPaneHeader(1)->GetPathBox()->SetValue(l);
     page->GetPaneHeader(2)->GetPathBox()->SetValue(r);
     page->CompareAddressBarFiles();
-    ASSERT_TRUE(RunEventsUntil([&] { return page->m_bCompareEnded && !page->IsJobRunning(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }));
     EXPECT_EQ(page->WaitWhileBusy(), 1);
 
     // The hunk of a line: the changed block holds lines 5-6 of the first file.
@@ -479,7 +479,7 @@ TEST_F(PageWindow, SmallServicesOfAComparedPage)
     EXPECT_FALSE(page->GetSessionRecord()->IsFilePresent(2));
     EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), 0);
     EXPECT_EQ(view->m_pFilePane[1]->GetItemCount(), 0);
-    EXPECT_TRUE(page->m_strStatusText.empty());
+    EXPECT_TRUE(page->GetStatusLine().empty());
 }
 
 } // namespace
@@ -503,8 +503,8 @@ TEST_F(PageWindow, PagesMadeWithPathsOrFromASessionText)
     auto* restored = new tdMDIChildFrame(m_frame, 79, "Text Compare", "session-7;skipped;3");
     RunPendingEvents();
     EXPECT_EQ(restored->tdxPageCore::GetCompareMode(), 3);
-    EXPECT_EQ(restored->m_strSessionIdText, "session-7");
-    EXPECT_EQ(restored->m_strSessionText, "session-7;skipped;3");
+    EXPECT_EQ(restored->GetSessionId(), "session-7");
+    EXPECT_EQ(restored->GetRestoredSessionText(), "session-7;skipped;3");
     EXPECT_FALSE(restored->GetGoButton()->IsEnabled()) << "no path: Go is not offered";
 }
 

@@ -60,16 +60,16 @@ protected:
     {
         m_page->GetPaneHeader(1)->GetPathBox()->SetValue(wxString::FromUTF8(left));
         m_page->GetPaneHeader(2)->GetPathBox()->SetValue(wxString::FromUTF8(right));
-        m_page->m_bCompareEnded = false;
+        m_page->ClearCompareEnded();
         wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
         go.SetEventObject(m_page->GetGoButton());
         m_page->GetGoButton()->GetEventHandler()->ProcessEvent(go);
-        return RunEventsUntil([&] { return m_page->m_bCompareEnded && !m_page->IsJobRunning(); });
+        return RunEventsUntil([&] { return m_page->IsCompareEnded() && !m_page->IsJobRunning(); });
     }
     // Saves the report of a type to `path` as the Save Result command does, without a dialog.
     std::string Save(int type, const std::string& path)
     {
-        m_page->m_strReportText = wxString::FromUTF8(path);
+        m_page->SetReportPath(wxString::FromUTF8(path));
         m_page->SaveReportAs(type);
         return ReadBytes(path);
     }
@@ -221,7 +221,7 @@ TEST_F(Report, FailuresKeepTheOldReport)
     rlimit small = saved;
     small.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    m_page->m_strReportText = wxString::FromUTF8(old);
+    m_page->SetReportPath(wxString::FromUTF8(old));
     m_page->SaveReportAs(0);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
@@ -238,7 +238,7 @@ TEST_F(Report, SaveDialogSetupAndCancel)
     const std::string left = m_dir.write("left.txt", kLeft);
     const std::string right = m_dir.write("right.txt", kRight);
     ASSERT_TRUE(Compare(left, right));
-    m_page->m_strReportFolder = wxString::FromUTF8(m_dir.path());
+    m_page->SetReportFolder(wxString::FromUTF8(m_dir.path()));
     wxString message, folder, name, wildcard;
     long style = 0;
     tdxReport::SetReportDialogHook([&](wxFileDialog& dialog) {
@@ -260,7 +260,7 @@ TEST_F(Report, SaveDialogSetupAndCancel)
     EXPECT_TRUE(style & wxFD_SAVE);
     EXPECT_TRUE(style & wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(::access(m_dir.file("Result").c_str(), F_OK), -1) << "a cancelled dialog writes nothing";
-    EXPECT_EQ(m_page->m_strReportFolder, wxString::FromUTF8(m_dir.path()));
+    EXPECT_EQ(m_page->GetReportFolder(), wxString::FromUTF8(m_dir.path()));
 
     tdxReport::SetReportDialogHook({});
 }

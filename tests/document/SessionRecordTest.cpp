@@ -92,9 +92,9 @@ TEST(SessionRecord, ThirdPathSetsPaneCountOnly)
     record.SetPath3("/c/z.txt");
     EXPECT_EQ(record.m_nPaneCount, 3);
     EXPECT_STREQ(record.GetPath(3), L"q") << "path field 3 is left alone";
-    EXPECT_EQ(page.m_strStartPath[2], "/c/z.txt");
+    EXPECT_EQ(page.GetStartPath(3), "/c/z.txt");
     record.SetPath2("/b/y.txt");
-    EXPECT_EQ(page.m_strStartPath[1], "/b/y.txt");
+    EXPECT_EQ(page.GetStartPath(2), "/b/y.txt");
 }
 
 TEST(PageCore, QueriesWithoutARecord)
@@ -207,13 +207,13 @@ TEST(PageCore, ResetDefaults)
     page.m_nBusy = 1;
     page.ResetState();
     EXPECT_EQ(page.m_nBusy.load(), 0);
-    EXPECT_EQ(page.m_nClosing.load(), 0);
+    EXPECT_FALSE(page.IsPageClosing());
     EXPECT_EQ(page.m_nViewFilter, 0);
-    EXPECT_EQ(page.m_nResultsValid.load(), 1);
+    EXPECT_TRUE(page.AreResultsValid());
     EXPECT_EQ(page.m_nProgressHiding.load(), 0u) << "progress wanted";
     EXPECT_EQ(page.m_nProgressRunning.load(), 0u);
     EXPECT_EQ(page.GetCurrentItem(), -1);
-    EXPECT_TRUE(page.m_strStatusText.empty());
+    EXPECT_TRUE(page.GetStatusLine().empty());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(page.m_aPaneMaximised[i], 0);
         EXPECT_EQ(page.GetSessionRecord()->m_aModTime[i], 0);
@@ -297,8 +297,8 @@ struct BoxPage : tdxPageCore {
 TEST(SessionText, GoldenText)
 {
     BoxPage page;
-    page.m_strSessionIdText = "U";
-    page.m_strTitle = "Text Compare";
+    page.SetSessionId("U");
+    page.SetPageTitle("Text Compare");
     page.box[0] = "/a/x.txt";
     page.box[1] = "/a/y.txt";
     tdSessionDetails& s = *page.GetSessionRecord();
@@ -327,7 +327,7 @@ TEST(SessionText, IdIsMadeOnceAndFolderModeWritesOnlyIt)
 {
     BoxPage page;
     const wxString first = page.FormatSessionEntry();
-    const wxString id = page.m_strSessionIdText;
+    const wxString id = page.GetSessionId();
     EXPECT_EQ(page.FormatSessionEntry().BeforeFirst(';'), id);
     EXPECT_EQ(first.BeforeFirst(';'), id);
 
@@ -338,8 +338,8 @@ TEST(SessionText, IdIsMadeOnceAndFolderModeWritesOnlyIt)
 TEST(SessionText, WrittenTextReadsBack)
 {
     BoxPage writer;
-    writer.m_strSessionIdText = "ID";
-    writer.m_strTitle = "x.txt|y.txt";
+    writer.SetSessionId("ID");
+    writer.SetPageTitle("x.txt|y.txt");
     writer.box[0] = "/a/x.txt";
     writer.box[1] = "/b/y.txt";
     writer.m_nViewFilter = 2;

@@ -91,13 +91,13 @@ TEST_F(CommandsTest, AnIgnoreOptionEnablesGoAndComparesNothingUntilGo)
     TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(Compare());
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
-    const wxString status = page->m_strStatusText;
+    const wxString status = page->GetStatusLine();
     ASSERT_NE(page->GetGoButton(), nullptr);
     Menu(30097); // Ignore Case
     EXPECT_EQ(page->GetSessionRecord()->m_ignore.m_nCase, 1u);
     EXPECT_TRUE(page->GetGoButton()->IsEnabled());
     EXPECT_FALSE(page->IsBusy());
-    EXPECT_EQ(page->m_strStatusText, status);
+    EXPECT_EQ(page->GetStatusLine(), status);
     const stEnableAnswer go = DecideEnabling(30046, m_main->TakeEnableSnapshot());
     EXPECT_TRUE(go.m_bEnable);
     Menu(30046);

@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, ACompareFillsTheStatusBarWithCountsAndTheResult)
     m_main->UpdateStatusBar();
     m_main->UpdateStatusBar();
     wxStatusBar* bar = m_main->GetStatusBar();
-    EXPECT_EQ(bar->GetStatusText(3), page->m_strStatusText);
+    EXPECT_EQ(bar->GetStatusText(3), page->GetStatusLine());
     EXPECT_EQ(bar->GetStatusText(4), wxS("Different"));
     ExpectCountsShownWhole(bar); // in the progress row's widths, at the narrowest window
     m_main->SetSize(m_main->GetMinSize());
@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, CloseWaitsForABusyPageAndAsksEveryPageFirst)
     EXPECT_EQ(page->m_nStopWord.load(), stops + 1) << "the compare is stopped";
     EXPECT_EQ(m_main->GetStatusBar()->GetStatusText(0), "Please wait while TD closes the session.");
     EXPECT_EQ(FindMainFrame(), m_main);
-    EXPECT_EQ(page->m_nClosing.load(), 0);
+    EXPECT_FALSE(page->IsPageClosing());
     EXPECT_EQ(m_options->m_strFramesPerspective, before); // nothing saved
     EXPECT_FALSE(m_main->CloseComparePage(page));         // nor does the page close
     page->m_nBusy.store(0);
@@ -223,12 +223,12 @@ TEST_F(MainWindowTest, ClickOptionsReachEveryPageButAClosingOne)
     ASSERT_NE(first, second);
     for (tdMDIChildFrame* page : {first, second})
         page->GetSessionRecord()->m_nDblClickWord = page->GetSessionRecord()->m_nTripleLine = 0;
-    second->m_nClosing.store(1);
+    second->SetClosing(true);
     m_main->ApplyClickOptions(1, 1);
     EXPECT_EQ(first->GetSessionRecord()->m_nDblClickWord, 1);
     EXPECT_EQ(first->GetSessionRecord()->m_nTripleLine, 1);
     EXPECT_EQ(second->GetSessionRecord()->m_nTripleLine, 0);
-    second->m_nClosing.store(0);
+    second->SetClosing(false);
 }
 
 TEST_F(MainWindowTest, ResettingTheActiveViewClosesItsFiles)

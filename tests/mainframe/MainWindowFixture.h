@@ -55,7 +55,7 @@ protected:
         m_main->RunStartupArgs(args);
         return tdxtest::RunEventsUntil([&] {
             CTextModes* view = page->GetMainView();
-            return !page->m_nBusy.load() && view && view->IsReady(true) && page->m_strStatusText == status;
+            return !page->m_nBusy.load() && view && view->IsReady(true) && page->GetStatusLine() == status;
         });
     }
     // What the user reads: a field of the status bar, and the lines of the output pane.

@@ -239,7 +239,7 @@ TEST_F(ViewCommandsTest, SaveResultWritesTheReportOfTheViewFilter)
     TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(CompareLong());
     const std::string path = m_dir.path() + "/report.txt";
-    Page()->m_strReportText = wxString::FromUTF8(path);
+    Page()->SetReportPath(wxString::FromUTF8(path));
     Click(30008);
     EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(path)));
     EXPECT_NE(ReadFile(path).find("changed 5"), std::string::npos);

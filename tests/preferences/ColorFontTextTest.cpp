@@ -73,7 +73,7 @@ protected:
         wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
         go.SetEventObject(m_page->GetGoButton());
         m_page->GetGoButton()->GetEventHandler()->ProcessEvent(go);
-        ASSERT_TRUE(RunEventsUntil([&] { return m_page->m_bCompareEnded && !m_page->IsJobRunning(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return m_page->IsCompareEnded() && !m_page->IsJobRunning(); }));
     }
     bool Open(bool withPage = false)
     {

@@ -18,7 +18,7 @@ protected:
     {
         if (!StartOverAComparePage())
             return false;
-        EXPECT_EQ(m_main->GetActiveComparePage()->m_strStatusText,
+        EXPECT_EQ(m_main->GetActiveComparePage()->GetStatusLine(),
                   wxString(L"Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
         return SendPreferencesCommand() != nullptr;
     }

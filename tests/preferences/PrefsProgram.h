@@ -40,7 +40,7 @@ protected:
         m_main->RunStartupArgs(args);
         return tdxtest::RunEventsUntil([&] {
             CTextModes* view = page->GetMainView();
-            return !page->m_nBusy.load() && view && view->IsReady(true) && !page->m_strStatusText.empty();
+            return !page->m_nBusy.load() && view && view->IsReady(true) && !page->GetStatusLine().empty();
         });
     }
     // Edit > Preferences... (the command the menu item sends); the dialog once it is shown.

@@ -107,8 +107,8 @@ TEST_F(ProgramHostTest, OpenFromFtpOnPaneTwoComparesTheServerFile)
         return page->GetTextPath2().EndsWith("/r.txt");
     })) << Status();
     ASSERT_TRUE(tdxtest::RunEventsUntil(
-        [&] { return page->m_strStatusText == "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff"; }, 30000))
-        << page->m_strStatusText;
+        [&] { return page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff"; }, 30000))
+        << page->GetStatusLine();
     EXPECT_EQ(tdxtest::remote::ReadFile(page->GetTextPath2().utf8_string()), "one\ntwo\nthree\nfour\n");
     struct stat st {};
     ::stat(wxFileName(page->GetTextPath2()).GetPath().fn_str(), &st);
