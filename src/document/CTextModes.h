@@ -98,6 +98,16 @@ public:
     // Opens a chosen path, the pane's file again when it is empty.
     bool OpenPathInPane(int pane, ItdxColumnPage* requester, const wchar_t* path);
     void RefreshAll();
+    // Loads every file afresh: the loaded files are closed, their objects and the model
+    // go, then the files are put back (paths, loaded flags, address boxes, new objects with
+    // their encodings decided again) in empty panes, and compared when asked. Refused
+    // (false) while a compare job runs.
+    bool ReloadAllFiles(bool compare);
+    // From another compare mode to the two-way text compare: each given path fills an empty
+    // session path, the model goes, the panes are attached again without reloading, and
+    // the session's files are opened (a pane without one is closed) and compared. Refused
+    // (false) while a compare job runs.
+    bool SwitchToTextCompare(const wxString& path1, const wxString& path2);
     void StartCompareNow(bool start);
     void ChangeCodePage(int pane, int code, bool onlyIfChanged);
     void SetPanePath(int pane, const wxString& path);

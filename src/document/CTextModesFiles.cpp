@@ -335,6 +335,70 @@ void CTextModes::RefreshAll()
     RedrawSelectedLines();
 }
 
+bool CTextModes::ReloadAllFiles(bool compare)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || m_pPage->IsBusy())
+        return false;
+    wxString paths[2];
+    bool loaded[2] = {false, false};
+    for (int pane = 1; pane <= 2; ++pane) {
+        paths[pane - 1] = m_pPage->GetSessionPath(pane);
+        loaded[pane - 1] = session->IsFilePresent(pane);
+        // Closed without a compare of the other side: the compare below reads both again.
+        if (loaded[pane - 1])
+            CloseFile(pane, {});
+    }
+    for (auto& file : m_aFile) {
+        if (file)
+            file->Close(true);
+        file.reset();
+    }
+    m_pFacade->DeleteModel();
+    for (int pane = 1; pane <= 2; ++pane) {
+        if (!loaded[pane - 1])
+            continue;
+        m_pPage->SetPanePathField(pane, paths[pane - 1]);
+        session->m_aFilePresent[pane - 1] = 1;
+        m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 1;
+        SetPanePath(pane, paths[pane - 1]);
+    }
+    for (int pane = 1; pane <= 3; ++pane)
+        RecreateFileObject(pane);
+    ClearPaneRows(1);
+    ClearPaneRows(2);
+    RefreshAllPanes();
+    if (compare)
+        StartCompare(false);
+    return true;
+}
+
+bool CTextModes::SwitchToTextCompare(const wxString& path1, const wxString& path2)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || m_pPage->IsBusy())
+        return false;
+    const wxString given[2] = {path1, path2};
+    for (int pane = 1; pane <= 2; ++pane)
+        if (m_pPage->GetSessionPath(pane).empty() && !given[pane - 1].empty())
+            m_pPage->SetPanePathField(pane, given[pane - 1]);
+    m_pPage->SetCompareMode(3);
+    m_pFacade->DeleteModel();
+    ResetNavigation(3, 1);
+    AttachFilePanel(false);
+    for (int pane = 1; pane <= 3; ++pane)
+        RecreateFileObject(pane);
+    for (int pane = 1; pane <= 2; ++pane) {
+        const wxString path = m_pPage->GetSessionPath(pane);
+        if (path.empty())
+            CloseFile(pane, {});
+        else
+            OpenFile(pane, nullptr, path.wc_str(), {.whileComparing = true});
+    }
+    StartCompare(false);
+    return true;
+}
+
 void CTextModes::StartCompareNow(bool start)
 {
     if (start && m_pPage)

@@ -138,7 +138,11 @@ public:
     // The page's activation check (the main window calls it when the page is activated).
     void CheckFilesChangedIfEnabled();
 
-    // Small services (tdxPageUtilities.cpp). Waits for a running compare to end; 1.
+    // Small services (tdxPageUtilities.cpp). From another compare mode to the two-way text
+    // compare of the session's files (the given paths fill empty ones): false while a
+    // compare runs, without valid results or already in that mode.
+    bool SwitchToTextCompare(const wxString& path1, const wxString& path2);
+    // Waits for a running compare to end; 1.
     int WaitWhileBusy();
     // The file-error window of a folder, when the option asks for it.
     void ReportFolderError(wxWindow* parent, const wxString& path);
@@ -187,7 +191,6 @@ public:
     struct tdxPagePrintDeleter {
         void operator()(tdxPagePrint* print) const;
     };
-    std::unique_ptr<tdxPagePrint, tdxPagePrintDeleter> m_pPagePrint;
 
     // The panes' page.
     wxWindow* GetPageWindow() override { return this; }
@@ -255,6 +258,7 @@ private:
     bool m_bCreatedLayout = false;
     // A close asked for while a compare ran; done when the job's finished notice arrives.
     bool m_bCloseWhenJobEnds = false;
+    std::unique_ptr<tdxPagePrint, tdxPagePrintDeleter> m_pPagePrint;
 };
 
 // The application's session preparation for a page (null allowed): clears the character

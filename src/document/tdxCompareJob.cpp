@@ -122,6 +122,28 @@ wxThread::ExitCode tdxThread::Entry()
     return nullptr;
 }
 
+int RunFileOperation(const stFileJob& step, bool& done)
+{
+    CMainTextWrapper& engine = *step.m_pEngine;
+    done = false;
+    switch (step.m_nOperation) {
+    case 0:
+        if (engine.IsFileDirty(step.m_nSlot) != 1)
+            return 0;
+        done = true;
+        return engine.LoadFile(step.m_nSlot, step.m_pFile);
+    case 2:
+        engine.ResetFileState(step.m_nSlot);
+        [[fallthrough]];
+    case 1:
+        engine.CountLines(step.m_nSlot);
+        done = true;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 int RunFileJob(stFileJob* job)
 {
     if (!job)
@@ -134,35 +156,16 @@ int RunFileJob(stFileJob* job)
     CTextFile* file = job->m_pFile;
     if (page && engine && file && !page->IsPageClosing()) {
         file->MapWholeFile(nullptr);
-        const auto copyForThreeWay = [&] {
-            if (job->m_nSlot == 1 && engine->IsThreeWay()) {
-                tdxList<std::string, const std::string&> scratch(10);
-                engine->CopyBlock(1, 2, false, &scratch);
-            }
-        };
-        switch (job->m_nOperation) {
-        case 0:
-            if (engine->IsFileDirty(job->m_nSlot) == 1) {
-                const int result = engine->LoadFile(job->m_nSlot, file);
-                if (result != 0) {
-                    words.m_aError[job->m_nFile].store(result, std::memory_order_release);
-                    words.Notify();
-                    return result;
-                }
-                copyForThreeWay();
-            }
-            break;
-        case 1:
-            engine->CountLines(job->m_nSlot);
-            copyForThreeWay();
-            break;
-        case 2:
-            engine->ResetFileState(job->m_nSlot);
-            engine->CountLines(job->m_nSlot);
-            copyForThreeWay();
-            break;
-        default:
-            break;
+        bool done = false;
+        const int result = RunFileOperation(*job, done);
+        if (result != 0) {
+            words.m_aError[job->m_nFile].store(result, std::memory_order_release);
+            words.Notify();
+            return result;
+        }
+        if (done && job->m_nSlot == 1 && engine->IsThreeWay()) {
+            tdxList<std::string, const std::string&> scratch(10);
+            engine->CopyBlock(1, 2, false, &scratch);
         }
     }
     words.m_aProgress[job->m_nFile].store(100, std::memory_order_release);

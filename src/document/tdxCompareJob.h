@@ -55,17 +55,21 @@ struct stLoadWords {
     void Notify();
 };
 
-// One loader request; owned by the loader thread.
+// One step over a file of the model: a loader request (owned by the loader thread), or a
+// step the page runs where it is asked for (tdxPageCore::RunFileStep, without words).
 struct stFileJob {
-    uint8_t m_nSlot = 0xFF;
+    uint8_t m_nSlot = 0xFF;   // the model slot: 0 file 1, 1 and 2 file 2, 3 file 3
     uint8_t m_nOperation = 0; // 0 load when dirty, 1 count lines, 2 apply edits and count
     int m_nFile = 0;          // 0..2: the file's words in stLoadWords
     stLoadWords* m_pWords = nullptr;
     tdxPageCore* m_pPage = nullptr;
     CMainTextWrapper* m_pEngine = nullptr;
     CTextFile* m_pFile = nullptr;
-    uint32_t m_nExtra = 0;
 };
+
+// The operation of a step on a mapped file: the load's result for a load (0 when the slot
+// needed none), else 0; `done` says whether the model changed.
+int RunFileOperation(const stFileJob& step, bool& done);
 
 // A detached list of line nodes for a thread to free: nodes made with new, their texts
 // with new[] (kind 2: the texts belong to someone else).

@@ -60,6 +60,9 @@ void tdxPageCore::DeleteSession()
     }
     tdxGetEngineApp().RemoveJobRecord(m_pSession->m_nJobId);
     m_pSession.reset();
+    m_mergeOperations.RemoveAll();
+    m_mergedBlocks.RemoveAll();
+    m_undoItems.RemoveAll();
 }
 
 CTextModes* tdxPageCore::GetMainView() const

@@ -29,6 +29,7 @@ class tdxHistories;
 class wxWindow;
 class wxComboBox;
 class tdxHistoryPage;
+struct stFileJob;
 
 using tdxPagePathList = tdxList<wxString, const wxString&>;
 
@@ -65,6 +66,22 @@ struct stHistoryRequest {
     wxString m_strText4;
     tdxPagePathList* m_pList = nullptr;
     wxComboBox* m_pBox = nullptr;
+};
+
+// The merge and undo records of a page. This edition merges and edits nothing, so the
+// page's lists of them stay empty; they go with the page.
+struct stMergeOperations {
+    wxString m_strText[4];
+    int m_nValue1 = 0;
+    int m_nValue2 = 0;
+};
+struct stMergedBlock {
+    int32_t m_nFirst = 0;
+    int32_t m_nCount = 0;
+};
+struct stEditUndoItem {
+    int32_t m_nLine = 0;
+    int32_t m_nKind = 0;
 };
 
 class tdxPageCore : public ItdxColumnPage {
@@ -254,6 +271,11 @@ public:
     virtual void WriteReport(const wxString& path, int reportType);
     // Remembers the pair, pane and line to come back to after a recompare.
     void SaveViewPosition();
+    // One step over a file of the model where it is asked for (the step's page, facade and
+    // file; nothing while that page closes): the file is mapped whole, then loaded when
+    // its slot needs it (the load's result), or its lines counted (with file 1 of a
+    // three-way page file 2's too) after its pending edits with operation 2; else 0.
+    static int RunFileStep(const stFileJob& step);
 
     // The page's words, each changed through the rule it stands for (defaults as after
     // ResetState and LoadSessionOptions).
@@ -354,6 +376,9 @@ private:
     wxString m_strReportFolder;
     tdxPagePathList m_tempFiles{10};
     stSavedView m_savedView;
+    tdxList<stMergeOperations> m_mergeOperations{10};
+    tdxList<stMergedBlock> m_mergedBlocks{10};
+    tdxList<stEditUndoItem> m_undoItems{10};
 
     std::unique_ptr<tdSessionDetails> m_pSession;
     std::unique_ptr<tdxThread> m_pWorker;

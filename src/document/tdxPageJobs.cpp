@@ -196,6 +196,20 @@ void tdxPageCore::SaveViewPosition()
         m_savedView.pending = true;
 }
 
+int tdxPageCore::RunFileStep(const stFileJob& step)
+{
+    if (!step.m_pPage || !step.m_pEngine || !step.m_pFile || step.m_pPage->IsPageClosing())
+        return 0;
+    step.m_pFile->MapWholeFile(nullptr);
+    bool done = false;
+    const int result = RunFileOperation(step, done);
+    if (step.m_nOperation == 0)
+        return result;
+    if (done && step.m_nSlot == 0 && step.m_pPage->GetCompareMode() == 4)
+        step.m_pEngine->CountLines(1);
+    return 0;
+}
+
 void tdxPageCore::RedrawPairAfterCompare()
 {
     if (CTextModes* view = GetMainView())

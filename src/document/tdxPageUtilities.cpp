@@ -31,6 +31,14 @@ int tdMDIChildFrame::WaitWhileBusy()
     return 1;
 }
 
+bool tdMDIChildFrame::SwitchToTextCompare(const wxString& path1, const wxString& path2)
+{
+    CTextModes* view = GetMainView();
+    if (!view || IsBusy() || !AreResultsValid() || tdxPageCore::GetCompareMode() == 3)
+        return false;
+    return view->SwitchToTextCompare(path1, path2);
+}
+
 void tdMDIChildFrame::ReportFolderError(wxWindow* parent, const wxString& path)
 {
     if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)

@@ -261,3 +261,48 @@ TEST_F(JobEnds, SaveViewPositionBeforeARecompare)
 }
 
 } // namespace
+
+TEST_F(JobEnds, FileStepsLoadOnlyADirtySlotAndCountWhatIsThere)
+{
+    struct Case {
+        const char* what;
+        uint8_t operation;
+        bool loadedFirst; // the slot holds the three-line text before the step
+        bool closing;
+        bool missingFile;
+        int lines;      // lines the slot holds after the step (the file has five now)
+        bool dirtyLeft; // the slot still needs a load
+    };
+    const Case cases[] = {
+        {"a dirty slot is loaded", 0, false, false, false, 5, false},
+        {"a loaded slot is not read again", 0, true, false, false, 3, false},
+        {"a closing page does nothing", 0, false, true, false, 0, true},
+        {"counting leaves the text as loaded", 1, true, false, false, 3, false},
+        {"edits applied, then counted", 2, true, false, false, 3, false},
+        {"an unknown operation does nothing", 7, false, false, false, 0, true},
+        {"a file that cannot be read is refused", 0, false, false, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuietPage page;
+        CMainTextWrapper& facade = *page.View().GetFacade();
+        ASSERT_TRUE(facade.CreateModel(0, 0));
+        const std::string path = m_dir.write("step.txt", "a\nb\nc");
+        const wxString name = wxString::FromUTF8(c.missingFile ? m_dir.path() + "/gone.txt" : path);
+        CTextFile file(&page, 0, name.wc_str());
+        stFileJob step{.m_nSlot = 0, .m_nOperation = 0, .m_pPage = &page, .m_pEngine = &facade, .m_pFile = &file};
+        if (c.loadedFirst) {
+            ASSERT_EQ(tdxPageCore::RunFileStep(step), 0);
+        }
+        m_dir.write("step.txt", "a\nb\nc\nd\ne");
+        file.Close(false);
+        page.SetClosing(c.closing);
+        step.m_nOperation = c.operation;
+        const int result = tdxPageCore::RunFileStep(step);
+        EXPECT_EQ(result != 0, c.missingFile) << result;
+        EXPECT_EQ(facade.GetLineCount(0), c.lines);
+        EXPECT_EQ(facade.IsFileDirty(0) == 1, c.dirtyLeft);
+        EXPECT_EQ(tdxPageCore::RunFileStep({.m_pPage = &page, .m_pEngine = &facade}), 0) << "no file";
+        page.SetClosing(false);
+    }
+}

@@ -508,4 +508,106 @@ TEST_F(PageWindow, PagesMadeWithPathsOrFromASessionText)
     EXPECT_FALSE(restored->GetGoButton()->IsEnabled()) << "no path: Go is not offered";
 }
 
+TEST_F(PageWindow, ReloadingAllFilesReadsThemAfreshOrLeavesThemReady)
+{
+    TDX_NEED_DISPLAY();
+    for (const bool compare : {true, false}) {
+        SCOPED_TRACE(compare ? "compared again" : "left ready");
+        tdMDIChildFrame* page = MakePage();
+        ASSERT_NE(page, nullptr);
+        const wxString left = wxString::FromUTF8(m_dir.write("left.txt", Lines(1, 10) + Lines(1, 3, "left")));
+        const wxString right = wxString::FromUTF8(m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right")));
+        CTextModes* view = page->GetMainView();
+        ASSERT_TRUE(view->OpenFile(1, page, left.wc_str(), {}));
+        ASSERT_TRUE(view->OpenFile(2, page, right.wc_str(), {.compareAfter = true}));
+        EXPECT_FALSE(view->ReloadAllFiles(true)) << "refused while the compare runs";
+        ASSERT_TRUE(RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }));
+        ASSERT_EQ(page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
+
+        // Changed within the same second: only a fresh load sees it.
+        m_dir.write("right.txt", Lines(1, 10) + Lines(1, 7, "right"));
+        page->ClearCompareEnded();
+        ASSERT_TRUE(view->ReloadAllFiles(compare));
+        for (int pane = 1; pane <= 2; ++pane) {
+            EXPECT_TRUE(page->GetSessionRecord()->IsFilePresent(pane)) << pane;
+            EXPECT_EQ(page->GetPaneHeader(pane)->GetPath(), pane == 1 ? left : right);
+            EXPECT_EQ(page->GetSessionPath(pane), pane == 1 ? left : right);
+        }
+        if (compare) {
+            ASSERT_TRUE(RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }));
+            EXPECT_EQ(page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 7 Line(s) diff");
+            EXPECT_EQ(view->m_pFilePane[1]->GetItemCount(), view->m_pFilePane[0]->GetItemCount());
+            EXPECT_GT(view->m_pFilePane[1]->GetItemCount(), 16);
+        } else {
+            RunPendingEvents();
+            EXPECT_FALSE(page->IsJobRunning());
+            EXPECT_EQ(page->GetStatusLine(), "") << "nothing of the last compare is shown";
+            EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), 0);
+            EXPECT_EQ(view->m_pFilePane[1]->GetItemCount(), 0);
+            // Ready as they were: the next refresh compares them.
+            view->RefreshAll();
+            ASSERT_TRUE(RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }));
+            EXPECT_EQ(page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 7 Line(s) diff");
+        }
+        EXPECT_TRUE(m_modals.messages.empty());
+        EXPECT_TRUE(m_modals.fileErrors.empty());
+        page->Close();
+        RunPendingEvents();
+    }
+}
+
+TEST_F(PageWindow, SwitchingToTheTextCompareOpensTheSessionFiles)
+{
+    TDX_NEED_DISPLAY();
+    struct Case {
+        const char* what;
+        int mode;
+        bool resultsValid;
+        bool firstAlreadySet; // the session already names another first file
+        bool switched;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"from the folder mode, the given paths", 1, true, false, true,
+         "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff"},
+        {"a session path is kept over a given one", 1, true, true, true,
+         "Pair [ 1 - 2 ] - 1 Block(s) diff   4 : 5 Line(s) diff"},
+        {"already the text compare", 3, true, false, false, ""},
+        {"without valid results", 1, false, false, false, ""},
+    };
+    const wxString left = wxString::FromUTF8(m_dir.write("left.txt", Lines(1, 10) + Lines(1, 3, "left")));
+    const wxString other = wxString::FromUTF8(m_dir.write("other.txt", Lines(1, 10) + Lines(1, 4, "other")));
+    const wxString right = wxString::FromUTF8(m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tdMDIChildFrame* page = MakePage();
+        ASSERT_NE(page, nullptr);
+        if (c.firstAlreadySet) {
+            ASSERT_TRUE(page->SetPanePathField(1, other));
+        }
+        page->SetSessionMode(c.mode);
+        page->SetResultsValid(c.resultsValid ? 1 : 0);
+        page->ClearCompareEnded();
+        EXPECT_EQ(page->SwitchToTextCompare(left, right), c.switched);
+        if (c.switched) {
+            EXPECT_EQ(page->tdxPageCore::GetCompareMode(), 3);
+            ASSERT_TRUE(RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }));
+            EXPECT_EQ(page->GetPaneHeader(1)->GetPath(), c.firstAlreadySet ? other : left);
+            EXPECT_EQ(page->GetPaneHeader(2)->GetPath(), right);
+            CTextModes* view = page->GetMainView();
+            EXPECT_GT(view->m_pFilePane[0]->GetItemCount(), 14);
+        } else {
+            RunPendingEvents();
+            EXPECT_EQ(page->tdxPageCore::GetCompareMode(), c.mode);
+            EXPECT_FALSE(page->IsJobRunning());
+            EXPECT_TRUE(page->GetPaneHeader(1)->GetPath().empty());
+        }
+        EXPECT_EQ(page->GetStatusLine(), c.status);
+        EXPECT_TRUE(m_modals.messages.empty());
+        page->SetSessionMode(3);
+        page->Close();
+        RunPendingEvents();
+    }
+}
+
 } // namespace
