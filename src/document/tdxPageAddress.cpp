@@ -60,6 +60,10 @@ void tdMDIChildFrame::CompareAddressBarFiles()
     }
     RefreshAllPanes();
     EnableGoButton(false);
+    // The boxes and Go are off until the compare ends: the keys go to the compared panes,
+    // as they do once a file is opened into its pane.
+    if (CTextModes* view = GetMainView())
+        view->FocusActivePane();
 }
 
 void tdMDIChildFrame::ReportPathError(const wxString& path)

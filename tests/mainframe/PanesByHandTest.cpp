@@ -17,6 +17,7 @@
 #include "support/XDisplay.h"
 
 #include <gtk/gtk.h>
+#include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -492,6 +493,51 @@ TEST(PanesOfTheProgram, EveryStartShowsTheLinesWhole)
         for (const std::string& line : run.ToolkitWarnings())
             EXPECT_TRUE(tdxtest::IsWarningBeingMended(line)) << line;
     }
+}
+
+// After a compare the keys go to the compared panes, not to the output pane below them:
+// started at start-up (moved to its first difference, so Down goes on from there) and by
+// a click on Go (no row marked yet, so Down moves nothing).
+TEST_F(PanesByHand, AfterACompareTheKeysGoToThePanes)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    std::string a, b;
+    for (int i = 1; i <= 200; ++i) {
+        a += "line " + std::to_string(i) + "\n";
+        b += (i == 40 ? "changed " : "") + ("line " + std::to_string(i)) + "\n";
+    }
+    const std::string left = m_dir.write("a.txt", a);
+    const std::string right = m_dir.write("b.txt", b);
+    const wxString status = "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff";
+    for (const bool byGo : {false, true}) {
+        SCOPED_TRACE(byGo ? "Go clicked" : "start-up compare");
+        m_options->m_bMoveToFirstDifferenceAfterComparing = !byGo;
+        ASSERT_TRUE(tdxtest::Activate(m_main));
+        tdMDIChildFrame* page = m_main->GetActiveComparePage();
+        if (byGo) {
+            page->GetPaneHeader(1)->GetPathBox()->SetValue(wxString::FromUTF8(right));
+            page->GetPaneHeader(2)->GetPathBox()->SetValue(wxString::FromUTF8(left));
+            ASSERT_TRUE(page->GetGoButton()->IsEnabled());
+            page->ClearCompareEnded();
+            Click(page->GetGoButton());
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }, 30000));
+        } else {
+            ASSERT_TRUE(CompareFiles(left, right, status));
+        }
+        WaitIdle();
+        tdxListBox* output = m_main->GetOutputList();
+        ASSERT_GT(output->GetCount(), 3u) << "the summary is in the output pane";
+        const int outputRow = output->GetSelection();
+        EXPECT_EQ(wxWindow::FindFocus(), Pane(0));
+        const int32_t from = Pane(0)->GetSelectionMark();
+        EXPECT_EQ(from, byGo ? -1 : 39) << "the first difference is row 39";
+        PressKeys("Down Down");
+        WaitIdle();
+        EXPECT_EQ(output->GetSelection(), outputRow) << "the output pane did not take the keys";
+        EXPECT_EQ(Pane(0)->GetSelectionMark(), byGo ? -1 : 41);
+        EXPECT_EQ(wxWindow::FindFocus(), Pane(0));
+    }
+    m_options->m_bMoveToFirstDifferenceAfterComparing = false;
 }
 
 } // namespace
