@@ -1,5 +1,6 @@
 #include "dialogs/tdxPrintHelper.h"
 
+#include "app/tdxFirstShow.h"
 #include "dialogs/tdxDialogText.h"
 #include "dialogs/tdxPrintout.h"
 
@@ -39,6 +40,7 @@ wxPreviewFrame* tdxPrintHelper::Preview()
                                      size, style, wxS("frame"));
     frame->CentreOnScreen(wxBOTH); // on the screen, not on the parent it floats on
     frame->Initialize();
+    tdxAllocateBeforeFirstShow(frame);
     frame->Show(true);
     m_pPreview = preview;
     return frame;

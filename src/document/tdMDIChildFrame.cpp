@@ -52,10 +52,17 @@ constexpr int kStatusStyles[5] = {-1, 0, 0, 0, 0};
 
 } // namespace
 
-tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/, const wxString& title, int mode)
-    : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
-      tdxPageCore(mode)
+void tdMDIChildFrame::CreateFrame(wxAuiMDIParentFrame* parent, const wxString& title)
 {
+    // Made here rather than by the base's constructor, so that the realize step of a page
+    // added to a shown window is already this class's own.
+    Create(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
+}
+
+tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/, const wxString& title, int mode)
+    : tdxPageCore(mode)
+{
+    CreateFrame(parent, title);
     SetPageTitle(title);
     ResetState();
     LoadSessionOptions(*tdxOptions::Get());
@@ -78,9 +85,9 @@ wxString SessionTextField(const wxString& text, int index)
 
 tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/, const wxString& title,
                                  const wxString& sessionText)
-    : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
-      tdxPageCore(wxAtoi(SessionTextField(sessionText, 2)))
+    : tdxPageCore(wxAtoi(SessionTextField(sessionText, 2)))
 {
+    CreateFrame(parent, title);
     SetPageTitle(title);
     SetRestoredSessionText(sessionText);
     SetSessionId(SessionTextField(sessionText, 0));
@@ -93,9 +100,9 @@ tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/,
 
 tdMDIChildFrame::tdMDIChildFrame(wxAuiMDIParentFrame* parent, wxWindowID /*id*/, const wxString& title, int mode,
                                  const wxString& path1, const wxString& path2, const wxString& path3)
-    : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
-      tdxPageCore(mode)
+    : tdxPageCore(mode)
 {
+    CreateFrame(parent, title);
     SetStartPath(1, path1);
     SetStartPath(2, path2);
     SetStartPath(3, path3);

@@ -225,6 +225,8 @@ protected:
 #endif
 
 private:
+    // What every constructor does first: the page's window made, inside `parent`'s notebook.
+    void CreateFrame(wxAuiMDIParentFrame* parent, const wxString& title);
     // What every constructor does last: the page's events bound and its windows built.
     void BindAndLayOut();
     void OnClose(wxCloseEvent& event);

@@ -2,7 +2,7 @@
 
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxRemoteHost.h"
-#include "mainframe/tdxToolkit.h"
+#include "app/tdxFirstShow.h"
 #include "app/tdxCompareModes.h"
 #include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
@@ -21,10 +21,12 @@
 
 #include <wx/clipbrd.h>
 #include <wx/accel.h>
+#include <wx/bookctrl.h>
 #include <wx/cmndata.h>
 #include <wx/filename.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -73,6 +75,52 @@ enum : int {
     ID_OUTPUT_SCROLL = 1004,
 };
 
+// Lays out the pages of the notebooks inside `window` in the notebook's size, before GTK
+// has placed them (until then they keep their first size, too small for their lists).
+void LayOutBookPages(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
+            for (size_t i = 0; i < book->GetPageCount(); ++i)
+                book->GetPage(i)->SetSize(book->GetClientSize());
+        LayOutBookPages(child);
+    }
+}
+
+// The Help window, laid out before it first shows: the library lays it out in its size
+// events, which come only after GTK has given it and its lists their first sizes (and the
+// lists' scroll bars, at a few pixels, warned of negative sizes).
+class tdxHelpFrame : public wxHtmlHelpFrame {
+public:
+    using wxHtmlHelpFrame::wxHtmlHelpFrame;
+    bool Show(bool show = true) override
+    {
+        if (show && !IsShown()) {
+            tdxAllocateBeforeFirstShow(this);
+            SendSizeEvent();
+            LayOutBookPages(this);
+        }
+        return wxHtmlHelpFrame::Show(show);
+    }
+};
+
+class tdxHelpController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    // What the library's own does, with the frame above.
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        auto* frame = new tdxHelpFrame(data);
+        frame->SetController(this);
+        frame->SetTitleFormat(m_titleFormat);
+        frame->Create(m_parentWindow, wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        m_helpFrame = frame;
+        return frame;
+    }
+};
 
 } // namespace
 
@@ -105,9 +153,8 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
         archiveHandler = true;
     }
-    m_pHelpController = std::make_unique<wxHtmlHelpController>(wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX |
-                                                               wxHF_SEARCH | wxHF_BOOKMARKS | wxHF_OPEN_FILES |
-                                                               wxHF_PRINT);
+    m_pHelpController = std::make_unique<tdxHelpController>(wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX | wxHF_SEARCH |
+                                                            wxHF_BOOKMARKS | wxHF_OPEN_FILES | wxHF_PRINT);
     m_pHelpController->SetTempDir(options.GetTempFolder(false));
     {
         wxLogNull quiet; // a missing help book only leaves the help commands without a book

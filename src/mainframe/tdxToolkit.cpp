@@ -1,9 +1,6 @@
 #include "mainframe/tdxToolkit.h"
 
-#include <algorithm>
-
 #include <wx/app.h>
-#include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -60,29 +57,6 @@ gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer data)
 
 } // namespace
 #endif
-
-void tdxAllocateBeforeFirstShow(wxTopLevelWindow* window)
-{
-#ifdef __WXGTK__
-    GtkWidget* widget = window ? window->GetHandle() : nullptr;
-    if (!widget || !GTK_IS_WINDOW(widget) || gtk_widget_get_realized(widget))
-        return;
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(widget, &allocation);
-    // Only the allocation of a window GTK has never laid out.
-    if (allocation.width > 1 || allocation.height > 1)
-        return;
-    GtkRequisition minimum;
-    gtk_widget_get_preferred_size(widget, &minimum, nullptr);
-    const wxSize client = window->GetClientSize();
-    allocation.x = allocation.y = 0;
-    allocation.width = std::max(client.x, minimum.width);
-    allocation.height = std::max(client.y, minimum.height);
-    gtk_widget_set_allocation(widget, &allocation);
-#else
-    (void)window;
-#endif
-}
 
 void tdxIgnoreDrawingErrors()
 {

@@ -4,13 +4,6 @@
 class wxWindow;
 class wxTopLevelWindow;
 
-// Gives a top-level window that was never shown the size its inside is laid out for
-// (at least what its menu bar and boxes need), as its first allocation. The library shows
-// such a window once the window manager has told its frame's size, and until then GTK
-// lays the window's inside out in a two-pixel allocation (a menu bar narrower than its
-// menus, widgets of negative size). Call before its first Show.
-void tdxAllocateBeforeFirstShow(wxTopLevelWindow* window);
-
 // Another program may destroy a window's X window (a window manager's kill, xdotool's
 // windowclose). Drawing that was already on its way to it then fails with an X error, which
 // GTK would end the process for: such errors of drawing requests are ignored from the call

@@ -561,6 +561,11 @@ void CListCtrlText3Ex::PlaceHScrollBar()
     const bool detail = bar == m_pOwner->m_aPaneBar[3];
     const wxSize client = GetClientSize();
     const int y = detail ? m_nCharHeight + 2 : client.y - kBarHeight;
+    // A pane narrower than the bar's arrows (while the page is laid out) cannot hold it.
+    if (client.x < bar->GetBestSize().x) {
+        bar->Hide();
+        return;
+    }
     bar->SetSize(0, y, client.x, kBarHeight);
     bar->Show(detail || BarShownHere());
 }

@@ -4,6 +4,7 @@
 
 #include "app/tdxColours.h"
 #include "options/tdxOptions.h"
+#include "panes/tdxListBox.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -31,7 +32,9 @@ TestFrame::TestFrame()
     : wxAuiMDIParentFrame(nullptr, wxID_ANY, "Tandemix test frame", wxDefaultPosition, wxSize(1200, 900))
 {
     m_manager.SetManagedWindow(this);
-    m_pOutput = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 120));
+    // The output pane's own list: the docking manager repaints each pane it places, and a
+    // plain list box asked to paint before it has a window of its own warns.
+    m_pOutput = new tdxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 120));
     m_manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("notebook").CenterPane());
     m_manager.AddPane(m_pOutput, wxAuiPaneInfo().Name("Output Window").Caption("Output Window").Bottom());
     m_manager.Update();

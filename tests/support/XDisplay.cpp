@@ -328,21 +328,11 @@ std::vector<std::string> ToolkitWarningsIn(const std::string& text)
 
 bool IsWarningBeingMended(const std::string& line)
 {
-    // Size and call faults of the program's own windows that the window tests met when they
-    // first watched stderr; each is being mended where it arises, and its line goes from here
-    // with the fix. A line not listed fails the test program that printed it.
-    static const char* const kBeingMended[] = {
-        "gtk_box_gadget_distribute: assertion 'size >= 0' failed in GtkNotebook",
-        "gtk_box_gadget_distribute: assertion 'size >= 0' failed in GtkScrollbar",
-        "Negative content width",
-        "Negative content height",
-        "gtk_widget_set_size_request: assertion 'width >= -1' failed",
-        "gdk_window_process_updates: assertion 'GDK_IS_WINDOW (window)' failed",
-        "invalid cast from 'wxPizza' to 'GtkWindow'",
-        "gtk_window_get_has_resize_grip: assertion 'GTK_IS_WINDOW (window)' failed",
-        "pixman_region32_init_rect: Invalid rectangle passed",
-    };
-    for (const char* known : kBeingMended)
+    // Size and call faults of the program's own windows that are still being mended, each by
+    // the line it prints; a line goes from here with its fix. None is left: a line that is
+    // not the toolkit's own fails the test program that printed it.
+    static const std::vector<std::string> kBeingMended;
+    for (const std::string& known : kBeingMended)
         if (line.find(known) != std::string::npos)
             return true;
     return false;

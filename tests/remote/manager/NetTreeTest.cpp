@@ -2,11 +2,13 @@
 // arrive: account items, listings, failures, downloads handed to the host, account list
 // rebuilds, the menus per item kind and the new-item names. The accounts point at a
 // server that never greets, so the workers the tree asks for exist and stay busy.
+#include "app/tdxFirstShow.h"
 #include "remote/manager/orvNetManager.h"
 #include "remote/manager/orvNetTree.h"
 
 #include "ManagerFakes.h"
 #include "support/GuiTest.h"
+#include "support/RealInput.h"
 #include "support/TestFrame.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +59,12 @@ struct TreeFixture {
         list->SetAccount(Account("D4", "Beta", server.Port()));
         manager->SetAccountList(list);
         tree = manager->CreateTreeControl(frame);
+        // Laid out at its size before it first shows, as the program's windows are.
+        tdxAllocateBeforeFirstShow(frame);
         frame->Show();
+        // On screen at its size and laid out, as the tree is when a user reaches it.
+        tdxtest::WaitFor([this] { return frame->IsShownOnScreen(); }, 5000);
+        tdxtest::WaitIdle(100);
     }
     ~TreeFixture()
     {

@@ -2,6 +2,7 @@
 // SFTP, from the engine's fixtures): a new SFTP host asked about with its fingerprint, a
 // listing, folders made, renamed and deleted on the server's disk; a missing password
 // asked for and cancelled; a one-shot download through the queue window.
+#include "app/tdxFirstShow.h"
 #include "remote/manager/orvNetManager.h"
 #include "remote/manager/orvNetTree.h"
 #include "remote/manager/orvQueue.h"
@@ -71,6 +72,8 @@ protected:
             answer.answer = m_strTyped;
             return answer;
         });
+        // Laid out at its size before it first shows, as the program's windows are.
+        tdxAllocateBeforeFirstShow(m_frame);
         m_frame->Show();
     }
     void TearDown() override
