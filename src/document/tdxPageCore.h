@@ -68,7 +68,7 @@ struct stHistoryRequest {
     wxComboBox* m_pBox = nullptr;
 };
 
-// The merge and undo records of a page. This edition merges and edits nothing, so the
+// The merge and undo records of a page. The program merges and edits nothing, so the
 // page's lists of them stay empty; they go with the page.
 struct stMergeOperations {
     wxString m_strText[4];
