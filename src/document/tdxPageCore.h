@@ -1,12 +1,12 @@
 #pragma once
-// The window-free half of the compare page: the session record it owns, the state words
-// that the controller, the compare jobs and the main window read and write, the mode
-// queries, the session set-up steps, the session text and the small conversions the panes
-// ask for. The page window (tdMDIChildFrame) derives from it and supplies what needs its
+// The window-free half of the compare page: the session record it owns, its state (each
+// word kept private and changed through the rule it stands for, so that the controller, the
+// compare jobs and the main window share one set of rules), the mode queries, the session
+// set-up steps, the session text and the small conversions the panes ask for. The page window (tdMDIChildFrame) derives from it and supplies what needs its
 // widgets through the virtual hooks at the end; tests build it without a window.
 //
-// GUI thread only, except the engine owner's atomics and the atomics below, which the
-// compare workers read and write.
+// GUI thread only, except the engine owner's atomics and the page's atomic words (closing,
+// results valid, result present, early end), which the compare workers read and write.
 #include "document/tdSessionDetails.h"
 #include "engine/EngineHost.h"
 #include "panes/tdxColumnHost.h"
