@@ -747,9 +747,10 @@ void CTextModes::OnPaneSized(CListCtrlText3Ex* pane)
     if (!m_pPage || !m_pPage->GetSessionRecord() || !pane)
         return;
     // The characters drawn, the horizontal page and the map's marker follow the pane's
-    // new size.
+    // new size. While a compare runs the model is the worker's: the ranges are set when
+    // its result is shown.
     LayoutColumns();
-    if (m_pFacade->IsViewBuilt())
+    if (m_pFacade->IsViewBuilt() && !m_pPage->m_nBusy.load(std::memory_order_acquire))
         SetHorizontalRanges(true);
     UpdateMapMarker(1, false);
     pane->Refresh(false);

@@ -316,6 +316,50 @@ TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
     EXPECT_GT(InkIn(tdxtest::Capture(left), wxRect(textStart, 2, 5 * w, height - 4)), 0);
 }
 
+// The window resized while a compare of new files runs: once it is done, the horizontal
+// range is that of the new files' longest line, whose end End brings to the right edge.
+TEST_F(PanesByHand, AResizeDuringACompareLeavesTheNewLongestLineInReach)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1200, 800)));
+    const std::string a = m_dir.write("a.txt", "short\n");
+    const std::string b = m_dir.write("b.txt", "other\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    // Long enough to be still comparing while the window is resized; the longest line first.
+    const std::string longest = std::string(600, 'm') + "END";
+    std::string one = longest + "\n", two = longest + "\n";
+    for (int i = 0; i < 600000; ++i) {
+        one += "line " + std::to_string(i) + "\n";
+        two += "line " + std::to_string(i % 50 ? i : -i) + "\n";
+    }
+    m_dir.write("a.txt", one);
+    m_dir.write("b.txt", two);
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    ASSERT_TRUE(tdxtest::FocusOn(Pane(0)));
+    tdxtest::RunTool({"xdotool", "key", "F5"});
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return page->IsBusy(); }, 10000));
+    int whileBusy = 0;
+    for (const wxSize size : {wxSize(1000, 700), wxSize(1300, 850), wxSize(1100, 760)}) {
+        ASSERT_TRUE(tdxtest::ResizeTop(m_main, size));
+        whileBusy += page->IsBusy() ? 1 : 0;
+    }
+    EXPECT_GT(whileBusy, 0) << "the compare ended before the first resize";
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsBusy() && View()->IsReady(true); }, 120000));
+    WaitIdle(200);
+    CListCtrlText3Ex* left = Pane(0);
+    ASSERT_GE(left->GetItemCount(), 600001);
+    EXPECT_GE(page->m_aPaneBar[0]->GetRange(), static_cast<int>(longest.size()));
+    ASSERT_TRUE(tdxtest::FocusOn(left));
+    PressKeys("End");
+    WaitIdle(200);
+    const int height = left->GetLineHeight();
+    const int w = left->GetCharWidth();
+    const int right = left->GetClientSize().GetWidth();
+    const wxImage shown = tdxtest::Capture(left);
+    EXPECT_GT(InkIn(shown, wxRect(right - 6 * w, 2, 6 * w, height - 4)), 0) << "the longest line's end at the right edge";
+    EXPECT_EQ(InkIn(shown, wxRect(right - 6 * w, height + 2, 6 * w, height - 4)), 0);
+}
+
 // The encoding each pane's tool tells is the one its file was read with.
 TEST_F(PanesByHand, TheEncodingToolTellsTheEncodingRead)
 {
