@@ -9,12 +9,14 @@
 #include "panes/tdxPanesText.h"
 #include "panes/tdxTextCompareFrm.h"
 
+#include <gtk/gtk.h>
 #include <wx/filename.h>
 #include <wx/tooltip.h>
 
 namespace {
 
-// The drop button and the entry's inner padding take this much of the box's width.
+// The drop button and the entry's inner padding take about this much of the box's width
+// until the toolkit has laid the box out.
 constexpr int kButtonRoom = 56;
 constexpr int kNumpadEnter = WXK_NUMPAD_ENTER;
 
@@ -79,6 +81,18 @@ wxString tdxComboBox::GetPath() const
 
 int tdxComboBox::GetTextRoom() const
 {
+    // What the button, the frame and the padding take is read off the entry as the toolkit
+    // laid it out (the theme decides it); the box's own width may already be newer.
+    GtkWidget* combo = GetHandle();
+    GtkWidget* entry = combo && GTK_IS_BIN(combo) ? gtk_bin_get_child(GTK_BIN(combo)) : nullptr;
+    if (entry && GTK_IS_ENTRY(entry) && gtk_widget_get_realized(entry)) {
+        GtkAllocation box;
+        gtk_widget_get_allocation(combo, &box);
+        GdkRectangle area{};
+        gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+        if (box.width > 1 && area.width > 0 && area.width < box.width)
+            return GetSize().x - (box.width - area.width);
+    }
     return GetSize().x - kButtonRoom;
 }
 

@@ -502,6 +502,47 @@ TEST_F(PaneHeaderLayout, EveryToolShownBesideThePathBoxAtEveryWidth)
     Check("back to 1000", lastBox);
 }
 
+// The path box shows the whole path wherever its text area holds it, and a shortened path
+// that fits wherever not, read off the toolkit's own entry at window widths around the point
+// where the path stops fitting.
+TEST_F(PaneHeaderLayout, ThePathBoxShowsThePathWholeWhereItFits)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(CompareLines(5, 10, {2}, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    tdxComboBox* box = m_main->GetActiveComparePage()->GetPaneHeader(1)->GetPathBox();
+    const wxString full = box->GetPath();
+    GtkWidget* entry = gtk_bin_get_child(GTK_BIN(box->GetHandle()));
+    ASSERT_TRUE(entry && GTK_IS_ENTRY(entry));
+    const auto widthOf = [&](const wxString& text) {
+        PangoLayout* layout = gtk_widget_create_pango_layout(entry, text.utf8_str());
+        int width = 0;
+        pango_layout_get_pixel_size(layout, &width, nullptr);
+        g_object_unref(layout);
+        return width;
+    };
+    int whole = 0, shortened = 0;
+    for (int width = 1000; width >= 772; width -= 6) {
+        if (!tdxtest::ResizeTop(m_main, wxSize(width, 700)))
+            continue; // below the window's minimum
+        WaitIdle(50);
+        GdkRectangle area{};
+        gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+        const wxString shown = box->GetValue();
+        SCOPED_TRACE(std::to_string(width) + " px: " + shown.utf8_string());
+        if (widthOf(full) <= area.width) {
+            EXPECT_EQ(shown, full) << "the whole path fits in " << area.width << " px";
+            ++whole;
+        } else {
+            EXPECT_NE(shown.find("(...)/"), wxString::npos);
+            EXPECT_LE(widthOf(shown), area.width);
+            ++shortened;
+        }
+        EXPECT_EQ(box->GetPath(), full);
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(shortened, 0);
+}
+
 // The real program started again and again on long lines: every start shows them whole
 // (the panes once measured their text before the font was there and cut every line at 20
 // characters until F5), and prints no toolkit warning beyond those still being mended.
