@@ -135,9 +135,13 @@ bool CListCtrlText3Ex::SetItemCount(int emptyFlag, int32_t count)
     m_nItemCount = count;
     // The page is the rows shown (not those under the horizontal bar), so the last top row
     // still shows the last row.
-    if (m_nLineHeight > 0)
-        SetScrollbar(wxVERTICAL, record.m_nPos, IsLineDetail() ? GetSize().y / m_nLineHeight : m_nVisibleRows,
-                     record.m_nMax, true);
+    if (m_nLineHeight > 0) {
+        // An unchanged bar is not set again: the toolkit would lay the page out once more.
+        const int thumb = IsLineDetail() ? GetSize().y / m_nLineHeight : m_nVisibleRows;
+        if (record.m_nPos != GetScrollPos(wxVERTICAL) || thumb != GetScrollThumb(wxVERTICAL) ||
+            record.m_nMax != GetScrollRange(wxVERTICAL))
+            SetScrollbar(wxVERTICAL, record.m_nPos, thumb, record.m_nMax, true);
+    }
     m_siVert = record;
     Refresh(false);
     return true;

@@ -37,6 +37,13 @@ ItdxComparePage* TDScrollBar::FindOwner()
 
 bool TDScrollBar::SetScrollInfo(const stScrollInfo& record, bool redraw)
 {
+    // The toolkit lays the window out again after every new range, even an unchanged one;
+    // set from a size handler, that would start another layout pass and a full repaint.
+    if (record.m_nMax == GetRange() && record.m_nPage == GetThumbSize() && record.m_nPage == GetPageSize()) {
+        if (record.m_nPos != GetThumbPosition())
+            wxScrollBar::SetThumbPosition(record.m_nPos);
+        return true;
+    }
     SetScrollbar(record.m_nPos, record.m_nPage, record.m_nMax, record.m_nPage, redraw);
     wxScrollBar::SetThumbPosition(record.m_nPos);
     // GTK draws the thumb of a bar inside a self-drawn pane where it stood before a new
