@@ -144,6 +144,19 @@ wxString tdxComboBox::GetItemPath(unsigned nItem) const
     return data ? data->GetData() : wxString();
 }
 
+void tdxComboBox::SetSelection(int n)
+{
+    wxComboBox::SetSelection(n);
+    const wxString path = n >= 0 ? GetItemPath(static_cast<unsigned>(n)) : wxString();
+    if (path.empty())
+        return;
+    m_strFullPath = path;
+    m_strShown = path;
+    GetDisplayText(&m_strShown);
+    ChangeValue(m_strShown);
+    SetToolTipText(path);
+}
+
 bool tdxComboBox::OpenPathInPanel(const wxString& path)
 {
     if (m_nKind != DROP_KIND_PATH_BOX || !GetParent())

@@ -27,6 +27,10 @@ public:
     int InsertPath(int nPosition, const wchar_t* pPath);
     // The full path of a list item (empty when it has none).
     wxString GetItemPath(unsigned nItem) const;
+    // A list item chosen by the program: its full path becomes the box's path, shown
+    // shortened to the box's width now (the item's text was shortened when it was listed).
+    void SetSelection(int n) override;
+    using wxComboBox::SetSelection;
     // Opens the path through the column panel that holds the box; false when none does.
     bool OpenPathInPanel(const wxString& path);
 

@@ -7,6 +7,7 @@
 #include "document/tdxPageModals.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxColumnHost.h"
+#include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 
 #include <wx/bmpbuttn.h>
@@ -289,4 +290,26 @@ TEST_F(PageTruth, TheResultIconAndTheCountsStayWholeAtEverySize)
                   wxColour(drawn.GetRed(place.width / 2, place.height / 2), drawn.GetGreen(place.width / 2, place.height / 2),
                            drawn.GetBlue(place.width / 2, place.height / 2)));
     }
+}
+
+// A compare that ends early puts each box back on its list's first path: shown as the box's
+// width holds it now, not as shortened when the path was listed in a narrower window, and
+// still the box's path.
+TEST_F(PageTruth, AnEarlyEndShowsEachPathAsTheBoxNowHoldsIt)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(800, 700)));
+    const std::string odd = m_dir.write("odd.txt", "abcd\n");
+    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    ASSERT_TRUE(CompareFiles(odd, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff"));
+    tdxComboBox* box = Page()->GetPaneHeader(1)->GetPathBox();
+    ASSERT_NE(box->GetValue().find("(...)/"), wxString::npos) << "listed shortened at 800 px";
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    ToldModals modals;
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    tdxtest::ClickThenKeys(HeaderBar(1), tdxtest::ToolPoint(HeaderBar(1), ID_ENCODING_TOOL_BASE + 1), "Down Down Return");
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(modals.told.size(), 1u);
+    EXPECT_EQ(box->GetValue(), wxString::FromUTF8(odd));
+    EXPECT_EQ(box->GetPath(), wxString::FromUTF8(odd));
 }
