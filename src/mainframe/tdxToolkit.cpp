@@ -39,19 +39,54 @@ int OnXError(Display* display, XErrorEvent* error)
     return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
-gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer data)
+const char* const kWatched = "tdx-foreign-destroy";
+
+// The X window is gone: GTK would destroy the widget under the library. Instead the widget
+// loses its X window (a later showing makes a new one), and the library's window is closed
+// the way it knows.
+void TakeDown(GtkWidget* widget, wxTopLevelWindow* data)
 {
-    // The X window is gone: GTK would destroy the widget under the library. Instead the
-    // widget loses its dead X window (a later showing makes a new one), and the library's
-    // window is closed the way it knows.
+    // The requests that take down the dead window (unmap, destroy) fail, as they may.
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    gdk_x11_display_error_trap_push(display);
     gtk_widget_hide(widget);
     gtk_widget_unrealize(widget);
-    wxWeakRef<wxTopLevelWindow> window(static_cast<wxTopLevelWindow*>(data));
+    gdk_x11_display_error_trap_pop_ignored(display);
+    wxWeakRef<wxTopLevelWindow> window(data);
     if (wxTheApp && window)
         wxTheApp->CallAfter([window] {
             if (window)
                 window->Close(true);
         });
+}
+
+// Sees the X server's word that a window is gone before GDK does: a window of a watched
+// top-level window that GDK has not destroyed itself is taken down while GDK still holds
+// it whole (told later, GDK warns, and the animations running in the window find their
+// frame clock gone).
+GdkFilterReturn OnXEvent(GdkXEvent* native, GdkEvent*, gpointer)
+{
+    const auto* event = static_cast<const XEvent*>(native);
+    if (event->type != DestroyNotify)
+        return GDK_FILTER_CONTINUE;
+    GdkWindow* window = gdk_x11_window_lookup_for_display(gdk_display_get_default(), event->xdestroywindow.window);
+    if (!window || gdk_window_is_destroyed(window))
+        return GDK_FILTER_CONTINUE;
+    gpointer data = nullptr;
+    gdk_window_get_user_data(gdk_window_get_toplevel(window), &data);
+    auto* widget = static_cast<GtkWidget*>(data);
+    if (!widget || !GTK_IS_WINDOW(widget))
+        return GDK_FILTER_CONTINUE;
+    auto* watched = static_cast<wxTopLevelWindow*>(g_object_get_data(G_OBJECT(widget), kWatched));
+    if (!watched)
+        return GDK_FILTER_CONTINUE;
+    TakeDown(widget, watched);
+    return GDK_FILTER_REMOVE;
+}
+
+gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer data)
+{
+    TakeDown(widget, static_cast<wxTopLevelWindow*>(data));
     return TRUE;
 }
 
@@ -84,11 +119,16 @@ void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
     GtkWidget* widget = window ? window->GetHandle() : nullptr;
     if (!widget || !GTK_IS_WINDOW(widget))
         return;
+    static bool filtering = false;
+    if (!filtering) {
+        filtering = true;
+        gdk_window_add_filter(nullptr, OnXEvent, nullptr);
+    }
     // Once per widget.
-    static const char* const kWatched = "tdx-foreign-destroy";
     if (g_object_get_data(G_OBJECT(widget), kWatched))
         return;
     g_object_set_data(G_OBJECT(widget), kWatched, window);
+    // Should the filter miss a window, GTK's own word still closes it.
     g_signal_connect(widget, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), window);
 #else
     (void)window;

@@ -325,4 +325,6 @@ TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
     EXPECT_EQ(ExitByMenu(run, window), 0) << run.Output();
     EXPECT_TRUE(std::ifstream(run.OptionsFolder() + "/tdx.conf_vol").good());
     EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{});
+    // Taken down before the toolkit learns of it: not even its word that a window went.
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
 }
