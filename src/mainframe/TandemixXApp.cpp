@@ -19,10 +19,13 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/evtloop.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -166,6 +169,12 @@ bool TandemixXApp::OnInit()
     // 11, 12. Show it and start its timer.
     m_pMainFrame->Show();
     m_pMainFrame->StartTimer(500);
+    m_modalDialogs.Register();
+    m_endRetry.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { EndAsExit(); }, m_endRetry.GetId());
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, &TandemixXApp::OnEndSignal);
     // The compare of the named files (or the message about a path that names none) once
     // the window can show it.
     if (!m_startup.m_bNoArguments) {
@@ -186,8 +195,45 @@ int TandemixXApp::FilterEvent(wxEvent& event)
     return wxApp::FilterEvent(event);
 }
 
+void TandemixXApp::OnEndSignal(int)
+{
+    // Called from the event loop (whichever runs, a modal one too), not in the signal.
+    if (TandemixXApp* app = tdxGetTandemixApp())
+        app->EndAsExit();
+}
+
+void TandemixXApp::EndAsExit()
+{
+    // The innermost modal window is cancelled first, then the next once its loop has
+    // returned: the main window closes only under the main loop, so no dialog's code runs on
+    // after the options it works on have gone.
+    if (tdxEndModalWindow(m_modalDialogs.Innermost()) || wxEventLoopBase::GetActive() != GetMainLoop()) {
+        m_endRetry.StartOnce(50);
+        return;
+    }
+    if (m_pMainFrame) {
+        wxCommandEvent exit(wxEVT_MENU, ID_FILE_EXIT);
+        m_pMainFrame->GetEventHandler()->ProcessEvent(exit);
+    } else {
+        ExitMainLoop();
+    }
+}
+
+int TandemixXApp::ModalDialogs::Enter(wxDialog* dialog)
+{
+    m_open.push_back(dialog);
+    return wxID_NONE;
+}
+
+void TandemixXApp::ModalDialogs::Exit(wxDialog* dialog)
+{
+    m_open.erase(std::remove(m_open.begin(), m_open.end(), dialog), m_open.end());
+}
+
 int TandemixXApp::OnExit()
 {
+    m_endRetry.Stop();
+    m_modalDialogs.Unregister();
     // The options are saved when their object goes; a close that skipped it still saves.
     tdxOptions::Destroy();
     return 0;

@@ -15,10 +15,13 @@
 #include <wx/app.h>
 #include <wx/debugrpt.h>
 #include <wx/font.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TandemixXFrame;
 class ItdxEditOwner;
@@ -157,6 +160,10 @@ public:
     std::atomic<int> m_nStopRequest{0};
 
 private:
+    // A request from outside to end (SIGTERM, SIGINT, SIGHUP) ends the program as File > Exit
+    // does, once every modal window has been cancelled and its loop has returned.
+    static void OnEndSignal(int signal);
+    void EndAsExit();
     void OnAbout(wxCommandEvent& event);
     void OnPreferences(wxCommandEvent& event);
     void OnUpdatePreferences(wxUpdateUIEvent& event);
@@ -183,6 +190,20 @@ private:
     int m_nChangedOutside = 0;
     int m_nPrintedOnce = 0;
     TandemixXFrame* m_pMainFrame = nullptr;
+    // The modal dialogs shown now, the innermost last.
+    class ModalDialogs : public wxModalDialogHook {
+    public:
+        wxDialog* Innermost() const { return m_open.empty() ? nullptr : m_open.back(); }
+
+    protected:
+        int Enter(wxDialog* dialog) override;
+        void Exit(wxDialog* dialog) override;
+
+    private:
+        std::vector<wxDialog*> m_open;
+    };
+    ModalDialogs m_modalDialogs;
+    wxTimer m_endRetry;
 };
 
 wxDECLARE_APP(TandemixXApp);

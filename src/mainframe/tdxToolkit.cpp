@@ -1,6 +1,7 @@
 #include "mainframe/tdxToolkit.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -132,5 +133,36 @@ void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
     g_signal_connect(widget, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), window);
 #else
     (void)window;
+#endif
+}
+
+bool tdxEndModalWindow(wxDialog* innermost)
+{
+    if (innermost && innermost->IsModal()) {
+        innermost->EndModal(wxID_CANCEL);
+        return true;
+    }
+#ifdef __WXGTK__
+    // A dialog the library hands to GTK to run (message, colour and font boxes) answers as
+    // when its window is closed.
+    if (innermost) {
+        GtkWidget* widget = innermost->GetHandle();
+        if (widget && GTK_IS_DIALOG(widget))
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+        return true;
+    }
+    bool ended = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        auto* widget = static_cast<GtkWidget*>(item->data);
+        if (GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget) && gtk_window_get_modal(GTK_WINDOW(widget))) {
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+            ended = true;
+        }
+    }
+    g_list_free(windows);
+    return ended;
+#else
+    return innermost != nullptr;
 #endif
 }

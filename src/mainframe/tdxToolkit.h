@@ -1,6 +1,7 @@
 #pragma once
 // What the program asks of GTK and X directly, where the GUI library leaves a gap. GUI thread
 // only.
+class wxDialog;
 class wxWindow;
 class wxTopLevelWindow;
 
@@ -14,3 +15,8 @@ void tdxIgnoreDrawingErrors();
 // outside, instead of GTK taking the window away under the library; it can be shown again
 // later with a new X window.
 void tdxCloseOnForeignDestroy(wxTopLevelWindow* window);
+
+// Ends one modal window as a cancel: `innermost` (the last modal dialog the library shows),
+// else each modal dialog the toolkit runs on its own (printing). True when one was ended:
+// its loop returns later, and the caller waits for it before going on.
+bool tdxEndModalWindow(wxDialog* innermost);

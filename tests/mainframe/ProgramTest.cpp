@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -327,4 +328,42 @@ TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
     EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{});
     // Taken down before the toolkit learns of it: not even its word that a window went.
     EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+}
+
+TEST(Program, ATerminateSignalEndsAsExitEvenUnderAModalWindow)
+{
+    TDX_NEED_DISPLAY();
+    struct Case {
+        const char* name;
+        const char* keys;  // what opens the modal window, "" for none
+        const char* title; // its title
+    };
+    const Case cases[] = {
+        {"nothing open", "", ""},
+        {"Preferences", "alt+e Up Return", "Preferences"},
+        {"the open-file box", "ctrl+o", "Open .* File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tdxtest::TempDir files;
+        const std::string a = files.write("a.txt", "one\ntwo\n");
+        const std::string b = files.write("b.txt", "one\n2\n");
+        const std::string tmp = TempFolderOf(files);
+        Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + tmp});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        // A change of this run that only the end writes down.
+        run.Keys(window, "ctrl+shift+o");
+        if (*c.keys) {
+            run.Keys(window, c.keys);
+            ASSERT_FALSE(run.WaitForWindow(c.title, 10000).empty()) << run.Output();
+        }
+        ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+        EXPECT_EQ(run.WaitExit(30000), 0) << run.Output();
+        EXPECT_NE(
+            tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf").find("Always\\ Display\\ Output\\ Window=false"),
+            std::string::npos);
+        EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
+        EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+    }
 }
