@@ -1,5 +1,6 @@
 #include "app/tdxHistories.h"
 
+#include "app/tdxCompareModes.h"
 #include "options/tdxOptions.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void tdxHistories::FillHistoryCombo(int pane, bool folder, tdxPathList* target, 
     const int mode = page->GetCompareMode();
     for (auto* node = history->m_pHead; node; node = node->m_pNext) {
         if (insert && box) {
-            if (!folder && (mode == 3 || mode == 4))
+            if (!folder && tdxapp::IsTextMode(mode))
                 page->InsertAddressPath(box, pane, node->m_data);
             continue;
         }

@@ -1,6 +1,7 @@
 // Files changed outside: the remembered modification times and the marks that make the
 // next compare load a changed file again.
 #include "app/tdxAppState.h"
+#include "app/tdxCompareModes.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "document/tdxPageCore.h"
@@ -42,7 +43,7 @@ int tdxPageCore::CheckFilesChanged(int skipCheck, int rememberOnly, int /*unused
         int64_t& stored = session->m_aModTime[file - 1];
         CTextModes* view = session->m_pCurrentView;
         CMainTextWrapper* facade = view ? view->GetFacade() : nullptr;
-        if (!skipCheck && !rememberOnly && time != stored && stored != 0 && (mode == 3 || mode == 4) && facade) {
+        if (!skipCheck && !rememberOnly && time != stored && stored != 0 && tdxapp::IsTextMode(mode) && facade) {
             const bool others = m_bMarkOtherWhenChanged;
             if (file == 1) {
                 facade->MarkFileDirty(0);

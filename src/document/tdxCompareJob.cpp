@@ -1,6 +1,7 @@
 #include "document/tdxCompareJob.h"
 
 #include "app/tdxAppState.h"
+#include "app/tdxCompareModes.h"
 #include "app/tdxCountLines.h"
 #include "document/CTextModes.h"
 #include "document/tdxDisposer.h"
@@ -275,7 +276,7 @@ void tdxCompareRun::Run()
         return EndEarly();
     Cursor(true);
     const int mode = m_page.GetCompareMode();
-    if ((mode == 3 || mode == 4) && !m_job->m_bPanesReady && !Quiet())
+    if (tdxapp::IsTextMode(mode) && !m_job->m_bPanesReady && !Quiet())
         return EndEarly();
     if (!m_page.m_nBusy.load(std::memory_order_acquire))
         return EndEarly();

@@ -1,6 +1,7 @@
 #include "document/tdxPageCore.h"
 
 #include "app/tdxAppState.h"
+#include "app/tdxCompareModes.h"
 #include "app/tdxHistories.h"
 #include "document/tdxPaneHeader.h"
 #include "app/tdxPathUtils.h"
@@ -313,7 +314,7 @@ int tdxPageCore::UnloadTextFiles()
     if (!m_pSession)
         return 0;
     const int mode = m_pSession->GetCompareMode();
-    if (mode != 3 && mode != 4)
+    if (!tdxapp::IsTextMode(mode))
         return 1;
     if (!CanUnloadTextFiles())
         return 0;
@@ -374,7 +375,7 @@ wxString tdxPageCore::FormatSessionEntry()
     wxString text = m_strSessionId + sep;
     const tdSessionDetails& s = *m_pSession;
     const int mode = s.GetCompareMode();
-    if (mode != 3 && mode != 4)
+    if (!tdxapp::IsTextMode(mode))
         return text;
     auto number = [](int value) { return wxString::Format("%d", value); };
     text << m_strTitle;

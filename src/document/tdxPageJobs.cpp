@@ -1,4 +1,5 @@
 // The page's side of the compare jobs: starting the worker, stopping, waiting and joining.
+#include "app/tdxCompareModes.h"
 #include "document/CTextModes.h"
 #include "document/tdxCompareJob.h"
 #include "document/tdxPageCore.h"
@@ -167,7 +168,7 @@ void tdxPageCore::SaveViewPosition()
     if (mode == 5 || mode == 6)
         return;
     int line = -1;
-    if (mode == 3 || mode == 4) {
+    if (tdxapp::IsTextMode(mode)) {
         CTextModes* view = GetMainView();
         if (!view || !view->GetFacade()->IsViewBuilt())
             return;

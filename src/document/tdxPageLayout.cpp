@@ -4,6 +4,7 @@
 #include "document/tdMDIChildFrame.h"
 
 #include "app/tdxAppState.h"
+#include "app/tdxCompareModes.h"
 #include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
 #include "document/tdxColumnHeader.h"
@@ -61,7 +62,7 @@ void tdMDIChildFrame::CreateLayout()
         session->m_nPaneCount = mode == 2 || mode == 4 ? 3 : 2;
     }
     session->m_strSessionId = GetSessionId();
-    if (mode != 3 && mode != 4) {
+    if (!tdxapp::IsTextMode(mode)) {
         ClearCompareEnded();
         return;
     }
@@ -191,7 +192,7 @@ void tdMDIChildFrame::BuildHorizontalLayout(bool enlarge, int pane)
 void tdMDIChildFrame::BuildLayout(bool vertical, bool enlarge, int pane)
 {
     const int mode = tdxPageCore::GetCompareMode();
-    if ((mode == 3 || mode == 4) && GetSessionRecord() && m_pHeader[0] && m_pHeader[1]) {
+    if (tdxapp::IsTextMode(mode) && GetSessionRecord() && m_pHeader[0] && m_pHeader[1]) {
         int proportions[3] = {kProportionLarge, kProportionLarge, kProportionLarge};
         if (enlarge) {
             std::fill(std::begin(proportions), std::end(proportions), kProportionSmall);

@@ -1,5 +1,6 @@
 // The page's report commands: the summary for the output pane and the save dialog.
 #include "app/tdxAppState.h"
+#include "app/tdxCompareModes.h"
 #include "app/tdxMainWindowLink.h"
 #include "document/tdMDIChildFrame.h"
 #include "document/tdxPageModals.h"
@@ -52,7 +53,7 @@ void tdMDIChildFrame::SaveReportAs(int reportType)
         path = dialog.GetPath();
     }
     const int mode = tdxPageCore::GetCompareMode();
-    if (mode == 3 || mode == 4)
+    if (tdxapp::IsTextMode(mode))
         if (CTextModes* view = GetMainView())
             if (tdxResult* list = view->GetPairResult())
                 list->First();

@@ -1,5 +1,6 @@
 #include "document/tdxReport.h"
 
+#include "app/tdxCompareModes.h"
 #include "document/CTextModes.h"
 #include "document/tdxPageCore.h"
 #include "engine/CMainTextWrapper.h"
@@ -168,7 +169,7 @@ void AppendBody(Encoder& out, tdxPageCore& page, int reportType)
     tdSessionDetails* session = page.GetSessionRecord();
     CTextModes* view = page.GetMainView();
     const int mode = session->GetCompareMode();
-    if ((mode != 3 && mode != 4) || !view)
+    if (!tdxapp::IsTextMode(mode) || !view)
         return;
     CMainTextWrapper* facade = view->GetFacade();
     if (!facade || !facade->IsViewBuilt() || !view->IsReady(true))
@@ -213,7 +214,7 @@ wxString GetReportSummary(tdxPageCore& page)
     if (mode != 5 && mode != 6)
         text << _("Report type:") << FilterName(page.m_nViewFilter) << L"\n";
     CTextModes* view = session->m_pCurrentView;
-    if ((mode == 3 || mode == 4) && view) {
+    if (tdxapp::IsTextMode(mode) && view) {
         if (!view->IsReady(true)) {
             text << _("Nothing to compare");
         } else if (session->IsFilePresent(1) && session->IsFilePresent(2) && view->GetFile(1) && view->GetFile(2)) {

@@ -1,6 +1,7 @@
 #include "mainframe/TandemixXFrame.h"
 
 #include "mainframe/TandemixXApp.h"
+#include "mainframe/tdxFrameIds.h"
 #include "mainframe/tdxRemoteHost.h"
 #include "app/tdxFirstShow.h"
 #include "app/tdxCompareModes.h"
@@ -59,20 +60,11 @@ namespace {
 
 std::atomic<TandemixXFrame*> g_pMainFrame{nullptr};
 
+// The window's timers.
 enum : int {
-    ID_MAIN_WINDOW = 6000,
-    ID_SESSION_NOTEBOOK = 7000,
-    ID_OUTPUT_LIST = 20005,
-    ID_STATUS_BAR = 20010,
     ID_TIMER = 3,
     ID_CLOSE_RETRY = 4,
     ID_PLACING = 5,
-    // The output pane's context menu.
-    ID_OUTPUT_HIDE = 1000,
-    ID_OUTPUT_CLEAR_ACTIVE = 1001,
-    ID_OUTPUT_CLEAR_ALL = 1002,
-    ID_OUTPUT_COPY = 1003,
-    ID_OUTPUT_SCROLL = 1004,
 };
 
 // Lays out the pages of the notebooks inside `window` in the notebook's size, before GTK

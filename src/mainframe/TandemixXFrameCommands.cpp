@@ -3,11 +3,13 @@
 #include "mainframe/TandemixXFrame.h"
 
 #include "mainframe/TandemixXApp.h"
+#include "mainframe/tdxFrameIds.h"
 #include "app/tdxAppState.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "document/tdSessionDetails.h"
 #include "options/tdxOptions.h"
+#include "panes/tdxColumnHost.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxListBox.h"
 #include "panes/tdxTextCompareFrm.h"
@@ -22,9 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kGoButton = 10004;
-constexpr int kStatusBarId = 20010;
 
 bool BoxHasText(tdMDIChildFrame* page, int pane)
 {
@@ -127,13 +126,13 @@ void TandemixXFrame::OnMenuCommand(wxCommandEvent& event)
         (id >= ID_VIEW_TOOLBAR1 && id <= ID_VIEW_TOOLBARN)) {
         if (m_pToolbars)
             m_pToolbars->HandleMenuCommand(event);
-    } else if (id >= 1000 && id <= 1004) {
+    } else if (id >= ID_OUTPUT_HIDE && id <= ID_OUTPUT_SCROLL) {
         OnOutputMenuCommand(event);
-    } else if (id == 2) {
+    } else if (id == ID_CLOSE_ACTIVE_PAGE) {
         CloseComparePage(GetActiveComparePage());
-    } else if (id == 3 || id == 4) {
+    } else if (id == ID_CLOSE_ALL_PAGES || id == ID_CLOSE_OTHER_PAGES) {
         // As Close Active Session does, never a bare Destroy under a running worker.
-        ClosePages(id == 4);
+        ClosePages(id == ID_CLOSE_OTHER_PAGES);
     }
     event.Skip(false);
 }
@@ -258,7 +257,7 @@ void TandemixXFrame::OnGo(wxCommandEvent&)
     tdMDIChildFrame* page = GetActiveComparePage();
     if (!page || page->GetCompareMode() != 3)
         return;
-    wxCommandEvent go(wxEVT_BUTTON, kGoButton);
+    wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
     page->GetEventHandler()->ProcessEvent(go);
 }
 
@@ -480,7 +479,7 @@ void TandemixXFrame::OnUpdateUI(wxUpdateUIEvent& event)
         event.Enable(answer.m_bEnable);
     if (answer.m_bSetCheck)
         event.Check(answer.m_bCheck);
-    if (answer.m_bRefreshStatus && id == kStatusBarId)
+    if (answer.m_bRefreshStatus && id == ID_STATUS_BAR)
         UpdateStatusBar();
     if (!answer.m_bPassOn)
         return;

@@ -1,6 +1,7 @@
 // The main window's pages, status bar and output pane.
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxFrameIds.h"
 #include "mainframe/tdxStartupRun.h"
 
 #include "app/tdxAppServices.h"
@@ -568,29 +569,29 @@ bool TandemixXFrame::PutTextOnClipboard(const wxString& text, bool bAppend)
 void TandemixXFrame::OnOutputContextMenu(wxMouseEvent&)
 {
     wxMenu menu;
-    menu.Append(1000, tdxTr("Hide Output Window"));
-    menu.Append(1001, tdxTr("Clear Output: Active Session"));
-    menu.Append(1002, tdxTr("Clear Output: All Sessions"));
-    menu.Append(1003, tdxTr("Copy To Clipboard"));
-    menu.AppendCheckItem(1004, tdxTr("Scroll Output"), tdxTr("Scroll Output"));
-    menu.Check(1004, m_bScrollOutput);
+    menu.Append(ID_OUTPUT_HIDE, tdxTr("Hide Output Window"));
+    menu.Append(ID_OUTPUT_CLEAR_ACTIVE, tdxTr("Clear Output: Active Session"));
+    menu.Append(ID_OUTPUT_CLEAR_ALL, tdxTr("Clear Output: All Sessions"));
+    menu.Append(ID_OUTPUT_COPY, tdxTr("Copy To Clipboard"));
+    menu.AppendCheckItem(ID_OUTPUT_SCROLL, tdxTr("Scroll Output"), tdxTr("Scroll Output"));
+    menu.Check(ID_OUTPUT_SCROLL, m_bScrollOutput);
     PopupMenu(&menu);
 }
 
 void TandemixXFrame::OnOutputMenuCommand(wxCommandEvent& event)
 {
     switch (event.GetId()) {
-    case 1000:
+    case ID_OUTPUT_HIDE:
         ShowOutputWindow();
         break;
-    case 1001:
-    case 1002:
+    case ID_OUTPUT_CLEAR_ACTIVE:
+    case ID_OUTPUT_CLEAR_ALL:
         ClearOutputWindow();
         break;
-    case 1003:
+    case ID_OUTPUT_COPY:
         CopyOutputToClipboard();
         break;
-    case 1004:
+    case ID_OUTPUT_SCROLL:
         m_bScrollOutput = !m_bScrollOutput;
         break;
     default:

@@ -2,6 +2,7 @@
 
 #include "app/tdxCommandIds.h"
 #include "app/tdxCompareModes.h"
+#include "mainframe/tdxFrameIds.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -56,7 +57,7 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
     const bool text = page && IsTextMode(mode);
     const bool open = page && !s.m_bClosing;
 
-    if (id == 20010) {
+    if (id == ID_STATUS_BAR) {
         stEnableAnswer a;
         a.m_bPassOn = true;
         a.m_bRefreshStatus = true;

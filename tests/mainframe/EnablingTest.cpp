@@ -1,5 +1,6 @@
 // The enabling rules as a pure function: one table of states and the answers they give.
 #include "mainframe/tdxEnabling.h"
+#include "mainframe/tdxFrameIds.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST(Enabling, RulesFollowThePageState)
 
 TEST(Enabling, TheStatusBarIsRefreshedAndPassedOn)
 {
-    const stEnableAnswer a = DecideEnabling(20010, State("compared"));
+    const stEnableAnswer a = DecideEnabling(ID_STATUS_BAR, State("compared"));
     EXPECT_TRUE(a.m_bRefreshStatus);
     EXPECT_TRUE(a.m_bPassOn);
     EXPECT_FALSE(a.m_bSetEnable);
