@@ -14,12 +14,12 @@
 #include "options/tdxOptions.h"
 #include "panes/tdxEditState.h"
 
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/evtloop.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -171,8 +171,7 @@ bool TandemixXApp::OnInit()
     m_pMainFrame->StartTimer(500);
     m_modalDialogs.Register();
     m_endRetry.SetOwner(this);
-    Bind(
-        wxEVT_TIMER, [this](wxTimerEvent&) { EndAsExit(); }, m_endRetry.GetId());
+    Bind(wxEVT_TIMER, &TandemixXApp::OnEndRetry, this, m_endRetry.GetId());
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         SetSignalHandler(signal, &TandemixXApp::OnEndSignal);
     // The compare of the named files (or the message about a path that names none) once
@@ -200,6 +199,11 @@ void TandemixXApp::OnEndSignal(int)
     // Called from the event loop (whichever runs, a modal one too), not in the signal.
     if (TandemixXApp* app = tdxGetTandemixApp())
         app->EndAsExit();
+}
+
+void TandemixXApp::OnEndRetry(wxTimerEvent&)
+{
+    EndAsExit();
 }
 
 void TandemixXApp::EndAsExit()

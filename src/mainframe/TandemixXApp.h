@@ -164,6 +164,7 @@ private:
     // does, once every modal window has been cancelled and its loop has returned.
     static void OnEndSignal(int signal);
     void EndAsExit();
+    void OnEndRetry(wxTimerEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnPreferences(wxCommandEvent& event);
     void OnUpdatePreferences(wxUpdateUIEvent& event);
