@@ -28,6 +28,9 @@ function(tdx_library folder)
       target_compile_definitions(${name} PRIVATE wxUSE_GUI=0)
     endif()
     tdx_warnings(${name})
+    if(ARG_DEPS)
+      tdx_precompile(${name} ${ARG_HEADLESS})
+    endif()
   else()
     # Headers only so far.
     add_library(${name} INTERFACE)
@@ -53,10 +56,30 @@ function(tdx_tests folder)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TDX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   tdx_warnings(${name})
+  tdx_precompile(${name} ${ARG_HEADLESS} gtest/gtest.h)
   set(_props ENVIRONMENT "TDX_TEST_PROGRAM=${name}")
   # Listed when ctest runs, not at build time: GUI test programs need the X server that
   # scripts/test.sh starts around ctest.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+endfunction()
+
+# tdx_precompile(<target> <headless> [headers...]): with TDX_PCH, the target's sources share
+# one precompiled header of the toolkit and the standard library, which is most of each
+# file's compile time. The sanitizer builds use it; the release build compiles every file
+# on its own includes, so a missing include still shows there.
+function(tdx_precompile target headless)
+  if(NOT TDX_PCH)
+    return()
+  endif()
+  set(_headers <algorithm> <functional> <map> <memory> <mutex> <string> <vector> <wx/string.h>
+               <wx/arrstr.h> <wx/filename.h> <wx/thread.h>)
+  if(NOT headless)
+    list(APPEND _headers <wx/wx.h>)
+  endif()
+  foreach(_extra IN LISTS ARGN)
+    list(APPEND _headers <${_extra}>)
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()
 
 function(tdx_warnings target)

@@ -19,8 +19,9 @@ for kind in "${kinds[@]}"; do
   # Every window test process starts an X server and a window manager of its own
   # (tests/support/gui_test_main.cpp): no test takes another's focus, and none is retried.
   # A test that would skip for want of a display, a server or a tool fails instead.
+  # Two tests a processor: window and server tests spend much of their time waiting.
   TDX_REQUIRE_DISPLAY=1 TDX_TEST_OUTPUT="$root/build/$kind/test-output" \
-    ctest --test-dir "$root/build/$kind" --output-on-failure --parallel "$(nproc)" --timeout 300 \
+    ctest --test-dir "$root/build/$kind" --output-on-failure --parallel "$((2 * $(nproc)))" --timeout 300 \
     || status=1
 done
 exit $status
