@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <memory>
+#include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -23,8 +24,9 @@ namespace tdxtest {
 
 namespace {
 
-// A child that goes when the test process goes, even when the test crashes.
-pid_t SpawnTied(const std::vector<const char*>& argv, const char* log = "/dev/null")
+// A child that goes when the test process goes, even when the test crashes; `passed`, when
+// given, is the child's descriptor 3.
+pid_t SpawnTied(const std::vector<const char*>& argv, const char* log = "/dev/null", int passed = -1)
 {
     const pid_t parent = getpid();
     const pid_t pid = fork();
@@ -41,7 +43,9 @@ pid_t SpawnTied(const std::vector<const char*>& argv, const char* log = "/dev/nu
         dup2(out, 1);
         dup2(out, 2);
     }
-    for (int fd = 3; fd < 256; ++fd)
+    if (passed >= 0)
+        dup2(passed, 3);
+    for (int fd = passed >= 0 ? 4 : 3; fd < 256; ++fd)
         close(fd);
     std::vector<char*> args;
     for (const char* a : argv)
@@ -146,33 +150,40 @@ bool OwnDisplay::Start(const char* screen)
             setenv("DISPLAY", previous.c_str(), 1);
         return false;
     };
-    // A number of its own for each test process; one that another server holds makes Xvfb
-    // end at once, and the next number is tried.
+    // The server takes the first free display itself and writes its number back once it
+    // listens: a number picked here could be taken by another test's server in between, and
+    // this test would then talk to that server and lose it when the other test ends. The
+    // server's own lock also sees through the locks that killed servers leave behind.
     const auto begin = std::chrono::steady_clock::now();
-    int number = 100 + static_cast<int>(getpid() % 30000);
     std::unique_ptr<Connection> connection;
-    for (int tries = 0; !connection && tries < 50; ++tries, ++number) {
-        m_name = ':' + std::to_string(number);
-        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        if (access(lock.c_str(), F_OK) == 0)
-            continue;
-        m_server = SpawnTied({"Xvfb", m_name.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
-        setenv("DISPLAY", m_name.c_str(), 1);
-        while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(30)) {
-            if (waitpid(m_server, nullptr, WNOHANG) == m_server) {
-                m_server = -1;
-                break;
-            }
-            auto attempt = std::make_unique<Connection>();
-            if (attempt->get()) {
-                connection = std::move(attempt);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (!connection)
-            EndChild(m_server);
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+        return giveUp("no pipe for the display number");
+    m_server = SpawnTied({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                         "/dev/null", ready[1]);
+    close(ready[1]);
+    std::string number;
+    while (number.empty() || number.back() != '\n') {
+        const auto left = std::chrono::seconds(30) - (std::chrono::steady_clock::now() - begin);
+        pollfd readable{ready[0], POLLIN, 0};
+        const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
+        char digits[16];
+        ssize_t n = 0;
+        if (wait <= 0 || poll(&readable, 1, wait) <= 0 || (n = read(ready[0], digits, sizeof digits)) <= 0)
+            break;
+        number.append(digits, static_cast<size_t>(n));
     }
+    close(ready[0]);
+    if (!number.empty() && number.back() == '\n') {
+        number.pop_back();
+        m_name = ':' + number;
+        setenv("DISPLAY", m_name.c_str(), 1);
+        connection = std::make_unique<Connection>();
+        if (!connection->get())
+            connection.reset();
+    }
+    if (!connection)
+        EndChild(m_server);
     if (!connection)
         return giveUp("Xvfb did not start");
 
