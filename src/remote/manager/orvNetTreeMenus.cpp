@@ -187,6 +187,9 @@ void NetTreeControl::OnEndLabelEdit(wxTreeEvent& event)
 
 void NetTreeControl::OnMenu(wxCommandEvent& event)
 {
+    // Once the manager has shut down its workers, a command begins nothing: no new item, no edit.
+    if (m_manager && m_manager->IsShutDown())
+        return;
     const int id = event.GetId();
     if (id >= orv::IdTreeHostFirst && id <= orv::IdTreeHostLast) {
         if (wxWindow* parent = GetParent())
