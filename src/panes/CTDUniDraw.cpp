@@ -9,6 +9,7 @@
 #include "panes/tdxPaneColours.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/strconv.h>
 #include <wx/settings.h>
 
@@ -259,9 +260,15 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     wxDC& dc = *info.m_pDC;
     const bool printing = printKind != 0;
     // A print's texts go through the print's own layout (see tdxPrintedText.h).
+    // On screen the text goes to the drawing context itself: the device context would lay
+    // every text out a second time, only to widen its bounding box.
+    wxGraphicsContext* context =
+        !printing && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT ? dc.GetGraphicsContext() : nullptr;
     const auto drawText = [&](const wxString& text, int x, int y) {
         if (printing)
             m_pOwner->PrintedText().Draw(dc, text, x, y);
+        else if (context)
+            context->DrawText(text, x, y);
         else
             dc.DrawText(text, x, y);
     };
