@@ -5,10 +5,9 @@
 //   tdx-pagebench [--runs N] [--refresh] [--close-after MS] [--once [--report FILE]] [--count] FILE1 FILE2
 //
 // Prints the phases of the best run (job start, job end, panes painted), the longest gap
-// between two heartbeats (building a page's windows aside) and the phase it fell in; a gap
-// over 100 ms is reported as a
-// fault (exit status 1). --once compares once by the Go road (the address boxes' check),
-// answers every dialog and prints it as "dialog: CAPTION: TEXT", then prints "status: "
+// between two heartbeats (building a page's windows aside), the phase it fell in and the GUI
+// thread's CPU time within it; a gap over 100 ms is reported as a fault (exit status 1).
+// --once compares once by the Go road (the address boxes' check), answers every dialog and prints it as "dialog: CAPTION: TEXT", then prints "status: "
 // and the status text and the report summary; with --report FILE it also writes the
 // compare report there and times it. --count times the line count and memory check made
 // before each compare (both files, best of the runs).
@@ -41,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -57,38 +57,57 @@ public:
     bool OnInit() override { return true; }
 };
 
-// The GUI thread's pulse: a 5 ms timer that keeps the longest gap between two ticks and
-// the phase that gap ended in.
+// The CPU time the calling thread has used, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// The GUI thread's pulse: a 5 ms timer that keeps the longest gap between two ticks, the
+// phase that gap ended in and how much of it the thread spent on the CPU (the rest it
+// waited: for the X server, or for a core on a busy machine).
 class Heartbeat : public wxTimer {
 public:
     void Begin()
     {
         m_last = Clock::now();
+        m_lastCpu = ThreadCpuMs();
         m_longest = 0;
         Start(5);
     }
     void Notify() override
     {
         const auto now = Clock::now();
+        const double cpu = ThreadCpuMs();
         const double gap = Ms(m_last, now);
         // Building a page's windows is not what the watch is for.
         if (m_phase != "build") {
             double& longest = m_byPhase[m_phase];
-            longest = std::max(longest, gap);
+            if (gap > longest) {
+                longest = gap;
+                m_cpuByPhase[m_phase] = cpu - m_lastCpu;
+            }
         }
         if (gap > m_longest && m_phase != "build") {
             m_longest = gap;
+            m_longestCpu = cpu - m_lastCpu;
             m_longestPhase = m_phase;
         }
         m_last = now;
+        m_lastCpu = cpu;
     }
     std::string m_phase = "idle";
     std::map<std::string, double> m_byPhase;
+    std::map<std::string, double> m_cpuByPhase;
     std::string m_longestPhase = "idle";
     double m_longest = 0;
+    double m_longestCpu = 0;
 
 private:
     Clock::time_point m_last;
+    double m_lastCpu = 0;
 };
 
 struct Timing {
@@ -340,9 +359,10 @@ int main(int argc, char** argv)
         }
         beat.Stop();
         for (const auto& [phase, gap] : beat.m_byPhase)
-            std::printf("longest gap in %-8s %6.1f ms\n", phase.c_str(), gap);
-        std::printf("longest GUI gap %.1f ms (phase %s)%s\n", beat.m_longest, beat.m_longestPhase.c_str(),
-                    beat.m_longest > 100 ? " FAULT: over 100 ms" : "");
+            std::printf("longest gap in %-8s %6.1f ms (%.1f ms on the CPU)\n", phase.c_str(), gap,
+                        beat.m_cpuByPhase[phase]);
+        std::printf("longest GUI gap %.1f ms (phase %s, %.1f ms on the CPU)%s\n", beat.m_longest,
+                    beat.m_longestPhase.c_str(), beat.m_longestCpu, beat.m_longest > 100 ? " FAULT: over 100 ms" : "");
         if (beat.m_longest > 100 && status == 0)
             status = 1;
         frame->ClosePages();
