@@ -172,6 +172,54 @@ TEST_F(FileDialogTest, ContextMenuOperationsChangeTheServerFolder)
     EXPECT_TRUE(Exists(m_root + "/New Folder"));
 }
 
+// A connection that fails tells why on the status bar, whole: the server's refusal in its
+// own words, or the library's words when no server answered.
+TEST_F(FileDialogTest, AFailedConnectionSaysWhyInFull)
+{
+    const int closedPort = FreePort();
+    const struct {
+        const char* name;
+        const char* password;
+        int port;
+        wxString start; // the status text begins so
+        wxString holds; // and holds this
+    } cases[] = {
+        {"wrong password", "wrong", s_ftp->FtpPort(), "Access denied: 530", "530 Login incorrect."},
+        {"nothing listening", ProftpdServer::kPassword, closedPort,
+         wxString::Format("Failed to connect to 127.0.0.1 port %d", closedPort), "Couldn't connect to server"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings account = Account();
+        account["Account Id"] = wxString::Format("ACCT-%d", static_cast<int>(&c - cases));
+        account["Password"] = c.password;
+        account["Port"] = wxString::Format("%d", c.port);
+        // The list as the account manager's OK hands it over: this account alone.
+        auto* accounts = new orv::AccountEventData;
+        accounts->m_nEventId = orv::IdAccountList;
+        orv::AccountList list;
+        list.SetAccount(account);
+        accounts->SetAccounts(list);
+        orv::NetEvent changed(G_ACCOUNTEVT, orv::IdAccountList);
+        changed.SetClientObject(accounts);
+        m_manager->ProcessEvent(changed);
+        tdxtest::RunPendingEvents();
+        m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+        Place(Dialog());
+        auto* bar = Control<wxStatusBar>(NetFileDialog::ID_STATUS);
+        bar->SetStatusText(wxString(), 0);
+        ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_CONNECT), [&] { return Status().StartsWith(c.start); }))
+            << Status();
+        EXPECT_TRUE(Status().Contains(c.holds)) << Status();
+        EXPECT_FALSE(Dialog()->IsConnected());
+        EXPECT_EQ(Button(NetFileDialog::ID_CONNECT)->GetLabel(), "Connect");
+        EXPECT_EQ(List()->GetItemCount(), 0);
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(0, field));
+        EXPECT_LE(bar->GetTextExtent(Status()).x, field.width) << "the whole text has room";
+    }
+}
+
 TEST_F(FileDialogTest, ATypedPathIsOneHistoryItemAndStoredOnTheAccount)
 {
     WriteServer("a/one.txt", "1");

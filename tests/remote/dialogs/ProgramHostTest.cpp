@@ -63,7 +63,7 @@ protected:
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
-    // Presses the pane's "Open from FTP" tool as its toolbar sends it.
+    // Clicks the pane's "Open from FTP" tool and waits for the dialog it opens.
     void PressRemoteTool(tdMDIChildFrame* page, int pane)
     {
         tdxTextCompareFrm* column = page->GetPaneHeader(pane);
@@ -73,9 +73,11 @@ protected:
             if ((tools = dynamic_cast<wxToolBar*>(child)))
                 break;
         ASSERT_TRUE(tools && tools->FindById(10010));
-        wxCommandEvent press(wxEVT_TOOL, 10010);
-        press.SetEventObject(tools);
-        tools->ProcessWindowEvent(press);
+        tdxtest::Activate(m_main);
+        const wxPoint at = tdxtest::ToolPoint(tools, 10010);
+        ASSERT_NE(at, wxDefaultPosition);
+        ASSERT_TRUE(tdxtest::ClickAndWaitFor(tools, [&] { return Dialog() && Dialog()->IsShownOnScreen(); }, at))
+            << "the tool's click opened no dialog";
     }
     NetFileDialog* Dialog() const { return m_main->GetRemoteHost()->GetManager()->GetFileDialog(); }
     template <class T>
@@ -199,19 +201,20 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
         std::vector<WindowAnswerer::stAnswer> prompts;
         Act act;
         const char* told;   // part of the message, "" for none
+        const char* reason; // and the part of it that says why
         bool opened;        // pane 2 holds the pick afterwards
         const char* status; // the start of the queue row's state at its end
     } cases[] = {
-        {"done", "proftpd", true, true, {}, Act::None, "", true, "Download Complete "},
-        {"missing file", "proftpd", true, true, {}, Act::RemoveFile, "r.txt could not be downloaded", false,
-         "Download Failed"},
-        {"server gone", "listing", true, true, {}, Act::StopServer, "r.txt could not be downloaded", false,
-         "Download Failed"},
+        {"done", "proftpd", true, true, {}, Act::None, "", "", true, "Download Complete "},
+        {"missing file", "proftpd", true, true, {}, Act::RemoveFile, "r.txt could not be downloaded",
+         "550 r.txt: No such file or directory", false, "Download Failed"},
+        {"server gone", "listing", true, true, {}, Act::StopServer, "r.txt could not be downloaded",
+         "Couldn't connect to server", false, "Download Failed"},
         {"second prompt dismissed", "proftpd", false, false,
-         {{ProftpdServer::kPassword, "Return"}, {"", "Escape"}}, Act::None, "", false, "Canceled"},
+         {{ProftpdServer::kPassword, "Return"}, {"", "Escape"}}, Act::None, "", "", false, "Canceled"},
         {"one prompt, cached", "proftpd", false, true, {{ProftpdServer::kPassword, "Return"}}, Act::None, "",
-         true, "Download Complete "},
-        {"cancelled in the queue", "stall", true, true, {}, Act::CancelRow, "", false, "Canceled"},
+         "", true, "Download Complete "},
+        {"cancelled in the queue", "stall", true, true, {}, Act::CancelRow, "", "", false, "Canceled"},
     };
     std::vector<wxString> told;
     m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
@@ -306,6 +309,7 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
             ASSERT_EQ(told.size(), 1u);
             EXPECT_TRUE(told[0].StartsWith(W(m_root) + "/" + c.told) || told[0].Contains(c.told)) << told[0];
             EXPECT_TRUE(told[0].Contains(row->m_stProgress->GetLabel())) << "the row's reason, told";
+            EXPECT_TRUE(told[0].Contains(c.reason)) << told[0];
         } else {
             EXPECT_TRUE(told.empty()) << told[0];
         }

@@ -125,8 +125,7 @@ bool NetProtocolCurl::ReceiveInto(const wxString& localPath, const wxDateTime* m
     ::fchmod(fd, 0666 & ~CurrentUmask());
     m_transferFile.Attach(fd);
     PostStartEvent();
-    m_errorBuffer[0] = 0;
-    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_nLastCode = Perform();
     const bool closed = m_transferFile.Close();
     bool ok = m_nLastCode == CURLE_OK && closed;
     if (ok && modified && modified->IsValid())
@@ -214,9 +213,7 @@ bool NetProtocolCurl::SendTransferFile(const wxString& remotePath)
     curl_easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE,
                      static_cast<curl_off_t>(m_transferFile.Length()));
     SetPwdPostQuote(false);
-    m_errorBuffer[0] = 0;
-    m_strLastReply.clear();
-    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_nLastCode = Perform();
     ClearQuotes();
     curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
     return m_nLastCode == CURLE_OK;
@@ -298,8 +295,7 @@ bool NetProtocolCurl::CreateFile(const wxString& name)
     curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
     SetPwdPostQuote(false);
-    m_errorBuffer[0] = 0;
-    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_nLastCode = Perform();
     m_transferFile.Close();
     wxRemoveFile(local);
     ClearQuotes();
@@ -404,9 +400,7 @@ bool NetProtocolCurl::SendCommands(const wxArrayString& commands, int type)
                          true));
     curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
-    m_errorBuffer[0] = 0;
-    m_strLastReply.clear();
-    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_nLastCode = Perform();
     ClearQuotes();
     curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
     return m_nLastCode == CURLE_OK;

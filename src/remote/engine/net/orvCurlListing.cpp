@@ -100,8 +100,7 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
     else if (!sftp && !used.empty())
         request = ServerBytes("LIST " + used);
     curl_easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, request.empty() ? nullptr : request.c_str());
-    m_errorBuffer[0] = 0;
-    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_nLastCode = Perform();
     FinishListing();
     ClearQuotes();
     curl_easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, nullptr);

@@ -81,11 +81,24 @@ bool NetProtocolCurl::IsFtps()
     return p == ProtocolFTPSControl || p == ProtocolFTPSControlData || p == ProtocolFTPSImplicit;
 }
 
+int NetProtocolCurl::Perform()
+{
+    // What a failure is told with belongs to this request alone.
+    m_errorBuffer[0] = 0;
+    m_strLastReply.clear();
+    return curl_easy_perform(m_pCurl);
+}
+
 wxString NetProtocolCurl::CurlErrorText(int code)
 {
     wxString text = GetLastError();
     if (text.empty())
         text = wxString::FromUTF8(curl_easy_strerror(static_cast<CURLcode>(code)));
+    // libcurl names at most the reply's code ("Access denied: 530"); the server's own
+    // words say why.
+    if ((m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5")) &&
+        !text.Contains(m_strLastReply))
+        text += " - " + m_strLastReply;
     return text;
 }
 
@@ -239,8 +252,7 @@ bool NetProtocolCurl::RunFirstRequest()
         m_pQuote = curl_slist_append(nullptr, "pwd");
     curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
-    m_errorBuffer[0] = 0;
-    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_nLastCode = Perform();
     ClearQuotes();
     curl_easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(m_pCurl, CURLOPT_QUOTE, nullptr);

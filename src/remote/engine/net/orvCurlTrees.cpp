@@ -339,8 +339,7 @@ int NetProtocolCurl::Checksum(const wxString& remotePath, int, int kind, const w
     PostStartEvent();
     m_bChecksumSent = false;
     m_strChecksumReply.clear();
-    m_errorBuffer[0] = 0;
-    m_nLastCode = curl_easy_perform(m_pCurl);
+    m_nLastCode = Perform();
     m_bChecksumSent = false;
     ClearQuotes();
     const bool ok = m_nLastCode == CURLE_OK;

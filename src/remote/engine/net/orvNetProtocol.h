@@ -277,6 +277,9 @@ protected:
     bool SendTransferFile(const wxString& remotePath);
     bool ReplaceRemote(const wxString& temporary, const wxString& target);
     wxArrayString RenameCommands(const wxString& from, const wxString& to);
+    // curl_easy_perform on the handle, with the error buffer and the last reply cleared.
+    int Perform();
+    // libcurl's text for a failed request, followed by the server's refusal when it sent one.
     wxString CurlErrorText(int code);
     // Listing receiver.
     void AppendListingData(const char* data, size_t length);
