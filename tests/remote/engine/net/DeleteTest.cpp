@@ -113,13 +113,15 @@ TEST_P(DeleteEntries, AStopEndsTheWalkAndOnlyWhatWasDoneIsGone)
         named.push_back(entry);
     ASSERT_EQ(named.size(), size_t(kFiles));
     const wxString id = worker.NextId();
-    // The stop is asked for as soon as the first delete is reported.
-    m_sink.m_onNet = [&](int eventId, const orv::NetEventData& e) {
-        if (eventId == orv::IdTransferEnded && e.m_strCommandId == id && worker.Get())
-            worker->CancelCommand(id);
-    };
+    // The stop is asked for as the first delete is reported, before the walk goes on.
+    orv::NetThreadFileBased* thread = worker.Get();
+    m_sink.OnPosted([&, thread](int eventId, const orv::NetEventData& e) {
+        if (eventId == orv::IdTransferEnded && e.m_strCommandId == id)
+            thread->CancelCommand(id);
+    });
     worker->DeleteFolderTree(W(m_strRoot), named, "owner", id, false, 0);
     const orv::NetEventData r = worker.Await(id, orv::IdTreeDeleted);
+    m_sink.OnPosted(nullptr);
     EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Cancelled) << r.m_strMessage;
     EXPECT_EQ(r.m_strMessage, "Canceled");
     int gone = 0;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,8 +52,35 @@ public:
     // Called for each result, progress or transfer event as it is handled.
     std::function<void(int id, const orv::NetEventData&)> m_onNet;
 
+    // Called on the worker's thread for each of those events as it is posted, before the
+    // worker goes on: a test that must act at a point of a command acts here, whatever
+    // the load on the test's own thread.
+    void OnPosted(std::function<void(int id, const orv::NetEventData&)> hook)
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        m_onPosted = std::move(hook);
+    }
+    void QueueEvent(wxEvent* event) override
+    {
+        std::function<void(int, const orv::NetEventData&)> hook;
+        {
+            std::lock_guard<std::mutex> lock(m_postedMutex);
+            hook = m_onPosted;
+        }
+        if (auto* net = dynamic_cast<orv::NetEvent*>(event);
+            hook && net && net->GetEventType() == G_NETEVT && net->GetNetData())
+            hook(net->GetId(), *net->GetNetData());
+        wxEvtHandler::QueueEvent(event);
+    }
+
     std::vector<stSeenEvent> m_events;
     std::vector<orv::NET_PASSWORD_REQUEST> m_prompts;
+
+private:
+    std::mutex m_postedMutex;
+    std::function<void(int, const orv::NetEventData&)> m_onPosted;
+
+public:
 
     // Events of a type and id, in arrival order.
     std::vector<orv::NetEventData> Net(int id) const
