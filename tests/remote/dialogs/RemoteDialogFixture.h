@@ -4,7 +4,7 @@
 // records the host events, a parent frame, and real mouse and key input through the
 // toolkit (every wait is a bounded poll).
 #include "remote/engine/net/NetTestSupport.h"
-#include "remote/manager/orvNetManager.h"
+#include "remote/manager/ManagerHost.h"
 
 #include "support/RealInput.h"
 #include "support/GuiTest.h"
@@ -104,7 +104,7 @@ private:
     }
 };
 
-class RemoteDialogSuite : public ::testing::Test, public SharedServers<RemoteDialogSuite> {
+class RemoteDialogSuite : public ManagerHostTest<>, public SharedServers<RemoteDialogSuite> {
 public:
     static void SetUpTestSuite() { Start(); }
     static void TearDownTestSuite() { SharedServers<RemoteDialogSuite>::Stop(); }
@@ -119,29 +119,16 @@ protected:
         config.m_strTempRoot = orv::NetManager::GetTempPath(false);
         orv::SetNetEngineConfig(config);
         m_root = s_ftp->Home() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "host", kCorner, wxSize(300, 200));
-        m_frame->Show();
         orv::NetManagerSettings settings;
         settings.storeUrl = "file://" + W(m_dir.File("accounts.ini"));
         settings.hostListener = &m_host;
         settings.hostListenerIds = {13014, 13015, 13017, 13024};
-        settings.hostParent = m_frame;
         settings.fileAccountId = "ACCT-FTP";
-        m_manager = std::make_unique<orv::NetManager>(settings);
+        StartManager(settings, "host", kCorner, wxSize(300, 200));
         auto list = std::make_unique<orv::AccountList>();
         list->SetAccount(Account());
         m_manager->SetAccountList(list);
     }
-    void TearDown() override
-    {
-        if (m_manager)
-            m_manager->Shutdown();
-        m_manager.reset();
-        if (m_frame)
-            m_frame->Destroy();
-        tdxtest::RunPendingEvents();
-    }
-
     Settings Account() const
     {
         Settings settings = BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(),
@@ -229,8 +216,6 @@ protected:
     ScratchDir m_dir;
     std::string m_root;
     HostRecorder m_host;
-    wxFrame* m_frame = nullptr;
-    std::unique_ptr<orv::NetManager> m_manager;
 };
 
 } // namespace tdxtest::remote

@@ -3,7 +3,7 @@
 // row followed to its end: done, failed with the engine's reason, cancelled by the prompt,
 // by the row's X while running and while still queued. Then "Clear List", the keys and
 // the close of the window.
-#include "remote/manager/orvNetManager.h"
+#include "remote/manager/ManagerHost.h"
 #include "remote/manager/orvQueue.h"
 
 #include "NetTestSupport.h"
@@ -29,24 +29,16 @@ using namespace tdxtest::remote;
 
 constexpr int kNetWaitMs = 30000;
 
-class QueueRows : public ::testing::Test {
+class QueueRows : public ManagerHostTest<>, public SharedServers<QueueRows, false> {
 public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_bUp = s_ftp->Start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_ftp;
-        s_ftp = nullptr;
-    }
+    static void SetUpTestSuite() { Start(); }
+    static void TearDownTestSuite() { Stop(); }
 
 protected:
     void SetUp() override
     {
         TDX_NEED_DISPLAY();
-        ASSERT_TRUE(s_bUp) << s_ftp->Error();
+        ASSERT_TRUE(s_bUp) << Errors();
         fs::create_directories(m_dir.File("tmproot"));
         orv::stNetEngineConfig config = TestConfig(m_dir);
         config.m_nStallTimeout = 120; // a stalled transfer runs until it is cancelled
@@ -57,13 +49,10 @@ protected:
         std::ofstream(m_dir.File("listing")) << "-rw-r--r-- 1 u g 4194304 Jan 02 2024 big.bin\r\n";
         ASSERT_TRUE(m_stall.Start("stall", {m_dir.File("listing")})) << m_stall.Error();
 
-        m_frame = new wxFrame(nullptr, wxID_ANY, "queue host", wxPoint(0, 0), wxSize(200, 100));
-        m_frame->Show();
         orv::NetManagerSettings settings;
         settings.hostListener = &m_host;
         settings.hostListenerIds = {13014};
-        settings.hostParent = m_frame;
-        m_manager = std::make_unique<orv::NetManager>(settings);
+        StartManager(settings, "queue host", wxPoint(0, 0), wxSize(200, 100));
         // A dismissed password question, as the real prompt gives it.
         m_manager->SetPromptAsker([](wxWindow*, const orv::NET_PASSWORD_REQUEST&, const wxString&,
                                      const wxString&) { return orv::NetPromptAnswer{}; });
@@ -79,16 +68,6 @@ protected:
         list->SetAccount(Account("GONE", m_closedPort, "p"));
         m_manager->SetAccountList(list);
     }
-    void TearDown() override
-    {
-        if (m_manager)
-            m_manager->Shutdown();
-        m_manager.reset();
-        if (m_frame)
-            m_frame->Destroy();
-        tdxtest::RunPendingEvents();
-    }
-
     static orv::Settings Account(const wxString& id, int port, const std::string& password)
     {
         orv::Settings s = BaseSettings("AccountTypeFTP", "FTP", port, ProftpdServer::kUser, password);
@@ -134,28 +113,26 @@ protected:
         wxBitmapButton* button = row->m_btnCancel;
         wxGetTopLevelParent(button)->Raise();
         tdxtest::RunEventsUntil([&] { return button->IsShownOnScreen(); });
-        // The row may just have moved: its place on screen follows once the toolkit has
-        // laid it out.
-        wxRect last;
-        tdxtest::RunEventsUntil([&] {
-            wxMilliSleep(20);
-            tdxtest::RunPendingEvents();
-            const wxRect now = button->GetScreenRect();
-            const bool settled = now == last;
-            last = now;
-            return settled;
-        });
+        // The row may just have been put in or moved: the toolkit places it on screen in
+        // a later layout pass, and until then the button's place there is an old one (or
+        // none). It is clicked once the screen agrees with the layout.
+        wxWindow* panel = button->GetParent();
+        wxWindow* rows = panel->GetParent();
+        const auto placed = [&] {
+            const wxPoint rowsOrigin = rows->ClientToScreen(wxPoint(0, 0));
+            const wxPoint rowOrigin = panel->ClientToScreen(wxPoint(0, 0));
+            return rowOrigin == rowsOrigin + panel->GetPosition() &&
+                   button->ClientToScreen(wxPoint(0, 0)) == rowOrigin + button->GetPosition() &&
+                   button->GetScreenRect().GetWidth() > 1;
+        };
+        EXPECT_TRUE(tdxtest::RunEventsUntil(placed, 10000)) << "the row's X never got its place on screen";
         tdxtest::Click(button);
     }
 
-    static inline ProftpdServer* s_ftp = nullptr;
-    static inline bool s_bUp = false;
     ScratchDir m_dir;
     ScriptedFtp m_stall;
     int m_closedPort = 0;
     Recorder m_host;
-    wxFrame* m_frame = nullptr;
-    std::unique_ptr<orv::NetManager> m_manager;
     int m_nDownloads = 0;
 };
 

@@ -2,8 +2,7 @@
 // SFTP, from the engine's fixtures): a new SFTP host asked about with its fingerprint, a
 // listing, folders made, renamed and deleted on the server's disk; a missing password
 // asked for and cancelled; a one-shot download through the queue window.
-#include "app/tdxFirstShow.h"
-#include "remote/manager/orvNetManager.h"
+#include "remote/manager/ManagerHost.h"
 #include "remote/manager/orvNetTree.h"
 #include "remote/manager/orvQueue.h"
 
@@ -29,40 +28,31 @@ namespace fs = std::filesystem;
 using tdxtest::remote::ProftpdServer;
 using tdxtest::remote::Recorder;
 using tdxtest::remote::ScratchDir;
+using tdxtest::remote::SharedServers;
 
 constexpr int kNetWaitMs = 30000;
 
 using tdxtest::remote::W;
 
-class RemoteFlow : public ::testing::Test {
+class RemoteFlow : public tdxtest::remote::ManagerHostTest<>, public SharedServers<RemoteFlow, false> {
 public:
-    static void SetUpTestSuite()
-    {
-        s_ftp = new ProftpdServer;
-        s_bUp = s_ftp->Start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_ftp;
-        s_ftp = nullptr;
-    }
+    static void SetUpTestSuite() { Start(); }
+    static void TearDownTestSuite() { Stop(); }
 
 protected:
     void SetUp() override
     {
         TDX_NEED_DISPLAY();
-        ASSERT_TRUE(s_bUp) << s_ftp->Error();
+        ASSERT_TRUE(s_bUp) << Errors();
         fs::create_directories(m_dir.File("tmproot"));
         orv::SetNetEngineConfig(tdxtest::remote::TestConfig(m_dir, s_ftp->Pki().strCaFile));
         ASSERT_TRUE(orv::NetManager::InitTempPath(W(m_dir.File("tmproot"))));
 
-        m_frame = new wxFrame(nullptr, wxID_ANY, "remote host");
         orv::NetManagerSettings settings;
         settings.images = orv::MakeManagerImages();
         settings.hostListener = &m_host;
         settings.hostListenerIds = {13014, 13015, 13026};
-        settings.hostParent = m_frame;
-        m_manager = std::make_unique<orv::NetManager>(settings);
+        StartManager(settings, "remote host", wxDefaultPosition, wxDefaultSize);
         m_manager->SetPromptAsker([this](wxWindow*, const orv::NET_PASSWORD_REQUEST& request,
                                          const wxString& name, const wxString& server) {
             m_asked.push_back(request);
@@ -72,18 +62,6 @@ protected:
             answer.answer = m_strTyped;
             return answer;
         });
-        // Laid out at its size before it first shows, as the program's windows are.
-        tdxAllocateBeforeFirstShow(m_frame);
-        m_frame->Show();
-    }
-    void TearDown() override
-    {
-        if (!m_manager)
-            return;
-        m_manager->Shutdown();
-        EXPECT_TRUE(m_manager->HasNoThreads());
-        m_frame->Destroy();
-        tdxtest::RunPendingEvents();
     }
 
     orv::Settings Account(const wxString& id, const wxString& name, bool sftp, bool password = true)
@@ -125,12 +103,8 @@ protected:
         tdxtest::RunPendingEvents();
     }
 
-    static inline ProftpdServer* s_ftp = nullptr;
-    static inline bool s_bUp = false;
     ScratchDir m_dir;
     Recorder m_host;
-    wxFrame* m_frame = nullptr;
-    std::unique_ptr<orv::NetManager> m_manager;
     std::vector<orv::NET_PASSWORD_REQUEST> m_asked;
     std::vector<wxString> m_askedFor;
     wxString m_strTyped;

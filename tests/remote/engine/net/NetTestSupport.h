@@ -212,16 +212,16 @@ inline orv::stNetEngineConfig TestConfig(const ScratchDir& dir, const std::strin
     return config;
 }
 
-// proftpd and sshd for the tests of one suite: a fixture derives from it and calls Start
-// and Stop from its SetUpTestSuite and TearDownTestSuite.
-template <class Suite>
+// proftpd, and sshd unless told not to, for the tests of one suite: a fixture derives
+// from it and calls Start and Stop from its SetUpTestSuite and TearDownTestSuite.
+template <class Suite, bool bWithSsh = true>
 class SharedServers {
 public:
     static void Start()
     {
         s_ftp = new ProftpdServer;
-        s_ssh = new SshdServer;
-        s_bUp = s_ftp->Start() && s_ssh->Start();
+        s_ssh = bWithSsh ? new SshdServer : nullptr;
+        s_bUp = s_ftp->Start() && (!s_ssh || s_ssh->Start());
     }
     static void Stop()
     {
@@ -230,7 +230,7 @@ public:
         s_ftp = nullptr;
         s_ssh = nullptr;
     }
-    static std::string Errors() { return s_ftp->Error() + s_ssh->Error(); }
+    static std::string Errors() { return s_ftp->Error() + (s_ssh ? s_ssh->Error() : ""); }
 
     static inline ProftpdServer* s_ftp = nullptr;
     static inline SshdServer* s_ssh = nullptr;
