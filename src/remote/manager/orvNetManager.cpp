@@ -284,8 +284,10 @@ NetThread* NetManager::GetThread(const wxString& accountId, const wxString& owne
                 chosen = worker.second;
                 break;
             }
+        // All busy: the command waits in the first one's queue, and that worker is kept
+        // for it too, so that the end of another owner's command does not stop it.
         if (!chosen)
-            return workers.begin()->second;
+            chosen = workers.begin()->second;
     }
     workerId = chosen->GetThreadId();
     m_threadOwners[workerId].insert(ownerKey);

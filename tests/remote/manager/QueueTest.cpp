@@ -126,7 +126,22 @@ protected:
                    button->GetScreenRect().GetWidth() > 1;
         };
         EXPECT_TRUE(tdxtest::RunEventsUntil(placed, 10000)) << "the row's X never got its place on screen";
-        tdxtest::Click(button);
+        // Pressed only once the toolkit has seen the pointer come over this X: a window
+        // the window manager moved meanwhile would take the press elsewhere, perhaps on
+        // another row's X.
+        bool entered = false;
+        const auto enter = [&](wxMouseEvent& event) {
+            entered = true;
+            event.Skip();
+        };
+        button->Bind(wxEVT_ENTER_WINDOW, enter);
+        const wxSize size = button->GetClientSize();
+        const wxPoint point = button->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+        tdxtest::RunPointerTool(tdxtest::PointerMove(point), point);
+        EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return entered; }, 10000)) << "the pointer never came over the X";
+        button->Unbind(wxEVT_ENTER_WINDOW, enter);
+        tdxtest::RunPointerTool({"xdotool", "click", "1"}, point);
+        tdxtest::WaitIdle();
     }
 
     ScratchDir m_dir;
@@ -209,12 +224,24 @@ TEST_F(QueueRows, TheXStopsARunningAndAQueuedTransfer)
     EXPECT_EQ(Order(names), "running queued") << "ended rows below the running one";
     EXPECT_FALSE(first->m_bDone);
 
+    // Stopping the running transfer lets the one queued behind it run.
+    wxString waiting;
+    NetQueueItem* third = Download("STALL", "/big.bin", waiting);
+    ASSERT_TRUE(third);
+    names[waiting] = "next";
     ClickCancel(first);
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return first->m_bDone && !m_host.seen.empty(); },
                                         kNetWaitMs))
         << first->m_stStatus->GetLabel();
     EXPECT_EQ(first->m_stStatus->GetLabel(), "Canceled");
-    EXPECT_EQ(Order(names), "queued running");
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return third->m_stStatus->GetLabel() == "Downloading 50%"; },
+                                        kNetWaitMs))
+        << third->m_stStatus->GetLabel();
+    EXPECT_EQ(Order(names), "next queued running");
+    ClickCancel(third);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return third->m_bDone; }, kNetWaitMs));
+    EXPECT_EQ(third->m_stStatus->GetLabel(), "Canceled");
+    EXPECT_EQ(Order(names), "queued running next");
     Queue()->Clear();
     EXPECT_TRUE(Queue()->GetSizer()->GetChildren().empty()) << "a cancelled row has ended";
 }
