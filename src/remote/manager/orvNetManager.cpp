@@ -284,10 +284,8 @@ NetThread* NetManager::GetThread(const wxString& accountId, const wxString& owne
                 chosen = worker.second;
                 break;
             }
-        // All busy: the command waits in the first one's queue, and that worker is kept
-        // for it too, so that the end of another owner's command does not stop it.
         if (!chosen)
-            chosen = workers.begin()->second;
+            return workers.begin()->second;
     }
     workerId = chosen->GetThreadId();
     m_threadOwners[workerId].insert(ownerKey);
@@ -462,9 +460,15 @@ std::set<wxString> NetManager::GetThreadOwners(const wxString& workerId) const
 NetThreadFileBased* NetManager::OneShotWorker(const wxString& accountId, wxString& requestId)
 {
     requestId = GenerateUUID();
+    const wxString owner = m_strKey + requestId;
     wxString workerId;
-    return dynamic_cast<NetThreadFileBased*>(
-        GetThread(accountId, m_strKey + requestId, workerId, true));
+    NetThread* worker = GetThread(accountId, owner, workerId, true);
+    // A worker lent while busy records no claim for the borrower. This request gives up
+    // its claim when it ends, so it holds one: without it, the end of the command running
+    // there would stop the worker and drop this request from its queue.
+    if (worker && workerId.empty())
+        m_threadOwners[worker->GetThreadId()].insert(owner);
+    return dynamic_cast<NetThreadFileBased*>(worker);
 }
 
 bool NetManager::ListFolder(bool bEcho, const wxString& folder, const wxString& accountId, int a,

@@ -194,16 +194,7 @@ TEST_F(FileDialogTest, AFailedConnectionSaysWhyInFull)
         account["Account Id"] = wxString::Format("ACCT-%d", static_cast<int>(&c - cases));
         account["Password"] = c.password;
         account["Port"] = wxString::Format("%d", c.port);
-        // The list as the account manager's OK hands it over: this account alone.
-        auto* accounts = new orv::AccountEventData;
-        accounts->m_nEventId = orv::IdAccountList;
-        orv::AccountList list;
-        list.SetAccount(account);
-        accounts->SetAccounts(list);
-        orv::NetEvent changed(G_ACCOUNTEVT, orv::IdAccountList);
-        changed.SetClientObject(accounts);
-        m_manager->ProcessEvent(changed);
-        tdxtest::RunPendingEvents();
+        HandOverAccount(*m_manager, account);
         m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
         Place(Dialog());
         auto* bar = Control<wxStatusBar>(NetFileDialog::ID_STATUS);

@@ -246,16 +246,7 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
         account["Connection Limit"] = "2";
         account["Save Password"] = c.password ? "true" : "false";
         account["Cache Password"] = c.cache ? "true" : "false";
-        // The list as the account manager's OK hands it over: this account alone.
-        auto* accounts = new orv::AccountEventData;
-        accounts->m_nEventId = orv::IdAccountList;
-        orv::AccountList list;
-        list.SetAccount(account);
-        accounts->SetAccounts(list);
-        orv::NetEvent changed(G_ACCOUNTEVT, orv::IdAccountList);
-        changed.SetClientObject(accounts);
-        manager->ProcessEvent(changed);
-        tdxtest::RunPendingEvents();
+        HandOverAccount(*manager, account);
         if (NetRemoteQueueDialog* queue = manager->GetQueueWindow())
             queue->GetQueueControl()->Clear();
 

@@ -82,6 +82,21 @@ private:
     std::thread m_thread;
 };
 
+// Gives the manager a list of this account alone, as the account manager's OK hands it
+// over (the open dialogs take it up).
+inline void HandOverAccount(orv::NetManager& manager, const Settings& account)
+{
+    auto* accounts = new orv::AccountEventData;
+    accounts->m_nEventId = orv::IdAccountList;
+    orv::AccountList list;
+    list.SetAccount(account);
+    accounts->SetAccounts(list);
+    orv::NetEvent changed(G_ACCOUNTEVT, orv::IdAccountList);
+    changed.SetClientObject(accounts);
+    manager.ProcessEvent(changed);
+    tdxtest::RunPendingEvents();
+}
+
 // Records every host event.
 class HostRecorder : public wxEvtHandler {
 public:
