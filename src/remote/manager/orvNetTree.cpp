@@ -417,6 +417,8 @@ void NetTreeControl::OnTreeEvent(orv::NetEvent& event)
         Delete(data->m_item);
     } else {
         m_pendingItems.erase(data->m_item.GetID());
+        // The edit box takes the item's place, which an item under a collapsed folder has not.
+        EnsureVisible(data->m_item);
         EditLabel(data->m_item);
     }
 }

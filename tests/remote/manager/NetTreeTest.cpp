@@ -63,7 +63,9 @@ struct TreeFixture {
         tdxAllocateBeforeFirstShow(frame);
         frame->Show();
         // On screen at its size and laid out, as the tree is when a user reaches it.
-        tdxtest::WaitFor([this] { return frame->IsShownOnScreen(); }, 5000);
+        tdxtest::WaitFor(
+            [this] { return frame->IsShownOnScreen() && tree->GetSize() == frame->GetClientSize() && tree->GetSize().y > 100; },
+            5000);
         tdxtest::WaitIdle(100);
     }
     ~TreeFixture()
