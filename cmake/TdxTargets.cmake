@@ -64,7 +64,7 @@ function(tdx_tests folder)
 endfunction()
 
 # tdx_precompile(<target> <headless> [headers...]): with TDX_PCH, the target's sources share
-# one precompiled header of the toolkit and the standard library, which is most of each
+# one precompiled header of the toolkit and the standard library, a large part of each
 # file's compile time. The sanitizer builds use it; the release build compiles every file
 # on its own includes, so a missing include still shows there.
 function(tdx_precompile target headless)

@@ -8,7 +8,7 @@ case "$kind" in
   # Sanitizer builds at -O1 with line tables only: half the compile time of -O2 -g, and the
   # reports still name file and line. Their warnings are not fatal: GCC 12 misreads string
   # copies as out of bounds under the instrumentation; the release build keeps -Werror.
-  # Precompiled toolkit headers halve their compile again.
+  # Each target's toolkit and standard headers are compiled once (precompiled headers).
   address|thread) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTDX_SANITIZE="$kind" -DTDX_BUILD_BENCH=OFF -DTDX_WERROR=OFF -DTDX_PCH=ON
                         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG") ;;
   *) echo "usage: build.sh [release|address|thread]" >&2; exit 2 ;;

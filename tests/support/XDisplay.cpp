@@ -182,10 +182,10 @@ bool OwnDisplay::Start(const char* screen)
         if (!connection->get())
             connection.reset();
     }
-    if (!connection)
+    if (!connection) {
         EndChild(m_server);
-    if (!connection)
         return giveUp("Xvfb did not start");
+    }
 
     const std::string log = "/tmp/tdx-openbox-" + std::to_string(getpid()) + ".log";
     m_manager = SpawnTied({"openbox", "--sm-disable"}, log.c_str());
