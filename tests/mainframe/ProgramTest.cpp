@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -352,8 +353,23 @@ TEST(Program, ATerminateSignalEndsAsExitEvenUnderAModalWindow)
         Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + tmp});
         const std::string window = run.WaitForWindow("Tandemix Mevo");
         ASSERT_FALSE(window.empty()) << run.Output();
-        // A change of this run that only the end writes down.
+        // A change of this run that only the end writes down. The signal does not queue behind
+        // the key as input does: the output pane is seen gone before it is sent.
+        EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+        const auto outputStrip = [&] {
+            const wxImage shot = run.Capture(window);
+            return shot.IsOk() ? shot.GetSubImage(wxRect(0, shot.GetHeight() * 85 / 100, shot.GetWidth(), 4))
+                               : wxImage();
+        };
+        const wxImage before = outputStrip();
         run.Keys(window, "ctrl+shift+o");
+        ASSERT_TRUE(tdxtest::WaitFor(
+            [&] {
+                const wxImage now = outputStrip();
+                return before.IsOk() && now.IsOk() && now.GetSize() == before.GetSize() &&
+                       std::memcmp(now.GetData(), before.GetData(), now.GetWidth() * now.GetHeight() * 3) != 0;
+            },
+            20000));
         if (*c.keys) {
             run.Keys(window, c.keys);
             ASSERT_FALSE(run.WaitForWindow(c.title, 10000).empty()) << run.Output();
