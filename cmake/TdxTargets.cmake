@@ -56,30 +56,55 @@ function(tdx_tests folder)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TDX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   tdx_warnings(${name})
-  tdx_precompile(${name} ${ARG_HEADLESS} gtest/gtest.h)
+  tdx_precompile(${name} ${ARG_HEADLESS} TESTS)
   set(_props ENVIRONMENT "TDX_TEST_PROGRAM=${name}")
   # Listed when ctest runs, not at build time: GUI test programs need the X server that
   # scripts/test.sh starts around ctest.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()
 
-# tdx_precompile(<target> <headless> [headers...]): with TDX_PCH, the target's sources share
-# one precompiled header of the toolkit and the standard library, a large part of each
-# file's compile time. The sanitizer builds use it; the release build compiles every file
-# on its own includes, so a missing include still shows there.
+# tdx_precompile(<target> <headless> [TESTS]): with TDX_PCH, the target's sources use a
+# precompiled header of the toolkit and the standard library (and of the test framework for
+# test programs), a large part of each file's compile time. Each kind (headless or window
+# layer, library or tests) has one, made once and used by every target of the kind: one per
+# target would take some 170 MB a target in a sanitizer build. The sanitizer builds use them;
+# the release build compiles every file on its own includes, so a missing include still
+# shows there.
 function(tdx_precompile target headless)
   if(NOT TDX_PCH)
     return()
   endif()
-  set(_headers <algorithm> <functional> <map> <memory> <mutex> <string> <vector> <wx/string.h>
-               <wx/arrstr.h> <wx/filename.h> <wx/thread.h>)
-  if(NOT headless)
-    list(APPEND _headers <wx/wx.h>)
+  set(_host tdx_pch)
+  if(headless)
+    string(APPEND _host _base)
+  else()
+    string(APPEND _host _gui)
   endif()
-  foreach(_extra IN LISTS ARGN)
-    list(APPEND _headers <${_extra}>)
-  endforeach()
-  target_precompile_headers(${target} PRIVATE ${_headers})
+  if("TESTS" IN_LIST ARGN)
+    string(APPEND _host _tests)
+  endif()
+  if(NOT TARGET ${_host})
+    set(_source ${PROJECT_BINARY_DIR}/${_host}.cpp)
+    file(CONFIGURE OUTPUT ${_source} CONTENT "// The precompiled header's own compile.\n")
+    add_library(${_host} STATIC ${_source})
+    set(_headers <algorithm> <functional> <map> <memory> <mutex> <string> <vector> <wx/string.h>
+                 <wx/arrstr.h> <wx/filename.h> <wx/thread.h>)
+    if(headless)
+      target_link_libraries(${_host} PRIVATE wx::base)
+      target_compile_definitions(${_host} PRIVATE wxUSE_GUI=0)
+    else()
+      target_link_libraries(${_host} PRIVATE wx::gui)
+      list(APPEND _headers <wx/wx.h>)
+    endif()
+    if("TESTS" IN_LIST ARGN)
+      # The framework's own defines must be there when the header is made.
+      target_link_libraries(${_host} PRIVATE GTest::gtest)
+      list(APPEND _headers <gtest/gtest.h>)
+    endif()
+    tdx_warnings(${_host})
+    target_precompile_headers(${_host} PRIVATE ${_headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${_host})
 endfunction()
 
 function(tdx_warnings target)
