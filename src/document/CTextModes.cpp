@@ -3,6 +3,7 @@
 #include "document/tdxDisposer.h"
 #include "document/tdxPageCore.h"
 #include "document/tdxPageModals.h"
+#include "panes/CListCtrlText3Ex.h"
 
 #include <wx/intl.h>
 
@@ -207,6 +208,13 @@ void CTextModes::ForgetResult()
     std::fill(std::begin(m_aNotComparable), std::end(m_aNotComparable), 1);
     m_pPage->SetDiffNavFlag1(0);
     m_pPage->SetDiffNavFlag2(0);
+    // The map draws the pair's differences from the model's rows: without a result it has no
+    // rows and stands aside, as after a compare of one file.
+    if (m_pMapList[0]) {
+        m_pMapList[0]->SetItemCount(1, 0);
+        m_pMapList[0]->Refresh();
+    }
+    ShowDifferenceMap();
 }
 
 void CTextModes::ShowNoResult()

@@ -72,6 +72,23 @@ bool PaneShowsText(wxWindow* pane)
     return dark > 4;
 }
 
+// Whether the difference map shows anything (a difference's mark, the marker of the rows in
+// view) where the user looks: a map that is hidden or blank shows nothing.
+bool MapShowsMarks(wxWindow* map)
+{
+    if (!map || !map->IsShownOnScreen())
+        return false;
+    const wxImage shot = tdxtest::Capture(map);
+    if (!shot.IsOk())
+        return false;
+    int marked = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 245)
+                ++marked;
+    return marked > 4;
+}
+
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -109,6 +126,7 @@ struct Seen {
     int32_t rows2 = 0;
     bool text1 = false;
     bool text2 = false;
+    bool map = false;
     wxString counts;
     wxString verdict;
     bool iconOfDifferent = false;
@@ -228,6 +246,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         seen.rows2 = Pane(2) ? Pane(2)->GetItemCount() : 0;
         seen.text1 = PaneShowsText(Pane(1));
         seen.text2 = PaneShowsText(Pane(2));
+        seen.map = MapShowsMarks(Page()->GetMainView()->m_pMapList[0]);
         seen.counts = StatusText(3);
         seen.verdict = StatusText(4);
         seen.iconOfDifferent = IconColour(m_main->GetStatusBar()) == different;
@@ -238,6 +257,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         EXPECT_EQ(seen.rows2 > 0, test.rows2) << seen.rows2;
         EXPECT_EQ(seen.text1, test.rows1);
         EXPECT_EQ(seen.text2, test.rows2);
+        EXPECT_EQ(seen.map, test.rows1 && test.rows2) << "the map shows a compare only while both panes do";
         EXPECT_EQ(seen.counts, test.counts);
         EXPECT_EQ(seen.verdict, test.verdict);
         EXPECT_EQ(seen.iconOfDifferent, test.verdict == "Different");
