@@ -125,14 +125,15 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
     ClearPaneSlots(pane);
 
     if (!wxFileName::FileExists(name)) {
+        // The pane's file is gone from the model: the panes show no compare, already while
+        // the prompt asks about the path.
+        ForgetResult();
+        ClearPaneRows(1);
+        ClearPaneRows(2);
         m_pPage->PromptMissingFile(m_pPage->GetAddressBox(pane), pane, name, true);
         m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         session->m_aFilePresent[pane - 1] = 0;
-        // The pane's file is gone from the model: the panes show no compare.
-        ForgetResult();
-        ClearPaneRows(1);
-        ClearPaneRows(2);
         if (options.compareAfter)
             RefreshAll();
         return false;
@@ -293,14 +294,14 @@ void CTextModes::RefreshAll()
         const wxString path = m_pPage->GetSessionPath(pane);
         if (!session->IsFilePresent(pane) || path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path))
             continue;
-        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-            tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);
         m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
         session->m_aFilePresent[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         ClearPaneSlots(pane);
         ClearPaneRows(pane);
         ForgetResult();
+        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+            tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);
     }
     if (IsReady(false)) {
         for (auto& file : m_aFile) {

@@ -27,13 +27,22 @@ public:
     int Message(wxWindow*, const wxString& text, const wxString&, long style) override
     {
         told.push_back(text);
+        Asked();
         return (style & wxYES_NO) ? wxYES : wxOK;
     }
     int FileError(wxWindow*, int, const wxString& path) override
     {
         told.push_back("Cannot open file: " + path);
+        Asked();
         return wxID_OK;
     }
+    // What the window shows while a message is up (a modal window runs the event loop).
+    void Asked()
+    {
+        if (whileAsked)
+            whileAsked();
+    }
+    std::function<void()> whileAsked;
     bool OpenFile(wxWindow*, int, const wxString&, wxString& chosen) override
     {
         chosen = openAnswer;
@@ -230,11 +239,16 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         WriteFile(b, "one\n2\nthree\nfour\n");
         ToldModals modals;
         modals.openAnswer = wxString::FromUTF8(c);
+        std::vector<wxString> countsWhileAsked;
         const bool oddFirst = test.first == odd;
         ASSERT_TRUE(CompareFiles(test.first, b,
                                  oddFirst ? wxString("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff") : pairCounts));
         ASSERT_TRUE(tdxtest::Activate(m_main));
         const wxColour different = IconColour(m_main->GetStatusBar());
+        modals.whileAsked = [&] {
+            tdxtest::WaitIdle(300);
+            countsWhileAsked.push_back(StatusText(3));
+        };
         test.act(*this);
         ASSERT_TRUE(Idle());
         // The pointer away from the tools, so that no tooltip covers a pane.
@@ -259,6 +273,8 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         EXPECT_EQ(seen.text2, test.rows2);
         EXPECT_EQ(seen.map, test.rows1 && test.rows2) << "the map shows a compare only while both panes do";
         EXPECT_EQ(seen.counts, test.counts);
+        for (const wxString& counts : countsWhileAsked)
+            EXPECT_EQ(counts, "") << "no counts of a compare no longer shown while the user is told";
         EXPECT_EQ(seen.verdict, test.verdict);
         EXPECT_EQ(seen.iconOfDifferent, test.verdict == "Different");
         EXPECT_EQ(StatusText(0).find("_("), wxString::npos) << StatusText(0).utf8_string();
