@@ -5,6 +5,7 @@
 
 #include "app/tdxCommandIds.h"
 #include "document/tdxPageModals.h"
+#include "engine/EngineHost.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxColumnHost.h"
 #include "panes/tdxComboBox.h"
@@ -98,6 +99,24 @@ bool MapShowsMarks(wxWindow* map)
     return marked > 4;
 }
 
+// A machine short of memory: the installed application answers as before, but with a few
+// bytes free, while it lives.
+class LittleMemory : public tdxEngineApp {
+public:
+    LittleMemory() : m_app(tdxGetEngineApp()) { tdxSetEngineApp(this); }
+    ~LittleMemory() override { tdxSetEngineApp(&m_app); }
+    bool GetJobRecord(uint32_t id, uint32_t* stop, int64_t* count) override { return m_app.GetJobRecord(id, stop, count); }
+    void CountJob(uint32_t id, bool up) override { m_app.CountJob(id, up); }
+    int64_t SetStopFlag(uint32_t id, bool stop) override { return m_app.SetStopFlag(id, stop); }
+    void RemoveJobRecord(uint32_t id) override { m_app.RemoveJobRecord(id); }
+    bool CheckFreeMemory(uint64_t, uint64_t*) override { return false; }
+    uint64_t GetFreeMemory() override { return 1024; }
+    bool PostProgressText(stProgressTextItem* item, bool unhandled) override { return m_app.PostProgressText(item, unhandled); }
+
+private:
+    tdxEngineApp& m_app;
+};
+
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -122,6 +141,7 @@ public:
                 return bar;
         return nullptr;
     }
+    wxString Verdict() const { return StatusText(4); }
     bool Idle()
     {
         return tdxtest::WaitFor([&] { return !Page()->IsBusy(); }, 60000) && (tdxtest::WaitIdle(150), true);
@@ -187,6 +207,16 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
              tdxtest::PressKeys("F5");
          },
          {}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff", "Different"},
+        {"a compare refused for want of memory", a,
+         [&](PageTruth& t) {
+             LittleMemory little;
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+             // The refusal is the compare's own end: the short memory lasts until it.
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Verdict() == "Nothing" && !t.Page()->IsBusy(); }, 60000));
+             t.Page()->WaitForJobEnd(); // no worker asks it any more
+         },
+         {"Unable to allocate memory!"}, false, false, "", "Nothing"},
         {"Close tool on pane 1", a,
          [&](PageTruth& t) { tdxtest::Click(t.HeaderBar(1), tdxtest::ToolPoint(t.HeaderBar(1), ID_CLOSE_TOOL)); },
          {}, false, true, "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing"},
