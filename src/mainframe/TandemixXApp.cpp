@@ -135,8 +135,8 @@ bool TandemixXApp::OnInit()
     // 1. The command line.
     if (!wxApp::OnInit())
         return false;
-    // Drawing that still reaches a window destroyed from outside costs no X error.
-    tdxIgnoreDrawingErrors();
+    // Requests that still reach a window destroyed from outside cost no X error.
+    tdxIgnoreErrorsOfGoneWindows();
     // The scroll-arrow width needs the toolkit, which runs only now.
     m_nScrollArrowMetric = wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X);
     tdxSetEngineApp(this);

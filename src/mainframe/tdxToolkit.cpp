@@ -9,16 +9,19 @@
 #ifdef __WXGTK__
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/Xproto.h>
+
+#include <unordered_set>
+#include <vector>
 #endif
 
 #ifdef __WXGTK__
 namespace {
 
-XErrorHandler g_previousHandler = nullptr;
 int g_nRenderOpcode = -1;
-int g_nRenderFirstError = -1;
 int g_nShmOpcode = -1;
 
 // Requests that make pixmaps and GCs for a drawable, draw into it or read it back; GTK
@@ -29,18 +32,51 @@ bool IsDrawingRequest(int opcode)
            (g_nRenderOpcode > 0 && opcode == g_nRenderOpcode) || (g_nShmOpcode > 0 && opcode == g_nShmOpcode);
 }
 
-int OnXError(Display* display, XErrorEvent* error)
+const char* const kWatched = "tdx-foreign-destroy";
+
+// The X ids of the watched top-level windows and of the windows GDK makes for them, kept
+// after the windows have gone: GDK forgets a window once it has seen it destroyed, while
+// errors of requests sent before may still be on their way.
+std::unordered_set<XID> g_watchedIds;
+
+// The GTK window of a top-level GDK window, and the library's window when it is watched.
+wxTopLevelWindow* WatchedOf(GdkWindow* toplevel, GtkWidget** widgetOut = nullptr)
 {
-    const int code = error->error_code;
-    // RenderBadPicture is the render extension's second error.
-    const bool gone = code == BadWindow || code == BadDrawable || code == BadPixmap || code == BadMatch ||
-                      (g_nRenderFirstError > 0 && code == g_nRenderFirstError + 1);
-    if (gone && IsDrawingRequest(error->request_code))
-        return 0;
-    return g_previousHandler ? g_previousHandler(display, error) : 0;
+    gpointer data = nullptr;
+    gdk_window_get_user_data(toplevel, &data);
+    auto* widget = static_cast<GtkWidget*>(data);
+    if (!widget || !GTK_IS_WINDOW(widget))
+        return nullptr;
+    if (widgetOut)
+        *widgetOut = widget;
+    return static_cast<wxTopLevelWindow*>(g_object_get_data(G_OBJECT(widget), kWatched));
 }
 
-const char* const kWatched = "tdx-foreign-destroy";
+// Looks only in tables of this process: an error handler may make no X request.
+bool IsOfWatchedWindow(XID id)
+{
+    if (g_watchedIds.count(id))
+        return true;
+    GdkWindow* window = gdk_x11_window_lookup_for_display(gdk_display_get_default(), id);
+    return window && !gdk_window_is_destroyed(window) && WatchedOf(gdk_window_get_toplevel(window));
+}
+
+using ErrorConverter = Bool (*)(Display*, XErrorEvent*, xError*);
+// What turned each error code into its event before.
+ErrorConverter g_previousConverters[256] = {};
+
+// Called for each error of the codes a gone window brings, before any error handler: GDK
+// puts its own handler in place of the one set before for the time of each of its error
+// traps, and what arrives then would not reach a handler of ours. False drops the error.
+Bool OnXError(Display* display, XErrorEvent* error, xError* wire)
+{
+    // A request of any kind on a watched window destroyed from outside before the toolkit
+    // has learnt of it (a property, the place, the focus) fails the same way as drawing.
+    if (IsDrawingRequest(error->request_code) || IsOfWatchedWindow(error->resourceid))
+        return False;
+    const ErrorConverter previous = g_previousConverters[wire->errorCode];
+    return previous ? previous(display, error, wire) : True;
+}
 
 // The X window is gone: GTK would destroy the widget under the library. Instead the widget
 // loses its X window (a later showing makes a new one), and the library's window is closed
@@ -73,16 +109,40 @@ GdkFilterReturn OnXEvent(GdkXEvent* native, GdkEvent*, gpointer)
     GdkWindow* window = gdk_x11_window_lookup_for_display(gdk_display_get_default(), event->xdestroywindow.window);
     if (!window || gdk_window_is_destroyed(window))
         return GDK_FILTER_CONTINUE;
-    gpointer data = nullptr;
-    gdk_window_get_user_data(gdk_window_get_toplevel(window), &data);
-    auto* widget = static_cast<GtkWidget*>(data);
-    if (!widget || !GTK_IS_WINDOW(widget))
-        return GDK_FILTER_CONTINUE;
-    auto* watched = static_cast<wxTopLevelWindow*>(g_object_get_data(G_OBJECT(widget), kWatched));
+    GtkWidget* widget = nullptr;
+    wxTopLevelWindow* watched = WatchedOf(gdk_window_get_toplevel(window), &widget);
     if (!watched)
         return GDK_FILTER_CONTINUE;
     TakeDown(widget, watched);
     return GDK_FILTER_REMOVE;
+}
+
+// The top-level X window and the one GDK gives the user's time and the focus to.
+void KeepIds(GtkWidget* widget)
+{
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window || !GDK_IS_X11_WINDOW(window))
+        return;
+    const Window xid = gdk_x11_window_get_xid(window);
+    g_watchedIds.insert(xid);
+    GdkDisplay* gdkDisplay = gdk_window_get_display(window);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    // Already gone, it has nothing to read.
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    const int status = XGetWindowProperty(
+        display, xid, gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "_NET_WM_USER_TIME_WINDOW"), 0, 1, False,
+        XA_WINDOW, &type, &format, &count, &after, &value);
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    if (status == Success && value) {
+        if (type == XA_WINDOW && format == 32 && count == 1)
+            g_watchedIds.insert(*reinterpret_cast<const unsigned long*>(value));
+        XFree(value);
+    }
 }
 
 gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer data)
@@ -94,7 +154,7 @@ gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer data)
 } // namespace
 #endif
 
-void tdxIgnoreDrawingErrors()
+void tdxIgnoreErrorsOfGoneWindows()
 {
 #ifdef __WXGTK__
     static bool installed = false;
@@ -105,12 +165,17 @@ void tdxIgnoreDrawingErrors()
     Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
     int firstEvent = 0;
     int firstError = 0;
-    if (!XQueryExtension(display, "RENDER", &g_nRenderOpcode, &firstEvent, &g_nRenderFirstError))
-        g_nRenderOpcode = g_nRenderFirstError = -1;
+    std::vector<int> codes{BadWindow, BadPixmap, BadMatch, BadDrawable};
+    if (XQueryExtension(display, "RENDER", &g_nRenderOpcode, &firstEvent, &firstError))
+        codes.push_back(firstError + 1); // RenderBadPicture, the extension's second error
+    else
+        g_nRenderOpcode = -1;
     // Images put through shared memory.
     if (!XQueryExtension(display, "MIT-SHM", &g_nShmOpcode, &firstEvent, &firstError))
         g_nShmOpcode = -1;
-    g_previousHandler = XSetErrorHandler(OnXError);
+    for (const int code : codes)
+        if (code > 0 && code < 256)
+            g_previousConverters[code] = XESetWireToError(display, code, OnXError);
 #endif
 }
 
@@ -125,7 +190,8 @@ void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
         filtering = true;
         gdk_window_add_filter(nullptr, OnXEvent, nullptr);
     }
-    // Once per widget.
+    // Each time it gets an X window; the rest once per widget.
+    KeepIds(widget);
     if (g_object_get_data(G_OBJECT(widget), kWatched))
         return;
     g_object_set_data(G_OBJECT(widget), kWatched, window);

@@ -6,10 +6,11 @@ class wxWindow;
 class wxTopLevelWindow;
 
 // Another program may destroy a window's X window (a window manager's kill, xdotool's
-// windowclose). Drawing that was already on its way to it then fails with an X error, which
-// GTK would end the process for: such errors of drawing requests are ignored from the call
-// on. Once per process, after the toolkit has started.
-void tdxIgnoreDrawingErrors();
+// windowclose). Drawing that was already on its way to it, and any request on the windows of
+// a top-level window given to tdxCloseOnForeignDestroy, then fail with an X error, which GTK
+// would end the process for: such errors are dropped from the call on. Once per process,
+// after the toolkit has started.
+void tdxIgnoreErrorsOfGoneWindows();
 // The top-level window is closed as if the user closed it (the main window as a close that
 // cannot be refused, so that its options are kept) when its X window is destroyed from
 // outside, instead of GTK taking the window away under the library; it can be shown again

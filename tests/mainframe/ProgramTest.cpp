@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,23 @@ TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
         tdxtest::XTool({"xdotool", "windowclose", help});
         EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Help: .*").empty(); }, 5000));
         ASSERT_EQ(run.WaitExit(300), -1) << run.Output();
+    }
+    // Destroyed the moment it exists, before, while or just after it maps: the toolkit
+    // still sets up a window it does not yet know is gone.
+    for (int round = 0; round < 8; ++round) {
+        run.Keys(window, "alt+h Return");
+        std::string help;
+        tdxtest::WaitFor(
+            [&] {
+                std::istringstream ids(
+                    tdxtest::XTool({"xdotool", "search", "--all", "--pid", std::to_string(run.Pid()), "--name", "^Help: "}));
+                return static_cast<bool>(ids >> help);
+            },
+            20000);
+        ASSERT_FALSE(help.empty()) << run.Output();
+        tdxtest::XTool({"xdotool", "windowclose", help});
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Help: .*").empty(); }, 5000));
+        ASSERT_EQ(run.WaitExit(300), -1) << "round " << round << "\n" << run.Output();
     }
     EXPECT_EQ(ExitByMenu(run, window), 0) << run.Output();
     EXPECT_TRUE(std::ifstream(run.OptionsFolder() + "/tdx.conf_vol").good());
