@@ -100,11 +100,9 @@ Program::~Program()
 
 std::vector<std::string> Program::Windows(const std::string& title) const
 {
-    std::istringstream ids(XTool(
-        {"xdotool", "search", "--all", "--onlyvisible", "--pid", Number(m_pid), "--name", "^" + title + "$"}));
     std::vector<std::string> windows;
-    for (std::string id; ids >> id;)
-        windows.push_back(id);
+    for (unsigned long id : FindWindows("^" + title + "$", m_pid))
+        windows.push_back(Number(static_cast<long>(id)));
     return windows;
 }
 

@@ -11,13 +11,17 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
+#include <regex.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace tdxtest {
 
@@ -242,6 +246,107 @@ ToolRun RunPointerTool(const std::vector<std::string>& argv, wxPoint screen)
     lastPoint = screen;
     lastEnd = Clock::now();
     return run;
+}
+
+namespace {
+
+// Replies of xcb are malloc'ed; an error reply is dropped with them. The error is taken by
+// reference: it is set by the call that makes the reply, the other argument.
+template <typename T>
+using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+XcbReply<T> Reply(T* reply, xcb_generic_error_t*& error)
+{
+    std::free(error);
+    error = nullptr;
+    return XcbReply<T>(reply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* server, const char* name)
+{
+    xcb_generic_error_t* error = nullptr;
+    auto reply = Reply(xcb_intern_atom_reply(server, xcb_intern_atom(server, 0, std::strlen(name), name), &error),
+                       error);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The property's bytes; empty when the window or the property is gone.
+std::string Property(xcb_connection_t* server, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    xcb_generic_error_t* error = nullptr;
+    auto reply = Reply(xcb_get_property_reply(server, xcb_get_property(server, 0, window, name, type, 0, 4096), &error),
+                       error);
+    if (!reply)
+        return {};
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return std::string(bytes, static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+struct WindowSearch {
+    xcb_connection_t* server;
+    const regex_t* title;
+    long pid;
+    xcb_atom_t netName, utf8, netPid;
+    std::vector<unsigned long> found;
+
+    bool Matches(xcb_window_t window) const
+    {
+        xcb_generic_error_t* error = nullptr;
+        auto attributes = Reply(
+            xcb_get_window_attributes_reply(server, xcb_get_window_attributes(server, window), &error), error);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            return false;
+        if (pid > 0) {
+            const std::string owner = Property(server, window, netPid, XCB_ATOM_CARDINAL);
+            uint32_t value = 0;
+            if (owner.size() < sizeof value)
+                return false;
+            std::memcpy(&value, owner.data(), sizeof value);
+            if (static_cast<long>(value) != pid)
+                return false;
+        }
+        std::string name = Property(server, window, netName, utf8);
+        if (name.empty())
+            name = Property(server, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+        return regexec(title, name.c_str(), 0, nullptr, 0) == 0;
+    }
+
+    void Walk(xcb_window_t parent)
+    {
+        xcb_generic_error_t* error = nullptr;
+        auto tree = Reply(xcb_query_tree_reply(server, xcb_query_tree(server, parent), &error), error);
+        if (!tree)
+            return;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const int count = xcb_query_tree_children_length(tree.get());
+        for (int i = 0; i < count; ++i) {
+            if (Matches(children[i]))
+                found.push_back(children[i]);
+            Walk(children[i]);
+        }
+    }
+};
+
+} // namespace
+
+std::vector<unsigned long> FindWindows(const std::string& title, long pid)
+{
+    regex_t expression;
+    if (regcomp(&expression, title.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0)
+        return {};
+    std::vector<unsigned long> found;
+    xcb_connection_t* server = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(server)) {
+        WindowSearch search{server, &expression, pid, Atom(server, "_NET_WM_NAME"), Atom(server, "UTF8_STRING"),
+                            Atom(server, "_NET_WM_PID"), {}};
+        for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(server)); roots.rem; xcb_screen_next(&roots))
+            search.Walk(roots.data->root);
+        found = std::move(search.found);
+    }
+    xcb_disconnect(server);
+    regfree(&expression);
+    return found;
 }
 
 unsigned long XWindowOf(wxTopLevelWindow* top)

@@ -45,6 +45,13 @@ ToolRun RunPointerTool(const std::vector<std::string>& argv, wxPoint screen);
 // The X window id of a top-level window.
 unsigned long XWindowOf(wxTopLevelWindow* top);
 
+// The viewable windows whose title matches a POSIX extended expression, taken as xdotool
+// takes it (case-insensitive, unanchored), of one process (pid > 0) or of any; in the order
+// of a walk of the window tree, as xdotool's search lists them. A window that goes while it
+// is looked at is passed over (xdotool ends on it with an X error). Safe on any thread: it
+// has its own connection to the server.
+std::vector<unsigned long> FindWindows(const std::string& title, long pid = 0);
+
 // Activates the window through the window manager and waits until the toolkit says so.
 bool Activate(wxTopLevelWindow* top);
 // Waits until the window manager has mapped a window just shown and the toolkit has heard

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -54,11 +53,8 @@ private:
     {
         std::string answered;
         while (!m_bStop) {
-            std::string found;
-            RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &found);
-            const std::string window =
-                found.empty() || !std::isdigit(static_cast<unsigned char>(found[0])) ? std::string()
-                                                                                      : found.substr(0, found.find('\n'));
+            const std::vector<unsigned long> found = tdxtest::FindWindows("^" + title + "$");
+            const std::string window = found.empty() ? std::string() : std::to_string(found.front());
             if (window.empty() || window == answered) {
                 if (window.empty())
                     answered.clear();
