@@ -68,35 +68,31 @@ wxColour IconColour(wxStatusBar* bar)
     return count ? wxColour(sum[0] / count, sum[1] / count, sum[2] / count) : wxColour();
 }
 
-// Whether a pane draws anything beyond its background (text, line numbers).
-bool PaneShowsText(wxWindow* pane)
+// How many pixels of a window, as it is on screen, are darker than a grey of that level.
+int PixelsDarkerThan(wxWindow* window, int level)
 {
-    const wxImage shot = tdxtest::Capture(pane);
+    const wxImage shot = tdxtest::Capture(window);
     if (!shot.IsOk())
-        return false;
+        return 0;
     int dark = 0;
     for (int y = 0; y < shot.GetHeight(); ++y)
         for (int x = 0; x < shot.GetWidth(); ++x)
-            if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 110)
+            if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * level)
                 ++dark;
-    return dark > 4;
+    return dark;
 }
 
-// Whether the difference map shows anything (a difference's mark, the marker of the rows in
-// view) where the user looks: a map that is hidden or blank shows nothing.
+// Whether a pane draws anything beyond its background (text, line numbers).
+bool PaneShowsText(wxWindow* pane)
+{
+    return PixelsDarkerThan(pane, 110) > 4;
+}
+
+// Whether the difference map shows anything (a difference's pale mark, the marker of the rows
+// in view) where the user looks: a map that is hidden or blank shows nothing.
 bool MapShowsMarks(wxWindow* map)
 {
-    if (!map || !map->IsShownOnScreen())
-        return false;
-    const wxImage shot = tdxtest::Capture(map);
-    if (!shot.IsOk())
-        return false;
-    int marked = 0;
-    for (int y = 0; y < shot.GetHeight(); ++y)
-        for (int x = 0; x < shot.GetWidth(); ++x)
-            if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 245)
-                ++marked;
-    return marked > 4;
+    return map && map->IsShownOnScreen() && PixelsDarkerThan(map, 245) > 4;
 }
 
 // A machine short of memory: the installed application answers as before, but with a few
