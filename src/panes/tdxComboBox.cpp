@@ -52,6 +52,7 @@ void tdxComboBox::OnSize(wxSizeEvent& event)
 
 void tdxComboBox::RefitShownPath()
 {
+    RefitListedPaths();
     // The shown form of the path follows the box's width; a path being edited, or text
     // typed over the shown one, stays as it is.
     if (m_bEditing || m_strFullPath.empty() || GetValue() != m_strShown)
@@ -62,6 +63,23 @@ void tdxComboBox::RefitShownPath()
         return;
     m_strShown = shown;
     ChangeValue(shown);
+}
+
+void tdxComboBox::RefitListedPaths()
+{
+    // Each item was shortened to the box's width when it was listed (a page fills its lists
+    // before it is laid out); the text in the box is not the list's to change.
+    const wxString value = GetValue();
+    for (unsigned i = 0; i < GetCount(); ++i) {
+        wxString shown = GetItemPath(i);
+        if (shown.empty())
+            continue;
+        GetDisplayText(&shown);
+        if (shown != GetString(i))
+            SetString(i, shown);
+    }
+    if (GetValue() != value)
+        ChangeValue(value);
 }
 
 int tdxComboBox::GetPath(wxString& out) const

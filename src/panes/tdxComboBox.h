@@ -3,7 +3,8 @@
 // form shortened with "(...)/" to fit its width, shows the full path again for editing
 // after a click, commits a long typed path when the focus leaves, warns about a path that
 // names nothing on Enter or Tab, and opens a pasted or dropped path in its pane at once.
-// Its list holds shortened paths; each item owns a copy of its full path. GUI thread only.
+// Its list holds shortened paths, refitted with the box; each item owns a copy of its full
+// path. GUI thread only.
 #include <wx/combobox.h>
 
 #include <optional>
@@ -59,6 +60,7 @@ private:
     void OpenPastedPath();
     void OnSize(wxSizeEvent& event);
     void RefitShownPath();
+    void RefitListedPaths();
 
     int m_nKind;
     int m_nPane;

@@ -367,6 +367,8 @@ TEST_F(PageTruth, AnEarlyEndShowsEachPathAsTheBoxNowHoldsIt)
     tdxComboBox* box = Page()->GetPaneHeader(1)->GetPathBox();
     ASSERT_NE(box->GetValue().find("(...)/"), wxString::npos) << "listed shortened at 800 px";
     ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    tdxtest::WaitIdle(200);
+    EXPECT_EQ(box->GetString(0), wxString::FromUTF8(odd)) << "the list is shown as the box now holds it";
     ToldModals modals;
     ASSERT_TRUE(tdxtest::Activate(m_main));
     tdxtest::ClickThenKeys(HeaderBar(1), tdxtest::ToolPoint(HeaderBar(1), ID_ENCODING_TOOL_BASE + 1), "Down Down Return");
