@@ -3,6 +3,7 @@
 #include "mainframe/TandemixXFrame.h"
 #include "mainframe/tdxFrameIds.h"
 #include "mainframe/tdxStartupRun.h"
+#include "mainframe/tdxToolkit.h"
 
 #include "app/tdxAppServices.h"
 #include "app/tdxCompareModes.h"
@@ -647,20 +648,21 @@ void TandemixXFrame::CompareStartupFiles(const tdxStartupArgs& args)
 
 void TandemixXFrame::CallWhenShown(std::function<void()> job)
 {
-    auto ready = [this] {
-        return !m_pStatusBar || (IsShownOnScreen() && m_pStatusBar->GetSize().y >= m_pStatusBar->GetBestSize().y &&
-                                 m_pStatusBar->GetSize().x > 0);
-    };
-    if (ready()) {
-        CallAfter(std::move(job));
-        return;
-    }
     auto pending = std::make_shared<std::function<void()>>(std::move(job));
-    m_pStatusBar->Bind(wxEVT_SIZE, [this, ready, pending](wxSizeEvent& event) {
-        event.Skip();
-        if (!*pending || !ready())
+    auto tryNow = [this, pending] {
+        if (!*pending || !IsShownOnScreen() ||
+            (m_pStatusBar && (m_pStatusBar->GetSize().y < m_pStatusBar->GetBestSize().y ||
+                              m_pStatusBar->GetSize().x <= 0)))
             return;
         CallAfter(std::move(*pending));
         *pending = nullptr;
+    };
+    tdxWhenOnScreen(this, [this, tryNow] {
+        tryNow();
+        if (m_pStatusBar)
+            m_pStatusBar->Bind(wxEVT_SIZE, [tryNow](wxSizeEvent& event) {
+                event.Skip();
+                tryNow();
+            });
     });
 }

@@ -151,6 +151,28 @@ gboolean OnDestroyedFromOutside(GtkWidget* widget, GdkEvent*, gpointer data)
     return TRUE;
 }
 
+bool IsOnScreen(GtkWidget* widget)
+{
+    GdkWindow* window = gtk_widget_get_window(widget);
+    return gtk_widget_get_mapped(widget) && window && gdk_window_is_viewable(window);
+}
+
+struct OnScreenJob {
+    std::function<void()> m_then;
+    gulong m_nHandler = 0;
+};
+
+gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer data)
+{
+    auto* job = static_cast<OnScreenJob*>(data);
+    std::function<void()> then = std::move(job->m_then);
+    // Frees the job.
+    g_signal_handler_disconnect(widget, job->m_nHandler);
+    if (then)
+        then();
+    return FALSE;
+}
+
 } // namespace
 #endif
 
@@ -231,4 +253,21 @@ bool tdxEndModalWindow(wxDialog* innermost)
 #else
     return innermost != nullptr;
 #endif
+}
+
+void tdxWhenOnScreen(wxTopLevelWindow* window, std::function<void()> then)
+{
+#ifdef __WXGTK__
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (widget && !IsOnScreen(widget)) {
+        auto* job = new OnScreenJob{std::move(then)};
+        job->m_nHandler = g_signal_connect_data(
+            widget, "map-event", G_CALLBACK(OnMapped), job,
+            [](gpointer data, GClosure*) { delete static_cast<OnScreenJob*>(data); }, GConnectFlags(0));
+        return;
+    }
+#else
+    (void)window;
+#endif
+    then();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the program asks of GTK and X directly, where the GUI library leaves a gap. GUI thread
 // only.
+#include <functional>
+
 class wxDialog;
 class wxWindow;
 class wxTopLevelWindow;
@@ -21,3 +23,8 @@ void tdxCloseOnForeignDestroy(wxTopLevelWindow* window);
 // else each modal dialog the toolkit runs on its own (printing). True when one was ended:
 // its loop returns later, and the caller waits for it before going on.
 bool tdxEndModalWindow(wxDialog* innermost);
+
+// Runs `then` once the top-level window is on screen, at once when it is: the library counts
+// a window shown before its X window is mapped (it waits for the window manager's word on
+// the frame), and its children have no X window to place anything by until then.
+void tdxWhenOnScreen(wxTopLevelWindow* window, std::function<void()> then);

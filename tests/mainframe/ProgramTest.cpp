@@ -241,6 +241,9 @@ TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
         EXPECT_EQ(History(options, 1), *c.pane1 ? folder + c.pane1 : "");
         EXPECT_EQ(History(options, 2), *c.pane2 ? folder + c.pane2 : "");
         EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+        // The library's debug lines too: a box placed before the window is on screen has
+        // no window to place it by.
+        EXPECT_EQ(run.Output().find("Debug: "), std::string::npos) << run.Output();
         EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{}) << "left behind";
     }
 }
