@@ -16,6 +16,10 @@
 #include <wx/stattext.h>
 #include <wx/wupdlock.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 wxIMPLEMENT_DYNAMIC_CLASS(NetQueueItem, wxPanel);
 wxIMPLEMENT_DYNAMIC_CLASS(NetQueueControl, wxScrolledWindow);
 wxIMPLEMENT_DYNAMIC_CLASS(NetRemoteQueueDialog, orvDialog);
@@ -33,6 +37,27 @@ void SetRowText(wxStaticText* text, const wxString& label)
     text->SetToolTip(label);
 }
 const wxColour kRowColour(236, 244, 255);
+
+// Puts the rows where the layout just placed them. GTK holds back a window's pending
+// resizes while it waits for the window manager to answer a configure request, and a
+// window shown again (the queue comes back with the next transfer) may wait for an answer
+// that never comes: the rows put in or moved meanwhile would stay at their old places on
+// screen, their texts cut, until the user resized the window.
+void AllocateNow(wxWindow* window)
+{
+#ifdef __WXGTK__
+    GtkWidget* widget = window->GetHandle();
+    if (!widget || !gtk_widget_get_visible(widget) || !gtk_widget_get_realized(widget))
+        return;
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    // Sizes are asked before any allocation, as GTK wants.
+    gtk_widget_get_preferred_size(widget, nullptr, nullptr);
+    gtk_widget_size_allocate(widget, &allocation);
+#else
+    (void)window;
+#endif
+}
 
 } // namespace
 
@@ -143,6 +168,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         row->Refresh(true);
         row->Layout();
         FitInside();
+        AllocateNow(this);
         return;
     }
     NetQueueItem* row = FindRow(record->m_strCommandId);
@@ -176,6 +202,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         }
         row->Refresh();
         row->Layout();
+        AllocateNow(row);
     } else if (id == orv::IdTransferEnded) {
         switch (record->GetOutcome()) {
         case orv::NetOutcome::Cancelled:
@@ -220,6 +247,7 @@ void NetQueueControl::EndRow(NetQueueItem* row)
     GetSizer()->Add(row, 0, wxEXPAND | wxALL, 1);
     GetSizer()->Layout();
     FitInside();
+    AllocateNow(this);
 }
 
 void NetQueueControl::OnCancelClicked(wxCommandEvent& event)
@@ -248,6 +276,7 @@ void NetQueueControl::Clear()
     GetSizer()->Layout();
     Refresh(true);
     FitInside();
+    AllocateNow(this);
 }
 
 NetRemoteQueueDialog::NetRemoteQueueDialog(orv::NetManager* manager, wxWindow* parent,

@@ -197,6 +197,43 @@ TEST_F(QueueRows, EveryRowEndsWithWhatItsTransferCameTo)
     EXPECT_TRUE(Queue()->GetSizer()->GetChildren().empty());
 }
 
+// The window closed by its user comes back with the next transfer; a row that begins and
+// ends before the toolkit has laid the window out again shows on screen where the layout put
+// it, its whole state text seen, and the rows in the order the layout has them.
+TEST_F(QueueRows, ARowEndedAsTheWindowCameBackShowsOnScreenAsLaidOut)
+{
+    wxString id;
+    NetQueueItem* done = Download("OK", W(s_ftp->Home() + "/a.txt"), id);
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return done->m_bDone; }, kNetWaitMs));
+    NetRemoteQueueDialog* window = m_manager->GetQueueWindow();
+    ASSERT_TRUE(tdxtest::Activate(window));
+    tdxtest::PressKeys("Escape");
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !window->IsShown(); }));
+
+    NetQueueItem* failed = Download("OK", W(s_ftp->Home() + "/missing.txt"), id);
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return failed->m_bDone; }, kNetWaitMs));
+    ASSERT_TRUE(tdxtest::WaitShown(window));
+    tdxtest::WaitIdle(300);
+    const auto onScreen = [&](wxWindow* child) {
+        const wxPoint parent = child->GetParent()->ClientToScreen(wxPoint(0, 0));
+        return child->ClientToScreen(wxPoint(0, 0)) - parent;
+    };
+    int below = -1;
+    for (wxSizerItem* item : Queue()->GetSizer()->GetChildren()) {
+        auto* row = static_cast<NetQueueItem*>(item->GetWindow());
+        SCOPED_TRACE(row->m_stStatus->GetLabel().utf8_string());
+        EXPECT_EQ(onScreen(row), Queue()->CalcScrolledPosition(row->GetPosition()));
+        EXPECT_GT(onScreen(row).y, below) << "rows on screen in the layout's order";
+        below = onScreen(row).y;
+        EXPECT_EQ(onScreen(row->m_stStatus), row->m_stStatus->GetPosition());
+        EXPECT_EQ(onScreen(row->m_stProgress), row->m_stProgress->GetPosition());
+        EXPECT_GE(row->m_stStatus->GetSize().x, row->m_stStatus->GetBestSize().x) << "the state text whole";
+    }
+    EXPECT_TRUE(failed->m_stStatus->GetLabel().StartsWith("Download Failed"));
+}
+
 TEST_F(QueueRows, TheXStopsARunningAndAQueuedTransfer)
 {
     std::map<wxString, wxString> names;
