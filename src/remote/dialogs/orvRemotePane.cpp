@@ -894,6 +894,13 @@ void NetRemotePane::OnUploadResult(NetEvent& event)
         OnUploadDone(*record);
     else
         RelistAfterResult(); // what a failed or stopped upload left behind
+    if (record->GetOutcome() == orv::NetOutcome::Failed && !record->m_strTarget.empty()) {
+        // The transfer library's words say what went wrong, not with which file.
+        m_gauge->SetValue(0);
+        ShowStatus(wxString::Format(_("%s could not be uploaded: %s"), record->m_strTarget,
+                                    record->m_strMessage));
+        return;
+    }
     ShowMessage(*record);
 }
 

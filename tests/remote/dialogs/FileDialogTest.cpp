@@ -12,6 +12,8 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace tdxtest::remote;
@@ -116,6 +118,26 @@ TEST_F(FileDialogTest, SaveAsUploadsThePaneFileAndAsksBeforeReplacing)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "File Already Exists: The file, a.txt, already exists on the server.\n"
                         "Do you want to replace it?");
+}
+
+// The server's folder went away after it was listed: the save fails, and the status bar
+// names the file along with the reason.
+TEST_F(FileDialogTest, AFailedUploadNamesTheFileItCouldNotSave)
+{
+    const std::string local = m_dir.Write("pane/a.txt", "text\n");
+    WriteServer("keep.txt", "k");
+    m_manager->ShowRemoteSaveDialog(m_frame, W(local), W(m_root + "/a.txt"), "a.txt", "ACCT-FTP",
+                                    orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
+    ASSERT_TRUE(Wait([&] { return Listed("keep.txt"); })) << Status();
+    Place(Dialog());
+    std::filesystem::remove_all(m_root);
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1),
+                           [&] { return Status().StartsWith("a.txt could not be uploaded: "); }))
+        << Status();
+    tdxtest::WaitIdle(300);
+    EXPECT_TRUE(Status().StartsWith("a.txt could not be uploaded: ")) << "the relist keeps it: " << Status();
+    EXPECT_TRUE(Status().Contains("550")) << "the server's reply: " << Status();
+    EXPECT_TRUE(m_host.Of(13015).empty()) << "nothing saved is reported";
 }
 
 TEST_F(FileDialogTest, ContextMenuOperationsChangeTheServerFolder)
