@@ -196,7 +196,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         // A transfer stopped while it ran ends with its own end event; one taken out of
         // its worker's queue before it ran has none: either way the row has ended.
         if (record->GetOutcome() == orv::NetOutcome::Cancelled) {
-            row->m_stStatus->SetLabel(_("Canceled"));
+            CancelRow(row);
             EndRow(row);
             return;
         }
@@ -206,7 +206,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
     } else if (id == orv::IdTransferEnded) {
         switch (record->GetOutcome()) {
         case orv::NetOutcome::Cancelled:
-            row->m_stStatus->SetLabel(_("Canceled"));
+            CancelRow(row);
             break;
         case orv::NetOutcome::Failed:
             if (download)
@@ -229,6 +229,15 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         }
         EndRow(row);
     }
+}
+
+void NetQueueControl::CancelRow(NetQueueItem* row)
+{
+    row->m_stStatus->SetLabel(_("Canceled"));
+    // A transfer stopped before it began waits on nothing any more; one stopped on the way
+    // keeps the counts it reached.
+    if (row->m_stProgress->GetLabel() == _("Waiting on server..."))
+        SetRowText(row->m_stProgress, wxString());
 }
 
 void NetQueueControl::EndRow(NetQueueItem* row)

@@ -66,6 +66,8 @@ public:
 private:
     void OnNetEvent(orv::NetEvent& event);
     void OnCancelClicked(wxCommandEvent& event);
+    // The row's transfer was stopped: its state text says so.
+    void CancelRow(NetQueueItem* row);
     // The row's transfer has ended (its texts are set): no gauge or cancel button, and the
     // row goes to the bottom, where "Clear List" takes it.
     void EndRow(NetQueueItem* row);

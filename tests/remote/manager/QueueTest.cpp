@@ -188,6 +188,8 @@ TEST_F(QueueRows, EveryRowEndsWithWhatItsTransferCameTo)
         } else if (std::string(c.name) == "done") {
             EXPECT_TRUE(third.StartsWith("6 bytes - ftp://127.0.0.1:")) << third;
             EXPECT_TRUE(third.EndsWith("/a.txt")) << third;
+        } else {
+            EXPECT_EQ(third, "") << "a transfer stopped before it began waits on nothing";
         }
         EXPECT_FALSE(third.Contains("Callback aborted")) << third;
     }
@@ -257,6 +259,7 @@ TEST_F(QueueRows, TheXStopsARunningAndAQueuedTransfer)
     ClickCancel(second);
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return second->m_bDone; }, kNetWaitMs));
     EXPECT_EQ(second->m_stStatus->GetLabel(), "Canceled");
+    EXPECT_EQ(second->m_stProgress->GetLabel(), "") << "no longer waiting on the server";
     EXPECT_FALSE(second->m_btnCancel->IsShown());
     EXPECT_EQ(Order(names), "running queued") << "ended rows below the running one";
     EXPECT_FALSE(first->m_bDone);
@@ -271,6 +274,7 @@ TEST_F(QueueRows, TheXStopsARunningAndAQueuedTransfer)
                                         kNetWaitMs))
         << first->m_stStatus->GetLabel();
     EXPECT_EQ(first->m_stStatus->GetLabel(), "Canceled");
+    EXPECT_EQ(first->m_stProgress->GetLabel(), "2.0 MB / 4.0 MB") << "how far it got";
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return third->m_stStatus->GetLabel() == "Downloading 50%"; },
                                         kNetWaitMs))
         << third->m_stStatus->GetLabel();
