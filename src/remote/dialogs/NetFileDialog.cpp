@@ -178,8 +178,9 @@ void NetFileDialog::CreateControls()
 
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
     main->Add(nameRow, 0, wxEXPAND, 5);
-    nameRow->Add(m_nameText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP, 5);
-    nameRow->Add(m_openSaveButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxTOP, 5);
+    // The box keeps the dialog's margin on its right where its button is hidden.
+    nameRow->Add(m_nameText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxTOP, 5);
+    nameRow->Add(m_openSaveButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP, 5);
 
     main->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
 

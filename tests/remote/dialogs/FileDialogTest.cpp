@@ -269,12 +269,23 @@ TEST_F(FileDialogTest, ModesSetTheButtons)
     EXPECT_FALSE(panes[1]->IsEnabled());
     EXPECT_FALSE(Button(NetFileDialog::ID_OPEN_SAVE)->IsShown());
     EXPECT_TRUE(List()->HasFlag(wxLC_SINGLE_SEL));
+    // The row of the name box ends where the list does, whether its button shows or not.
+    const auto rowEndsWithTheList = [&](wxWindow* last) {
+        return tdxtest::WaitFor([&] {
+            return last->GetScreenRect().GetRight() == List()->GetScreenRect().GetRight();
+        });
+    };
+    ASSERT_TRUE(tdxtest::WaitShown(Dialog()));
+    EXPECT_TRUE(rowEndsWithTheList(Control<wxTextCtrl>(NetFileDialog::ID_NAME)))
+        << Control<wxTextCtrl>(NetFileDialog::ID_NAME)->GetScreenRect().GetRight() << " "
+        << List()->GetScreenRect().GetRight();
 
     m_manager->ShowRemoteOpenDialog(m_frame, 0x22, 7);
     for (wxButton* pane : panes)
         EXPECT_FALSE(pane->IsShown());
     EXPECT_TRUE(Button(NetFileDialog::ID_OPEN_SAVE)->IsShown());
     EXPECT_TRUE(List()->HasFlag(wxLC_SINGLE_SEL)) << "single selection stays";
+    EXPECT_TRUE(rowEndsWithTheList(Button(NetFileDialog::ID_OPEN_SAVE)));
 
     m_manager->ShowRemoteSaveDialog(m_frame, "/l", "", "n", "", 0x81, 2, 3);
     for (wxButton* pane : panes)
