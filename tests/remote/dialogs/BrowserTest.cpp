@@ -11,6 +11,8 @@
 #include <wx/dirctrl.h>
 #include <wx/statusbr.h>
 
+#include <fstream>
+
 namespace {
 
 using namespace tdxtest::remote;
@@ -143,6 +145,9 @@ TEST_F(BrowserTest, ClosingDuringABigDownloadAsks)
 {
     const std::string big(96 * 1024 * 1024, 'b');
     WriteServer("big.bin", big);
+    // Held to a rate that a loopback download cannot beat before its first progress: the
+    // server reads it from the folder above the test's.
+    std::ofstream(s_ftp->Home() + "/.ftpaccess") << "TransferRate RETR 16000\n";
     Connect();
     std::vector<wxString> asked;
     bool answer = false;
