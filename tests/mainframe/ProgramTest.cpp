@@ -212,6 +212,8 @@ TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
         {"code pages", {"--CodePageFontData=|7|NULL|0", "@a.txt", "@same.txt"}, {}, 0, Verdict::Different, "a.txt",
          "same.txt"},
         {"same text", {"@a.txt", "@same.txt"}, {}, 0, Verdict::Match, "a.txt", "same.txt"},
+        // Bytes of no text compare as the address box compares them.
+        {"binary", {"@binary", "@a.txt"}, {}, 0, Verdict::Different, "binary", "a.txt"},
         // Bad paths: each told, every good file kept in the pane its place gives.
         {"missing first", {"@missing.txt", "@b.txt"}, {}, 1, Verdict::Nothing, "", "b.txt"},
         {"a folder", {"@folder", "@a.txt"}, {}, 1, Verdict::Nothing, "", "a.txt"},
@@ -224,6 +226,8 @@ TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
         files.write("same.txt", "alpha\nbeta\ngamma\n");
         files.write("b.txt", "alpha\nBETA\ngamma\ndelta\n");
         files.write("\xc3\xa4 b.txt", "alpha\nzeta\n");
+        static const char binary[] = "\x7f" "ELF\x02\x01\0\0\0alpha\0\xff\xfe\nbeta\n";
+        files.write("binary", std::string(binary, sizeof binary - 1));
         std::filesystem::create_directories(files.path() + "/folder");
         std::vector<std::string> args{TDX_PROGRAM};
         for (const std::string& a : c.args)
@@ -303,6 +307,30 @@ TEST(Program, AfterACompareAResizeAndExitNothingOfTheRunIsLeft)
         << "shown at " << shown.x << "," << shown.y;
     EXPECT_EQ(again.CloseAndWait(window2), 0) << again.Output();
     EXPECT_EQ(again.ToolkitWarnings(), std::vector<std::string>{}) << again.Output();
+}
+
+TEST(Program, TwoOutputListsStartCompareResizeAndKeepTheirCount)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    const std::string a = files.write("a.txt", "one\ntwo\n");
+    const std::string b = files.write("b.txt", "one\n2\n");
+    tdxtest::TempDir home;
+    // More than two lists asked for by hand: two, and the file says so after the run.
+    std::filesystem::create_directories(home.path() + "/.orv/tdx");
+    home.write(".orv/tdx/tdx.conf", "[Settings]\nConfig\\ Version=5\nnOutWindows=7\n");
+    Program run({TDX_PROGRAM, a, b}, {"HOME=" + home.path(), "TMPDIR=" + TempFolderOf(files)});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    for (const wxSize size : {wxSize(780, 540), wxSize(1200, 900)})
+        EXPECT_TRUE(run.Resize(window, size));
+    EXPECT_TRUE(run.Maximize(window));
+    run.Keys(window, "ctrl+shift+o ctrl+shift+o F5");
+    EXPECT_TRUE(run.Maximize(window, false));
+    EXPECT_EQ(ExitByMenu(run, window), 0) << run.Output();
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+    EXPECT_NE(tdxtest::FileBytes(home.path() + "/.orv/tdx/tdx.conf").find("nOutWindows=2\n"), std::string::npos);
 }
 
 TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
