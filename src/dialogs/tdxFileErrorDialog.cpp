@@ -86,6 +86,14 @@ bool tdxFileErrorDialog::Create(wxWindow* parent, wxWindowID id, const wxString&
     Bind(wxEVT_BUTTON, &tdxFileErrorDialog::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &tdxFileErrorDialog::OnClose, this);
     CreateControls();
+    // OK answers Return. The check box is first in the tab order and would have the focus,
+    // and GTK gives Return on a focused check box to the box: it would tick it, and the user
+    // who confirmed the message would never see it again.
+    m_pOKButton->SetDefault();
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        m_pOKButton->SetFocus();
+        event.Skip();
+    });
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);

@@ -164,3 +164,26 @@ TEST_F(FileErrorDialogTest, PathsAreShownAsTextAndNeverOutgrowTheDisplay)
     EXPECT_LE(d.GetSize().y, display.height);
     EXPECT_TRUE(d.GetPathText()->GetLabelText().StartsWith(wxS("/tmp/a&&b\nline two/")));
 }
+
+TEST_F(FileErrorDialogTest, ReturnIsOkAndLeavesTheTickAsItWas)
+{
+    // The check box comes first in the tab order; Return on it would tick it (GTK activates a
+    // focused check box), so a user confirming the box would lose the warning for good.
+    for (const int kind : {1, 3}) {
+        Options().m_bShowMessageIfFileDoesNotExist = true;
+        Options().m_bShowMessageIfRemoveFilesFromFindDuplicates = true;
+        tdxFileErrorDialog d(nullptr, wxID_ANY, kind, wxS("Remove the files?"), wxS("Tandemix Error!"),
+                             wxDefaultPosition, wxSize(500, 300), kStyle);
+        d.SetMessage(wxS("/data/missing.txt"));
+        bool okFocused = false;
+        const int result = tdxtest::RunModal(d, [&](wxDialog&) {
+            okFocused = wxWindow::FindFocus() == d.GetOKButton();
+            tdxtest::PressKeys("Return");
+        });
+        EXPECT_EQ(result, wxID_OK) << kind;
+        EXPECT_TRUE(okFocused) << kind;
+        EXPECT_FALSE(d.GetDontShowCheck()->GetValue()) << kind;
+        EXPECT_TRUE(Options().m_bShowMessageIfFileDoesNotExist) << kind;
+        EXPECT_TRUE(Options().m_bShowMessageIfRemoveFilesFromFindDuplicates) << kind;
+    }
+}
