@@ -7,10 +7,11 @@
 // Prints the phases of the best run (job start, job end, panes painted), the longest gap
 // between two heartbeats (building a page's windows aside), the phase it fell in and the GUI
 // thread's CPU time within it; a gap over 100 ms is reported as a fault (exit status 1).
-// --once compares once by the Go road (the address boxes' check), answers every dialog and prints it as "dialog: CAPTION: TEXT", then prints "status: "
-// and the status text and the report summary; with --report FILE it also writes the
-// compare report there and times it. --count times the line count and memory check made
-// before each compare (both files, best of the runs).
+// --once compares once by the Go road (the address boxes' check), answers every dialog and
+// prints it as "dialog: CAPTION: TEXT", then prints "status: " and the status text and the
+// report summary; with --report FILE it also writes the compare report there and times it.
+// --count times the line count and memory check made before each compare (both files, best
+// of the runs).
 // --refresh compares a second time through the page's refresh and times that as well.
 // --close-after MS closes the page MS milliseconds after the compare started and says when
 // its threads had joined. Needs an X display (xvfb-run). The options files go to a private
