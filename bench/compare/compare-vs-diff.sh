@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# compare-vs-diff.sh [BUILD_DIR] [--quick] [--against OLD_BUILD_DIR] [--no-paint]: times
+# compare-vs-diff.sh [BUILD_DIR] [--quick] [--against OLD_BUILD_DIR] [--no-paint]
+#                   [--search plain|avx2|avx512]: times
 # tdx-compare against the system's diff and git's histogram diff on a real, heavily changed
-# pair and on generated pairs, in one run. Per pair and tool it prints the wall time and the
-# peak resident memory of the best of three runs (each a freshly started process), the hunks
+# pair and on generated pairs, in one run. Per pair and tool it prints the wall time, the CPU
+# time (user and system) and the peak resident memory of the best of three runs (each a
+# freshly started process), the hunks
 # and changed lines each tool finds, the ratios of tdx-compare to diff, and for the real pair
 # and the million-line pair the time the program (`tdx FILE1 FILE2`) takes to paint the
 # compare, from its exec (bench/compare/tdx-firstpaint, under xvfb-run).
@@ -13,15 +15,18 @@
 # on 860,000 lines). --against OLD_BUILD_DIR adds an older build's tdx-compare beside it and
 # says whether both compares are the same (the digest of everything the compare shows).
 # BUILD_DIR defaults to build/release (bash scripts/build.sh release builds the tools).
-# --quick leaves out the million-line pairs; --no-paint leaves out the program.
+# --quick leaves out the million-line pairs; --no-paint leaves out the program; --search
+# makes the new build's differ search that way (the first lines name the processor and the
+# kind used).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$root/build/release"
-quick=0 paint=1 old=""
+quick=0 paint=1 old="" search=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --quick) quick=1 ;;
     --no-paint) paint=0 ;;
+    --search) search=(--search "$2"); shift ;;
     --against) old=$(cd "$2" && pwd)/bench/compare/tdx-compare; shift ;;
     *) build=$(cd "$1" && pwd) ;;
   esac
@@ -42,20 +47,25 @@ if [ "$paint" -eq 1 ] && { [ ! -x "$firstpaint" ] || ! command -v xvfb-run >/dev
   paint=0
 fi
 
+echo "processor: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1); $(uptime | sed 's/.*load/load/')"
+printf 'tdx-compare ' && "$compare" --verbose "${search[@]}" /dev/null /dev/null 2>&1 | grep '^search kind used' || true
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tdx-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
 runs=3
 
 # best_of CMD...: runs the command $runs times (output thrown away); prints the wall
-# seconds and peak resident KB of the run with the best wall time.
+# seconds, peak resident KB and CPU seconds (user and system) of the run with the best wall
+# time.
 best_of() {
   local best="" line i start end
   for ((i = 0; i < runs; i++)); do
     start=$(date +%s%N)
-    /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>&1 || true
+    /usr/bin/time -f "%M %U %S" -o "$work/time" "$@" >/dev/null 2>&1 || true
     end=$(date +%s%N)
-    line="$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }') $(tail -1 "$work/time")"
+    line="$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }') $(tail -1 "$work/time" |
+      awk '{ printf "%s %.2f", $1, $2 + $3 }')"
     if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best=$line; fi
   done
   echo "$best"
@@ -135,37 +145,37 @@ if [ "$quick" -eq 0 ]; then
 fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-row() { printf '  %-17s %8s %9s %8s %s\n' "$@"; }
+row() { printf '  %-17s %8s %6s %9s %8s %s\n' "$@"; }
 
 for p in "${pairs[@]}"; do
   name=$(make_pair "$p")
   cat "$work/a" "$work/b" >/dev/null # both from the page cache, for every tool
   echo "== $name ($(wc -l <"$work/a") / $(wc -l <"$work/b") lines)"
-  row tool "wall s" "peak KB" hunks "changed lines (file 1 : file 2)"
-  read -r tw tk < <(best_of "$compare" "$work/a" "$work/b")
-  out=$("$compare" --digest "$work/a" "$work/b" || true)
+  row tool "wall s" "cpu s" "peak KB" hunks "changed lines (file 1 : file 2)"
+  read -r tw tk tc < <(best_of "$compare" "${search[@]}" "$work/a" "$work/b")
+  out=$("$compare" "${search[@]}" --digest "$work/a" "$work/b" || true)
   status=$(grep '^Pair' <<<"$out")
   blocks=$(sed -n 's/.* - \([0-9]*\) Block(s).*/\1/p' <<<"$status")
   changed=$(sed -n 's/.*diff   \([0-9]* : [0-9]*\) Line(s).*/\1/p' <<<"$status")
-  row tdx-compare "$tw" "$tk" "$blocks" "$changed"
+  row tdx-compare "$tw" "$tc" "$tk" "$blocks" "$changed"
   if [ -n "$old" ]; then
-    read -r ow ok < <(best_of "$old" "$work/a" "$work/b")
+    read -r ow ok oc < <(best_of "$old" "$work/a" "$work/b")
     same=DIFFERENT
     [ "$(tail -1 <<<"$out")" = "$("$old" --digest "$work/a" "$work/b" | tail -1 || true)" ] && same="the same compare"
-    row "tdx-compare (old)" "$ow" "$ok" "" "$same; new / old time $(ratio "$tw" "$ow"), memory $(ratio "$tk" "$ok")"
+    row "tdx-compare (old)" "$ow" "$oc" "$ok" "" "$same; new / old time $(ratio "$tw" "$ow"), cpu $(ratio "$tc" "$oc"), memory $(ratio "$tk" "$ok")"
   fi
-  read -r dw dk < <(best_of diff "$work/a" "$work/b")
+  read -r dw dk dc < <(best_of diff "$work/a" "$work/b")
   diff "$work/a" "$work/b" >"$work/out" || true
-  row diff "$dw" "$dk" "$(grep -c '^[0-9]' "$work/out" || true)" \
+  row diff "$dw" "$dc" "$dk" "$(grep -c '^[0-9]' "$work/out" || true)" \
     "$(grep -c '^<' "$work/out" || true) : $(grep -c '^>' "$work/out" || true)"
   if [ "$havegit" -eq 1 ]; then
     export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
-    read -r gw gk < <(best_of git diff --no-index --histogram "$work/a" "$work/b")
+    read -r gw gk gc < <(best_of git diff --no-index --histogram "$work/a" "$work/b")
     git diff --no-index --histogram -U0 "$work/a" "$work/b" >"$work/out" || true
-    row "git --histogram" "$gw" "$gk" "$(grep -c '^@@' "$work/out" || true)" \
+    row "git --histogram" "$gw" "$gc" "$gk" "$(grep -c '^@@' "$work/out" || true)" \
       "$(grep -c '^-[^-]\|^-$' "$work/out" || true) : $(grep -c '^+[^+]\|^+$' "$work/out" || true)"
   fi
-  echo "  tdx-compare / diff: time $(ratio "$tw" "$dw"), memory $(ratio "$tk" "$dk")"
+  echo "  tdx-compare / diff: time $(ratio "$tw" "$dw"), cpu $(ratio "$tc" "$dc"), memory $(ratio "$tk" "$dk")"
   if [ "$paint" -eq 1 ] && { [ "$p" = real ] || [ "$p" = "1000000 1 text ascii" ]; }; then
     echo "  tdx FILE1 FILE2, exec to the compare painted: $(paint_of "$work/a" "$work/b") ms"
   fi

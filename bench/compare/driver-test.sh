@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # driver-test.sh TDX_COMPARE: the compare driver on odd files. It must refuse what is not a
-# regular file at once (exit 2, the engine's reason), and a UTF-8 or UTF-16 mark at the
-# start of a file is its encoding, not a changed first line.
+# regular file at once (exit 2, the engine's reason), a UTF-8 or UTF-16 mark at the start
+# of a file is its encoding, not a changed first line, and --verbose names the search kind.
 set -u
 compare=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tdx-driver.XXXXXX")
@@ -44,4 +44,6 @@ expect "cr lf with and without a mark" 0 "0 Block(s) diff" crlf crlf-mark
 expect "utf-16 le with a mark" 0 "0 Block(s) diff" lf utf16le-mark
 expect "utf-16 be with a mark" 0 "0 Block(s) diff" lf utf16be-mark
 expect "a mark inside stays text" 1 "^2c2" lf lf-inner-mark
+expect "verbose names the search" 1 "^search kind used: \(plain\|avx2\|avx512\)$" --verbose lf lf-inner-mark
+expect "a forced plain search" 1 "^search kind used: plain$" --verbose --search plain lf lf-inner-mark
 exit $failed

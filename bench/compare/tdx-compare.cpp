@@ -4,12 +4,14 @@
 //
 //   tdx-compare [-b] [-w] [-i] [--ignore-lineterminator] [--starts-with TEXT]
 //               [--contains TEXT] [--ends-with TEXT] [--first N] [--last N]
-//               [--timings] [--digest] [--search plain|avx2|avx512] FILE1 FILE2
+//               [--timings] [--digest] [--search plain|avx2|avx512] [--verbose] FILE1 FILE2
 //
 // --digest adds a last line with the digest of everything the compare shows (hunks,
 // counters, rows and line fields; tests/engine/CompareDigest.h), so that the results of
 // two builds can be told apart. --search sets how the differ's search steps (one diagonal
-// at a time, or 8 or 16 at once; the default is the widest the processor has).
+// at a time, or 8 or 16 at once; the default is the widest the processor has, and a kind
+// the processor lacks falls back to it). --verbose prints on stderr the kinds the processor
+// has and the one the compare uses.
 // Exit status: 0 the files match, 1 they differ, 2 trouble.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -45,7 +47,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: tdx-compare [-b] [-w] [-i] [--ignore-lineterminator] [--starts-with TEXT]\n"
                          "                   [--contains TEXT] [--ends-with TEXT] [--first N] [--last N]\n"
-                         "                   [--timings] [--digest] [--search plain|avx2|avx512] FILE1 FILE2\n");
+                         "                   [--timings] [--digest] [--search plain|avx2|avx512] [--verbose]\n"
+                         "                   FILE1 FILE2\n");
     return 2;
 }
 
@@ -96,7 +99,7 @@ int main(int argc, char** argv)
     CompareOwner owner;
     tdxSessionCore& session = owner.m_session;
     stIgnoreOptions& ignore = session.m_ignore;
-    bool timings = false, digest = false;
+    bool timings = false, digest = false, verbose = false;
     const char* paths[2] = {nullptr, nullptr};
     int nPaths = 0;
     for (int i = 1; i < argc; ++i) {
@@ -115,6 +118,8 @@ int main(int argc, char** argv)
             timings = true;
         else if (a == "--digest")
             digest = true;
+        else if (a == "--verbose")
+            verbose = true;
         else if (a == "--search" && (v = value()))
             tdxdiff::ForceSearchKind(std::strcmp(v, "plain") == 0 ? 0 : std::strcmp(v, "avx2") == 0 ? 1 : 2);
         else if (a == "--starts-with" && (v = value()))
@@ -134,6 +139,14 @@ int main(int argc, char** argv)
     }
     if (nPaths != 2)
         return Usage();
+    if (verbose) {
+        std::string kinds;
+        for (tdxdiff::SearchKind k : tdxdiff::SearchKinds())
+            kinds += std::string(kinds.empty() ? "" : " ") + tdxdiff::SearchKindName(k);
+        std::fprintf(stderr, "search kinds of this processor: %s\nsearch kind used: %s\n", kinds.c_str(),
+                     tdxdiff::SearchKindName(tdxdiff::CurrentSearchKind()));
+    }
+
     for (const char* p : paths) {
         const std::string why = Unreadable(p);
         if (!why.empty()) {

@@ -3,11 +3,12 @@
 // options (or both ignored lines); without options the hunks turn file 1 into file 2; each
 // file compared with itself has no hunks; swapping the files swaps the hunks' sides and
 // keeps the line counts; the aligned rows show every line once, in order, and their
-// counters agree with the hunks.
+// counters agree with the hunks; every kind of search the processor has gives the same hunks.
 #include "engine-diff/DiffFuzz.h"
 
 #include "engine/IgnoreRules.h"
 #include "engine/diff/CDiffNew.h"
+#include "engine/diff/DiffStages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -305,6 +306,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckApply(*cmp.list, lines[0], lines[1]);
     CheckRows(cmp, c, lines, o);
     CheckSecondDiffer(cmp, lines, o, size);
+    for (tdxdiff::SearchKind kind : tdxdiff::SearchKinds()) {
+        tdxdiff::ForceSearchKind(static_cast<int>(kind));
+        auto again = cmp.Run(0, 1);
+        FUZZ_CHECK(again && SameHunks(*again, *cmp.list));
+    }
+    tdxdiff::ForceSearchKind(-1);
     fuzzdiff::ReadEverywhere(*cmp.facade);
 
     for (uint8_t f = 0; f < 2; ++f) {

@@ -60,7 +60,6 @@ std::unique_ptr<tdxProgress> tdxDiffRun::NewProgress()
     return std::unique_ptr<tdxProgress>(tdxDiffHost::NewProgress(m_pOwner));
 }
 
-bool tdxDiffRun::Continue(tdxProgress& progress) { return tdxDiffHost::CheckContinue(progress); }
 
 tdxOutcome tdxDiffRun::Compare()
 {

@@ -122,69 +122,91 @@ template <bool kForward> void FollowSnake(const stStep& s, int32_t k)
 
 #ifdef TDX_DIFF_X86
 
-// Eight diagonals at a time, the last ones under a mask.
+// One diagonal as the vector steps leave it: the new point, its snake, and the class
+// numbers it faces. True when it meets the other search.
+template <bool kForward> bool StepOne(const stStep& s, int32_t k)
+{
+    const int32_t lo = s.nb[k], hi = s.nb[k + 1];
+    s.cur[k] = kForward ? (lo >= hi ? lo + 1 : hi) : (lo < hi ? lo : hi - 1);
+    FollowSnake<kForward>(s, k);
+    const int32_t x = s.cur[k];
+    return k >= s.tLo && k <= s.tHi && (kForward ? s.other[k] <= x : x <= s.other[k]);
+}
+
+// Eight diagonals at a time, as the sixteen-lane step below, with plain loads and stores
+// (masked ones are slow on some processors that have these instructions); the entries
+// left below the last eight are stepped one by one.
+//
+// With m the lanes whose new point comes from the neighbour above (hi > lo), both ways
+// read the same: forward x := m ? hi : lo + 1, backward x := m ? lo : hi - 1, and the
+// line read is Y's where m is set, X's elsewhere. The index of Y's line is x - (d - yOff)
+// forward and x - (d - yOff) - 1 backward, the test y < ly (y > ly) is x < ly + d
+// (x > ly + d): both vectors step with d.
+// The snakes of the lanes set in `lanes` (entries k0 + lane), followed one by one: they are
+// rare on the files where the vector steps pay, so the step's loop keeps its registers.
+template <bool kForward> __attribute__((noinline, cold)) void FollowSnakes(const stStep& s, int32_t k0, unsigned lanes)
+{
+    for (; lanes; lanes &= lanes - 1)
+        FollowSnake<kForward>(s, k0 + __builtin_ctz(lanes));
+}
+
 template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const stStep& s)
 {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i one = _mm256_set1_epi32(1);
-    const __m256i lx = _mm256_set1_epi32(s.lx), ly = _mm256_set1_epi32(s.ly);
+    const __m256i eight = _mm256_set1_epi32(8);
+    const __m256i sixteen = _mm256_set1_epi32(16);
+    const __m256i lx = _mm256_set1_epi32(s.lx);
     const __m256i tBelow = _mm256_set1_epi32(s.tLo - 1), tAbove = _mm256_set1_epi32(s.tHi + 1);
-    const __m256i dBase = _mm256_set1_epi32(s.dBase);
-    const __m256i yOff = _mm256_set1_epi32(s.yOff);
+    // Locals: the stores through the entry pointers could otherwise alias the record.
     const bool anyMeeting = s.tLo <= s.tHi;
+    const int32_t kLo = s.kLo;
+    const int32_t* const X = s.X;
     int32_t* const cur = s.cur;
     int32_t* const curX = s.curX;
     int32_t* const curY = s.curY;
     const int32_t* const nb = s.nb;
     const int32_t* const nbX = s.nbX;
     const int32_t* const nbY = s.nbY;
-    for (int32_t top = s.kHi; top >= s.kLo; top -= 8) {
-        const int32_t k0 = std::max(top - 7, s.kLo);
-        const __m256i k = _mm256_add_epi32(_mm256_set1_epi32(k0), lane);
-        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(top + 1), k);
-        const __m256i lo = _mm256_maskload_epi32(nb + k0, live);
-        const __m256i hi = _mm256_maskload_epi32(nb + k0 + 1, live);
-        const __m256i d = _mm256_add_epi32(_mm256_add_epi32(k, k), dBase);
-        // As the sixteen-lane step below.
-        __m256i x, y, xi, yi, in, fromLo, readX, loFaced, hiFaced;
+    const int32_t* const other = s.other;
+    int32_t top = s.kHi;
+    // Lanes k0 .. k0 + 7: the entries, and d - yOff (+ 1 backward) and ly + d of their diagonals.
+    __m256i k = _mm256_add_epi32(_mm256_set1_epi32(top - 7), lane);
+    const __m256i d = _mm256_add_epi32(_mm256_add_epi32(k, k), _mm256_set1_epi32(s.dBase));
+    __m256i yShift = _mm256_sub_epi32(d, _mm256_set1_epi32(kForward ? s.yOff : s.yOff - 1));
+    __m256i lyd = _mm256_add_epi32(d, _mm256_set1_epi32(s.ly));
+    for (; top - 7 >= kLo; top -= 8) {
+        const int32_t k0 = top - 7;
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nb + k0));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nb + k0 + 1));
+        const __m256i m = _mm256_cmpgt_epi32(hi, lo);
+        __m256i x, known, index, in;
         if (kForward) {
-            fromLo = _mm256_or_si256(_mm256_cmpgt_epi32(lo, hi), _mm256_cmpeq_epi32(lo, hi));
-            x = _mm256_blendv_epi8(hi, _mm256_add_epi32(lo, one), fromLo);
-            y = _mm256_sub_epi32(x, d);
-            in = _mm256_and_si256(live, _mm256_and_si256(_mm256_cmpgt_epi32(lx, x), _mm256_cmpgt_epi32(ly, y)));
-            loFaced = _mm256_maskload_epi32(nbY + k0, live);
-            hiFaced = _mm256_maskload_epi32(nbX + k0 + 1, live);
-            xi = x;
-            yi = y;
-            readX = fromLo;
+            x = _mm256_blendv_epi8(_mm256_add_epi32(lo, one), hi, m);
+            known = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(nbY + k0)),
+                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nbX + k0 + 1)), m);
+            index = _mm256_sub_epi32(x, _mm256_and_si256(m, yShift));
+            in = _mm256_and_si256(_mm256_cmpgt_epi32(lx, x), _mm256_cmpgt_epi32(lyd, x));
         } else {
-            fromLo = _mm256_cmpgt_epi32(hi, lo);
-            x = _mm256_blendv_epi8(_mm256_sub_epi32(hi, one), lo, fromLo);
-            y = _mm256_sub_epi32(x, d);
-            in = _mm256_and_si256(live, _mm256_and_si256(_mm256_cmpgt_epi32(x, lx), _mm256_cmpgt_epi32(y, ly)));
-            loFaced = _mm256_maskload_epi32(nbX + k0, live);
-            hiFaced = _mm256_maskload_epi32(nbY + k0 + 1, live);
-            xi = _mm256_sub_epi32(x, one);
-            yi = _mm256_sub_epi32(y, one);
-            readX = _mm256_andnot_si256(fromLo, live);
+            x = _mm256_blendv_epi8(_mm256_sub_epi32(hi, one), lo, m);
+            known = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(nbY + k0 + 1)),
+                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nbX + k0)), m);
+            index = _mm256_sub_epi32(x, _mm256_blendv_epi8(one, yShift, m));
+            in = _mm256_and_si256(_mm256_cmpgt_epi32(x, lx), _mm256_cmpgt_epi32(x, lyd));
         }
-        const __m256i known = _mm256_blendv_epi8(hiFaced, loFaced, fromLo);
-        const __m256i index = _mm256_blendv_epi8(_mm256_add_epi32(yi, yOff), xi, readX);
-        const __m256i read = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), s.X, index, in, 4);
-        _mm256_maskstore_epi32(cur + k0, live, x);
-        _mm256_maskstore_epi32(curX + k0, live, _mm256_blendv_epi8(known, read, readX));
-        _mm256_maskstore_epi32(curY + k0, live, _mm256_blendv_epi8(read, known, readX));
-        unsigned snakes = static_cast<unsigned>(
+        const __m256i read = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), X, index, in, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cur + k0), x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(curX + k0), _mm256_blendv_epi8(read, known, m));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(curY + k0), _mm256_blendv_epi8(known, read, m));
+        const unsigned snakes = static_cast<unsigned>(
             _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(in, _mm256_cmpeq_epi32(read, known)))));
-        if (snakes) {
-            for (; snakes; snakes &= snakes - 1)
-                FollowSnake<kForward>(s, k0 + __builtin_ctz(snakes));
-            x = _mm256_maskload_epi32(cur + k0, live);
+        if (__builtin_expect(snakes != 0, 0)) {
+            FollowSnakes<kForward>(s, k0, snakes);
+            x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cur + k0));
         }
         if (anyMeeting) {
-            const __m256i inRange =
-                _mm256_and_si256(live, _mm256_and_si256(_mm256_cmpgt_epi32(k, tBelow), _mm256_cmpgt_epi32(tAbove, k)));
-            const __m256i o = _mm256_maskload_epi32(s.other + k0, live);
+            const __m256i inRange = _mm256_and_si256(_mm256_cmpgt_epi32(k, tBelow), _mm256_cmpgt_epi32(tAbove, k));
+            const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(other + k0));
             // Forward meets where other <= x, backward where x <= other.
             const __m256i apart = kForward ? _mm256_cmpgt_epi32(o, x) : _mm256_cmpgt_epi32(x, o);
             const unsigned meet = static_cast<unsigned>(
@@ -192,7 +214,13 @@ template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const 
             if (meet)
                 return k0 + 31 - __builtin_clz(meet);
         }
+        k = _mm256_sub_epi32(k, eight);
+        yShift = _mm256_sub_epi32(yShift, sixteen);
+        lyd = _mm256_sub_epi32(lyd, sixteen);
     }
+    for (; top >= kLo; --top)
+        if (StepOne<kForward>(s, top))
+            return top;
     return kNoMeeting;
 }
 
@@ -328,6 +356,18 @@ SearchKind CurrentSearchKind()
         if (static_cast<int>(k) == forced)
             return k;
     return kinds.back();
+}
+
+const char* SearchKindName(SearchKind kind)
+{
+    switch (kind) {
+    case SearchKind::Avx512:
+        return "avx512";
+    case SearchKind::Avx2:
+        return "avx2";
+    default:
+        return "plain";
+    }
 }
 
 } // namespace tdxdiff

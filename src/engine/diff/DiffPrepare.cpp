@@ -40,6 +40,69 @@ uint32_t BucketCountFor(uint32_t classCapacity)
     return 2147483647u;
 }
 
+// Whether the line of the node has the k bytes of text before its terminator (text holds
+// no LF in them).
+inline bool SameBytes(const stTextLine* node, const char* text, uint32_t k)
+{
+    uint32_t len = 0;
+    const char* own = tdxDiffHost::Bytes(node, len);
+    if (!own)
+        return k == 0;
+    return len >= k && std::memcmp(own, text, k) == 0 && (len == k || own[k] == '\n');
+}
+
+// Walks the left file's compared lines beside the right file's, for lines of the same bytes.
+// The next left line is tried first, then the few after it (lines the right file lacks); a
+// right line that matches none leaves the cursor where it was (a line the left file lacks, or
+// a changed one, whose successor the next line's search finds). The last left line is never
+// matched. Only the bytes decide, so a line missed here is hashed and looked up as any other.
+class SameCursor {
+public:
+    void Start(const stDiffFile& left, int32_t count)
+    {
+        m_pNode = left.m_pFirstCompared;
+        m_i32Left = 0;
+        m_i32Count = count;
+    }
+    bool Active() const { return m_pNode != nullptr; }
+
+    // The index of the left line found, or -1.
+    int32_t Find(const char* text, uint32_t len)
+    {
+        // After a long run of misses (a block the right file lacks is longer than the
+        // look-ahead, or the files part ways) the look-ahead is tried on every 32nd line only.
+        const int32_t ahead = m_i32Misses < kGiveUp || (m_i32Misses & 31) == 0 ? kLookAhead : 0;
+        const stTextLine* node = m_pNode;
+        for (int32_t t = 0; t <= ahead && node && m_i32Left + t + 1 < m_i32Count; ++t) {
+            uint32_t leftLen = 0;
+            const char* leftText = tdxDiffHost::Bytes(node, leftLen);
+            if (!leftText)
+                leftLen = 0;
+            const stTextLine* next = tdxDiffHost::Next(node);
+            if (leftLen == len && next && (len == 0 || std::memcmp(leftText, text, len) == 0)) {
+                const int32_t found = m_i32Left + t;
+                m_i32Left = found + 1;
+                m_pNode = next;
+                m_i32Misses = 0;
+                return found;
+            }
+            node = next;
+        }
+        ++m_i32Misses;
+        return -1;
+    }
+
+private:
+    // Edits of up to eight lines are passed over; after a longer block that only the left
+    // file has, the right file's lines are hashed as usual.
+    static constexpr int32_t kLookAhead = 8;
+    static constexpr int32_t kGiveUp = 32;
+    const stTextLine* m_pNode = nullptr;
+    int32_t m_i32Left = 0;
+    int32_t m_i32Count = 0;
+    int32_t m_i32Misses = 0;
+};
+
 } // namespace
 
 void tdxDiffRun::SkipCommonPrefix()
@@ -99,7 +162,7 @@ tdxOutcome tdxDiffRun::Prepare()
     file1.m_marks = tdxdiff::AllocZeroed<uint8_t>(file1.m_i32Capacity);
     m_u32NextClass = 1;
     if (m_classes)
-        m_classes[0] = stDiffClass{0, 0, 0, 0}; // never used; kept defined
+        m_classes[0] = stDiffClass{0, 0, nullptr}; // never used; kept defined
     m_u32BucketCount = BucketCountFor(m_u32ClassCapacity);
     if (m_classes && file0.m_marks && file1.m_marks)
         m_buckets = tdxdiff::AllocZeroed<uint32_t>(static_cast<size_t>(m_u32BucketCount) + 1);
@@ -112,6 +175,7 @@ tdxOutcome tdxDiffRun::Prepare()
     // Hash the right file's lines beside the left one's; the lookups that number the
     // classes then run in file order.
     SetFolding();
+    m_sameAsLeft = tdxdiff::AllocZeroed<uint64_t>((static_cast<size_t>(file1.m_i32Capacity) + 63) / 64);
     std::thread right;
     try {
         right = std::thread([&] { HashLines(1, file1); });
@@ -121,30 +185,19 @@ tdxOutcome tdxDiffRun::Prepare()
     HashLines(0, file0);
     if (right.joinable())
         right.join();
-    if (!m_abIndexed[0] || !m_abIndexed[1])
-        return tdxOutOfMemory;
     tdxOutcome rc = HashFile(0, file0);
     if (rc == tdxOk)
         rc = HashFile(1, file1);
     file0.m_i32ClassCount = file1.m_i32ClassCount = static_cast<int32_t>(m_u32NextClass);
     m_classes.reset();
     m_buckets.reset();
-    m_nodeIndex[0].Clear();
-    m_nodeIndex[1].Clear();
+    m_sameAsLeft.reset();
     return rc;
-}
-
-const char* tdxDiffRun::ClassText(const stDiffClass& c) const
-{
-    uint32_t len = 0;
-    const stTextLine* node = m_nodeIndex[c.m_u32Line >> 31].At(static_cast<int32_t>(c.m_u32Line & 0x7fffffffu));
-    const char* text = node ? tdxDiffHost::Bytes(node, len) : nullptr;
-    return text ? text : "";
 }
 
 bool tdxDiffRun::InExtraBucket(const stDiffClass& c) const
 {
-    return static_cast<int32_t>(c.m_u32Line & 0x7fffffffu) == m_ai32ExtraLine[c.m_u32Line >> 31];
+    return c.m_pNode && (c.m_pNode == m_apExtraNode[0] || c.m_pNode == m_apExtraNode[1]);
 }
 
 bool tdxDiffRun::LinesEqual(const char* pA, uint32_t lenA, const char* pB, uint32_t lenB) const
@@ -259,24 +312,41 @@ void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
     const int32_t count = LinesToHash(file);
     const stTextLine* node = file.m_pFirstCompared;
     m_ai32Gathered[iSide] = 0;
-    tdxLineIndex& nodes = m_nodeIndex[iSide];
-    nodes.Clear();
-    m_abIndexed[iSide] = true;
+    // The right file's lines are matched against the left file's as they come (the next
+    // left line, or one a few lines on): a line with the same bytes as a left line has that
+    // line's class and mark, so it is not hashed (HashFile takes both over). Neither file's
+    // last line takes part, so no such line goes to the extra bucket.
+    SameCursor same;
+    if (iSide == 1 && m_sameAsLeft)
+        same.Start(m_stFile0, LinesToHash(m_stFile0));
     for (int32_t index = 0; index < count && node; ++index, node = tdxDiffHost::Next(node)) {
         m_ai32Gathered[iSide] = index + 1;
-        if (m_abIndexed[iSide] && !nodes.Append(const_cast<stTextLine*>(node)))
-            m_abIndexed[iSide] = false;
         uint32_t len = 0;
         const char* text = tdxDiffHost::Bytes(node, len);
         if (!text)
             len = 0;
+        if (same.Active() && index + 1 < count && tdxDiffHost::Next(node)) {
+            const int32_t left = same.Find(text, len);
+            if (left >= 0) {
+                hashes[index] = static_cast<uint32_t>(left);
+                m_sameAsLeft[static_cast<size_t>(index) >> 6] |= uint64_t(1) << (index & 63);
+                continue;
+            }
+        }
         const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
         uint32_t h = 0, n = 0, k = 0;
         bool onlyCr = false;
         if (plain) {
             const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
             k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
-            for (uint32_t i = 0; i < k; ++i)
+            uint32_t i = 0;
+            for (; i + 4 <= k; i += 4) {
+                h = Rotl7(h) + s[i];
+                h = Rotl7(h) + s[i + 1];
+                h = Rotl7(h) + s[i + 2];
+                h = Rotl7(h) + s[i + 3];
+            }
+            for (; i < k; ++i)
                 h = Rotl7(h) + s[i];
             n = k;
             onlyCr = n == 1 && s[0] == '\r';
@@ -327,10 +397,11 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
     // pipeline only hides the memory latency of the table.
     constexpr int kBatch = 32;
     struct Pending {
+        const stTextLine* node;
         const char* text;
         uint32_t k; // bytes before the terminator
         uint32_t h;
-        uint32_t* bucket;
+        uint32_t* bucket; // null: a right line with the bytes of left line h
     };
     struct Batch {
         Pending line[kBatch];
@@ -339,18 +410,25 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
     const uint64_t modInverse = UINT64_MAX / m_u32BucketCount + 1;
     const int32_t hashedCount = std::min(count, m_ai32Gathered[iSide]);
     const bool lastIsExtra = m_abExtraLast[iSide] && hashedCount == m_ai32Gathered[iSide];
-    m_ai32ExtraLine[iSide] = lastIsExtra ? hashedCount - 1 : -1;
-    const uint32_t sideBit = iSide ? 0x80000000u : 0;
+    m_apExtraNode[iSide] = nullptr;
     int32_t gathered = 0;
     uint32_t predicted = 0; // class 0 is never used
     const uint32_t* hashes = reinterpret_cast<const uint32_t*>(file.m_classes.get());
     uint32_t* const buckets = m_buckets.get();
+    const uint64_t* const same = iSide == 1 ? m_sameAsLeft.get() : nullptr;
+    const int32_t* const leftClasses = m_stFile0.m_classes.get();
+    const uint8_t* const leftMarks = m_stFile0.m_marks.get();
     // The lines again, in order: their bytes and the length before the terminator.
     const stTextLine* node = file.m_pFirstCompared;
     auto gather = [&](Batch& batch) {
         batch.size = 0;
         for (; batch.size < kBatch && gathered < hashedCount; ++gathered, node = tdxDiffHost::Next(node)) {
             Pending& e = batch.line[batch.size++];
+            if (same && (same[static_cast<size_t>(gathered) >> 6] >> (gathered & 63) & 1)) {
+                e.h = hashes[gathered];
+                e.bucket = nullptr;
+                continue;
+            }
             uint32_t len = 0;
             const char* text = tdxDiffHost::Bytes(node, len);
             if (!text) {
@@ -358,19 +436,22 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
                 len = 0;
             }
             const void* lf = len ? std::memchr(text, '\n', len) : nullptr;
+            e.node = node;
             e.text = text;
             e.k = lf ? static_cast<uint32_t>(static_cast<const char*>(lf) - text) : len;
             e.h = hashes[gathered];
-            if (gathered == hashedCount - 1 && lastIsExtra)
+            if (gathered == hashedCount - 1 && lastIsExtra) {
                 e.bucket = buckets;
-            else
+                m_apExtraNode[iSide] = node;
+            } else
                 e.bucket = buckets + 1 + FastMod(e.h, m_u32BucketCount, modInverse);
             __builtin_prefetch(e.bucket);
         }
     };
     auto prefetchHeads = [&](const Batch& batch) {
         for (int i = 0; i < batch.size; ++i)
-            __builtin_prefetch(&m_classes[*batch.line[i].bucket]);
+            if (batch.line[i].bucket)
+                __builtin_prefetch(&m_classes[*batch.line[i].bucket]);
     };
     auto lookUp = [&](const Batch& batch) {
         for (int i = 0; i < batch.size; ++i) {
@@ -380,6 +461,15 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
                 return;
             }
             const Pending& e = batch.line[i];
+            if (!e.bucket) {
+                // The left file's classes are final: the right file is looked up after it.
+                const uint32_t cls = static_cast<uint32_t>(leftClasses[e.h]);
+                if (leftMarks[e.h])
+                    file.m_marks[index] = leftMarks[e.h]; // the zeroed pages stay untouched
+                file.m_classes[index++] = static_cast<int32_t>(cls);
+                predicted = cls + 1;
+                continue;
+            }
             const bool extra = e.bucket == buckets;
             uint32_t cls = 0;
             // Unchanged stretches of the right file meet the left file's classes in
@@ -387,22 +477,22 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
             // classes of a bucket are equal, so a hit is the class the walk would find.
             if (plain && predicted != 0 && predicted < m_u32NextClass) {
                 const stDiffClass& c = m_classes[predicted];
-                if (c.m_u32Hash == e.h && c.m_u32Length == e.k && InExtraBucket(c) == extra &&
-                    std::memcmp(ClassText(c), e.text, e.k) == 0)
+                if (c.m_u32Hash == e.h && SameBytes(c.m_pNode, e.text, e.k) && InExtraBucket(c) == extra)
                     cls = predicted;
             }
             if (!cls) {
                 for (cls = *e.bucket; cls; cls = m_classes[cls].m_u32Next) {
                     const stDiffClass& c = m_classes[cls];
                     if (plain) {
-                        if (c.m_u32Hash == e.h && c.m_u32Length == e.k &&
-                            std::memcmp(ClassText(c), e.text, e.k) == 0)
+                        if (c.m_u32Hash == e.h && SameBytes(c.m_pNode, e.text, e.k))
                             break;
                         continue;
                     }
                     if (c.m_u32Hash != e.h && !noHashTest)
                         continue;
-                    if (LinesEqual(ClassText(c), c.m_u32Length, e.text, e.k))
+                    uint32_t len = 0;
+                    const char* text = tdxDiffHost::Bytes(c.m_pNode, len);
+                    if (LinesEqual(text ? text : "", text ? len : 0, e.text, e.k))
                         break;
                 }
             }
@@ -421,7 +511,7 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
                     m_u32ClassCapacity = static_cast<uint32_t>(grown);
                 }
                 cls = m_u32NextClass++;
-                m_classes[cls] = stDiffClass{*e.bucket, e.h, sideBit | static_cast<uint32_t>(index), e.k};
+                m_classes[cls] = stDiffClass{*e.bucket, e.h, e.node};
                 *e.bucket = cls;
             }
             file.m_classes[index++] = static_cast<int32_t>(cls);
@@ -430,7 +520,7 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
     };
     auto prefetchSeconds = [&](const Batch& batch) {
         for (int i = 0; i < batch.size; ++i)
-            if (const uint32_t head = *batch.line[i].bucket)
+            if (const uint32_t head = batch.line[i].bucket ? *batch.line[i].bucket : 0)
                 __builtin_prefetch(&m_classes[m_classes[head].m_u32Next]);
     };
     gather(ring[0]);

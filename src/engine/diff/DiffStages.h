@@ -16,8 +16,8 @@
 #include "engine/diff/CDiff.h"
 #include "engine/support/tdxBigBlock.h"
 #include "engine/support/tdxOutcome.h"
+#include "engine/support/tdxProgress.h"
 
-class tdxProgress;
 struct stDiffStep;
 using tdxDiffStep = int32_t (*)(const stDiffStep&);
 
@@ -46,6 +46,8 @@ std::vector<SearchKind> SearchKinds();
 // For the tests: runs from now on take this kind when the processor has it (-1: the last).
 void ForceSearchKind(int kind);
 SearchKind CurrentSearchKind();
+// "plain", "avx2" or "avx512".
+const char* SearchKindName(SearchKind kind);
 
 } // namespace tdxdiff
 
@@ -68,13 +70,11 @@ struct stDiffFile {
     tdxdiff::Array<uint8_t> m_marks;              // ignore mark of each hashed line
 };
 
-// One equivalence class of lines, by its first line: the side (bit 31 of m_u32Line) and the
-// line index there, whose bytes the differ's node index of that side gives.
+// One equivalence class of lines, by the node of its first line.
 struct stDiffClass {
-    uint32_t m_u32Next;  // next class in the same bucket, 0 at the end
+    uint32_t m_u32Next; // next class in the same bucket, 0 at the end
     uint32_t m_u32Hash;
-    uint32_t m_u32Line;
-    uint32_t m_u32Length; // bytes of the line before its terminator
+    const stTextLine* m_pNode;
 };
 
 // One change of the edit script.
@@ -117,7 +117,6 @@ private:
     tdxOutcome HashFile(int iSide, stDiffFile& file);
     static int32_t LinesToHash(const stDiffFile& file);
     bool LinesEqual(const char* pA, uint32_t lenA, const char* pB, uint32_t lenB) const;
-    const char* ClassText(const stDiffClass& c) const;
     bool InExtraBucket(const stDiffClass& c) const;
     uint8_t MarkLine(const char* p, uint32_t len, uint32_t hashedCount, bool bOnlyCr) const;
     tdxOutcome DiscardConfusingLines();
@@ -139,21 +138,22 @@ private:
     void FreeScript();
 
     std::unique_ptr<tdxProgress> NewProgress();
-    static bool Continue(tdxProgress& progress);
+    // Asked once per line of every pass.
+    static bool Continue(tdxProgress& progress) { return progress.CheckContinue() != 0; }
 
     tdxEngineOwner* m_pOwner;
     const stDiffOptions& m_stOptions;
     tdxResult& m_result;
     stDiffTimings* m_pTimings;
 
-    // Per side while hashing: the node of each line to hash, how many lines were hashed,
-    // whether the last one goes to the extra bucket, and then the index of that line (-1
-    // for none).
-    tdxLineIndex m_nodeIndex[2];
-    bool m_abIndexed[2] = {false, false};
+    // Per side while hashing: how many lines were hashed, whether the last one goes to the
+    // extra bucket, and then its node (null for none).
     int32_t m_ai32Gathered[2] = {0, 0};
     bool m_abExtraLast[2] = {false, false};
-    int32_t m_ai32ExtraLine[2] = {-1, -1};
+    const stTextLine* m_apExtraNode[2] = {nullptr, nullptr};
+    // One bit per right line: set when its bytes are those of the left line whose index
+    // stands in its hash's place (HashLines); such a line takes that line's class and mark.
+    tdxdiff::Array<uint64_t> m_sameAsLeft;
 
     tdxdiff::Array<uint32_t> m_buckets; // [0] is the extra bucket
     uint32_t m_u32BucketCount = 0;

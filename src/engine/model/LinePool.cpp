@@ -78,7 +78,7 @@ bool tdxTextPool::NewBlock(size_t nMin)
     return true;
 }
 
-char* tdxTextPool::Alloc(size_t n)
+char* tdxTextPool::AllocSlow(size_t n)
 {
     if (n == 0)
         n = 1;
@@ -116,7 +116,7 @@ tdxNodePool::~tdxNodePool()
         tdxBigFree(p);
 }
 
-stTextLine* tdxNodePool::Alloc()
+stTextLine* tdxNodePool::AllocSlow()
 {
     stTextLine* p;
     if (m_pFree) {
@@ -183,7 +183,7 @@ bool tdxLineIndex::ToArray()
     return true;
 }
 
-bool tdxLineIndex::Append(stTextLine* p)
+bool tdxLineIndex::AppendSlow(stTextLine* p)
 {
     if (m_nSize == INT32_MAX) {
         Clear();
@@ -222,13 +222,11 @@ size_t tdxLineIndex::RunOf(int32_t n) const
     return size_t(it - m_runs.begin()) - 1;
 }
 
-stTextLine* tdxLineIndex::At(int32_t n) const
+stTextLine* tdxLineIndex::AtSlow(int32_t n) const
 {
-    if (n < 0 || n >= m_nSize)
-        return nullptr;
-    if (m_bArray)
-        return m_array[size_t(n)];
-    const Run& r = m_runs[RunOf(n)];
+    const size_t i = RunOf(n);
+    m_nLastRun.store(i, std::memory_order_relaxed);
+    const Run& r = m_runs[i];
     return r.m_pBase ? r.m_pBase + (n - r.m_nFirst) : nullptr;
 }
 

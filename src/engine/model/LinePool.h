@@ -42,7 +42,17 @@ public:
     tdxTextPool& operator=(const tdxTextPool&) = delete;
 
     // n bytes, not initialised; null when memory runs out.
-    char* Alloc(size_t n);
+    char* Alloc(size_t n)
+    {
+        if (n && n <= m_nLeft) {
+            char* p = m_pCur;
+            m_pCur += n;
+            m_nLeft -= n;
+            m_nBytes += n;
+            return p;
+        }
+        return AllocSlow(n);
+    }
     // The pages of the current block past its last text go back to the system (the
     // block stays usable).
     void Trim();
@@ -51,6 +61,7 @@ public:
 
 private:
     bool NewBlock(size_t nMin);
+    char* AllocSlow(size_t n);
 
     std::vector<void*> m_list;
     tdxBlockSet m_blocks;
@@ -65,6 +76,7 @@ private:
 // takes its nodes one after another from the pool's blocks, so the entries are kept as runs
 // of consecutive nodes (a handful for a whole file) instead of a pointer per line; entries
 // set one by one split their run, and a list whose nodes lie scattered gets a plain array.
+// Append and At are defined after the node (TextModel.h).
 class tdxLineIndex {
 public:
     tdxLineIndex() = default;
@@ -73,9 +85,9 @@ public:
 
     void Clear();
     // Makes p the next entry; false when memory runs out (the index is then cleared).
-    bool Append(stTextLine* p);
+    inline bool Append(stTextLine* p);
     // Entry n; null for n outside 0 .. Size() - 1.
-    stTextLine* At(int32_t n) const;
+    inline stTextLine* At(int32_t n) const;
     int32_t Size() const { return m_nSize; }
     bool Empty() const { return m_nSize == 0; }
     // Entry n (below Size()) becomes p.
@@ -90,11 +102,14 @@ private:
     };
     bool ToArray();
     size_t RunOf(int32_t n) const;
+    bool AppendSlow(stTextLine* p);
+    stTextLine* AtSlow(int32_t n) const;
 
     std::vector<Run> m_runs; // while m_array is not used
     std::vector<stTextLine*, tdxBigAllocator<stTextLine*>> m_array;
     bool m_bArray = false;
     int32_t m_nSize = 0;
+    mutable std::atomic<size_t> m_nLastRun{0};
 };
 
 // Line nodes of a model (all slots).
@@ -105,8 +120,8 @@ public:
     tdxNodePool(const tdxNodePool&) = delete;
     tdxNodePool& operator=(const tdxNodePool&) = delete;
 
-    // A zeroed node; null when memory runs out.
-    stTextLine* Alloc();
+    // A zeroed node; null when memory runs out (defined after the node, TextModel.h).
+    inline stTextLine* Alloc();
     // Keeps a node of this pool for reuse (its text is not touched).
     void Release(stTextLine* p);
     // The pages of the current block past its last node go back to the system.
@@ -114,6 +129,8 @@ public:
     bool Owns(const void* p) const { return m_blocks.Contains(p); }
 
 private:
+    stTextLine* AllocSlow();
+
     std::vector<void*> m_list;
     tdxBlockSet m_blocks;
     stTextLine* m_pCur = nullptr;

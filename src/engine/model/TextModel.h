@@ -11,6 +11,7 @@
 // view-built flag keep readers away from half-built data.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,9 +71,47 @@ struct stTextLine {
     stTextLine* m_pNext;   // null after the last line
 };
 
+stTextLine* tdxNodePool::Alloc()
+{
+    if (!m_pFree && m_nLeft) {
+        stTextLine* p = m_pCur++;
+        --m_nLeft;
+        std::memset(static_cast<void*>(p), 0, sizeof *p);
+        return p;
+    }
+    return AllocSlow();
+}
+
+bool tdxLineIndex::Append(stTextLine* p)
+{
+    // Usually p follows the last run's nodes.
+    if (!m_bArray && !m_runs.empty() && m_nSize < INT32_MAX) {
+        const Run& r = m_runs.back();
+        if (r.m_pBase ? p == r.m_pBase + (m_nSize - r.m_nFirst) : !p) {
+            ++m_nSize;
+            return true;
+        }
+    }
+    return AppendSlow(p);
+}
+
+stTextLine* tdxLineIndex::At(int32_t n) const
+{
+    if (n < 0 || n >= m_nSize)
+        return nullptr;
+    if (m_bArray)
+        return m_array[size_t(n)];
+    // Readers go through the lines in order: the run that answered last is tried first.
+    const size_t i = m_nLastRun.load(std::memory_order_relaxed);
+    if (i < m_runs.size() && n >= m_runs[i].m_nFirst && (i + 1 == m_runs.size() || n < m_runs[i + 1].m_nFirst))
+        return m_runs[i].m_pBase ? m_runs[i].m_pBase + (n - m_runs[i].m_nFirst) : nullptr;
+    return AtSlow(n);
+}
+
 // One row of the aligned view of a slot. The node of the line shown is entry m_nLine of the
 // slot's line array (null for a filler row), so the row does not hold it.
-struct stDisplayRow {
+// Packed: five bytes in place of eight, two rows for every line of both files.
+struct __attribute__((packed)) stDisplayRow {
     int32_t m_nLine;       // 1-based line shown, 0 for a filler row
     uint8_t m_nState;      // RowState
 };

@@ -49,8 +49,10 @@ tdxProgress::tdxProgress(tdxEngineOwner* pOwner) : m_pOwner(pOwner)
     if (m_pOwner) {
         m_nJobId = int32_t(m_pOwner->GetProgressJobId());
         m_nPageStopSnap = m_pOwner->m_nStopWord.load(std::memory_order_acquire);
+        m_pPageStop = &m_pOwner->m_nStopWord;
     }
     tdxEngineApp& app = tdxGetEngineApp();
+    m_pAppStop = &app.m_nStopCounter;
     m_nAppStopSnap = app.m_nStopCounter.load(std::memory_order_acquire);
     m_nRedrawSnap = app.m_nRedrawCounter.load(std::memory_order_acquire);
     // A stop requested before this step began (between two steps of a job)
@@ -161,11 +163,6 @@ void tdxProgress::SetRange()
     m_nLastPercent = -1;
     Snapshot();
     Update(0);
-}
-
-int tdxProgress::CheckContinue()
-{
-    return MayGoOn() ? 1 : 0;
 }
 
 int tdxProgress::Update(const uint64_t& nPosition)

@@ -7,6 +7,7 @@
 // A stop is cleared only when a compare job starts (the job calls
 // tdxEngineApp::SetStopFlag(id, false)); a new step never clears it, so a
 // stop set between two steps still stops the next one.
+#include <atomic>
 #include <cstdint>
 #include <wx/string.h>
 
@@ -49,7 +50,15 @@ public:
     void SetRange();
     // 0 when the step must stop, else 1.
     int Update(const uint64_t& nPosition);
-    int CheckContinue();
+    // Asked once per line by the long loops: the two stop words are read here, and only a
+    // change of either asks the job record.
+    int CheckContinue()
+    {
+        if (!m_bStopped && m_pAppStop->load(std::memory_order_acquire) == m_nAppStopSnap &&
+            (!m_pPageStop || m_pPageStop->load(std::memory_order_acquire) == m_nPageStopSnap))
+            return 1;
+        return MayGoOn() ? 1 : 0;
+    }
     void End(int nStatus);
     void Abort(int nStatus);
 
@@ -79,6 +88,9 @@ private:
     uint32_t m_nRedrawSnap = 0;
     uint32_t m_nPageStopSnap = 0;
     tdxEngineOwner* m_pOwner = nullptr;
+    // The application's stop counter and the page's stop word (null without a page).
+    const std::atomic<uint32_t>* m_pAppStop = nullptr;
+    const std::atomic<uint32_t>* m_pPageStop = nullptr;
     int32_t m_nLastPercent = -1; // last percentage posted
     bool m_bStopped = false;     // once stopped, a step stays stopped
 };
