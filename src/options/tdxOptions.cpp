@@ -17,12 +17,14 @@
 #include <wx/wxcrt.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -67,22 +69,34 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, int& error)
     return false;
 }
 
-// Empty when the file was written, else "<file>: <reason>".
-wxString WriteConfig(wxFileConfig* pConfig, const wxString& strPath)
-{
-    const wxString name = strPath.empty() ? wxString(wxS("(no file)")) : strPath;
-    if (!pConfig)
-        return name + wxS(": ") + wxSysErrorMsgStr(EINVAL);
-    if (strPath.empty())
-        return pConfig->Flush() ? wxString() : name; // opened by name: the library keeps its own file
-    std::string bytes;
-    if (!tdxini::ConfigToBytes(*pConfig, bytes))
-        return name + wxS(": ") + wxSysErrorMsgStr(EILSEQ);
-    int error = 0;
-    if (ReplaceFile(NativePath(strPath), bytes, error))
-        return wxString();
-    return name + wxS(": ") + wxSysErrorMsgStr(error ? error : EIO);
-}
+// Holds the options folder for one rewrite of both files: another running copy that
+// rewrites them waits, so it reads what this one wrote and not a file between two
+// writes. Without the folder (or where it cannot be locked) nothing is held.
+class tdxFolderLock {
+public:
+    explicit tdxFolderLock(const std::string& file)
+    {
+        const std::string::size_type slash = file.rfind('/');
+        if (slash == std::string::npos)
+            return;
+        const std::string folder = slash == 0 ? std::string("/") : file.substr(0, slash);
+        m_nFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_nFd < 0)
+            return;
+        while (::flock(m_nFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~tdxFolderLock()
+    {
+        if (m_nFd >= 0)
+            ::close(m_nFd); // the lock goes with the descriptor
+    }
+    tdxFolderLock(const tdxFolderLock&) = delete;
+    tdxFolderLock& operator=(const tdxFolderLock&) = delete;
+
+private:
+    int m_nFd = -1;
+};
 
 const wxString& PathOf(bool bVolatile)
 {
@@ -112,7 +126,16 @@ tdxOptions::tdxOptions()
 {
     OpenConfigFile(false);
     OpenConfigFile(true);
+    for (bool bVolatile : {false, true})
+        if (!m_bWriteWhole[bVolatile] && ConfigOf(bVolatile))
+            m_asRead[bVolatile] = EntriesOf(*ConfigOf(bVolatile));
     Load();
+    // The values as Save writes them (a default kept in another letter case) are no
+    // change of this run: taken into the baselines, they never undo another copy's.
+    Save();
+    for (bool bVolatile : {false, true})
+        if (!m_bWriteWhole[bVolatile] && ConfigOf(bVolatile))
+            m_baseline[bVolatile] = EntriesOf(*ConfigOf(bVolatile));
     wxString strTemp;
     CreateUniqueTempFolder(strTemp);
     g_strTempFolder = strTemp;
@@ -161,8 +184,9 @@ void tdxOptions::OpenConfigFile(bool bVolatile)
     const std::string path = NativePath(strPath);
     CreateIfMissing(path);
     std::string bytes;
-    tdxini::ReadFileBytes(path, bytes); // a file that cannot be read gives no options
+    const bool bRead = tdxini::ReadFileBytes(path, bytes); // a file that cannot be read gives no options
     pSlot = tdxini::ConfigFromText(tdxini::DecodeFileText(bytes));
+    m_bWriteWhole[bVolatile] = !bRead;
     if (ReadOption(kSettingsGroup, kVersionKey, "0", bVolatile) != kConfigVersion)
         ResetConfigFile(bVolatile);
 }
@@ -247,6 +271,8 @@ void tdxOptions::EnumerateGroup(const wxString& strGroup, std::vector<wxString>&
 void tdxOptions::ResetConfigFile(bool bVolatile)
 {
     m_bConfigReset = true;
+    // What the file held is given up: it is written whole, not merged with.
+    m_bWriteWhole[bVolatile] = true;
     wxFileConfig*& pSlot = ConfigSlot(bVolatile);
     wxFileConfig* pOld = pSlot;
     const std::string path = NativePath(PathOf(bVolatile));
@@ -264,10 +290,95 @@ void tdxOptions::ResetConfigFile(bool bVolatile)
 bool tdxOptions::SaveOptionsFiles()
 {
     Save();
-    const wxString user = WriteConfig(m_pConfig, g_strConfigFile);
-    const wxString state = WriteConfig(m_pVolatileConfig, g_strVolatileConfigFile);
+    const tdxFolderLock lock(NativePath(g_strConfigFile));
+    const wxString user = WriteConfigFile(false);
+    const wxString state = WriteConfigFile(true);
     m_strSaveError = !user.empty() ? user : state;
     return user.empty() && state.empty();
+}
+
+tdxOptions::tdxEntryMap tdxOptions::EntriesOf(wxFileConfig& config)
+{
+    tdxEntryMap entries;
+    const wxString strOld = config.GetPath();
+    const bool bExpand = config.IsExpandingEnvVars();
+    config.SetExpandEnvVars(false);
+    // Groups by a list of pending paths: a deep file never deepens the stack.
+    std::vector<wxString> pending{wxString()};
+    while (!pending.empty()) {
+        const wxString strGroup = pending.back();
+        pending.pop_back();
+        config.SetPath(strGroup.empty() ? wxString("/") : strGroup);
+        wxString strName;
+        long nIndex = 0;
+        for (bool bMore = config.GetFirstEntry(strName, nIndex); bMore; bMore = config.GetNextEntry(strName, nIndex)) {
+            wxString strValue;
+            config.Read(strName, &strValue);
+            entries[strGroup + "/" + strName] = strValue;
+        }
+        for (bool bMore = config.GetFirstGroup(strName, nIndex); bMore; bMore = config.GetNextGroup(strName, nIndex))
+            pending.push_back(strGroup + "/" + strName);
+    }
+    config.SetPath(strOld);
+    config.SetExpandEnvVars(bExpand);
+    return entries;
+}
+
+wxString tdxOptions::WriteConfigFile(bool bVolatile)
+{
+    wxFileConfig* pConfig = ConfigOf(bVolatile);
+    const wxString& strPath = PathOf(bVolatile);
+    const wxString name = strPath.empty() ? wxString(wxS("(no file)")) : strPath;
+    if (!pConfig)
+        return name + wxS(": ") + wxSysErrorMsgStr(EINVAL);
+    if (strPath.empty())
+        return pConfig->Flush() ? wxString() : name; // opened by name: the library keeps its own file
+    const std::string path = NativePath(strPath);
+    tdxEntryMap entries = EntriesOf(*pConfig);
+
+    // What the file holds now, with this run's changes laid over it: another copy's
+    // choices stay. A file that cannot be read, or of another version, is written whole.
+    std::unique_ptr<wxFileConfig> pMerged;
+    std::string bytes;
+    if (!m_bWriteWhole[bVolatile] && tdxini::ReadFileBytes(path, bytes)) {
+        pMerged.reset(tdxini::ConfigFromText(tdxini::DecodeFileText(bytes)));
+        pMerged->SetExpandEnvVars(false);
+        wxString strVersion;
+        pMerged->Read(EntryPath(kSettingsGroup, kVersionKey), &strVersion);
+        if (strVersion != kConfigVersion)
+            pMerged.reset();
+    }
+    if (pMerged) {
+        const tdxEntryMap& baseline = m_baseline[bVolatile];
+        const tdxEntryMap& asRead = m_asRead[bVolatile];
+        for (const auto& [strEntry, strValue] : entries) {
+            const auto it = baseline.find(strEntry);
+            bool bWrite = it == baseline.end() || it->second != strValue; // changed by this run
+            // Missing from the file: the first rewrite's defaults.
+            bWrite = bWrite || !pMerged->HasEntry(strEntry);
+            // Still as this run read it, where the first Save changed its form.
+            if (!bWrite) {
+                const auto read = asRead.find(strEntry);
+                wxString strOnDisk;
+                bWrite = read != asRead.end() && read->second != strValue &&
+                         pMerged->Read(strEntry, &strOnDisk) && strOnDisk == read->second;
+            }
+            if (bWrite)
+                pMerged->Write(strEntry, strValue);
+        }
+        for (const auto& [strEntry, strValue] : baseline)
+            if (!entries.count(strEntry) && pMerged->HasEntry(strEntry))
+                pMerged->DeleteEntry(strEntry, true); // removed by this run
+    }
+    if (!tdxini::ConfigToBytes(pMerged ? *pMerged : *pConfig, bytes))
+        return name + wxS(": ") + wxSysErrorMsgStr(EILSEQ);
+    int error = 0;
+    if (!ReplaceFile(path, bytes, error))
+        return name + wxS(": ") + wxSysErrorMsgStr(error ? error : EIO);
+    m_baseline[bVolatile] = std::move(entries);
+    m_asRead[bVolatile].clear();
+    m_bWriteWhole[bVolatile] = false;
+    return wxString();
 }
 
 // ---- typed rows ----------------------------------------------------------------

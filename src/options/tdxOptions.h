@@ -5,12 +5,16 @@
 //
 // Members are read and written directly. SaveOptionsFiles brings changed members
 // into the in-memory configurations and rewrites both files; the destructor
-// does the same once more at exit.
+// does the same once more at exit. Another running copy may share the files: a
+// rewrite puts on disk what this run changed since it last read or wrote the file,
+// over what the file holds at that moment, so neither copy undoes the other's
+// choices; the two copies' rewrites take turns under a lock on the folder.
 #include "options/tdxValueForms.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <map>
 #include <vector>
 
 class wxFileConfig;
@@ -330,7 +334,21 @@ public:
     wxString m_strFindHistory;
 
 private:
+    // Every entry of a configuration: its path from the root (keys as held in memory)
+    // and its text as stored, variables not expanded.
+    using tdxEntryMap = std::map<wxString, wxString>;
+    static tdxEntryMap EntriesOf(wxFileConfig& config);
+    // Empty when the file was written, else "<file>: <reason>".
+    wxString WriteConfigFile(bool bVolatile);
+
     wxString m_strSaveError;
+    // What each file (user, volatile) held as this run last read or wrote it, and
+    // whether the next rewrite must write it whole (a file reset, or never read). Until
+    // the first rewrite, also each file's entries as they were read, before the first
+    // Save put them into their stored form (a value in another letter case).
+    tdxEntryMap m_baseline[2];
+    tdxEntryMap m_asRead[2];
+    bool m_bWriteWhole[2] = {true, true};
     wxFileConfig* ConfigOf(bool bVolatile) const;
     wxFileConfig*& ConfigSlot(bool bVolatile);
     void OpenConfigFile(bool bVolatile);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
@@ -359,6 +360,47 @@ TEST_F(Options, ForeignLinesSurviveRewrites)
     EXPECT_TRUE(p->m_bShowTabs);
     tdxOptions::Destroy();
     EXPECT_EQ(UserText(), strFirst);
+}
+
+// Two running copies over one home: each rewrite puts on disk what its copy changed,
+// over what the files hold then, so the copy closed last undoes nothing of the other's.
+TEST_F(Options, TwoCopiesOfOneHomeKeepEachOthersChoices)
+{
+    tdxOptions* first = tdxOptions::Get();
+    first->m_bVertical = false;
+    first->m_strFindWhat = "old";
+    tdxOptions::Destroy(); // a home that has run before
+    const std::string strBefore = UserText();
+
+    tdxOptions* a = tdxOptions::Get();
+    auto b = std::make_unique<tdxOptions>(); // the second copy, over the same files
+    a->m_bVertical = true;
+    a->m_rcState = {10, 20, 800, 600};
+    b->m_strFindWhat = "needle";
+    b->m_nTabStopValue = 8;
+    ASSERT_TRUE(b->SaveOptionsFiles()); // B writes first (Preferences Apply) ...
+    tdxOptions::Destroy();              // ... A closes ...
+    EXPECT_NE(UserText().find("Vertical=true\n"), std::string::npos) << UserText();
+    EXPECT_NE(UserText().find("TabStopValue=8\n"), std::string::npos) << UserText();
+    b->m_bShowTabs = true;
+    b->m_rcState = {50, 60, 1000, 700};
+    b.reset();                          // ... and B closes last.
+
+    tdxOptions* after = tdxOptions::Get();
+    EXPECT_TRUE(after->m_bVertical);
+    EXPECT_TRUE(after->m_bShowTabs);
+    EXPECT_EQ(after->m_nTabStopValue, 8);
+    EXPECT_EQ(after->m_strFindWhat, "needle");
+    // One entry both changed: the later write holds.
+    EXPECT_EQ(after->m_rcState, (stWindowState{50, 60, 1000, 700}));
+    // Nothing the two never touched changed, and no line went twice into the file.
+    const std::vector<std::string> lines = EntryLines(UserText());
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size()) << UserText();
+    for (const std::string& line : EntryLines(strBefore)) {
+        if (line.rfind("Vertical=", 0) != 0) {
+            EXPECT_NE(UserText().find(line + "\n"), std::string::npos) << line;
+        }
+    }
 }
 
 // Keys whose names end in blanks or backslashes: each reads back under its name, a
