@@ -155,12 +155,15 @@ const xmlChar* X(const char* p)
     return reinterpret_cast<const xmlChar*>(p);
 }
 
-bool WriteLayout(const wxString& strPath, const std::string& text, wxString* pBackup)
+bool WriteLayout(const wxString& strPath, const std::string& text, wxString* pBackup, wxString* pWhy)
 {
     wxString why;
     if (ReplaceConfigFile(strPath, text, pBackup, &why))
         return true;
-    ReportConfigWriteError(strPath, why);
+    if (pWhy)
+        *pWhy = why;
+    else
+        ReportConfigWriteError(strPath, why);
     return false;
 }
 
@@ -315,7 +318,8 @@ void ReportConfigWriteError(const wxString& strPath, const wxString& strWhy)
     wxString text = wxGetTranslation("Error in writing XML !!!");
     if (!strPath.empty())
         text += "\n\n" + strPath + (strWhy.empty() ? wxString() : ": " + strWhy);
-    ShowCommandMessage(text, wxGetTranslation("Message"));
+    // Named by the program: GTK leaves a box captioned "Message" without a title.
+    ShowCommandMessage(text, wxGetTranslation("Tandemix Mevo"));
 }
 
 void ResetConfigWriteErrorForTests()
@@ -323,9 +327,12 @@ void ResetConfigWriteErrorForTests()
     WriteErrorShown() = false;
 }
 
-tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion, wxString* pWhy)
+tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion, wxString* pWhy, stXmlFileRead* pRead)
 {
-    std::string bytes;
+    stXmlFileRead local;
+    stXmlFileRead& read = pRead ? *pRead : local;
+    read = stXmlFileRead();
+    std::string& bytes = read.m_strText;
     wxString why;
     const auto state = [pWhy](tdxXmlFileState result, const wxString& reason) {
         if (pWhy)
@@ -342,7 +349,8 @@ tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion,
     case tdxFileRead::READ:
         break;
     }
-    tdxXmlDocPtr doc = ParseXmlText(bytes, &why);
+    read.m_doc = ParseXmlText(bytes, &why);
+    const tdxXmlDocPtr& doc = read.m_doc;
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root)
         return state(tdxXmlFileState::DAMAGED, doc ? wxGetTranslation("it has no root element") : why);
@@ -398,14 +406,14 @@ bool tdxCommandsXMLWriter::WriteAndReport(const wxString& strPath, wxString* pBa
     return false;
 }
 
-bool WriteDefaultToolConfigFile(wxString* pBackup)
+bool WriteDefaultToolConfigFile(wxString* pBackup, wxString* pWhy)
 {
-    return WriteLayout(GetToolConfigPath(), DefaultToolConfigText(), pBackup);
+    return WriteLayout(GetToolConfigPath(), DefaultToolConfigText(), pBackup, pWhy);
 }
 
-bool WriteDefaultMenuConfigFile(wxString* pBackup)
+bool WriteDefaultMenuConfigFile(wxString* pBackup, wxString* pWhy)
 {
-    return WriteLayout(GetMenuConfigPath(), DefaultMenuConfigText(), pBackup);
+    return WriteLayout(GetMenuConfigPath(), DefaultMenuConfigText(), pBackup, pWhy);
 }
 
 wxString WriteDefaultToolConfigTemp()

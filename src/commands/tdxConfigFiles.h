@@ -6,6 +6,8 @@
 // keeps a copy under a name not yet taken; no copy ever replaces another. Only regular
 // files are read, copied or replaced. A failed write is reported once per run. GUI thread
 // only.
+#include "commands/tdxXml.h"
+
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
@@ -41,7 +43,8 @@ bool ReplaceConfigFile(const wxString& strPath, const std::string& bytes, wxStri
                        wxString* pWhy = nullptr);
 
 // The messages of the command layer ("Error in writing XML !!!", the layout loader's
-// boxes). The default shows a wxMessageBox without parent; tests install their own.
+// boxes), captioned with the program's name. The default shows a wxMessageBox without
+// parent; tests install their own.
 using tdxCommandMessageSink = std::function<void(const wxString& text, const wxString& caption)>;
 void SetCommandMessageSink(tdxCommandMessageSink sink); // empty brings the default back
 void ShowCommandMessage(const wxString& text, const wxString& caption);
@@ -52,11 +55,12 @@ void ResetConfigWriteErrorForTests();
 // What the start-up check needs of a command or layout file: missing, not a regular file,
 // damaged (cannot be read, does not parse, or has no root element), of another version (the
 // root's "version" attribute, whatever the root's name), or current. Reads only; the caller
-// decides what to keep. pWhy, when given, says why a file is not current.
+// decides what to keep. pWhy, when given, says why a file is not current; pRead, when given,
+// receives the bytes read and the document parsed from them, for the caller's own checks.
 enum class tdxXmlFileState { MISSING, NOT_REGULAR, DAMAGED, OTHER_VERSION, CURRENT };
 inline constexpr const char* kXmlFilesVersion = "2.2.2.0";
 tdxXmlFileState CheckXmlFileState(const wxString& strPath, const char* pVersion = kXmlFilesVersion,
-                                  wxString* pWhy = nullptr);
+                                  wxString* pWhy = nullptr, stXmlFileRead* pRead = nullptr);
 
 // The bytes of commands.xml as the table makes it (libxml2's formatted save in "ASCII").
 std::string MakeCommandsXml();
@@ -72,10 +76,10 @@ public:
     static bool WriteAndReport(const wxString& strPath = wxString(), wxString* pBackup = nullptr);
 };
 
-// The built-in documents to their places, as ReplaceConfigFile does; failures are reported
-// once per run.
-bool WriteDefaultToolConfigFile(wxString* pBackup = nullptr);
-bool WriteDefaultMenuConfigFile(wxString* pBackup = nullptr);
+// The built-in documents to their places, as ReplaceConfigFile does. With pWhy the caller
+// is told why a write failed and reports it; without, a failure is reported once per run.
+bool WriteDefaultToolConfigFile(wxString* pBackup = nullptr, wxString* pWhy = nullptr);
+bool WriteDefaultMenuConfigFile(wxString* pBackup = nullptr, wxString* pWhy = nullptr);
 // Copies beside the user's file with "~Temp" appended, and in the run's private temporary
 // folder with "~Temp0" appended; they answer the path written, empty on failure.
 wxString WriteDefaultToolConfigTemp();

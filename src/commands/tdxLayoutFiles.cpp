@@ -77,9 +77,15 @@ stLayoutDocument ReadLayoutDocument(tdxLayoutKind kind, const wxString& strPath)
         if (why.empty())
             return layout;
     }
-    layout.m_strProblem = why;
+    return BuiltInLayoutDocument(kind, why);
+}
+
+stLayoutDocument BuiltInLayoutDocument(tdxLayoutKind kind, const wxString& strProblem)
+{
+    stLayoutDocument layout;
+    layout.m_strProblem = strProblem;
     layout.m_bBuiltIn = true;
-    layout.m_strText = menu ? DefaultMenuConfigText() : DefaultToolConfigText();
+    layout.m_strText = kind == tdxLayoutKind::MENU ? DefaultMenuConfigText() : DefaultToolConfigText();
     layout.m_doc = ParseXmlText(layout.m_strText);
     return layout;
 }

@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include <memory>
 #include <string>
 
 enum class tdxLayoutKind { MENU, TOOL };
@@ -27,3 +28,15 @@ struct stLayoutDocument {
 // The user's layout file of a kind (or the one at strPath) when it can serve, else the
 // built-in document.
 stLayoutDocument ReadLayoutDocument(tdxLayoutKind kind, const wxString& strPath = wxString());
+// The built-in document of a kind, with the reason the user's file was not used.
+stLayoutDocument BuiltInLayoutDocument(tdxLayoutKind kind, const wxString& strProblem = wxString());
+
+// One parsed layout shared by the readers of one start (read only, never changed).
+using tdxLayoutPtr = std::shared_ptr<const stLayoutDocument>;
+// The documents the start-up check read and judged, handed to the main window's readers
+// so that each file is parsed once and no two readers see different files. A null one
+// is read by its readers as they find it.
+struct stStartupLayouts {
+    tdxLayoutPtr m_menu;
+    tdxLayoutPtr m_tool;
+};

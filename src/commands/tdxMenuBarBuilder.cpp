@@ -126,8 +126,13 @@ void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* 
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const std::vector<stMenuAddition>& additions,
                         const wxString& strPath)
 {
+    return BuildMenuBar(maps, nScheme, ReadLayoutDocument(tdxLayoutKind::MENU, strPath), additions);
+}
+
+wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const stLayoutDocument& layout,
+                        const std::vector<stMenuAddition>& additions)
+{
     auto* pBar = new wxMenuBar();
-    const stLayoutDocument layout = ReadLayoutDocument(tdxLayoutKind::MENU, strPath);
     xmlNode* menuBar = layout.m_doc ? MenuBarElement(layout.m_doc.get()) : nullptr;
     if (menuBar)
         FillBar(maps, nScheme, menuBar, pBar);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class tdxCommandMaps;
+struct stLayoutDocument;
 class wxMenu;
 class wxMenuBar;
 
@@ -27,6 +28,9 @@ struct stMenuAddition {
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme,
                         const std::vector<stMenuAddition>& additions = {},
                         const wxString& strPath = wxString());
+// The same from a layout read already.
+wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const stLayoutDocument& layout,
+                        const std::vector<stMenuAddition>& additions);
 // Appends to a menu the entries of a node and its following siblings.
 void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu);
 

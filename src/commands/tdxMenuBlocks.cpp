@@ -39,11 +39,15 @@ std::vector<wxString> DefaultMenuLines()
     return lines;
 }
 
+std::vector<wxString> LayoutMenuLines(const stLayoutDocument& layout)
+{
+    return SplitLines(wxString::FromUTF8(layout.m_strText.data(), layout.m_strText.size()));
+}
+
 // The lines of the layout the menu bar is built from.
 std::vector<wxString> LayoutMenuLines(const wxString& strPath)
 {
-    const stLayoutDocument layout = ReadLayoutDocument(tdxLayoutKind::MENU, strPath);
-    return SplitLines(wxString::FromUTF8(layout.m_strText.data(), layout.m_strText.size()));
+    return LayoutMenuLines(ReadLayoutDocument(tdxLayoutKind::MENU, strPath));
 }
 
 } // namespace
@@ -110,7 +114,12 @@ bool HasMergeMenuIn(const std::vector<wxString>& blocks)
 
 void tdxMenuBlocks::Read(const wxString& strPath)
 {
-    m_aMenuBlocks = CutMenuBlocks(LayoutMenuLines(strPath));
+    Read(ReadLayoutDocument(tdxLayoutKind::MENU, strPath));
+}
+
+void tdxMenuBlocks::Read(const stLayoutDocument& layout)
+{
+    m_aMenuBlocks = CutMenuBlocks(LayoutMenuLines(layout));
     m_bMergeMenu = HasMergeMenuIn(m_aMenuBlocks);
 }
 

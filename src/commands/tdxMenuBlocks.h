@@ -8,6 +8,8 @@
 
 #include <vector>
 
+struct stLayoutDocument;
+
 // The non-empty lines of a menu file as read (TABs, blanks and a CR kept).
 std::vector<wxString> ReadMenuLines(const wxString& strPath);
 std::vector<wxString> CutMenuBlocks(const std::vector<wxString>& lines);
@@ -23,6 +25,8 @@ struct tdxMenuBlocks {
 
     // Reads the user's menu layout (or the one at the path) as the menu bar builder does.
     void Read(const wxString& strPath = wxString());
+    // The same from a layout read already.
+    void Read(const stLayoutDocument& layout);
 };
 
 bool HasMergeMenu();

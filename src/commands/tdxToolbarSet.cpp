@@ -55,9 +55,10 @@ wxToolBar* tdxToolbarSet::Toolbar(const wxString& strName) const
     return it == m_mapToolBars.end() ? nullptr : it->second;
 }
 
-void tdxToolbarSet::BuildToolbars()
+void tdxToolbarSet::BuildToolbars(const stLayoutDocument* pLayout)
 {
-    const stLayoutDocument layout = ReadLayoutDocument(tdxLayoutKind::TOOL, m_strLayoutPath);
+    const stLayoutDocument read = pLayout ? stLayoutDocument() : ReadLayoutDocument(tdxLayoutKind::TOOL, m_strLayoutPath);
+    const stLayoutDocument& layout = pLayout ? *pLayout : read;
     xmlNode* toolbar = layout.m_doc ? ToolBarElement(layout.m_doc.get()) : nullptr;
     if (!toolbar || !toolbar->children)
         return;

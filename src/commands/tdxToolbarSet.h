@@ -12,6 +12,7 @@
 #include <map>
 
 class tdxCommandMaps;
+struct stLayoutDocument;
 class wxAuiManager;
 class wxCommandEvent;
 class wxFrame;
@@ -40,8 +41,9 @@ public:
     void SetLayoutPath(const wxString& strPath) { m_strLayoutPath = strPath; }
 
     // Creates the toolbars of the layout (the built-in one when the file cannot be read),
-    // then completes the submenu. Old toolbars must be gone; the panes come after.
-    void BuildToolbars();
+    // then completes the submenu. Old toolbars must be gone; the panes come after. With
+    // a layout read already, that one.
+    void BuildToolbars(const stLayoutDocument* pLayout = nullptr);
     void AddToolbarPanes();
     void FitToolbarPanes();
     // Carries out a pending rebuild (maps reloaded, every toolbar replaced), then fits.

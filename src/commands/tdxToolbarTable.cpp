@@ -13,7 +13,7 @@ namespace {
 
 void Report(const char* pText)
 {
-    ShowCommandMessage(wxGetTranslation(pText), wxGetTranslation("Message"));
+    ShowCommandMessage(wxGetTranslation(pText), wxGetTranslation("Tandemix Mevo"));
 }
 
 bool IsStandardLabel(const wxString& strLabel)
@@ -65,6 +65,12 @@ void tdxToolbarTable::WithLayoutFile(const wxString& strPath, Read read)
     }
     if (xmlNode* start = SecondRootChild(doc.get()))
         read(start);
+}
+
+void tdxToolbarTable::LoadMenuToolFile(const stLayoutDocument& layout)
+{
+    if (xmlNode* start = layout.m_doc ? SecondRootChild(layout.m_doc.get()) : nullptr)
+        ReadToolbarItems(start);
 }
 
 void tdxToolbarTable::LoadMenuToolFile(const wxString& strPath)

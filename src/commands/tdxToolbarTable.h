@@ -14,6 +14,7 @@
 #include <vector>
 
 class tdxCommandMaps;
+struct stLayoutDocument;
 
 class tdxToolbarTable {
 public:
@@ -32,6 +33,8 @@ public:
     // serve. Another file that does not parse, has no root or a wrong root is reported
     // ("Document not parsed successfully.", "empty document", "Quit program?").
     void LoadMenuToolFile(const wxString& strPath = wxString());
+    // The user's file as read already (the document the toolbars were built from).
+    void LoadMenuToolFile(const stLayoutDocument& layout);
     void ReadToolbarItems(xmlNode* start);
 
     void AssignToolbarTable(const tdxToolbarTable& other) { m_entries = other.m_entries; }

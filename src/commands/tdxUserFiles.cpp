@@ -1,7 +1,6 @@
 #include "commands/tdxUserFiles.h"
 
 #include "commands/tdxConfigFiles.h"
-#include "commands/tdxLayoutFiles.h"
 
 #include <wx/intl.h>
 
@@ -16,63 +15,106 @@ struct stReplaced {
     wxString m_strBackup;
 };
 
-// Why a file must be replaced at start-up; empty when it stays.
-wxString ReplacementReason(const wxString& strPath, const tdxLayoutKind* pKind, int nStored, int nCurrent)
+struct stUnwritten {
+    wxString m_strPath;
+    wxString m_strWhy;
+};
+
+struct stFindings {
+    std::vector<stReplaced> m_replaced;
+    std::vector<stUnwritten> m_unwritten;
+};
+
+// Why a file must be replaced at start-up; empty when it stays. The file is read and
+// parsed once; what was read goes to read, for the readers that come after.
+wxString ReplacementReason(const wxString& strPath, const tdxLayoutKind* pKind, int nStored, int nCurrent,
+                           stXmlFileRead& read)
 {
     wxString why;
-    if (CheckXmlFileState(strPath, kXmlFilesVersion, &why) != tdxXmlFileState::CURRENT)
+    if (CheckXmlFileState(strPath, kXmlFilesVersion, &why, &read) != tdxXmlFileState::CURRENT)
         return why;
-    if (pKind) {
-        tdxXmlDocPtr doc = ParseXmlFile(strPath, &why);
-        why = doc ? LayoutProblem(*pKind, doc.get()) : why;
-        if (!why.empty())
+    if (pKind)
+        if (why = LayoutProblem(*pKind, read.m_doc.get()); !why.empty())
             return why;
-    }
     if (nStored != nCurrent)
         return wxString::Format(wxGetTranslation("the settings record another version of it (%d, not %d)"), nStored,
                                 nCurrent);
     return wxString();
 }
 
-void Check(const wxString& strPath, const tdxLayoutKind* pKind, int& nStored, int nCurrent,
-           const std::function<bool(wxString*)>& write, std::vector<stReplaced>& replaced)
+// The writer of a file's built-in form: true when written; else why not in *pWhy.
+using tdxWriter = std::function<bool(wxString* pBackup, wxString* pWhy)>;
+
+// Checks one file and replaces it when it cannot stay. For a layout file, the document
+// its readers get: the user's as parsed, or the built-in one (also when the write failed).
+tdxLayoutPtr Check(const wxString& strPath, const tdxLayoutKind* pKind, int& nStored, int nCurrent,
+                   const tdxWriter& write, stFindings& findings)
 {
-    const wxString why = ReplacementReason(strPath, pKind, nStored, nCurrent);
-    if (!why.empty()) {
-        wxString backup;
-        // The writers report their own failures; the version is recorded all the same. A
-        // missing file, or one that held the built-in bytes already, leaves no backup.
-        if (write(&backup) && !backup.empty())
-            replaced.push_back({strPath, why, backup});
-    }
+    stXmlFileRead read;
+    const wxString why = ReplacementReason(strPath, pKind, nStored, nCurrent, read);
+    // The version is recorded whatever happens, so a failed write is not retried at once.
     nStored = nCurrent;
+    if (why.empty()) {
+        if (!pKind)
+            return nullptr;
+        auto layout = std::make_shared<stLayoutDocument>();
+        layout->m_doc = std::move(read.m_doc);
+        layout->m_strText = std::move(read.m_strText);
+        return layout;
+    }
+    wxString backup;
+    wxString failure;
+    if (write(&backup, &failure)) {
+        // A missing file, or one that held the built-in bytes already, leaves no backup.
+        if (!backup.empty())
+            findings.m_replaced.push_back({strPath, why, backup});
+    } else {
+        findings.m_unwritten.push_back({strPath, failure});
+    }
+    return pKind ? std::make_shared<stLayoutDocument>(BuiltInLayoutDocument(*pKind, why)) : nullptr;
 }
 
-void Tell(const std::vector<stReplaced>& replaced)
+// One message for the whole check: what was replaced, and what could not be written.
+void Tell(const stFindings& findings)
 {
-    if (replaced.empty())
-        return;
-    wxString text = wxGetTranslation("These settings files could not be used and were replaced by the built-in ones:");
-    for (const stReplaced& file : replaced)
-        text += "\n\n" + file.m_strPath + "\n" + wxString::Format(wxGetTranslation("Why: %s."), file.m_strWhy) + "\n"
-              + wxString::Format(wxGetTranslation("Your file is kept as %s"), file.m_strBackup);
-    ShowCommandMessage(text, wxGetTranslation("Tandemix Mevo"));
+    wxString text;
+    if (!findings.m_replaced.empty()) {
+        text = wxGetTranslation("These settings files could not be used and were replaced by the built-in ones:");
+        for (const stReplaced& file : findings.m_replaced)
+            text += "\n\n" + file.m_strPath + "\n" + wxString::Format(wxGetTranslation("Why: %s."), file.m_strWhy) +
+                    "\n" + wxString::Format(wxGetTranslation("Your file is kept as %s"), file.m_strBackup);
+    }
+    if (!findings.m_unwritten.empty()) {
+        if (!text.empty())
+            text += "\n\n";
+        text += wxGetTranslation("Error in writing XML !!!");
+        for (const stUnwritten& file : findings.m_unwritten)
+            text += "\n\n" + file.m_strPath + ": " + file.m_strWhy;
+        text += "\n\n" + wxGetTranslation("The built-in menus, toolbars and keys are used instead.");
+    }
+    if (!text.empty())
+        ShowCommandMessage(text, wxGetTranslation("Tandemix Mevo"));
 }
 
 } // namespace
 
-void RefreshUserFiles(stUserFileVersions& versions)
+stStartupLayouts RefreshUserFiles(stUserFileVersions& versions)
 {
-    std::vector<stReplaced> replaced;
+    stFindings findings;
+    stStartupLayouts layouts;
     const tdxLayoutKind menu = tdxLayoutKind::MENU;
     const tdxLayoutKind tool = tdxLayoutKind::TOOL;
     Check(GetCommandsConfigPath(), nullptr, versions.m_nCommands, kCommandsFileVersion,
-          [](wxString* pBackup) { return tdxCommandsXMLWriter::WriteAndReport(wxString(), pBackup); }, replaced);
-    Check(GetMenuConfigPath(), &menu, versions.m_nMenu, kMenuFileVersion,
-          [](wxString* pBackup) { return WriteDefaultMenuConfigFile(pBackup); }, replaced);
-    Check(GetToolConfigPath(), &tool, versions.m_nToolbar, kToolbarFileVersion,
-          [](wxString* pBackup) { return WriteDefaultToolConfigFile(pBackup); }, replaced);
-    Tell(replaced);
+          [](wxString* pBackup, wxString* pWhy) { return tdxCommandsXMLWriter::Write(wxString(), pBackup, pWhy); },
+          findings);
+    layouts.m_menu = Check(GetMenuConfigPath(), &menu, versions.m_nMenu, kMenuFileVersion,
+                           [](wxString* pBackup, wxString* pWhy) { return WriteDefaultMenuConfigFile(pBackup, pWhy); },
+                           findings);
+    layouts.m_tool = Check(GetToolConfigPath(), &tool, versions.m_nToolbar, kToolbarFileVersion,
+                           [](wxString* pBackup, wxString* pWhy) { return WriteDefaultToolConfigFile(pBackup, pWhy); },
+                           findings);
+    Tell(findings);
+    return layouts;
 }
 
 bool IsCurrentXmlFile(const wxString& strPath)

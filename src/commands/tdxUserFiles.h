@@ -4,9 +4,12 @@
 // is of the current version, can serve (tdxLayoutFiles.h) and the settings record its
 // current version; otherwise the built-in one takes its place. Nothing of the user's is
 // lost: a replaced file is first kept as a backup under a name not yet taken, and the user
-// is told once, in one message, which files were replaced, why and where the old ones are.
-// A file that is missing is written without a word; one that cannot be written is reported
-// as a write error. Reads only regular files. GUI thread only.
+// is told once, in one message, which files were replaced, why and where the old ones are,
+// and which could not be written and why (the built-in ones serve then). A file that is
+// missing is written without a word. Each file is read and parsed once; the layout
+// documents go on to the main window. Reads only regular files. GUI thread only.
+#include "commands/tdxLayoutFiles.h"
+
 #include <wx/string.h>
 
 inline constexpr int kCommandsFileVersion = 2200;
@@ -21,7 +24,8 @@ struct stUserFileVersions {
     int m_nToolbar = 0;
 };
 
-void RefreshUserFiles(stUserFileVersions& versions);
+// The menu and toolbar documents the main window is to be built from.
+stStartupLayouts RefreshUserFiles(stUserFileVersions& versions);
 
 // Whether a file exists, parses and its root names version "2.2.2.0" (the root's name is
 // not looked at). Never changes the file.

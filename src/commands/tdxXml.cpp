@@ -37,6 +37,58 @@ bool IsUtf8(const std::string& bytes)
     return !bytes.empty() && !wxString::FromUTF8(bytes.data(), bytes.size()).empty();
 }
 
+// The length of the UTF-8 sequence at i (no overlong form, no surrogate, nothing past
+// U+10FFFF), or 0 where the bytes are none.
+size_t Utf8SequenceAt(const std::string& bytes, size_t i)
+{
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size() || byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+// The text in UTF-8, each byte that is no part of a UTF-8 sequence taken as the
+// ISO-8859-1 letter it is in a hand-edited file ("\xC9" becomes "\xC3\x89"). Empty when
+// every byte was UTF-8 already.
+std::string Latin1Repaired(const std::string& bytes)
+{
+    std::string out;
+    bool repaired = false;
+    for (size_t i = 0; i < bytes.size();) {
+        if (const size_t length = Utf8SequenceAt(bytes, i)) {
+            out.append(bytes, i, length);
+            i += length;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(bytes[i++]);
+        out += static_cast<char>(0xC0 | (b >> 6));
+        out += static_cast<char>(0x80 | (b & 0x3F));
+        repaired = true;
+    }
+    return repaired ? out : std::string();
+}
+
 tdxXmlDocPtr ParseBytes(const std::string& bytes, const char* pEncoding, int options, wxString* pWhy)
 {
     std::unique_ptr<xmlParserCtxt, tdxParserFree> ctxt(xmlNewParserCtxt());
@@ -113,9 +165,15 @@ tdxXmlDocPtr ParseXmlText(const std::string& text, wxString* pWhy)
         return nullptr;
     }
     tdxXmlDocPtr doc = ParseBytes(text, nullptr, kParseOptions, pWhy);
+    if (doc)
+        return doc;
     // UTF-8 text under another declaration: read as what it is.
-    if (!doc && IsUtf8(text))
-        doc = ParseBytes(text, "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC, nullptr);
+    if (IsUtf8(text))
+        return ParseBytes(text, "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC, nullptr);
+    // Bytes that are no UTF-8: a letter typed in another encoding. Read as ISO-8859-1;
+    // a document that still does not parse is refused for what is wrong with it then.
+    if (const std::string repaired = Latin1Repaired(text); !repaired.empty())
+        return ParseBytes(repaired, "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC, pWhy);
     return doc;
 }
 

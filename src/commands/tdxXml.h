@@ -6,7 +6,8 @@
 // Only regular files are read (a folder in a file's place reads as an error, not as an
 // empty file). A document whose bytes are UTF-8 text is read even where its declaration
 // names another encoding, as "ASCII": the program writes its files so, and a user who
-// types an accented letter into one writes UTF-8.
+// types an accented letter into one writes UTF-8, or a byte of another encoding, which is
+// read as the ISO-8859-1 letter it stands for.
 #include <wx/string.h>
 
 #include <libxml/tree.h>
@@ -18,6 +19,12 @@ struct tdxXmlDocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 using tdxXmlDocPtr = std::unique_ptr<xmlDoc, tdxXmlDocFree>;
+
+// A file's bytes and the document parsed from them (null when they do not parse).
+struct stXmlFileRead {
+    std::string m_strText;
+    tdxXmlDocPtr m_doc;
+};
 
 // What a read of a file found.
 enum class tdxFileRead { READ, MISSING, NOT_REGULAR, FAILED };

@@ -3,6 +3,9 @@
 #include "dialogs/tdxAboutLinks.h"
 
 #include <wx/hyperlink.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -107,6 +110,7 @@ void dlgAbout::CreateControls()
     links->Add(editor, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     m_pVersionText->Bind(wxEVT_SIZE, &dlgAbout::OnVersionTextSize, this);
+    Bind(wxEVT_HYPERLINK, &dlgAbout::OnLink, this);
     m_pVersionText->SetLabelText(wxGetTranslation(tdxabout::kVersionLabel));
     m_pDescriptionText->SetLabelText(wxGetTranslation(tdxabout::kDescription));
     m_pDescriptionText->Wrap(kDescriptionWrap);
@@ -116,6 +120,29 @@ void dlgAbout::OnVersionTextSize(wxSizeEvent& event)
 {
     Fit();
     event.Skip();
+}
+
+void dlgAbout::OnLink(wxHyperlinkEvent& event)
+{
+    const wxString url = event.GetURL();
+    bool opened = false;
+    if (m_fnOpenLink) {
+        opened = m_fnOpenLink(url);
+    } else {
+        // The library's own failure box would be titled by the program's file name.
+        wxLogNull quiet;
+        opened = wxLaunchDefaultBrowser(url);
+    }
+    if (opened)
+        return;
+    const wxString text = wxString::Format(wxGetTranslation(L"The link could not be opened: no program of this "
+                                                            L"system opens %s"),
+                                           url);
+    const wxString caption = wxGetTranslation(L"Tandemix Mevo");
+    if (m_fnMessage)
+        m_fnMessage(text, caption);
+    else
+        wxMessageBox(text, caption, wxOK | wxICON_ERROR, this);
 }
 
 void tdxShowAbout(wxWindow* parent)

@@ -6,6 +6,9 @@
 
 #include <wx/bitmap.h>
 
+#include <functional>
+
+class wxHyperlinkEvent;
 class wxSizeEvent;
 class wxStaticText;
 
@@ -29,13 +32,23 @@ public:
     // The label with its "%s" replaced by the version, taken as text, never as a format.
     static wxString FillVersion(const wxString& label);
 
+    // A link is opened by the system's browser or mail program; where none opens it the
+    // box says so (the default shows a message box over the About box; tests set their own).
+    using tdxLinkOpener = std::function<bool(const wxString& url)>;
+    using tdxMessageSink = std::function<void(const wxString& text, const wxString& caption)>;
+    void SetLinkOpener(tdxLinkOpener opener) { m_fnOpenLink = std::move(opener); }
+    void SetMessageSink(tdxMessageSink sink) { m_fnMessage = std::move(sink); }
+
 private:
     void Init();
     void CreateControls();
     void OnVersionTextSize(wxSizeEvent& event);
+    void OnLink(wxHyperlinkEvent& event);
 
     wxStaticText* m_pVersionText = nullptr;
     wxStaticText* m_pDescriptionText = nullptr;
+    tdxLinkOpener m_fnOpenLink;
+    tdxMessageSink m_fnMessage;
 
     wxDECLARE_DYNAMIC_CLASS(dlgAbout);
 };

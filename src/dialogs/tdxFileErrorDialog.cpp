@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -17,7 +18,12 @@ wxIMPLEMENT_DYNAMIC_CLASS(tdxFileErrorDialog, wxDialog);
 namespace {
 constexpr wxWindowID kCheckId = 10001;
 constexpr int kIconSize = 34;
-constexpr int kMaxPathLines = 12;
+// The box's icon column, margins and buttons around the path, in pixels; the least room a
+// path line gets, and the least number of lines.
+constexpr int kBoxMargins = 200;
+constexpr int kBoxRest = 250;
+constexpr int kMinPathRoom = 300;
+constexpr int kMinPathLines = 12;
 } // namespace
 
 tdxFileErrorDialog::tdxFileErrorDialog()
@@ -102,8 +108,14 @@ bool tdxFileErrorDialog::Create(wxWindow* parent, wxWindowID id, const wxString&
 
 wxString tdxFileErrorDialog::ShownPath(const wxString& text) const
 {
-    const int room = tdxdlg::DisplayWidthFor(this) - 200;
-    return tdxdlg::BreakToWidth(text, std::max(room, 200), kMaxPathLines, this);
+    // The path is shown whole, broken into lines no wider than the window the box stands
+    // over (so the box never reaches past it) and the display; as many lines as the
+    // display holds.
+    int room = tdxdlg::DisplayWidthFor(this) - kBoxMargins;
+    if (const wxWindow* over = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr)
+        room = std::min(room, over->GetSize().x - kBoxMargins);
+    const int lines = (tdxdlg::DisplayHeightFor(this) - kBoxRest) / std::max(1, GetCharHeight());
+    return tdxdlg::BreakToWidth(text, std::max(room, kMinPathRoom), std::max(lines, kMinPathLines), this);
 }
 
 void tdxFileErrorDialog::CreateControls()

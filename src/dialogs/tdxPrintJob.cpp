@@ -22,8 +22,37 @@ GtkPrintOperation* RunningJob(const wxPrintData& data)
     return native ? native->GetPrintJob() : nullptr;
 }
 
+// The toolkit asks a print operation for its own part of the dialog as it makes the dialog:
+// the last moment before printing at which it still reads whether to show its progress.
+gboolean ShowJobProgress(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    if (count > 0 && G_VALUE_HOLDS_OBJECT(&values[0]))
+        if (GObject* object = G_OBJECT(g_value_get_object(&values[0])); object && GTK_IS_PRINT_OPERATION(object))
+            gtk_print_operation_set_show_progress(GTK_PRINT_OPERATION(object), TRUE);
+    return TRUE; // stays for every job while the object lives
+}
+
 } // namespace
 #endif
+
+tdxJobProgress::tdxJobProgress()
+{
+#if defined(__WXGTK__)
+    gpointer type = g_type_class_ref(GTK_TYPE_PRINT_OPERATION); // its signals exist from here
+    m_nSignal = g_signal_lookup("create-custom-widget", GTK_TYPE_PRINT_OPERATION);
+    if (m_nSignal)
+        m_nHook = g_signal_add_emission_hook(m_nSignal, 0, ShowJobProgress, nullptr, nullptr);
+    g_type_class_unref(type);
+#endif
+}
+
+tdxJobProgress::~tdxJobProgress()
+{
+#if defined(__WXGTK__)
+    if (m_nHook)
+        g_signal_remove_emission_hook(m_nSignal, m_nHook);
+#endif
+}
 
 bool GetJobChoice(const wxPrintData& data, int lastPage, stJobChoice& choice)
 {

@@ -328,6 +328,8 @@ void tdxPrintout::PrintHeader(wxDC& dc)
     const wxString date = FillNumbers(wxGetTranslation(wxS("%d/%d/%d")),
                                       {now.GetMonth() + 1, now.GetDay(), now.GetYear()});
     static const wchar_t* const tags[] = {L"[ 1 ] ", L"[ 2 ] ", L"[ 3 ] "};
+    // A long path is cut at the right margin, as the rows are.
+    wxDCClipper clip(dc, wxRect(wxPoint(x, 0), wxPoint(int(m_dRight), y + HeaderLines() * charH)));
     for (int i = 1; i <= HeaderLines(); ++i) {
         const wxString line = wxGetTranslation(tags[i - 1]) + page->GetFilePath(i) + wxS(" ") + date +
                               wxS(" ") + now.Format(wxS("%X"));
@@ -354,6 +356,8 @@ void tdxPrintout::PrintBody(wxDC& dc)
         return;
     dc.SetPen(*wxTRANSPARENT_PEN);
     const wxRect body = GetTextRect(dc);
+    // A row longer than the body is cut at its edge: nothing runs into the margins.
+    wxDCClipper clip(dc, body);
     // Kinds 1 to 3 list the pane's rows as the pane shows them, so only the listing takes
     // rows of the model unmapped.
     tdxPrintColoursScope colours(page, m_nKind == PRINT_RESULT);

@@ -56,6 +56,9 @@ TandemixXApp* tdxGetTandemixApp()
 
 TandemixXApp::TandemixXApp()
 {
+    // The name the library's own boxes carry in their titles (its error and information
+    // messages, the crash report's preview); the program's file name stays its name.
+    SetAppDisplayName(wxGetTranslation("Tandemix Mevo"));
     wxHandleFatalExceptions(true);
     m_strStartupFolder = wxGetCwd() + wxGetTranslation("/");
     tdxapp::InitDefaultColours(m_colours);
@@ -251,28 +254,39 @@ void TandemixXApp::OnFatalException()
 void TandemixXApp::GenerateReport(wxDebugReport::Context context)
 {
     wxDebugReportPreviewStd preview;
-    GenerateReport(context, preview);
+    GenerateReport(context, preview, [](const wxString& text) {
+        wxMessageBox(text, wxGetTranslation("Tandemix Mevo"), wxOK | wxICON_INFORMATION);
+    });
 }
 
-wxString TandemixXApp::GenerateReport(wxDebugReport::Context context, wxDebugReportPreview& preview)
+wxString TandemixXApp::GenerateReport(wxDebugReport::Context context, wxDebugReportPreview& preview,
+                                      const std::function<void(const wxString& text)>& tell)
 {
     auto report = std::make_unique<wxDebugReportCompress>();
     wxString kept;
     if (!report->IsOk()) // its folder could not be made; the library has said why
         return kept;
     report->AddAll(context);
-    if (preview.Show(*report) && report->Process()) {
-        kept = report->GetCompressedFileName();
-        const wxString text = wxString::Format(
-            "Report generated in \"%s\".Please send a copy of this report, along with a description of the "
-            "problem, to %s.",
-            kept, wxString(tdxabout::kMail));
-        // The process ends before a logged message is shown: standard error has it at once.
-        std::fputs((text + wxS("\n")).mb_str(wxConvLibc).data(), stderr);
-        std::fflush(stderr);
+    if (!preview.Show(*report) || !report->Process())
+        return kept;
+    kept = report->GetCompressedFileName();
+    // The folder the files were gathered in goes with the report object; the compressed
+    // file beside it stays.
+    report.reset();
+    const wxString text = wxString::Format(
+        "Report generated in \"%s\".Please send a copy of this report, along with a description of the "
+        "problem, to %s.",
+        kept, wxString(tdxabout::kMail));
+    // The process ends before a logged message is shown: standard error has it at once,
+    // and the box before the process goes.
+    std::fputs((text + wxS("\n")).mb_str(wxConvLibc).data(), stderr);
+    std::fflush(stderr);
+    // Told once: in the box where there is one (a message logged now would come in a second
+    // box, while the box's own loop runs), else to the log.
+    if (tell)
+        tell(text);
+    else
         wxLogMessage(text);
-        report->Reset();
-    }
     return kept;
 }
 
@@ -312,17 +326,18 @@ void TandemixXApp::CreateUserDirs()
             std::exit(1);
         }
     }
-    WriteUserFiles();
+    m_startupLayouts = WriteUserFiles();
 }
 
-void TandemixXApp::WriteUserFiles()
+stStartupLayouts TandemixXApp::WriteUserFiles()
 {
     tdxOptions& options = *tdxOptions::Get();
     stUserFileVersions versions{options.m_nCommandsVersion, options.m_nMenuVersion, options.m_nToolbarVersion};
-    RefreshUserFiles(versions);
+    stStartupLayouts layouts = RefreshUserFiles(versions);
     options.m_nCommandsVersion = versions.m_nCommands;
     options.m_nMenuVersion = versions.m_nMenu;
     options.m_nToolbarVersion = versions.m_nToolbar;
+    return layouts;
 }
 
 bool TandemixXApp::CheckXmlVersion(const wxString& path)

@@ -11,6 +11,7 @@
 #include "app/tdxAppState.h"
 #include "app/tdxColourTable.h"
 #include "app/tdxHistories.h"
+#include "commands/tdxLayoutFiles.h"
 
 #include <wx/app.h>
 #include <wx/debugrpt.h>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TandemixXFrame;
@@ -55,14 +57,22 @@ public:
     void CreateUserDirs();
     // Steps after the folder: commands.xml, MenuConfig.xml and ToolConfig.xml replaced
     // when missing, unusable or of another version (the user's files kept as backups,
-    // commands/tdxUserFiles.h), and the three version options set.
-    static void WriteUserFiles();
+    // commands/tdxUserFiles.h), and the three version options set. Answers the layout
+    // documents the check read.
+    static stStartupLayouts WriteUserFiles();
+    // The layouts of the start-up check, once: the main window is built from them.
+    stStartupLayouts TakeStartupLayouts() { return std::exchange(m_startupLayouts, {}); }
     // Whether the XML file's root says version "2.2.2.0". Never changes the file.
     static bool CheckXmlVersion(const wxString& path);
+    // The crash report: previewed, and when the user accepts, compressed into one file in
+    // the temporary folder (the folder it was gathered in goes), whose place the user is
+    // told in a message box.
     void GenerateReport(wxDebugReport::Context context);
-    // The same with a given preview (tests accept it without a window); answers the kept
-    // report file, empty when none was kept.
-    static wxString GenerateReport(wxDebugReport::Context context, wxDebugReportPreview& preview);
+    // The same with a given preview (tests accept it without a window) and a given way to
+    // tell the report's place (none: standard error only); answers the kept report file,
+    // empty when none was kept.
+    static wxString GenerateReport(wxDebugReport::Context context, wxDebugReportPreview& preview,
+                                   const std::function<void(const wxString& text)>& tell = {});
 
     // The pane layout word of a compare mode: "Vertical" for 3, "Vertical3Mode" for 4,
     // "BinVertical" for 5 and 6; 1 for any other mode. (Named apart from the two-way and
@@ -185,6 +195,7 @@ private:
     int m_nBottomSync = 1;
     int m_nMergeButtons = 0;
     bool m_bFirstRun = false;
+    stStartupLayouts m_startupLayouts;
     int m_nVertical3 = 1;
     int m_nVertical = 1;
     int m_nBinVertical = 1;

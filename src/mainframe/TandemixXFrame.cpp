@@ -3,12 +3,14 @@
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxFrameIds.h"
 #include "mainframe/tdxRemoteHost.h"
+#include "mainframe/tdxStoredLayout.h"
 #include "app/tdxFirstShow.h"
 #include "app/tdxCompareModes.h"
 #include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"
+#include "commands/tdxLayoutFiles.h"
 #include "commands/tdxMenuBarBuilder.h"
 #include "dialogs/dlgAbout.h"
 #include "dialogs/tdxDialogs.h"
@@ -129,11 +131,12 @@ TandemixXFrame* FindMainFrame()
 }
 
 TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWindowID nId)
-    : wxAuiMDIParentFrame(pParent, nId, strTitle, wxDefaultPosition, wxSize(800, 600),
-                          wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "frame"),
-      m_timer(this, ID_TIMER), m_closeRetry(this, ID_CLOSE_RETRY),
-      m_placing(this, ID_PLACING)
+    : m_timer(this, ID_TIMER), m_closeRetry(this, ID_CLOSE_RETRY), m_placing(this, ID_PLACING)
 {
+    // Made here rather than by the base's constructor, so that the notebook it makes is
+    // this window's own (OnCreateClient).
+    Create(pParent, nId, strTitle, wxDefaultPosition, wxSize(800, 600),
+           wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "frame");
     g_pMainFrame.store(this, std::memory_order_release);
     tdxSetMainWindowLink(this);
     tdxOptions& options = *tdxOptions::Get();
@@ -161,15 +164,23 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     if (options.m_nKeyMapMode == -1)
         options.m_nKeyMapMode = 0;
 
-    // Commands, menus and toolbars.
+    // Commands, menus and toolbars, each layout parsed once: as the start-up check read
+    // it, or read here when the window is made without one.
+    stStartupLayouts layouts;
+    if (TandemixXApp* app = tdxGetTandemixApp())
+        layouts = app->TakeStartupLayouts();
+    if (!layouts.m_menu)
+        layouts.m_menu = std::make_shared<stLayoutDocument>(ReadLayoutDocument(tdxLayoutKind::MENU));
+    if (!layouts.m_tool)
+        layouts.m_tool = std::make_shared<stLayoutDocument>(ReadLayoutDocument(tdxLayoutKind::TOOL));
     m_maps.LoadCommands();
-    BuildMenuBarFromMaps();
+    BuildMenuBarFromMaps(layouts.m_menu.get());
     m_pToolbars = std::make_unique<tdxToolbarSet>(this, m_pAuiManager.get(), &m_maps);
     m_pToolbars->SetToolbarMode(options.m_nToolbarMode);
     m_pToolbars->SetMenuBar(m_pMenuBar);
     m_pToolbars->SetPageProbe([this] { return GetActiveComparePage() != nullptr; });
-    m_pToolbars->BuildToolbars();
-    m_menuBlocks.Read();
+    m_pToolbars->BuildToolbars(layouts.m_tool.get());
+    m_menuBlocks.Read(*layouts.m_menu);
     m_pToolbars->AddToolbarPanes();
 
     // The stored rectangle; a coordinate of -1 leaves the window manager's.
@@ -193,13 +204,10 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     // Sessions of a hand-edited list are not restored; the list only moves the Mode tick.
     if (!m_aSessionEntries.empty())
         CheckModeItem(5);
-    if (!options.m_strFramesPerspective.empty()) {
-        wxLogNull quiet; // a foreign text leaves the layout as built
-        m_pAuiManager->LoadPerspective(options.m_strFramesPerspective, true);
-    }
+    LoadStoredLayout();
     m_maps.BuildMenuGroupIndex();
     m_pToolbarTable = std::make_unique<tdxToolbarTable>(m_maps);
-    m_pToolbarTable->LoadMenuToolFile();
+    m_pToolbarTable->LoadMenuToolFile(*layouts.m_tool);
     BuildStatusBar();
     m_pToolbars->BuildToolbarsMenu();
 
@@ -247,6 +255,43 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     Bind(wxEVT_MENU, &TandemixXFrame::OnCommandEvent, this);
     Bind(wxEVT_UPDATE_UI, &TandemixXFrame::OnUpdateUI, this);
     CreateRemoteHost();
+}
+
+namespace {
+
+// The session notebook: a tab holds a page's title with long names cut, the title whole in
+// the tab's tip.
+class tdxSessionNotebook : public wxAuiMDIClientWindow {
+public:
+    explicit tdxSessionNotebook(wxAuiMDIParentFrame* parent) : wxAuiMDIClientWindow(parent) {}
+    bool SetPageText(size_t page, const wxString& text) override
+    {
+        const wxString shown = TandemixXFrame::TabText(text);
+        SetPageToolTip(page, shown == text ? wxString() : text);
+        return wxAuiMDIClientWindow::SetPageText(page, shown);
+    }
+};
+
+} // namespace
+
+wxAuiMDIClientWindow* TandemixXFrame::OnCreateClient()
+{
+    return new tdxSessionNotebook(this);
+}
+
+wxString TandemixXFrame::TabText(const wxString& strTitle)
+{
+    constexpr size_t kHead = kTabNameChars / 2 - 1; // then "..." and the end of the name
+    constexpr size_t kTail = kTabNameChars - kHead - 3;
+    const wxArrayString names = wxSplit(strTitle, '|', '\0');
+    wxString text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i)
+            text += '|';
+        const wxString& name = names[i];
+        text += name.length() <= kTabNameChars ? name : name.Left(kHead) + "..." + name.Right(kTail);
+    }
+    return text;
 }
 
 bool TandemixXFrame::Show(bool show)
@@ -301,7 +346,7 @@ void TandemixXFrame::ShowAbout(wxWindow* pParent)
     about.ShowModal();
 }
 
-void TandemixXFrame::BuildMenuBarFromMaps()
+void TandemixXFrame::BuildMenuBarFromMaps(const stLayoutDocument* pLayout)
 {
     ForgetMenuState();
     // A layout without Preferences gets it at the end of its Edit menu.
@@ -321,7 +366,9 @@ void TandemixXFrame::BuildMenuBarFromMaps()
     output.m_strMenuTitle = tdxTr("View");
     output.m_nAfterId = ID_VIEW_ACTIVE_LINE_WINDOW;
     output.m_aIDNames = {wxS("ID_VIEW_OUTPUT_WINDOW")};
-    m_pMenuBar = BuildMenuBar(m_maps, tdxOptions::Get()->m_nKeyMapMode, {preferences, remote, output});
+    const int scheme = tdxOptions::Get()->m_nKeyMapMode;
+    m_pMenuBar = pLayout ? BuildMenuBar(m_maps, scheme, *pLayout, {preferences, remote, output})
+                         : BuildMenuBar(m_maps, scheme, {preferences, remote, output});
     SetMenuBar(m_pMenuBar);
     InstallCommandKeys();
     LookUpCachedMenuItems();
@@ -568,6 +615,40 @@ bool TandemixXFrame::SaveOptionsFiles(tdxOptions* pOptions)
     ShowMessage(wxString::Format(tdxTr("The options could not be written to %s."), pOptions->LastSaveError()),
                 tdxTr("Tandemix Mevo"), wxOK | wxICON_ERROR);
     return false;
+}
+
+void TandemixXFrame::LoadStoredLayout()
+{
+    tdxOptions& options = *tdxOptions::Get();
+    const wxString layout = options.m_strFramesPerspective;
+    if (layout.empty())
+        return;
+    wxAuiPaneInfoArray& panes = m_pAuiManager->GetAllPanes();
+    std::set<wxString> names;
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        names.insert(panes.Item(i).name);
+    const stStoredLayoutCheck check = CheckStoredLayout(layout, names);
+    if (!check.m_bUsable) {
+        // The built layout is what the next close stores: the damage does not come back.
+        options.m_strFramesPerspective.clear();
+        const wxString text = wxString::Format(tdxTr("The window layout stored in %s could not be used; the "
+                                                     "built-in layout takes its place.\n\nWhy: %s."),
+                                               g_strVolatileConfigFile, check.m_strWhy);
+        // Told as the other settings files are, once the window it speaks of is on screen.
+        CallWhenShown([text] { ShowCommandMessage(text, tdxTr("Tandemix Mevo")); });
+        return;
+    }
+    // The manager hides every pane the layout does not name: a toolbar added to the layout
+    // file since keeps the state it was built with.
+    std::vector<wxAuiPaneInfo> unnamed;
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (!check.m_names.count(panes.Item(i).name))
+            unnamed.push_back(panes.Item(i));
+    m_pAuiManager->LoadPerspective(layout, false);
+    for (const wxAuiPaneInfo& built : unnamed)
+        if (wxAuiPaneInfo& pane = m_pAuiManager->GetPane(built.window); pane.IsOk())
+            pane.SafeSet(built);
+    m_pAuiManager->Update();
 }
 
 void TandemixXFrame::SaveLayout()

@@ -74,6 +74,12 @@ public:
     TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWindowID nId);
     ~TandemixXFrame() override;
     bool Show(bool show = true) override;
+    // The session notebook, whose tabs show long file names shortened (whole in their tips).
+    wxAuiMDIClientWindow* OnCreateClient() override;
+    // A tab's text for a page title: each name of it ("|" between them) cut in its middle
+    // to kTabNameChars characters.
+    static constexpr size_t kTabNameChars = 40;
+    static wxString TabText(const wxString& strTitle);
 
     // Hooks of the dialogs and icons that the window layers call; installed once.
     static void InstallServices();
@@ -263,7 +269,8 @@ private:
     wxMenuItem* m_pOptionsEntries[3] = {nullptr, nullptr, nullptr}; // taken out by RearrangeOptionsMenu
     bool m_bReshapePending = false;
 
-    void BuildMenuBarFromMaps();
+    // From the given menu layout, else from the user's file as it is now.
+    void BuildMenuBarFromMaps(const stLayoutDocument* pLayout = nullptr);
     void InstallCommandKeys();
     void BuildOutputPane();
     void BuildStatusBar();
@@ -272,6 +279,9 @@ private:
     // of the progress row would cut them off.
     void FitStatusFields();
     void SaveLayout();
+    // The stored layout over the built one, when it parses whole and names only the
+    // window's panes; else it is dropped, and the user told once the window shows.
+    void LoadStoredLayout();
     void LookUpCachedMenuItems();
     void InitFolderCompareTools();
     // A session tab's menu, offered beside the commands and bound to nothing: its Rename,
@@ -383,6 +393,8 @@ private:
     std::function<bool()> m_fnPrinterProbe;
     std::unique_ptr<wxPrintData> m_pPrintData;
     std::unique_ptr<wxPageSetupDialogData> m_pPageSetupData;
+    // The settings of the print job running now (its printer's), or null.
+    const wxPrintData* m_pRunningPrint = nullptr;
 };
 
 // The main window, made on the first call (GUI thread); null once it is destroyed.

@@ -157,9 +157,18 @@ void TandemixXFrame::PrintPages(int nKind)
         tdxprint::CancelJob(job);
         return false;
     });
-    if (printer.Print(this, &printout, true)) {
-        // What the dialog chose carries into the next job (and the next preview).
-        printout.SetPrintData(printer.GetPrintDialogData().GetPrintData());
+    // A long print shows its progress, and can be cancelled there. The toolkit runs the
+    // job in a loop of its own that serves the windows: they stay disabled meanwhile, as
+    // under a dialog, so that nothing closes or changes the page that is being printed.
+    const tdxprint::tdxJobProgress progress;
+    const wxWindowDisabler disabler;
+    m_pRunningPrint = &printer.GetPrintDialogData().GetPrintData();
+    const bool printed = printer.Print(this, &printout, true);
+    m_pRunningPrint = nullptr;
+    if (printed) {
+        // The window's settings take what the dialog chose. They carry into the next job and
+        // preview only while "Restore Printer Settings" is off: with it on, each of them
+        // starts again from the options (LoadPrintSettings).
         if (!m_pPrintData)
             m_pPrintData = std::make_unique<wxPrintData>();
         *m_pPrintData = printer.GetPrintDialogData().GetPrintData();

@@ -9,6 +9,7 @@
 #include "app/tdxCompareModes.h"
 #include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
+#include "dialogs/tdxPrintJob.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "engine/support/tdxProgress.h"
@@ -236,6 +237,16 @@ void TandemixXFrame::OnLayoutCommand(wxCommandEvent& event)
 
 void TandemixXFrame::OnClose(wxCloseEvent& event)
 {
+    // A close asked for while a print job runs (the end signal's exit) stops the job, which
+    // then leaves no file, and is tried again once the job has returned.
+    if (m_pRunningPrint) {
+        tdxprint::CancelJob(*m_pRunningPrint);
+        if (event.CanVeto()) {
+            event.Veto();
+            m_closeRetry.StartOnce(kCloseRetryMs);
+            return;
+        }
+    }
     wxAuiMDIClientWindow* notebook = GetClientWindow();
     std::vector<tdMDIChildFrame*> pages;
     const size_t count = notebook ? notebook->GetPageCount() : 0;

@@ -252,7 +252,6 @@ TEST_F(CommandMaps, BadFilesLeaveTheTableValues)
         "",
         "garbage <<<",
         std::string("\x00\x01\x02\xff\xfe", 5),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMMANDS><CommandItem Name=\"ID_VIEW_GO\" CustomLabel=\"\xe9\"/></COMMANDS>",
         "<COMMANDS><CommandItem Name=\"ID_VIEW_GO\" CustomLabel=\"x\"></COMMANDS>", // not well-formed
         "<!DOCTYPE c SYSTEM \"http://127.0.0.1:9/x.dtd\"><COMMANDS/>",
     };
@@ -262,6 +261,12 @@ TEST_F(CommandMaps, BadFilesLeaveTheTableValues)
         EXPECT_EQ(Menu(maps, "ID_VIEW_GO").m_strCustomLabel, "") << input.substr(0, 40);
         EXPECT_EQ(Menu(maps, "ID_FILE_SAVE_RESULT").m_strCustomLabel, "Save Result...");
     }
+    // A byte that is no UTF-8 is the ISO-8859-1 letter it stands for; the rest of the file
+    // counts as it stands.
+    const tdxCommandMaps latin1 = Load("<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMMANDS><CommandItem Name=\"ID_VIEW_GO\" "
+                                       "CustomShortcut=\"F9::::\" CustomLabel=\"D\xe9marrer \xc3\xa0\"/></COMMANDS>");
+    EXPECT_EQ(Menu(latin1, "ID_VIEW_GO").m_strCustomLabel, wxString::FromUTF8("D\xc3\xa9marrer \xc3\xa0"));
+    EXPECT_EQ(Menu(latin1, "ID_VIEW_GO").m_strCustomShortcuts, "F9::::");
     // A wrong root plays no part, and a long flat file is read to its end.
     EXPECT_EQ(Menu(Load("<ROOT><X Name=\"ID_VIEW_GO\" CustomLabel=\"Go\"/></ROOT>"), "ID_VIEW_GO").m_strCustomLabel, "Go");
     EXPECT_EQ(Menu(Load(wide), "ID_VIEW_GO").m_strCustomLabel, "Go!");

@@ -112,7 +112,7 @@ TEST_F(ConfigFiles, FailedWritesReportOnceAndKeepTheOldFile)
     { tdxCommandsXMLWriter writer; }
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].m_text, "Error in writing XML !!!\n\n" + Config("commands.xml") + ": it is not a regular file");
-    EXPECT_EQ(m_messages[0].m_caption, "Message");
+    EXPECT_EQ(m_messages[0].m_caption, "Tandemix Mevo");
     EXPECT_TRUE(fs::is_directory(Config("commands.xml")));
     // Only regular files are copied: no empty backup stands for the folder.
     EXPECT_FALSE(fs::exists(Config("commands.xml.bak")));
@@ -134,15 +134,21 @@ TEST_F(ConfigFiles, StateCheckTellsWhatStartUpReplaces)
         {"", tdxXmlFileState::DAMAGED},
         {"garbage", tdxXmlFileState::DAMAGED},
         {"<?xml version=\"1.0\"?>", tdxXmlFileState::DAMAGED},
-        // The program declares "ASCII"; a user typing an accented letter writes UTF-8.
+        // The program declares "ASCII"; a user typing an accented letter writes UTF-8, or
+        // a byte of another encoding, read as ISO-8859-1.
         {"<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<C version=\"2.2.2.0\" L=\"\xC3\xA9\"/>", tdxXmlFileState::CURRENT},
-        {"<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<C version=\"2.2.2.0\" L=\"\xE9\"/>", tdxXmlFileState::DAMAGED},
+        {"<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<C version=\"2.2.2.0\" L=\"\xE9\"/>", tdxXmlFileState::CURRENT},
+        {"<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<C version=\"2.2.2.0\" L=\"\xE9\">", tdxXmlFileState::DAMAGED},
     };
     for (const Case& c : cases) {
         WriteConfig("MenuConfig.xml", c.bytes);
         EXPECT_EQ(CheckXmlFileState(GetMenuConfigPath()), c.state) << c.bytes;
         EXPECT_EQ(Read(Config("MenuConfig.xml")), c.bytes); // read only
     }
+    // What is wrong is named, not what the foreign byte made the parser see.
+    wxString why;
+    EXPECT_EQ(CheckXmlFileState(GetMenuConfigPath(), kXmlFilesVersion, &why), tdxXmlFileState::DAMAGED);
+    EXPECT_EQ(why, "it is not well-formed XML (line 2: Premature end of data in tag C line 2)");
     EXPECT_EQ(CheckXmlFileState(GetToolConfigPath()), tdxXmlFileState::MISSING);
     fs::create_directory(Config("ToolConfig.xml"));
     EXPECT_EQ(CheckXmlFileState(GetToolConfigPath()), tdxXmlFileState::NOT_REGULAR);

@@ -99,7 +99,7 @@ TEST_F(ToolbarTable, OtherFilesReportBadFilesAndLeaveTheTable)
         if (c.message) {
             ASSERT_EQ(m_messages.size(), 1u) << c.bytes;
             EXPECT_EQ(m_messages[0].m_text, c.message);
-            EXPECT_EQ(m_messages[0].m_caption, "Message");
+            EXPECT_EQ(m_messages[0].m_caption, "Tandemix Mevo");
         } else {
             EXPECT_TRUE(m_messages.empty());
         }

@@ -58,6 +58,10 @@ TEST_F(UserFiles, NoStartUpLosesAFileOrABackup)
          Replace(commands, "Name=\"ID_VIEW_GO\" CustomShortcut=\"\" CustomLabel=\"\"",
                  "Name=\"ID_VIEW_GO\" CustomShortcut=\"F9::::\" CustomLabel=\"D\xC3\xA9marrer\""),
          false, nullptr},
+        {"Latin-1 in an ASCII file", "commands.xml",
+         Replace(commands, "Name=\"ID_VIEW_GO\" CustomShortcut=\"\" CustomLabel=\"\"",
+                 "Name=\"ID_VIEW_GO\" CustomShortcut=\"F9::::\" CustomLabel=\"\xC9tat\""),
+         false, nullptr},
         {"an empty menu layout", "MenuConfig.xml", head + "<MenuBar>\n</MenuBar>\n</TDX_MENU_TOOL>\n", true,
          "its menu bar holds no menus"},
         {"a wrong root element", "ToolConfig.xml", Replace(Replace(tool, "<TDX_MENU_TOOL", "<TOOLS"), "</TDX_MENU_TOOL>", "</TOOLS>"),
@@ -80,7 +84,7 @@ TEST_F(UserFiles, NoStartUpLosesAFileOrABackup)
         else
             WriteConfig(c.m_pFile, c.m_bytes);
 
-        RefreshUserFiles(m_versions);
+        const stStartupLayouts layouts = RefreshUserFiles(m_versions);
 
         EXPECT_EQ(Read(Config(std::string(c.m_pFile) + ".bak")), earlier);
         EXPECT_EQ(m_versions.m_nCommands, kCommandsFileVersion);
@@ -111,6 +115,10 @@ TEST_F(UserFiles, NoStartUpLosesAFileOrABackup)
         EXPECT_TRUE(LayoutProblem(tdxLayoutKind::TOOL, ReadLayoutDocument(tdxLayoutKind::TOOL).m_doc.get()).empty());
         EXPECT_FALSE(ReadLayoutDocument(tdxLayoutKind::MENU).m_bBuiltIn);
         EXPECT_FALSE(ReadLayoutDocument(tdxLayoutKind::TOOL).m_bBuiltIn);
+        // The documents the check hands on are what the files hold now.
+        ASSERT_TRUE(layouts.m_menu && layouts.m_tool && layouts.m_menu->m_doc && layouts.m_tool->m_doc);
+        EXPECT_EQ(layouts.m_menu->m_strText, ReadLayoutDocument(tdxLayoutKind::MENU).m_strText);
+        EXPECT_EQ(layouts.m_tool->m_strText, ReadLayoutDocument(tdxLayoutKind::TOOL).m_strText);
     }
     // The accented label of the kept file reaches the maps.
     fs::remove_all(Config("commands.xml"));
@@ -119,6 +127,33 @@ TEST_F(UserFiles, NoStartUpLosesAFileOrABackup)
     maps.LoadCommands();
     EXPECT_EQ(maps.FindMenuCommand("ID_VIEW_GO")->m_strCustomLabel, wxString::FromUTF8("D\xC3\xA9marrer"));
     EXPECT_EQ(maps.FindMenuCommand("ID_VIEW_GO")->m_strCustomShortcuts, "F9::::");
+    WriteConfig("commands.xml", cases[3].m_bytes);
+    maps.LoadCommands();
+    EXPECT_EQ(maps.FindMenuCommand("ID_VIEW_GO")->m_strCustomLabel, wxString::FromUTF8("\xC3\x89tat"));
+}
+
+// Files that cannot be written are all named, each with its reason, in the one message, and
+// the readers get the built-in layouts.
+TEST_F(UserFiles, EveryFileThatCannotBeWrittenIsNamed)
+{
+    fs::create_directory(Config("commands.xml"));
+    fs::create_directory(Config("MenuConfig.xml"));
+    m_versions = {};
+    const stStartupLayouts layouts = RefreshUserFiles(m_versions);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].m_caption, "Tandemix Mevo");
+    const std::string& text = m_messages[0].m_text;
+    EXPECT_NE(text.find("Error in writing XML !!!"), std::string::npos) << text;
+    for (const char* file : {"commands.xml", "MenuConfig.xml"})
+        EXPECT_NE(text.find(Config(file) + ": it is not a regular file"), std::string::npos) << text;
+    EXPECT_NE(text.find("The built-in menus, toolbars and keys are used instead."), std::string::npos) << text;
+    EXPECT_EQ(text.find("ToolConfig.xml"), std::string::npos) << text; // written
+    ASSERT_TRUE(layouts.m_menu && layouts.m_tool);
+    EXPECT_TRUE(layouts.m_menu->m_bBuiltIn);
+    EXPECT_TRUE(LayoutProblem(tdxLayoutKind::MENU, layouts.m_menu->m_doc.get()).empty());
+    EXPECT_EQ(layouts.m_tool->m_strText, DefaultToolConfigText());
+    // The versions are recorded: the next start does not ask again.
+    EXPECT_EQ(m_versions.m_nMenu, kMenuFileVersion);
 }
 
 TEST_F(UserFiles, ForgottenVersionsReplaceEveryFileAndTellOnce)

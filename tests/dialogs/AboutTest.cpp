@@ -7,6 +7,8 @@
 #include <wx/hyperlink.h>
 #include <wx/stattext.h>
 
+#include <vector>
+
 class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override { TDX_NEED_DISPLAY(); }
@@ -44,4 +46,35 @@ TEST_F(AboutTest, EscapeClosesIt)
     dlgAbout about(nullptr, dlgAbout::ID_ABOUT, wxS("About..."), wxDefaultPosition, wxDefaultSize,
                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     EXPECT_EQ(tdxtest::RunModal(about, [&](wxDialog&) { tdxtest::PressEscape(&about); }), wxID_CANCEL);
+}
+
+// A link that no program of the system opens is told in a box titled by the program, with
+// the link; one that opens says nothing.
+TEST_F(AboutTest, ALinkNothingOpensIsToldByTheProgram)
+{
+    dlgAbout about(nullptr, dlgAbout::ID_ABOUT, wxS("About..."), wxDefaultPosition, wxDefaultSize,
+                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    std::vector<wxString> opened, told;
+    bool opens = false;
+    about.SetLinkOpener([&](const wxString& url) {
+        opened.push_back(url);
+        return opens;
+    });
+    about.SetMessageSink([&](const wxString& text, const wxString& caption) { told.push_back(caption + ": " + text); });
+    wxWindow* mail = about.FindWindow(dlgAbout::ID_MAIL_LINK);
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(tdxtest::RunModal(about, [&](wxDialog& dialog) {
+                  tdxtest::Click(mail);
+                  tdxtest::WaitFor([&] { return !told.empty(); }, 5000);
+                  opens = true;
+                  tdxtest::Click(mail);
+                  tdxtest::WaitFor([&] { return opened.size() == 2; }, 5000);
+                  dialog.EndModal(wxID_CANCEL);
+              }),
+              wxID_CANCEL);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], wxS("mailto:support@tandemix.example"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], wxS("Tandemix Mevo: The link could not be opened: no program of this system opens "
+                           "mailto:support@tandemix.example"));
 }

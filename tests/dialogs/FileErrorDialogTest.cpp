@@ -1,4 +1,5 @@
 #include "dialogs/tdxDialogs.h"
+#include "dialogs/tdxDialogText.h"
 #include "dialogs/tdxFileErrorDialog.h"
 
 #include "DialogTestSupport.h"
@@ -11,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -163,6 +165,27 @@ TEST_F(FileErrorDialogTest, PathsAreShownAsTextAndNeverOutgrowTheDisplay)
     EXPECT_LE(d.GetSize().x, display.width);
     EXPECT_LE(d.GetSize().y, display.height);
     EXPECT_TRUE(d.GetPathText()->GetLabelText().StartsWith(wxS("/tmp/a&&b\nline two/")));
+}
+
+// A path wider than the window the box stands over: the box keeps within that window, the
+// path whole in its lines.
+TEST_F(FileErrorDialogTest, ALongPathKeepsTheBoxWithinItsWindow)
+{
+    wxFrame frame(nullptr, wxID_ANY, wxS("main"), wxPoint(100, 80), wxSize(800, 600));
+    frame.Show();
+    tdxtest::WaitFor([&] { return frame.IsShownOnScreen(); }, 5000);
+    wxString path;
+    for (int i = 0; i < 30; ++i)
+        path += wxString::Format("/folder_with_a_long_name_%02d", i);
+    path += "/missing.txt";
+    tdxFileErrorDialog d(&frame, path, wxID_ANY, 1, wxS("Tandemix Error!"), wxDefaultPosition, wxSize(500, 300), kStyle);
+    EXPECT_LE(d.GetSize().x, frame.GetSize().x);
+    wxString shown = d.GetPathText()->GetLabelText();
+    EXPECT_GT(tdxdlg::LineCountOf(shown), 2);
+    shown.Replace("\n", "");
+    EXPECT_EQ(shown, path);
+    const wxRect box = d.GetScreenRect(), over = frame.GetScreenRect();
+    EXPECT_NEAR(box.x + box.width / 2, over.x + over.width / 2, 2);
 }
 
 TEST_F(FileErrorDialogTest, ReturnIsOkAndLeavesTheTickAsItWas)

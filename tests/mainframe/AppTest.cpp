@@ -5,6 +5,7 @@
 
 #include <wx/debugrpt.h>
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <cstdlib>
@@ -54,9 +55,20 @@ TEST(App, CrashReportIsKeptOnlyWhenAccepted)
     tdxtest::TempDir dir;
     tdxtest::ScopedEnv tmp("TMPDIR", dir.path().c_str());
     AcceptingPreview yes;
-    const wxString kept = TandemixXApp::GenerateReport(wxDebugReport::Context_Current, yes);
+    wxArrayString told;
+    const wxString kept = TandemixXApp::GenerateReport(wxDebugReport::Context_Current, yes,
+                                                       [&told](const wxString& text) { told.Add(text); });
     ASSERT_FALSE(kept.empty());
     EXPECT_TRUE(wxFileName::FileExists(kept)) << kept.utf8_string();
+    // The user is told where it is, once; the folder it was gathered in is gone.
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].Find("Report generated in \"" + kept + "\"."), wxNOT_FOUND) << told[0].utf8_string();
+    wxArrayString left;
+    wxDir::GetAllFiles(dir.path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(left, wxArrayString(1, &kept));
+    wxDir folder(dir.path());
+    wxString name;
+    EXPECT_FALSE(folder.GetFirst(&name, wxEmptyString, wxDIR_DIRS)) << name.utf8_string();
     wxRemoveFile(kept);
     tdxtest::TempDir other;
     tdxtest::ScopedEnv otherTmp("TMPDIR", other.path().c_str());

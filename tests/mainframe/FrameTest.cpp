@@ -281,8 +281,12 @@ TEST_F(MainWindowTest, OddStoredLayoutValuesGiveAUsableWindow)
 {
     m_options->m_nOutWindows = 7;                     // two lists at most
     m_options->m_rcState = {-1, -1, 0, -5};           // no size: the default one
-    m_options->m_strFramesPerspective = "not|a=layout"; // the layout as built
-    TDX_NEED(MakeMainWindow(), "a display");
+    m_options->m_strFramesPerspective = "not|a=layout"; // the layout as built, told once
+    std::vector<wxString> messages;
+    TDX_NEED(MakeMainWindow(&messages), "a display");
+    tdxtest::WaitIdle(200);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find("it is not a window layout this program wrote"), wxNOT_FOUND);
     EXPECT_EQ(m_options->m_nOutWindows, 2);
     ASSERT_NE(m_main->GetOutputNotebook(), nullptr);
     EXPECT_EQ(m_main->GetOutputNotebook()->GetPageCount(), 2u);
@@ -304,4 +308,29 @@ TEST_F(MainWindowTest, AppliedOptionsShowAndHideTheLineDetailOfTheOpenPage)
         EXPECT_EQ(page->GetDetailPanel(1)->IsShown(), show);
         EXPECT_EQ(page->GetDetailPanel(2)->IsShown(), show);
     }
+}
+
+// A page of files with long names: its tab shows each name cut in its middle, the title whole
+// in the tab's tip and in the page.
+TEST_F(MainWindowTest, LongFileNamesAreCutInTheTabAndWholeInItsTip)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string name1 = std::string(60, 'a') + "_first.txt", name2 = std::string(80, 'b') + "_second.txt";
+    const std::string a = m_dir.write(name1, "one\ntwo\n"), b = m_dir.write(name2, "one\n2\n");
+    ASSERT_TRUE(CompareFiles(a, b, wxS("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff")));
+    wxAuiMDIClientWindow* notebook = m_main->GetClientWindow();
+    const int at = notebook->GetPageIndex(m_main->GetActiveComparePage());
+    ASSERT_NE(at, wxNOT_FOUND);
+    const wxString title = m_main->GetActiveComparePage()->GetTitle();
+    EXPECT_EQ(title, wxString::FromUTF8(name1 + "|" + name2));
+    EXPECT_EQ(notebook->GetPageToolTip(at), title);
+    const wxString tab = notebook->GetPageText(at);
+    // 19 characters, "...", the last 18: 40 in all.
+    const auto cut = [](const std::string& name) { return name.substr(0, 19) + "..." + name.substr(name.size() - 18); };
+    EXPECT_EQ(tab, wxString::FromUTF8(cut(name1) + "|" + cut(name2)));
+    // Short names stay as they are, without a tip.
+    EXPECT_EQ(TandemixXFrame::TabText("a.txt|b.txt"), "a.txt|b.txt");
+    EXPECT_EQ(TandemixXFrame::TabText(""), "");
+    // On screen the tab bar keeps room beside the tab.
+    EXPECT_LT(notebook->GetTextExtent(tab).x, m_main->GetSize().x - 200);
 }

@@ -17,11 +17,16 @@
 
 class MainWindowTest : public tdxtest::FrameTest {
 protected:
-    bool MakeMainWindow()
+    // With messages, the command layer's messages (the settings files') are collected
+    // there as "caption: text"; without, each is a failure.
+    bool MakeMainWindow(std::vector<wxString>* messages = nullptr)
     {
         // No message box may wait for a click that never comes.
-        SetCommandMessageSink([](const wxString& text, const wxString& caption) {
-            ADD_FAILURE() << caption.utf8_string() << ": " << text.utf8_string();
+        SetCommandMessageSink([messages](const wxString& text, const wxString& caption) {
+            if (messages)
+                messages->push_back(caption + ": " + text);
+            else
+                ADD_FAILURE() << caption.utf8_string() << ": " << text.utf8_string();
         });
         TandemixXApp::WriteUserFiles();
         m_state = std::make_unique<tdxtest::TestAppState>(*m_options);

@@ -172,9 +172,10 @@ TEST_F(PrintCommands, PreviewAndPrintBreakPagesAlike)
     }
 }
 
-// What the print dialog chose carries into the next job and the next preview; the stored
-// page size counts only where it is a real one.
-TEST_F(PrintCommands, PrintSettingsAreKeptBetweenJobs)
+// With "Restore Printer Settings" off, what the print dialog chose carries into the next job
+// and the next preview; with it on (the default), each starts again from the options. The
+// stored page size counts only where it is a real one.
+TEST_F(PrintCommands, PrintSettingsCarryOverOnlyWhileNotRestoredFromTheOptions)
 {
     TDX_NEED(ComparedWindow(), "a display");
     m_options->m_bRestorePrinterSettings = true;
@@ -205,6 +206,86 @@ TEST_F(PrintCommands, PrintSettingsAreKeptBetweenJobs)
     EXPECT_EQ(preview->GetPrintDialogData().GetPrintData().GetPaperId(), wxPAPER_A5);
     frame->Close(true);
     tdxtest::RunPendingEvents();
+
+    // Restored from the options: the preview and the next job go back to their A4.
+    m_options->m_bRestorePrinterSettings = true;
+    Command(30009);
+    frame = FindPreview();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetControlBar()->GetPrintPreview()->GetPrintDialogData().GetPrintData().GetPaperId(), wxPAPER_A4);
+    frame->Close(true);
+    tdxtest::RunPendingEvents();
+    ASSERT_NE(m_main->GetPrintData(), nullptr);
+    EXPECT_EQ(m_main->GetPrintData()->GetPaperId(), wxPAPER_A4);
+}
+
+// A row longer than the page is cut at the body's edge: the PDF's pages hold no ink in
+// their margins, and the row reaches the right one.
+TEST_F(PrintCommands, ALongRowIsCutAtTheMargins)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    TDX_NEED(wxFileExists(wxS("/usr/bin/pdftoppm")), "poppler-utils");
+    tdxtest::EnsurePrintSpoolFolder();
+    m_main->SetMessageSink([this](const wxString& text, const wxString& caption) {
+        m_messages.push_back(caption + ": " + text);
+    });
+    const std::string a = m_dir.write("a.txt", "short\n" + std::string(5000, 'x') + "\nend\n");
+    const std::string b = m_dir.write("b.txt", "short\n" + std::string(5000, 'W') + "\nend\n");
+    ASSERT_TRUE(CompareFiles(a, b, wxS("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff")));
+    const wxString pdf = m_dir.file("long.pdf");
+    PrintInto(pdf);
+    {
+        tdxtest::PrintDialogAnswer answer;
+        Command(30011);
+        ASSERT_TRUE(answer.Answered());
+    }
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(tdxtest::PdfPageCount(pdf), 1);
+    // At 72 dots per inch a dot is a point: the 5 mm margins at the sides are 14 dots.
+    wxArrayString args;
+    for (const char* arg : {"-r", "72", "-png", "-singlefile"})
+        args.Add(arg);
+    args.Add(pdf);
+    args.Add(m_dir.file("long"));
+    tdxtest::RunProgram(wxS("/usr/bin/pdftoppm"), args);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxImage page(m_dir.file("long.png"));
+    ASSERT_TRUE(page.IsOk());
+    constexpr int kMargin = 13;
+    const auto inked = [&page](int x0, int x1, int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += page.GetRed(x, y) < 160 || page.GetGreen(x, y) < 160 || page.GetBlue(x, y) < 160;
+        return count;
+    };
+    const int w = page.GetWidth(), h = page.GetHeight();
+    EXPECT_EQ(inked(w - kMargin, w, 0, h), 0) << "ink in the right margin";
+    EXPECT_EQ(inked(0, kMargin, 0, h), 0) << "ink in the left margin";
+    // The rows reach the margin: ink just inside it, in the body's upper part.
+    EXPECT_GT(inked(w - kMargin - 30, w - kMargin, 0, h / 3), 20);
+}
+
+// A long print shows the toolkit's progress, the windows stay disabled meanwhile, and its
+// Cancel ends the job as a cancel: no message, and no file under the chosen name.
+TEST_F(PrintCommands, ALongPrintShowsItsProgressAndCancelLeavesNoFile)
+{
+    TDX_NEED(ComparedWindow(100000), "a display");
+    const wxString pdf = m_dir.file("long.pdf");
+    PrintInto(pdf);
+    tdxtest::PrintProgressCancel cancel;
+    {
+        tdxtest::PrintDialogAnswer answer;
+        Command(30011);
+        ASSERT_TRUE(answer.Answered());
+    }
+    ASSERT_TRUE(cancel.Clicked()) << "no progress showed";
+    EXPECT_FALSE(cancel.ShownText().empty());
+    EXPECT_FALSE(cancel.WindowsWereEnabled());
+    EXPECT_TRUE(m_messages.empty()) << m_messages[0];
+    EXPECT_FALSE(wxFileExists(pdf));
+    EXPECT_TRUE(m_main->IsEnabled());
 }
 
 TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)

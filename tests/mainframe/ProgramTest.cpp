@@ -16,6 +16,8 @@
 #include <vector>
 
 using tdxtest::Program;
+using tdxtest::Verdict;
+using tdxtest::WaitForVerdict;
 
 TEST(Program, VersionAndBadLinesNeedNoDisplay)
 {
@@ -105,32 +107,6 @@ TEST(Program, PreferencesFromTheEditMenuOpensOnce)
 }
 
 namespace {
-
-// The compare's verdict as the status bar's icon shows it at the window's bottom right: red
-// for files that differ, green for a match, neither for nothing compared.
-enum class Verdict { Nothing, Different, Match };
-
-Verdict ReadVerdict(const Program& run, const std::string& window)
-{
-    const wxImage shot = run.Capture(window);
-    if (!shot.IsOk() || shot.GetWidth() < 60 || shot.GetHeight() < 40)
-        return Verdict::Nothing;
-    int red = 0, green = 0;
-    for (int y = shot.GetHeight() - 40; y < shot.GetHeight(); ++y)
-        for (int x = shot.GetWidth() - 60; x < shot.GetWidth(); ++x) {
-            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
-            red += r > 150 && g < 110 && b < 110;
-            green += g > 120 && r < 110 && b < 110;
-        }
-    return red > 20 && red > green ? Verdict::Different : green > 20 ? Verdict::Match : Verdict::Nothing;
-}
-
-Verdict WaitForVerdict(const Program& run, const std::string& window, int timeoutMs)
-{
-    Verdict verdict = Verdict::Nothing;
-    tdxtest::WaitFor([&] { return (verdict = ReadVerdict(run, window)) != Verdict::Nothing; }, timeoutMs);
-    return verdict;
-}
 
 // Answers each file-error box the program shows with Escape, as a user dismisses it: the
 // expected ones, and one more should it come; how many there were.
@@ -250,6 +226,32 @@ TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
         EXPECT_EQ(run.Output().find("Debug: "), std::string::npos) << run.Output();
         EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{}) << "left behind";
     }
+}
+
+// A missing path far wider than the window: its box stays within the main window, over it.
+TEST(Program, ALongMissingPathIsToldInABoxWithinTheWindow)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    std::string path = files.path();
+    for (int i = 0; path.size() < 820; ++i)
+        path += "/folder_with_a_long_name_" + std::to_string(i);
+    path += "/missing.txt";
+    const std::string b = files.write("b.txt", "one\n");
+    Program run({TDX_PROGRAM, path, b}, {"TMPDIR=" + TempFolderOf(files)});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    const std::string box = run.WaitForWindow("Tandemix Error!", 20000);
+    ASSERT_FALSE(box.empty()) << run.Output();
+    const wxRect main = run.Geometry(window), shown = run.Geometry(box);
+    EXPECT_LE(shown.width, main.width);
+    EXPECT_GE(shown.x, main.x - 10);
+    EXPECT_LE(shown.GetRight(), main.GetRight() + 10);
+    EXPECT_LT(shown.height, main.height);
+    run.Keys(box, "Escape");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Tandemix Error!").empty(); }, 10000));
+    ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
 }
 
 TEST(Program, StartsWithoutAWindowSayWhyOnce)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,22 +30,91 @@ bool IsMessageBox(const Program& run, const std::string& window)
     return run.Geometry(window).GetWidth() < 700;
 }
 
+bool SamePixels(const wxImage& a, const wxImage& b);
+
+// The View menu as it shows when opened from the keyboard, once it has settled (the menus of
+// a GTK program are windows of their own, named as the program): the same in three looks
+// 200 ms apart, its first item's submenu opened. The pointer stays away, so that no item is
+// lit under it. Closed again after.
+wxImage ViewMenu(const Program& run, const std::string& window)
+{
+    tdxtest::XTool({"xdotool", "mousemove", "--sync", "0", "0"});
+    run.Keys(window, "alt+v");
+    wxImage shot, last;
+    int same = 0;
+    auto looked = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    tdxtest::WaitFor(
+        [&] {
+            if (std::chrono::steady_clock::now() - looked < std::chrono::milliseconds(200))
+                return false;
+            looked = std::chrono::steady_clock::now();
+            std::string menu;
+            wxRect at;
+            for (const std::string& candidate : run.Windows("tdx")) {
+                const wxRect r = run.Geometry(candidate);
+                if (r.height > 100 && (menu.empty() || r.x < at.x)) {
+                    menu = candidate;
+                    at = r;
+                }
+            }
+            if (menu.empty() || run.Windows("tdx").size() < 2) // the submenu is open too
+                return false;
+            shot = run.Capture(menu);
+            same = SamePixels(shot, last) ? same + 1 : 0;
+            last = shot;
+            return same >= 2;
+        },
+        15000);
+    run.Keys(window, "Escape Escape");
+    return same >= 2 ? shot : wxImage();
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
 } // namespace
 
 TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
 {
     TDX_NEED_DISPLAY();
-    // The files a first run writes, and the settings that record their versions.
+    // The files a first run writes, and the settings that record their versions; its View
+    // menu with the built-in labels.
     Program first({TDX_PROGRAM});
     const std::string firstWindow = first.WaitForWindow("Tandemix Mevo");
     ASSERT_FALSE(firstWindow.empty()) << first.Output();
+    const wxImage builtInLabel = ViewMenu(first, firstWindow);
+    ASSERT_TRUE(builtInLabel.IsOk());
     ASSERT_EQ(first.CloseAndWait(firstWindow), 0) << first.Output();
     const std::string commands = tdxtest::FileBytes(first.OptionsFolder() + "/commands.xml");
     const std::string menu = tdxtest::FileBytes(first.OptionsFolder() + "/MenuConfig.xml");
     const std::string tool = tdxtest::FileBytes(first.OptionsFolder() + "/ToolConfig.xml");
-    const std::string slot = "Name=\"ID_VIEW_GO\" CustomShortcut=\"\" CustomLabel=\"\"";
-    ASSERT_NE(commands.find(slot), std::string::npos);
+
     ASSERT_NE(tool.find("<TDX_MENU_TOOL"), std::string::npos);
+
+    // The View menu where Show Output Window is labelled "D\xC3\xA9marrer" and keyed F9,
+    // as a file of ASCII text says it.
+    const std::string output = "Name=\"ID_VIEW_OUTPUT_WINDOW\" CustomShortcut=\"\" CustomLabel=\"\"";
+    ASSERT_NE(commands.find(output), std::string::npos);
+    const auto labelled = [&](const std::string& label) {
+        return Replace(commands, output,
+                       "Name=\"ID_VIEW_OUTPUT_WINDOW\" CustomShortcut=\"F9::::\" CustomLabel=\"" + label + "\"");
+    };
+    wxImage customLabel;
+    {
+        tdxtest::TempDir home;
+        fs::copy(first.Home().path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
+        home.write(".orv/tdx/commands.xml", labelled("D&#233;marrer"));
+        Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        customLabel = ViewMenu(run, window);
+        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+    }
+    ASSERT_TRUE(customLabel.IsOk());
+    ASSERT_FALSE(SamePixels(customLabel, builtInLabel)) << "the label shows nowhere in the View menu";
 
     struct stCase {
         const char* m_pName;
@@ -51,19 +122,18 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
         std::string m_bytes;     // empty: a folder takes the file's place
         const char* m_pCaption;  // of the one message, or nullptr for none
         bool m_bReplaced;
+        bool m_bLabel = false;   // the output pane command's label and key are the file's
     } cases[] = {
         {"damaged", "commands.xml", commands.substr(0, commands.size() / 2), "Tandemix Mevo", true},
         {"another version", "MenuConfig.xml", Replace(menu, "2.2.2.0", "2.1.0.0"), "Tandemix Mevo", true},
-        {"UTF-8 in an ASCII file", "commands.xml",
-         Replace(commands, slot, "Name=\"ID_VIEW_GO\" CustomShortcut=\"F9::::\" CustomLabel=\"D\xC3\xA9marrer\""),
-         nullptr, false},
+        {"UTF-8 in an ASCII file", "commands.xml", labelled("D\xC3\xA9marrer"), nullptr, false, true},
+        {"Latin-1 in an ASCII file", "commands.xml", labelled("D\xE9marrer"), nullptr, false, true},
         {"an empty menu layout", "MenuConfig.xml",
          "<?xml version=\"1.0\"?>\n<TDX_MENU_TOOL version=\"2.2.2.0\">\n<MenuBar>\n</MenuBar>\n</TDX_MENU_TOOL>\n",
          "Tandemix Mevo", true},
         {"a wrong root element", "ToolConfig.xml",
          Replace(Replace(tool, "<TDX_MENU_TOOL", "<TOOLS"), "</TDX_MENU_TOOL>", "</TOOLS>"), "Tandemix Mevo", true},
-        // The library leaves the title of a box captioned "Message" blank.
-        {"a folder in the file's place", "commands.xml", "", "", false},
+        {"a folder in the file's place", "commands.xml", "", "Tandemix Mevo", false},
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.m_pName);
@@ -96,6 +166,11 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
         ASSERT_FALSE(IsMessageBox(run, window)) << "a second message";
         EXPECT_EQ(run.Windows("Tandemix Mevo").size(), 1u);
         EXPECT_TRUE(run.Windows("").empty());
+        if (c.m_bLabel) {
+            // The label the file gives, and its key, which hides the output pane.
+            EXPECT_TRUE(SamePixels(ViewMenu(run, window), customLabel)) << "the item is not labelled D\xC3\xA9marrer";
+            run.Keys(window, "F9");
+        }
         run.Keys(window, "alt+e Up Return");
         const std::string preferences = run.WaitForWindow("Preferences", 10000);
         ASSERT_FALSE(preferences.empty()) << "no Edit menu\n" << run.Output();
@@ -104,6 +179,11 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
         ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
 
         EXPECT_EQ(tdxtest::FileBytes(path + ".bak"), earlier);
+        if (c.m_bLabel) {
+            EXPECT_NE(tdxtest::FileBytes(folder + "tdx.conf").find("Always\\ Display\\ Output\\ Window=false"),
+                      std::string::npos)
+                << "F9 did not hide the output pane";
+        }
         if (c.m_bReplaced) {
             EXPECT_EQ(tdxtest::FileBytes(path + ".bak.2"), c.m_bytes);
             EXPECT_NE(tdxtest::FileBytes(path), c.m_bytes);

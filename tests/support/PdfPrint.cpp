@@ -3,6 +3,7 @@
 #include <wx/cmndata.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/toplevel.h>
 #include <wx/gtk/print.h>
 #include <wx/print.h>
 
@@ -41,6 +42,15 @@ struct PrintDialogAnswer::stState {
     gchar* m_pOldBackends = nullptr;
     std::string m_strRanges; // the pages typed into the dialog, 0-based; empty: as it is
     std::string m_strPaper;  // the paper chosen in the dialog; empty: as it is
+};
+
+struct PrintProgressCancel::stState {
+    bool m_bClicked = false;
+    int m_nStill = 0;        // polls the window has stood at one place
+    int m_nX = -1, m_nY = -1;
+    bool m_bEnabled = true;
+    std::string m_strText;
+    guint m_nPoll = 0;
 };
 
 struct PageSetupAnswer::stState {
@@ -104,7 +114,72 @@ gboolean AnswerPageSetup(gpointer data)
     return seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
+// The progress window of a print job: a message dialog with a Cancel button, shown once
+// the job has run a moment.
+gboolean ClickProgressCancel(gpointer data)
+{
+    auto* state = static_cast<PrintProgressCancel::stState*>(data);
+    ForEachToplevel(GTK_TYPE_MESSAGE_DIALOG, [state](GtkWidget* widget) {
+        GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+        if (state->m_bClicked || !cancel || !gtk_widget_get_mapped(widget) || !gtk_widget_get_mapped(cancel))
+            return;
+        GtkAllocation box;
+        gtk_widget_get_allocation(cancel, &box);
+        gint x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(cancel), &x, &y);
+        x += box.x + box.width / 2;
+        y += box.y + box.height / 2;
+        // The window manager places a window after it maps: clicked where it stays.
+        state->m_nStill = x == state->m_nX && y == state->m_nY ? state->m_nStill + 1 : 0;
+        state->m_nX = x;
+        state->m_nY = y;
+        if (state->m_nStill < 3)
+            return;
+        gchar* text = nullptr;
+        g_object_get(widget, "text", &text, nullptr);
+        state->m_strText = text ? text : "";
+        g_free(text);
+        // Each window of the program that is not a dialog of the toolkit's own.
+        for (wxWindow* top : wxTopLevelWindows)
+            state->m_bEnabled = state->m_bEnabled && top->IsEnabled();
+        // The click comes through the X server while the job's own loop runs on.
+        const std::string sx = std::to_string(x), sy = std::to_string(y);
+        gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("mousemove"), const_cast<gchar*>("--sync"),
+                         const_cast<gchar*>(sx.c_str()), const_cast<gchar*>(sy.c_str()), const_cast<gchar*>("click"),
+                         const_cast<gchar*>("1"), nullptr};
+        state->m_bClicked = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr);
+    });
+    return state->m_bClicked ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
 } // namespace
+
+PrintProgressCancel::PrintProgressCancel() : m_pState(new stState)
+{
+    m_pState->m_nPoll = g_timeout_add(kPollMs, ClickProgressCancel, m_pState);
+}
+
+PrintProgressCancel::~PrintProgressCancel()
+{
+    if (!m_pState->m_bClicked)
+        g_source_remove(m_pState->m_nPoll);
+    delete m_pState;
+}
+
+bool PrintProgressCancel::Clicked() const
+{
+    return m_pState->m_bClicked;
+}
+
+std::string PrintProgressCancel::ShownText() const
+{
+    return m_pState->m_strText;
+}
+
+bool PrintProgressCancel::WindowsWereEnabled() const
+{
+    return m_pState->m_bEnabled;
+}
 
 bool SetPdfOutput(wxPrintData& data, const wxString& path, wxString* error)
 {

@@ -6,6 +6,8 @@
 // way. GUI thread only.
 #include <wx/string.h>
 
+#include <string>
+
 class wxPrintData;
 class wxPrintout;
 class wxWindow;
@@ -42,6 +44,26 @@ public:
     PageSetupAnswer(const PageSetupAnswer&) = delete;
     PageSetupAnswer& operator=(const PageSetupAnswer&) = delete;
     bool Answered() const;
+
+    struct stState;
+
+private:
+    stState* m_pState;
+};
+
+// While it lives, the toolkit's print progress window is answered as a user answers it:
+// once it shows, its Cancel is clicked through the X server. Whether the windows of the
+// program were enabled when it showed is kept (a print keeps them disabled).
+class PrintProgressCancel {
+public:
+    PrintProgressCancel();
+    ~PrintProgressCancel();
+    PrintProgressCancel(const PrintProgressCancel&) = delete;
+    PrintProgressCancel& operator=(const PrintProgressCancel&) = delete;
+    bool Clicked() const;
+    // The text the progress showed when it was clicked ("Printing 12").
+    std::string ShownText() const;
+    bool WindowsWereEnabled() const;
 
     struct stState;
 

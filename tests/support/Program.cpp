@@ -197,6 +197,28 @@ wxImage Program::Capture(const std::string& window) const
     return CaptureScreenRect(Geometry(window));
 }
 
+Verdict ReadVerdict(const Program& run, const std::string& window)
+{
+    const wxImage shot = run.Capture(window);
+    if (!shot.IsOk() || shot.GetWidth() < 60 || shot.GetHeight() < 40)
+        return Verdict::Nothing;
+    int red = 0, green = 0;
+    for (int y = shot.GetHeight() - 40; y < shot.GetHeight(); ++y)
+        for (int x = shot.GetWidth() - 60; x < shot.GetWidth(); ++x) {
+            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+            red += r > 150 && g < 110 && b < 110;
+            green += g > 120 && r < 110 && b < 110;
+        }
+    return red > 20 && red > green ? Verdict::Different : green > 20 ? Verdict::Match : Verdict::Nothing;
+}
+
+Verdict WaitForVerdict(const Program& run, const std::string& window, int timeoutMs)
+{
+    Verdict verdict = Verdict::Nothing;
+    WaitFor([&] { return (verdict = ReadVerdict(run, window)) != Verdict::Nothing; }, timeoutMs);
+    return verdict;
+}
+
 int Program::WaitExit(int timeoutMs)
 {
     if (m_status != -1 || m_pid <= 0)

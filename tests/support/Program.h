@@ -66,6 +66,13 @@ private:
     int m_status = -1;
 };
 
+// The compare's verdict as the status bar's icon shows it at the main window's bottom
+// right: red for files that differ, green for a match, neither for nothing compared.
+enum class Verdict { Nothing, Different, Match };
+Verdict ReadVerdict(const Program& run, const std::string& window);
+// The first verdict other than Nothing, or Nothing after the time.
+Verdict WaitForVerdict(const Program& run, const std::string& window, int timeoutMs);
+
 // The bytes of a file, "" when it cannot be read.
 std::string FileBytes(const std::string& path);
 // The run's ToolkitWarnings that are not among those still being mended, one a line.

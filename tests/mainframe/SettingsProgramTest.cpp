@@ -1,0 +1,235 @@
+// The real program over settings files a user's home may hold: two copies running at once
+// over one home, a state file cut where a half-written file ends, toolbars added to the
+// layout file, a crash report. The files before and after, the windows on screen.
+#include "support/GuiTest.h"
+#include "support/Program.h"
+#include "support/RealInput.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tdxtest::Program;
+
+// The text of an entry of an options file ("key" as the file writes it), or "".
+std::string Entry(const std::string& file, const std::string& key)
+{
+    const std::string text = tdxtest::FileBytes(file);
+    const size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return {};
+    const size_t begin = at + key.size() + 2;
+    return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+// A text entry as the options store it: the hex of its UTF-8 bytes.
+std::string Decoded(const std::string& hex)
+{
+    std::string text;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return text;
+}
+
+// The part of a stored layout that describes one pane, "" when it names none.
+std::string PanePart(const std::string& layout, const std::string& name)
+{
+    const size_t at = layout.find("name=" + name + ";");
+    return at == std::string::npos ? std::string() : layout.substr(at, layout.find('|', at) - at);
+}
+
+// The width the "State" entry of a state file holds (the window's outer width), or -1.
+int StoredWidth(const std::string& file)
+{
+    const std::string state = Entry(file, "State");
+    const size_t second = state.find('|', state.find('|') + 1);
+    return second == std::string::npos ? -1 : std::atoi(state.c_str() + second + 1);
+}
+
+// A message box is a small window; the main window is not.
+std::string WaitForMessageBox(const Program& run, const std::string& title, int timeoutMs)
+{
+    std::string box;
+    tdxtest::WaitFor(
+        [&] {
+            for (const std::string& window : run.Windows(title))
+                if (run.Geometry(window).GetWidth() < 700)
+                    box = window;
+            return !box.empty();
+        },
+        timeoutMs);
+    return box;
+}
+
+// A home that has run once, closed as a user closes it.
+void RunOnce(tdxtest::TempDir& home)
+{
+    Program first({TDX_PROGRAM}, {"HOME=" + home.path()});
+    const std::string window = first.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << first.Output();
+    ASSERT_EQ(first.CloseAndWait(window), 0) << first.Output();
+}
+
+} // namespace
+
+// Two copies over one home: A switches the layout and is resized, B is resized; A closes,
+// then B. Neither undoes the other: the layout choice of A stays, and B's window size,
+// which B wrote last.
+TEST(SettingsProgram, TwoCopiesOfOneHomeKeepEachOthersChoices)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir home;
+    ASSERT_NO_FATAL_FAILURE(RunOnce(home));
+    const std::string options = home.path() + "/.orv/tdx/tdx.conf";
+    const std::string state = home.path() + "/.orv/tdx/tdx.conf_vol";
+    std::string text = tdxtest::FileBytes(options);
+    const std::string version = "Config\\ Version=5\n";
+    ASSERT_NE(text.find(version), std::string::npos) << text;
+    text.insert(text.find(version) + version.size(), "Vertical=false\n");
+    home.write(".orv/tdx/tdx.conf", text);
+
+    Program a({TDX_PROGRAM}, {"HOME=" + home.path()});
+    const std::string windowA = a.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(windowA.empty()) << a.Output();
+    Program b({TDX_PROGRAM}, {"HOME=" + home.path()});
+    const std::string windowB = b.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(windowB.empty()) << b.Output();
+    a.Keys(windowA, "ctrl+i"); // Window > Vertical Layout
+    EXPECT_TRUE(a.Resize(windowA, wxSize(1000, 700)));
+    EXPECT_TRUE(b.Resize(windowB, wxSize(1100, 760)));
+
+    ASSERT_EQ(a.CloseAndWait(windowA), 0) << a.Output();
+    EXPECT_EQ(Entry(options, "Vertical"), "true");
+    // The stored size is the window's outer one: the frame of the window manager is added.
+    EXPECT_NEAR(StoredWidth(state), 1000, 20) << Entry(state, "State");
+    ASSERT_EQ(b.CloseAndWait(windowB), 0) << b.Output();
+    EXPECT_EQ(Entry(options, "Vertical"), "true") << tdxtest::FileBytes(options);
+    EXPECT_NEAR(StoredWidth(state), 1100, 20) << Entry(state, "State");
+    // Each file whole: one section line each, the version first.
+    for (const std::string& file : {options, state}) {
+        const std::string bytes = tdxtest::FileBytes(file);
+        EXPECT_EQ(bytes.rfind("[Settings]\nConfig\\ Version=5\n", 0), 0u) << bytes;
+        EXPECT_EQ(bytes.find("[Settings]", 1), std::string::npos) << bytes;
+    }
+    EXPECT_EQ(tdxtest::NewToolkitWarnings(a), "");
+    EXPECT_EQ(tdxtest::NewToolkitWarnings(b), "");
+}
+
+// A state file cut where a half-written one ends: the window starts with the built layout
+// (no assertion, no pane on the wrong side), says so once, and its close stores a layout
+// the next start uses without a word.
+TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir first;
+    ASSERT_NO_FATAL_FAILURE(RunOnce(first));
+    const std::string whole = tdxtest::FileBytes(first.path() + "/.orv/tdx/tdx.conf_vol");
+    const size_t layout = whole.find("FramesPerspective=");
+    ASSERT_NE(layout, std::string::npos) << whole;
+    struct stCut {
+        const char* m_pName;
+        size_t m_nAt;
+    } cuts[] = {
+        {"half of its bytes", whole.size() / 2},
+        // An odd number of digits: the last letter of the cut text is made of half a byte.
+        {"in the layout, half a letter", layout + 18 + 2 * 300 + 1},
+    };
+    for (const stCut& cut : cuts) {
+        SCOPED_TRACE(cut.m_pName);
+        tdxtest::TempDir home;
+        fs::copy(first.path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
+        home.write(".orv/tdx/tdx.conf_vol", whole.substr(0, cut.m_nAt));
+        for (bool told : {true, false}) {
+            Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
+            const std::string window = run.WaitForWindow("Tandemix Mevo");
+            ASSERT_FALSE(window.empty()) << run.Output();
+            const std::string box = WaitForMessageBox(run, "Tandemix Mevo", told ? 20000 : 2000);
+            ASSERT_EQ(!box.empty(), told) << run.Output();
+            if (told) {
+                run.Keys(box, "Return");
+                ASSERT_TRUE(tdxtest::WaitFor([&] { return WaitForMessageBox(run, "Tandemix Mevo", 0).empty(); }, 10000));
+            }
+            // No other window (the toolkit's assertion box among them).
+            EXPECT_EQ(run.Windows(".*").size(), 1u);
+            ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+            const std::string stored = Decoded(Entry(home.path() + "/.orv/tdx/tdx.conf_vol", "FramesPerspective"));
+            const std::string pane = PanePart(stored, "Output Window");
+            EXPECT_NE(pane.find(";caption=Output Window;"), std::string::npos) << stored;
+            EXPECT_NE(pane.find(";dir=3;"), std::string::npos) << pane; // at the bottom
+            EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
+        }
+    }
+}
+
+// Toolbars added to the layout file of a home that has run before start shown, and the
+// close stores them so.
+TEST(SettingsProgram, ToolbarsAddedToTheLayoutFileStartShown)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir home;
+    ASSERT_NO_FATAL_FAILURE(RunOnce(home));
+    const std::string toolFile = home.path() + "/.orv/tdx/ToolConfig.xml";
+    std::string tool = tdxtest::FileBytes(toolFile);
+    const std::string end = "</ToolBarName>\n";
+    ASSERT_NE(tool.find(end), std::string::npos);
+    tool.insert(tool.find(end) + end.size(), "<ToolBarName Label=\"Extra\">\n<CommandItem IDName =\"ID_VIEW_ALL\" />\n"
+                                             "</ToolBarName>\n<ToolBarName Label=\"More\">\n"
+                                             "<CommandItem IDName =\"ID_VIEW_DIFFERENCES\" />\n</ToolBarName>\n");
+    home.write(".orv/tdx/ToolConfig.xml", tool);
+    const std::string state = home.path() + "/.orv/tdx/tdx.conf_vol";
+    ASSERT_EQ(PanePart(Decoded(Entry(state, "FramesPerspective")), "Extra"), "");
+
+    Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_TRUE(WaitForMessageBox(run, "Tandemix Mevo", 1500).empty());
+    ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+    const std::string stored = Decoded(Entry(state, "FramesPerspective"));
+    constexpr unsigned kHidden = 1u << 1; // the pane manager's hidden flag
+    for (const char* name : {"Extra", "More", "Main"}) {
+        const std::string pane = PanePart(stored, name);
+        ASSERT_NE(pane.find(";state="), std::string::npos) << name << ": " << stored;
+        const unsigned flags = static_cast<unsigned>(std::stoul(pane.substr(pane.find(";state=") + 7)));
+        EXPECT_EQ(flags & kHidden, 0u) << name << " is hidden: " << pane;
+    }
+    EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
+}
+
+// A crash: the report's preview, then a box that says where the report is; the folder it
+// was gathered in is gone, the compressed report stays.
+TEST(SettingsProgram, ACrashReportTellsItsPlaceAndLeavesOnlyTheReport)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    const std::string tmp = files.path() + "/tmp";
+    fs::create_directories(tmp);
+    Program run({TDX_PROGRAM}, {"TMPDIR=" + tmp});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ::kill(run.Pid(), SIGSEGV);
+    const std::string preview = run.WaitForWindow("Debug report \"tdx\"");
+    ASSERT_FALSE(preview.empty()) << run.Output();
+    run.Keys(preview, "Return");
+    const std::string box = WaitForMessageBox(run, "Tandemix Mevo", 20000);
+    ASSERT_FALSE(box.empty()) << run.Output();
+    std::vector<std::string> reports, folders;
+    for (const auto& entry : fs::directory_iterator(tmp)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("tdx_dbgrpt-", 0) == 0)
+            (entry.is_directory() ? folders : reports).push_back(name);
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].substr(reports[0].size() - 4), ".zip");
+    EXPECT_TRUE(folders.empty()) << folders[0];
+    EXPECT_NE(run.Output().find("Report generated in \"" + tmp + "/" + reports[0] + "\"."), std::string::npos)
+        << run.Output();
+    run.Keys(box, "Return");
+    EXPECT_NE(run.WaitExit(20000), -1);
+}

@@ -1,0 +1,199 @@
+// The window layout kept across runs: a stored layout is checked whole before the pane
+// manager gets it, a damaged one gives the built layout (told once, and not stored again),
+// and panes the stored layout does not know (toolbars added to the layout file) keep the
+// state they were built with.
+#include "MainWindowFixture.h"
+
+#include "mainframe/tdxStoredLayout.h"
+#include "commands/tdxToolbarSet.h"
+#include "resources/tdxBuiltinLayouts.h"
+
+#include <wx/menu.h>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+std::set<wxString> PaneNames(wxAuiManager& manager)
+{
+    std::set<wxString> names;
+    wxAuiPaneInfoArray& panes = manager.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        names.insert(panes.Item(i).name);
+    return names;
+}
+
+// The built-in toolbar layout with a second toolbar after "Main".
+std::string ToolLayoutWithExtraToolbar()
+{
+    std::string text = DefaultToolConfigText();
+    const std::string end = "</ToolBarName>\n";
+    text.insert(text.find(end) + end.size(), "<ToolBarName Label=\"Extra\">\n"
+                                             "<CommandItem IDName =\"ID_VIEW_ALL\" />\n"
+                                             "</ToolBarName>\n");
+    return text;
+}
+
+class StoredLayout : public MainWindowTest {
+protected:
+    // Closes the window as the user does (its layout goes into the options) and makes the
+    // next one, over the stored layout given, whose settings-file messages are collected.
+    void Reopen(const wxString* pLayout = nullptr)
+    {
+        ASSERT_TRUE(m_main->Close(false));
+        tdxtest::RunPendingEvents();
+        ASSERT_EQ(FindMainFrame(), nullptr);
+        if (pLayout)
+            m_options->m_strFramesPerspective = *pLayout;
+        m_messages.clear();
+        ASSERT_TRUE(MakeMainWindow(&m_messages));
+        // A message comes once the window is on screen.
+        tdxtest::WaitIdle(200);
+    }
+    const wxAuiPaneInfo& Pane(const wxString& name) { return m_main->GetAuiManager()->GetPane(name); }
+
+    std::vector<wxString> m_messages;
+};
+
+} // namespace
+
+// Every cut of a stored layout is refused, save a cut that falls between two entries (the
+// panes after it keep their built state); the whole text and odd entries as the table says.
+TEST_F(StoredLayout, EveryCutIsRefusedUnlessItFallsBetweenEntries)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const wxString whole = m_main->GetAuiManager()->SavePerspective();
+    const std::set<wxString> panes = PaneNames(*m_main->GetAuiManager());
+    const stStoredLayoutCheck full = CheckStoredLayout(whole, panes);
+    ASSERT_TRUE(full.m_bUsable) << full.m_strWhy.utf8_string() << "\n" << whole.utf8_string();
+    EXPECT_EQ(full.m_names, panes);
+    for (size_t n = 0; n < whole.length(); ++n) {
+        const stStoredLayoutCheck cut = CheckStoredLayout(whole.Left(n), panes);
+        const bool between = n >= 8 && whole[n - 1] == '|';
+        EXPECT_EQ(cut.m_bUsable, between) << n << ": " << whole.Left(n).utf8_string();
+        EXPECT_EQ(cut.m_strWhy.empty(), between) << n;
+    }
+
+    const wxString pane = "name=Main;caption=Main;state=1;dir=1;layer=10;row=1;pos=0;prop=100000;bestw=-1;"
+                          "besth=-1;minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1";
+    const auto with = [&pane](const char* from, const char* to) {
+        wxString text = pane;
+        text.Replace(from, to);
+        return text;
+    };
+    struct stRow {
+        const char* m_pName;
+        wxString m_text;
+        const char* m_pWhy; // empty: usable
+    } rows[] = {
+        {"one pane", "layout2|" + pane + "|dock_size(1,10,1)=27|", ""},
+        {"an escaped bar in a caption", "layout2|" + with("caption=Main", "caption=a\\|b") + "|", ""},
+        {"another layout version", "layout1|" + pane + "|", "it is not a window layout this program wrote"},
+        {"no layout", "not|a=layout", "it is not a window layout this program wrote"},
+        {"a pane of another program", "layout2|" + with("name=Main", "name=Tree") + "|",
+         "it names a pane the window does not have (\"Tree\")"},
+        {"a key the manager does not know", "layout2|" + pane + ";colour=3|",
+         "it holds an entry the layout does not know (\"colour\")"},
+        {"a cut number", "layout2|" + with("dir=1", "dir=") + "|",
+         "a value of it is no number it can use (dir=)"},
+        {"a dock of no direction", "layout2|" + with("dir=1", "dir=9") + "|",
+         "a value of it is no number it can use (dir=9)"},
+        {"a cut dock size", "layout2|" + pane + "|dock_size(1,10=27|", "a dock's entry of it is cut (\"dock_size(1,10=27\")"},
+        {"an empty entry", "layout2||" + pane + "|", "it holds an empty entry"},
+    };
+    for (const stRow& row : rows) {
+        const stStoredLayoutCheck check = CheckStoredLayout(row.m_text, panes);
+        EXPECT_EQ(check.m_strWhy, wxString::FromUTF8(row.m_pWhy)) << row.m_pName;
+        EXPECT_EQ(check.m_bUsable, !*row.m_pWhy) << row.m_pName;
+    }
+}
+
+// A layout cut where a half-written file ends: the window starts with the built layout (the
+// output pane docked at the bottom under its caption), says so once, and its close stores
+// a layout that parses whole, so the next start says nothing.
+TEST_F(StoredLayout, ACutLayoutGivesTheBuiltOneToldOnce)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    ASSERT_TRUE(m_messages.empty());
+    const wxString whole = m_options->m_strFramesPerspective;
+    const size_t output = whole.find("name=Output Window;");
+    ASSERT_NE(output, wxString::npos) << whole.utf8_string();
+    struct stCut {
+        const char* m_pName;
+        size_t m_nAt;
+        bool m_bTold;
+    } cuts[] = {
+        {"half of it", whole.length() / 2, true},
+        {"in the output pane's name", output + 9, true},
+        {"before the output pane's caption ends", whole.find(";state=", output), true},
+        {"a number cut to nothing", whole.find(";dir=", output) + 5, true},
+        {"the last bar lost", whole.length() - 1, true},
+        {"after the first pane", whole.find('|', 8) + 1, false},
+    };
+    for (const stCut& cut : cuts) {
+        SCOPED_TRACE(cut.m_pName);
+        const wxString layout = whole.Left(cut.m_nAt);
+        ASSERT_NO_FATAL_FAILURE(Reopen(&layout));
+        ASSERT_EQ(m_messages.size(), cut.m_bTold ? 1u : 0u);
+        if (cut.m_bTold) {
+            EXPECT_NE(m_messages[0].Find("The window layout stored in " + g_strVolatileConfigFile + " could not be used"),
+                      wxNOT_FOUND)
+                << m_messages[0].utf8_string();
+            EXPECT_TRUE(m_messages[0].StartsWith("Tandemix Mevo: "));
+            EXPECT_NE(m_messages[0].Find("Why: "), wxNOT_FOUND);
+        }
+        const wxAuiPaneInfo& pane = Pane("Output Window");
+        ASSERT_TRUE(pane.IsOk());
+        EXPECT_TRUE(pane.IsShown());
+        EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_BOTTOM);
+        EXPECT_EQ(pane.caption, "Output Window");
+        // On screen: the pane spans the window's width below the notebook.
+        const wxRect list = m_main->GetOutputList()->GetScreenRect();
+        const wxRect client = m_main->GetClientWindow()->GetScreenRect();
+        EXPECT_GE(list.y, client.GetBottom()) << "the output pane is not below the pages";
+        EXPECT_GE(list.width, client.width - 20);
+        EXPECT_TRUE(Pane("Main").IsShown());
+        // What the close stores serves the next start, which is told nothing.
+        ASSERT_NO_FATAL_FAILURE(Reopen());
+        EXPECT_TRUE(m_messages.empty()) << m_messages[0].utf8_string();
+        EXPECT_TRUE(CheckStoredLayout(m_options->m_strFramesPerspective, PaneNames(*m_main->GetAuiManager())).m_bUsable);
+    }
+}
+
+// A toolbar added to the layout file of a home that has run before starts shown, ticked in
+// View > Toolbars; a toolbar the user hid stays hidden.
+TEST_F(StoredLayout, AToolbarTheStoredLayoutDoesNotKnowStartsShown)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_NO_FATAL_FAILURE(Reopen()); // a layout is stored, knowing only "Main"
+    ASSERT_EQ(m_options->m_strFramesPerspective.Find("name=Extra;"), wxNOT_FOUND);
+    std::ofstream(m_dir.file(".orv/tdx/ToolConfig.xml"), std::ios::binary | std::ios::trunc)
+        << ToolLayoutWithExtraToolbar();
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_TRUE(m_messages.empty()) << m_messages[0].utf8_string();
+    ASSERT_TRUE(Pane("Extra").IsOk());
+    EXPECT_TRUE(Pane("Extra").IsShown());
+    EXPECT_TRUE(Pane("Extra").window->IsShownOnScreen());
+    EXPECT_TRUE(Pane("Main").IsShown());
+    EXPECT_TRUE(Pane("Output Window").IsShown());
+
+    // The submenu's tick follows, as the menu shows it when it opens.
+    wxMenuBar* bar = m_main->GetMenuBar();
+    wxMenuItem* extra = bar->FindItem(ID_VIEW_TOOLBAR1 + 1);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->GetItemLabelText(), "Extra");
+    wxUpdateUIEvent update(ID_VIEW_TOOLBAR1 + 1);
+    update.SetEventObject(m_main);
+    m_main->ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetChecked());
+
+    // Hidden by the user and stored so: hidden again at the next start.
+    wxCommandEvent toggle(wxEVT_MENU, ID_VIEW_TOOLBAR1);
+    m_main->ProcessWindowEvent(toggle);
+    ASSERT_FALSE(Pane("Main").IsShown());
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_FALSE(Pane("Main").IsShown());
+    EXPECT_TRUE(Pane("Extra").IsShown());
+}
