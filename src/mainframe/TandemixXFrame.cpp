@@ -14,6 +14,7 @@
 #include "commands/tdxMenuBarBuilder.h"
 #include "dialogs/dlgAbout.h"
 #include "dialogs/tdxDialogs.h"
+#include "dialogs/tdxPrintJob.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "panes/tdxTextCompareFrm.h"
@@ -255,6 +256,7 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     Bind(wxEVT_MENU, &TandemixXFrame::OnCommandEvent, this);
     Bind(wxEVT_UPDATE_UI, &TandemixXFrame::OnUpdateUI, this);
     CreateRemoteHost();
+    m_pPrintProgress = std::make_unique<tdxprint::tdxJobProgress>();
 }
 
 namespace {

@@ -31,6 +31,9 @@ namespace tdxapp {
 class tdxQuestionAsker;
 }
 class wxPageSetupDialogData;
+namespace tdxprint {
+class tdxJobProgress;
+}
 class wxPrintData;
 class tdxOptions;
 class wxHtmlHelpController;
@@ -395,6 +398,8 @@ private:
     std::unique_ptr<wxPageSetupDialogData> m_pPageSetupData;
     // The settings of the print job running now (its printer's), or null.
     const wxPrintData* m_pRunningPrint = nullptr;
+    // Every print job of the run shows its progress, those started from a preview too.
+    std::unique_ptr<tdxprint::tdxJobProgress> m_pPrintProgress;
 };
 
 // The main window, made on the first call (GUI thread); null once it is destroyed.

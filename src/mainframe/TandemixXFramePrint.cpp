@@ -157,10 +157,9 @@ void TandemixXFrame::PrintPages(int nKind)
         tdxprint::CancelJob(job);
         return false;
     });
-    // A long print shows its progress, and can be cancelled there. The toolkit runs the
-    // job in a loop of its own that serves the windows: they stay disabled meanwhile, as
-    // under a dialog, so that nothing closes or changes the page that is being printed.
-    const tdxprint::tdxJobProgress progress;
+    // The toolkit runs the job in a loop of its own that serves the windows: they stay
+    // disabled meanwhile, as under a dialog, so that nothing closes or changes the page that
+    // is being printed. Its progress (m_pPrintProgress) can cancel it.
     const wxWindowDisabler disabler;
     m_pRunningPrint = &printer.GetPrintDialogData().GetPrintData();
     const bool printed = printer.Print(this, &printout, true);
