@@ -238,18 +238,24 @@ void NetProtocolCurl::TakeListingPiece(std::string piece)
 
 void NetProtocolCurl::FinishListing()
 {
-    // A last line without its line end is still a line.
-    if (!m_bDroppingLine && !m_strListingRemainder.empty())
-        TakeListingPiece(std::move(m_strListingRemainder) + "\n");
-    // A piece still waiting: a line of its own where the listing never said otherwise,
-    // else the start of a name that never ended.
-    if (m_bFragmentHeld) {
-        m_strListingFragment.pop_back();
-        if (m_eLineEnds == LineEnds::CrLf)
-            LeaveOutListingLine(m_strListingFragment);
-        else
-            ParseListingLine(m_strListingFragment);
+    // A last line without its line end is still a line (a CR of a cut CR LF dropped).
+    std::string last;
+    const bool bLast = !m_bDroppingLine && !m_strListingRemainder.empty();
+    if (bLast) {
+        last = std::move(m_strListingRemainder);
+        if (last.back() == '\r')
+            last.pop_back();
     }
+    // Pieces still waiting after bare line feeds: only a CR LF after them would have shown
+    // a name holding a line break, and none came, so each is a line of its own.
+    if (m_bFragmentHeld) {
+        size_t start = 0;
+        for (size_t end; (end = m_strListingFragment.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            ParseListingLine(m_strListingFragment.substr(start, end - start));
+    }
+    if (bLast)
+        ParseListingLine(last);
     m_strListingRemainder.clear();
     m_strListingFragment.clear();
     m_bFragmentHeld = false;

@@ -127,6 +127,38 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
     EXPECT_EQ(inRoot, 2u);
 }
 
+// Listings as a server sends them, however their lines end: the last line counts without
+// its end, and only a name followed by a CR LF after an inner LF is left out.
+TEST_F(Hostile, EveryListingLineEndingListsItsLastLine)
+{
+    const std::string file = "-rw-r--r-- 1 u g 5 Jan 01 2020 ";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<wxString> listed;
+    } rows[] = {
+        {"CR LF", file + "a.txt\r\n" + file + "cut-mid\r\n", {"a.txt", "cut-mid"}},
+        {"CR LF, last unended", file + "a.txt\r\n" + file + "cut-mid", {"a.txt", "cut-mid"}},
+        {"LF", file + "a.txt\n" + file + "cut-mid\n", {"a.txt", "cut-mid"}},
+        {"LF, last unended", file + "a.txt\n" + file + "cut-mid", {"a.txt", "cut-mid"}},
+        {"CR LF, a name with LF", file + "two\nlines\r\n" + file + "cut-mid", {"cut-mid"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedFtp server;
+        ASSERT_TRUE(server.Start("listing", {m_dir.Write("listing", row.bytes)})) << server.Error();
+        WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+        const wxString id = worker.NextId();
+        worker->ListFolder("/", "", "", "owner", id, false, false, 0, -1);
+        const orv::NetEventData listed = worker.Await(id, orv::IdListed);
+        ASSERT_TRUE(listed.m_bSuccess) << listed.m_strMessage;
+        std::vector<wxString> names;
+        for (const orv::NET_FILE_INFO& e : listed.m_entries)
+            names.push_back(e.m_strName);
+        EXPECT_EQ(names, row.listed);
+    }
+}
+
 TEST_F(Hostile, LineBreaksInCommandsAndFiltersAreNeverSent)
 {
     std::string listing = "-rw-r--r-- 1 u g 5 Jan 01 2020 a.txt\r\n";

@@ -255,9 +255,9 @@ TEST(NetProtocolListing, BlocksBecomeEntries)
     EXPECT_EQ(p->m_listing.size(), expected.size());
 }
 
-// Lines end with CR LF or with a bare LF, and the first line tells which: under CR LF a
-// bare LF is part of a name, and that name is left out with a log line, never shown as
-// the file before the break.
+// Lines end with CR LF or with a bare LF: a bare LF followed by a CR LF is part of a name,
+// and that name is left out with a log line, never shown as the file before the break;
+// every other piece, the last one without its end too, is a line.
 TEST(NetProtocolListing, ANameWithALineBreakIsLeftOutAndSaid)
 {
     const std::string file = "-rw-r--r-- 1 u g 1 Jan 01 2020 ";
@@ -272,7 +272,14 @@ TEST(NetProtocolListing, ANameWithALineBreakIsLeftOutAndSaid)
         {"CR LF, a CR inside", file + "ok.txt\r\n" + file + "c\rd\r\n", {"ok.txt:7"}, true},
         {"LF", file + "one\n" + file + "two\n", {"one:7", "two:7"}, false},
         {"LF, one line", file + "only\n", {"only:7"}, false},
-        {"CR LF, unfinished name", file + "ok.txt\r\n" + file + "cut\n", {"ok.txt:7"}, true},
+        // A last line whose end never came is a line; so is one ended by a bare LF, for
+        // no CR LF after it shows a name going on.
+        {"CR LF, last line unended", file + "ok.txt\r\n" + file + "cut-mid", {"ok.txt:7", "cut-mid:7"}, false},
+        {"CR LF, last line cut after its CR", file + "ok.txt\r\n" + file + "cr\r", {"ok.txt:7", "cr:7"},
+         false},
+        {"CR LF, last line ended by LF", file + "ok.txt\r\n" + file + "cut\n", {"ok.txt:7", "cut:7"}, false},
+        {"LF, last line unended", file + "one\n" + file + "two", {"one:7", "two:7"}, false},
+        {"one line, unended", file + "only", {"only:7"}, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
