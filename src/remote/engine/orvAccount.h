@@ -144,7 +144,14 @@ public:
     int GetPort() const { return GetNumber("Port"); }
     void SetPort(const wxString& value) { SetProperty("Port", value); }
     void SetPort(int value) { SetNumber("Port", value); }
-    int GetConnectionLimit() const { return GetNumber("Connection Limit"); }
+    // The account manager's own value where the store has none (a store written by hand or
+    // by a tool); 0 still means no connection at all.
+    static constexpr int kDefaultConnectionLimit = 4;
+    int GetConnectionLimit() const
+    {
+        return GetText("Connection Limit").empty() ? kDefaultConnectionLimit
+                                                   : GetNumber("Connection Limit");
+    }
     void SetConnectionLimit(const wxString& value) { SetProperty("Connection Limit", value); }
     void SetConnectionLimit(int value) { SetNumber("Connection Limit", value); }
     // The deletion mark: present and not "0".

@@ -261,18 +261,24 @@ NetThread* NetManager::GetThread(const wxString& accountId, const wxString& owne
 
     std::map<wxString, NetThread*>& workers = m_threads[accountId];
     NetThread* chosen = nullptr;
-    if (static_cast<int>(workers.size()) < account->GetConnectionLimit()) {
+    const int limit = account->GetConnectionLimit();
+    if (workers.empty() && limit < 1) {
+        wxLogError(_("The account %s allows no connection: its Connection Limit is %d."),
+                   account->GetAccountName().empty() ? accountId : account->GetAccountName(), limit);
+        return nullptr;
+    }
+    if (static_cast<int>(workers.size()) < limit) {
         try {
             chosen = CreateNetThread(settings, this);
         } catch (const std::exception& error) {
             wxLogError(_("The account %s cannot be used: %s"), accountId, error.what());
             return nullptr;
         }
-        if (!chosen)
-            return nullptr;
-        if (chosen->Run() != wxTHREAD_NO_ERROR) {
+        if (!chosen || chosen->Run() != wxTHREAD_NO_ERROR) {
             // A detached thread that never ran must be deleted by its creator.
             delete chosen;
+            wxLogError(_("The account %s cannot be used: no connection could be started."),
+                       accountId);
             return nullptr;
         }
         workers[chosen->GetThreadId()] = chosen;

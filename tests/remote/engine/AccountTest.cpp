@@ -50,6 +50,10 @@ TEST(AccountSettings, NumbersParseTheirDecimalStart)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Make({{"Port", c.text}}).GetPort(), c.expected) << c.text;
+    // A store without a limit (written by hand or by a tool) still lets the account connect.
+    EXPECT_EQ(Make({}).GetConnectionLimit(), 4);
+    EXPECT_EQ(Make({{"Connection Limit", "0"}}).GetConnectionLimit(), 0);
+    EXPECT_EQ(Make({{"Connection Limit", "1"}}).GetConnectionLimit(), 1);
     AccountFTP a = Make({});
     a.SetProxyPort(1080);
     EXPECT_EQ(a.GetProxyPort(), 1080);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,41 @@ TEST(NetManagerWorkers, HandsOutSharesAndRefuses)
     f.manager->ReleaseThread("A", first == w1 ? "o1" : "o2", first);
     EXPECT_EQ(f.manager->GetThreadCount("A"), 1);
     EXPECT_TRUE(f.manager->GetThreadOwners(first).empty());
+}
+
+// A store written by hand names no limit: the account still gets its workers. A limit of 0
+// gives none, and the toolkit's log says why.
+TEST(NetManagerWorkers, AStoreWithoutALimitConnectsAndARefusalIsTold)
+{
+    tdxtest::TempDir dir;
+    tdxtest::remote::SilentServer server;
+    const std::string store = dir.write("accounts.ini",
+                                        "[N]\nAccount\\ Name=No limit\nAccount\\ Type=AccountTypeFTP\n"
+                                        "Port=" + std::to_string(server.Port()) +
+                                            "\nProtocol=FTP\nServer\\ Address=127.0.0.1\n"
+                                        "[Z]\nAccount\\ Name=Zero\nAccount\\ Type=AccountTypeFTP\n"
+                                        "Connection\\ Limit=0\nProtocol=FTP\nServer\\ Address=127.0.0.1\n");
+    orv::NetManagerSettings settings;
+    settings.storeUrl = wxString("file://") + store;
+    NetManager manager(settings);
+    ASSERT_TRUE(manager.LoadAccounts());
+    wxString w1, w2, w3;
+    EXPECT_TRUE(manager.GetThread("N", "o1", w1, true));
+    EXPECT_TRUE(manager.GetThread("N", "o2", w2, true));
+    EXPECT_NE(w1, w2) << "below the limit of 4 each owner gets its own worker";
+
+    struct Capture : wxLog {
+        std::vector<wxString> lines;
+        void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
+    } capture;
+    wxLog* previous = wxLog::SetActiveTarget(&capture);
+    wxLog::EnableLogging(true);
+    EXPECT_EQ(manager.GetThread("Z", "o1", w3, true), nullptr);
+    wxLog::EnableLogging(false);
+    wxLog::SetActiveTarget(previous);
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_TRUE(capture.lines[0].Contains("Zero allows no connection")) << capture.lines[0];
+    manager.Shutdown();
 }
 
 TEST(NetManagerWorkers, ABusyOnlyWorkerIsLentWithoutAClaim)
