@@ -5,6 +5,7 @@
 #include "options/tdxValueForms.h"
 #include "remote/engine/orvSecretService.h"
 
+#include <wx/arrstr.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -32,6 +33,80 @@ std::unique_ptr<wxFileConfig> EmptyDocument()
     std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(wxString()));
     config->SetExpandEnvVars(false);
     return config;
+}
+
+// What a hand edit leaves that the library would misread: a group line without its "]"
+// (the library skips it and reads the lines below into the account above) is mended to
+// name its group; entries above the first group belong to no account, are not read and
+// are kept as they stand for the next save; a line that is no entry is skipped.
+struct stStoreScan {
+    wxString strText;  // the text with broken group lines mended
+    wxString strLoose; // the entry lines above the first group, each with its line end
+    std::vector<wxString> notes;
+};
+
+stStoreScan ScanStoreText(const wxString& text)
+{
+    stStoreScan scan;
+    bool bInGroup = false;
+    bool bMended = false;
+    size_t number = 0;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (size_t i = 0; i < lines.size(); ++i) {
+        wxString line = lines[i];
+        if (i + 1 == lines.size() && line.empty())
+            break; // after the last line end
+        ++number;
+        if (!line.empty() && line.Last() == '\r')
+            line.RemoveLast();
+        wxString body = line;
+        body.Trim(false);
+        if (body.empty() || body[0] == ';' || body[0] == '#') {
+            scan.strText += line + "\n";
+            continue;
+        }
+        if (body[0] == '[') {
+            bool bClosed = false;
+            for (size_t p = 1; p < body.length() && !bClosed; ++p) {
+                if (body[p] == '\\')
+                    ++p;
+                else
+                    bClosed = body[p] == ']';
+            }
+            if (!bClosed) {
+                body.Trim(true);
+                scan.notes.push_back(wxString::Format(
+                    wxGetTranslation("line %zu, \"%s\", has no closing \"]\": its settings are read as the account %s"),
+                    number, line, body.Mid(1)));
+                line = body + "]";
+                bMended = true;
+            }
+            bInGroup = true;
+            scan.strText += line + "\n";
+            continue;
+        }
+        bool bEntry = false;
+        for (size_t p = 0; p < body.length() && !bEntry; ++p) {
+            if (body[p] == '\\')
+                ++p;
+            else
+                bEntry = body[p] == '=';
+        }
+        if (!bEntry) {
+            scan.notes.push_back(
+                wxString::Format(wxGetTranslation("line %zu, \"%s\", is no setting and is skipped"),
+                                 number, line));
+        } else if (!bInGroup) {
+            scan.notes.push_back(wxString::Format(
+                wxGetTranslation("line %zu, \"%s\", belongs to no account: it is not read and stays in the file"),
+                number, line));
+            scan.strLoose += line + "\n";
+        }
+        scan.strText += line + "\n";
+    }
+    if (!bMended)
+        scan.strText = text;
+    return scan;
 }
 
 } // namespace
@@ -74,10 +149,15 @@ std::string AccountStoreConfig::WriteAccounts(const AccountMap& accounts,
 }
 
 AccountMap AccountStoreConfig::ReadAccounts(const std::string& bytes, bool& bLegacySecrets,
-                                            LegacySecrets* pLegacy)
+                                            LegacySecrets* pLegacy, stStoreNotes* pNotes)
 {
     bLegacySecrets = false;
-    std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(tdxini::DecodeFileText(bytes)));
+    stStoreScan scan = ScanStoreText(tdxini::DecodeFileText(bytes));
+    if (pNotes) {
+        pNotes->m_notes = std::move(scan.notes);
+        pNotes->m_strLoose = std::move(scan.strLoose);
+    }
+    std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(scan.strText));
     config->SetExpandEnvVars(false);
     AccountMap accounts;
     std::vector<wxString> groups;
@@ -130,7 +210,10 @@ bool AccountStoreConfig::Load(AccountMap& accounts)
     std::string bytes;
     if (!tdxini::ReadFileBytes(path, bytes))
         return false;
-    AccountMap read = ReadAccounts(bytes, m_bLegacySecrets);
+    stStoreNotes notes;
+    AccountMap read = ReadAccounts(bytes, m_bLegacySecrets, nullptr, &notes);
+    for (const wxString& note : notes.m_notes)
+        wxLogWarning(wxGetTranslation("The account store %s, %s."), m_strPath, note);
 
     const std::shared_ptr<ISecretService> secrets = GetSecretService();
     wxString reason;
@@ -172,7 +255,8 @@ struct stWanted {
 bool AccountStoreConfig::WriteFile(const AccountMap& accounts, const LegacySecrets& kept,
                                    bool bNew)
 {
-    const std::string bytes = WriteAccounts(accounts, kept);
+    // Hand-written lines outside any account stay where they were, above the accounts.
+    const std::string bytes = std::string(m_strLoose.utf8_str()) + WriteAccounts(accounts, kept);
     const std::string path = NativePath(m_strPath);
     tdxAtomicFile file;
     if (!file.Open(path, ".tmp") || !file.Write(bytes.data(), bytes.size()))
@@ -193,9 +277,12 @@ bool AccountStoreConfig::Save(const AccountMap& accounts)
     const bool bExisted = ::stat(path.c_str(), &st) == 0;
     // The older secret lines of the file being replaced, and what each account asks to keep.
     LegacySecrets legacy;
+    m_strLoose.clear();
     if (std::string old; bExisted && tdxini::ReadFileBytes(path, old)) {
         bool bAny = false;
-        ReadAccounts(old, bAny, &legacy);
+        stStoreNotes notes;
+        ReadAccounts(old, bAny, &legacy, &notes);
+        m_strLoose = notes.m_strLoose;
     }
     std::vector<stWanted> wanted;
     std::vector<stSecretKey> unwanted;

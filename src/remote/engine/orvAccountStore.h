@@ -10,12 +10,14 @@
 // the old accounts and every secret whole; a secret is removed from the service only for
 // an account that is gone or no longer saves its password. Every answer of the service is
 // checked: what could not be read or kept is said by GetSecretProblem. Values are read as
-// written: no environment expansion. GUI thread; one object per Load or Save.
+// written: no environment expansion. Lines of a hand edit that are not read as they stand
+// are told through the toolkit's log when loading. GUI thread; one object per Load or Save.
 #include "remote/engine/orvAccountList.h"
 
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -47,10 +49,18 @@ public:
     // only as the older lines given in kept.
     static std::string WriteAccounts(const AccountMap& accounts,
                                      const LegacySecrets& kept = LegacySecrets());
+    // What a read found of a hand edit: a sentence per line not read as it stands, and the
+    // entry lines above the first group, which a save keeps.
+    struct stStoreNotes {
+        std::vector<wxString> m_notes;
+        wxString m_strLoose;
+    };
     // The accounts of a file's text, the older secret lines among their settings (and in
-    // *pLegacy when given); bLegacySecrets tells whether it held any.
+    // *pLegacy when given); bLegacySecrets tells whether it held any. A group line
+    // without its "]" names its group.
     static AccountMap ReadAccounts(const std::string& bytes, bool& bLegacySecrets,
-                                   LegacySecrets* pLegacy = nullptr);
+                                   LegacySecrets* pLegacy = nullptr,
+                                   stStoreNotes* pNotes = nullptr);
 
 private:
     // Adds a sentence to the problem the user is told.
@@ -61,6 +71,7 @@ private:
 
     wxString m_strPath;
     wxString m_strSecretProblem;
+    wxString m_strLoose; // lines outside any account of the file being replaced
     bool m_bLegacySecrets = false;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/log.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -315,6 +317,63 @@ TEST_F(StoreTest, HandEditedAndHostileFilesLoadWhatTheyCan)
     EXPECT_EQ(top.at("A").size(), 1u);
     EXPECT_EQ(Load(m_dir.write("n.ini", nul)).at("A").at("Name"), "x");
     EXPECT_EQ(Load(m_dir.write("c.ini", cases[5])).at("A").size(), 1u); // one of the two
+}
+
+// The toolkit's log while it lives: what a user would be shown.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) { wxLog::EnableLogging(true); }
+    ~LogCapture() override
+    {
+        wxLog::EnableLogging(false);
+        wxLog::SetActiveTarget(m_previous);
+    }
+    std::vector<wxString> m_lines;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+    {
+        if (level <= wxLOG_Warning)
+            m_lines.push_back(text);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// A hand edit: a setting above every account, a group line that lost its "]" and a line
+// that is no setting. Each is told once, naming the file and the line; the broken group
+// keeps its settings instead of pouring them into the account above, and the setting
+// outside any account survives the next save.
+TEST_F(StoreTest, HandEditedLinesOutsideAnAccountAreToldAndKept)
+{
+    const std::string path = m_dir.write("accounts.ini",
+                                         "Top=level\n"
+                                         "[ACC1]\nAccount\\ Name=one\nPort=21\n"
+                                         "[ACC3\nAccount\\ Name=three\nPort=2121\n"
+                                         "stray line\n");
+    const AccountMap expected = {{"ACC1", {{"Account Name", "one"}, {"Port", "21"}}},
+                                 {"ACC3", {{"Account Name", "three"}, {"Port", "2121"}}}};
+    AccountMap first;
+    {
+        LogCapture log;
+        first = Load(path);
+        ASSERT_EQ(log.m_lines.size(), 3u);
+        const char* lines[] = {"line 1, \"Top=level\"", "line 5, \"[ACC3\"", "line 8, \"stray line\""};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(log.m_lines[i].Contains(lines[i])) << log.m_lines[i];
+            EXPECT_TRUE(log.m_lines[i].Contains(wxString::FromUTF8(path))) << log.m_lines[i];
+        }
+    }
+    EXPECT_EQ(first, expected);
+    ASSERT_TRUE(Save(path, first));
+    const std::string saved = ReadFile(path);
+    EXPECT_EQ(saved.rfind("Top=level\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("[ACC3]\n"), std::string::npos) << saved;
+    LogCapture log;
+    EXPECT_EQ(Load(path), expected);
+    ASSERT_EQ(log.m_lines.size(), 1u) << "the setting outside any account is still there";
+    EXPECT_TRUE(log.m_lines[0].Contains("Top=level"));
 }
 
 TEST(AccountStoreUrl, FileSchemeAnywhere)
