@@ -26,6 +26,10 @@ namespace {
 
 constexpr const char* kOpenFailed = "Unable to open local file: ";
 constexpr int kUniqueTries = 100;
+// Modes of files created over SFTP: the library's own default, and the owner alone for the
+// bytes that replace a file until they have its mode.
+constexpr int kDefaultNewMode = 0644;
+constexpr int kPrivateMode = 0600;
 
 mode_t CurrentUmask()
 {
@@ -181,14 +185,24 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
         m_strResultMessage = kOpenFailed + localPath;
         return false;
     }
+    // A file being replaced keeps its mode; until the new bytes have it, only the owner
+    // may read them.
+    const int mode = ReplacedFileMode(folder, name);
+    const bool sftp = IsSftp();
     m_strCurrentUrl = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
     // The bytes go to a new name beside the target, which takes the target's place only
     // once they are all there: a stop or a lost connection leaves the old file whole.
     const wxString temporary = JoinRemotePath(account->GetServerType(), folder,
                                               name + ".tdx-" + wxString(RandomSuffix()), false);
     PostStartEvent();
+    if (sftp && mode >= 0)
+        curl_easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kPrivateMode));
     bool ok = SendTransferFile(temporary);
+    if (sftp && mode >= 0)
+        curl_easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kDefaultNewMode));
     const int sent = m_nLastCode;
+    if (ok && mode >= 0)
+        GiveMode(temporary, mode);
     if (ok) {
         ok = ReplaceRemote(temporary, remotePath);
     } else {
@@ -203,6 +217,50 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
         m_strResultMessage = wxGetTranslation("File uploaded sucessfully.");
     PostEndEvent(ok);
     return ok;
+}
+
+int NetProtocolCurl::ReplacedFileMode(const wxString& folder, const wxString& name)
+{
+    // The folder's listing names the file's mode; what it lists for the user stays.
+    std::list<NET_FILE_INFO> shown;
+    shown.swap(m_listing);
+    const wxString message = m_strResultMessage;
+    const wxString url = m_strCurrentUrl;
+    int mode = -1;
+    if (ListDirectory(folder, wxString(), false)) {
+        for (const NET_FILE_INFO& entry : m_listing) {
+            if (entry.m_strName != name || entry.m_nKind != KindFile)
+                continue;
+            // Octal digits written as a decimal number: 750 is rwxr-x---.
+            const int digits = entry.m_nPermissions;
+            const int owner = digits / 100 % 10, group = digits / 10 % 10, other = digits % 10;
+            if (digits > 0 && digits < 1000 && owner < 8 && group < 8 && other < 8)
+                mode = owner * 64 + group * 8 + other;
+            break;
+        }
+    }
+    m_listing.swap(shown);
+    m_strResultMessage = message;
+    m_strCurrentUrl = url;
+    return mode;
+}
+
+void NetProtocolCurl::GiveMode(const wxString& path, int mode)
+{
+    wxArrayString commands;
+    const wxString octal = wxString::Format("%03o", mode);
+    commands.push_back(IsSftp() ? "chmod " + octal + " " + QuoteSftp(path)
+                                : "SITE CHMOD " + octal + " " + path);
+    if (SendCommands(commands, CmdRename) || !m_pOwner)
+        return;
+    PostNetEvent(m_pOwner, G_LOGEVT, IdLogText,
+                 new LoggingEventData(
+                     wxString::Format(wxGetTranslation("The server changes no file modes: %s "
+                                                       "has the server's own permissions, not "
+                                                       "%s as before.\n"),
+                                      m_strTargetPath, octal),
+                     IdLogText, m_strOwnerKey),
+                 m_strOwnerKey);
 }
 
 bool NetProtocolCurl::SendTransferFile(const wxString& remotePath)

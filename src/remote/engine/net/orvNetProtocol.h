@@ -276,6 +276,11 @@ protected:
     // in the target's place.
     bool SendTransferFile(const wxString& remotePath);
     bool ReplaceRemote(const wxString& temporary, const wxString& target);
+    // The permission bits of the file an upload replaces (-1: no such file, or a listing
+    // that does not say), and the command that gives them to a file; where the server
+    // refuses, the log says the mode was not kept.
+    int ReplacedFileMode(const wxString& folder, const wxString& name);
+    void GiveMode(const wxString& path, int mode);
     wxArrayString RenameCommands(const wxString& from, const wxString& to);
     // curl_easy_perform on the handle, with the error buffer and the last reply cleared.
     int Perform();

@@ -92,6 +92,26 @@ TEST_P(Upload, AFinishedUploadReplacesTheFile)
     EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "other.txt"}));
 }
 
+// Replacing a file keeps its permissions, a private one's above all; a new file gets the
+// server's own.
+TEST_P(Upload, AReplacedFileKeepsItsMode)
+{
+    const std::string local = m_dir.Write("new.bin", "new bytes\n");
+    WorkerDriver worker(m_settings, m_sink);
+    for (const fs::perms mode : {fs::perms(0750), fs::perms(0600), fs::perms(0664)}) {
+        const std::string target = m_strRoot + "/big1.txt";
+        fs::permissions(target, mode);
+        const wxString id = worker.NextId();
+        worker->Upload(W(target), W(local), "owner", id, false, 0);
+        const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+        ASSERT_TRUE(r.m_bSuccess) << r.m_strMessage;
+        EXPECT_EQ(ReadFile(target), "new bytes\n");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, mode)
+            << std::oct << static_cast<int>(mode) << " " << m_sink.AllLog();
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"big1.txt"});
+}
+
 enum class Interruption { Stop, KilledSession };
 
 void Interrupt(Interruption how, WorkerDriver& worker, const wxString& id, pid_t server)
