@@ -8,13 +8,23 @@
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/net/orvPrompt.h"
 
+#include <wx/arrstr.h>
+
+#include <cerrno>
 #include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace orv {
 
 namespace {
 
 constexpr const char* kMask = "XXXXXXXX";
+// The reply of a server that cut an upload off: how long it may take to come, and how
+// much of it is read.
+constexpr int kReplyWaitMs = 2000;
+constexpr size_t kReplyPeekBytes = 4096;
 
 bool Contains(const char* data, size_t size, const char* word)
 {
@@ -235,12 +245,82 @@ size_t NetProtocolCurl::ReadCallback(char* buffer, size_t size, size_t count, vo
 size_t NetProtocolCurl::OnRead(char* buffer, size_t size, size_t count)
 {
     const ssize_t n = m_transferFile.Read(buffer, size * count);
+    // Every byte handed over: a refusal now comes as a reply libcurl reads itself.
+    if (n == 0)
+        m_bSendingFile = false;
     return n == wxInvalidOffset ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
 }
 
 size_t NetProtocolCurl::WriteTransferData(const char* data, size_t length)
 {
-    return m_transferFile.Write(data, length);
+    // The system's own reason for a short write (a full disk) is kept for the message.
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::write(m_transferFile.fd(), data + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_nWriteErrno = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+curl_socket_t NetProtocolCurl::OpenSocketCallback(void* self, curlsocktype,
+                                                  curl_sockaddr* address)
+{
+    const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC,
+                                          address->protocol);
+    // A socket opened while no connection is up is a new control connection; the FTP
+    // data connections come while it stands.
+    auto* p = static_cast<NetProtocolCurl*>(self);
+    if (socket != CURL_SOCKET_BAD && p->m_nControlSocket == CURL_SOCKET_BAD)
+        p->m_nControlSocket = socket;
+    return socket;
+}
+
+int NetProtocolCurl::CloseSocketCallback(void* self, curl_socket_t socket)
+{
+    auto* p = static_cast<NetProtocolCurl*>(self);
+    if (socket == p->m_nControlSocket) {
+        p->OnCloseControl(socket);
+        p->m_nControlSocket = CURL_SOCKET_BAD;
+    }
+    return ::close(socket);
+}
+
+void NetProtocolCurl::OnCloseControl(curl_socket_t socket)
+{
+    // An FTP upload the server cut off (a full disk: "452", "552") ends for libcurl with
+    // its broken pipe, and libcurl drops the control connection unread. The reply that
+    // says why is still on it: read before the socket goes, waited for a short while.
+    if (!m_bSendingFile)
+        return;
+    std::string bytes;
+    pollfd watch{socket, POLLIN, 0};
+    while (bytes.size() < kReplyPeekBytes && ::poll(&watch, 1, kReplyWaitMs) > 0) {
+        char buffer[1024];
+        const ssize_t n = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.back() == '\n')
+            break;
+    }
+    for (const wxString& line : wxSplit(FromServerBytes(bytes.data(), bytes.size()), '\n', '\0')) {
+        wxString reply = line;
+        reply.Trim(true);
+        if (reply.length() >= 4 && (reply[0] == '4' || reply[0] == '5') && reply[1] >= '0' &&
+            reply[1] <= '9' && reply[2] >= '0' && reply[2] <= '9' && reply[3] == ' ') {
+            m_strLastReply = wxString::FromUTF8(reply.utf8_str());
+            if (m_pOwner)
+                PostNetEvent(m_pOwner, G_LOGEVT, IdLogText,
+                             new LoggingEventData(reply + "\n", IdLogText, m_strOwnerKey),
+                             m_strOwnerKey);
+        }
+    }
 }
 
 int NetProtocolCurl::HostKeyCallback(CURL*, const curl_khkey*, const curl_khkey* found,

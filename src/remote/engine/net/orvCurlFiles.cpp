@@ -12,6 +12,7 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -128,9 +129,12 @@ bool NetProtocolCurl::ReceiveInto(const wxString& localPath, const wxDateTime* m
     // The finished file gets the bits a plain create would give it.
     ::fchmod(fd, 0666 & ~CurrentUmask());
     m_transferFile.Attach(fd);
+    m_nWriteErrno = 0;
     PostStartEvent();
     m_nLastCode = Perform();
     const bool closed = m_transferFile.Close();
+    if (!closed && m_nWriteErrno == 0)
+        m_nWriteErrno = errno;
     bool ok = m_nLastCode == CURLE_OK && closed;
     if (ok && modified && modified->IsValid())
         wxFileName(wxString::FromUTF8(temp)).SetTimes(modified, modified, nullptr);
@@ -139,6 +143,10 @@ bool NetProtocolCurl::ReceiveInto(const wxString& localPath, const wxDateTime* m
         m_strResultMessage = kOpenFailed + localPath;
     } else if (ok) {
         m_strResultMessage = wxGetTranslation("File downloaded sucessfully.");
+    } else if ((m_nLastCode == CURLE_WRITE_ERROR || !closed) && m_nWriteErrno != 0) {
+        // The local reason (a full disk) with the file, not libcurl's "Failure writing".
+        m_strResultMessage = wxString::Format(wxGetTranslation("Unable to write local file %s: %s"),
+                                              localPath, wxSysErrorMsgStr(m_nWriteErrno));
     } else {
         m_strResultMessage = closed ? CurlErrorText(m_nLastCode)
                                     : wxString(kOpenFailed) + localPath;
@@ -206,7 +214,12 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     if (ok) {
         ok = ReplaceRemote(temporary, remotePath);
     } else {
-        m_strResultMessage = CurlErrorText(sent);
+        // A server that refused the bytes (its disk full) says so in its reply; the broken
+        // pipe libcurl then reports is only how the refusal reached it.
+        const bool refused = m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5");
+        m_strResultMessage = refused && (sent == CURLE_SEND_ERROR || sent == CURLE_UPLOAD_FAILED)
+                                 ? m_strLastReply
+                                 : CurlErrorText(sent);
         wxArrayString discard;
         discard.push_back(IsSftp() ? "rm " + QuoteSftp(temporary) : "DELE " + temporary);
         SendCommands(discard, CmdDeleteFile);
@@ -271,7 +284,11 @@ bool NetProtocolCurl::SendTransferFile(const wxString& remotePath)
     curl_easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE,
                      static_cast<curl_off_t>(m_transferFile.Length()));
     SetPwdPostQuote(false);
+    // Over plain FTP the control connection is watched for a reply that cuts the upload
+    // off (TLS hides it, SFTP states its own reason).
+    m_bSendingFile = !IsSftp() && !IsFtps();
     m_nLastCode = Perform();
+    m_bSendingFile = false;
     ClearQuotes();
     curl_easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
     return m_nLastCode == CURLE_OK;

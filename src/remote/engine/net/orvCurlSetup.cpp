@@ -154,6 +154,10 @@ bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &NetProtocolCurl::DebugCallback);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &NetProtocolCurl::OpenSocketCallback);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &NetProtocolCurl::CloseSocketCallback);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
     // Credentials go as UTF-8: the C locale's multibyte form would drop every non-ASCII
     // character.
     curl_easy_setopt(c, CURLOPT_USERNAME, Utf8(account->GetUserName()).c_str());
@@ -401,6 +405,7 @@ bool NetProtocolCurl::Disconnect()
     if (m_pCurl)
         curl_easy_cleanup(m_pCurl);
     m_pCurl = nullptr;
+    m_nControlSocket = CURL_SOCKET_BAD;
     return true;
 }
 

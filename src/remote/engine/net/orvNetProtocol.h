@@ -202,7 +202,13 @@ public:
     static int HostKeyCallback(CURL* handle, const curl_khkey* known, const curl_khkey* found,
                                curl_khmatch match, void* self);
 
+    static curl_socket_t OpenSocketCallback(void* self, curlsocktype purpose,
+                                            curl_sockaddr* address);
+    static int CloseSocketCallback(void* self, curl_socket_t socket);
+
     size_t OnHeader(const char* data, size_t size, size_t count);
+    // The control connection is going: a reply it still holds is read first.
+    void OnCloseControl(curl_socket_t socket);
     int OnProgress(double dlTotal, double dlNow, double ulTotal, double ulNow);
     size_t OnRead(char* buffer, size_t size, size_t count);
     int OnDebug(CURL* handle, int kind, const char* data, size_t size);
@@ -334,6 +340,9 @@ private:
     wxString m_strPendingLog;
     wxString m_strUrlNote;
     wxFile m_transferFile;
+    int m_nWriteErrno = 0;         // why the last write to the transfer file fell short
+    bool m_bSendingFile = false;   // an FTP upload's data is going out
+    curl_socket_t m_nControlSocket = CURL_SOCKET_BAD; // the connection's first socket
     double m_dProgressCount = 0.0;
     double m_dProgressTotal = 0.0;
     std::unique_ptr<char[]> m_errorBuffer;

@@ -4,8 +4,13 @@
 #include "WorkerDriver.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -125,6 +130,82 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
         inRoot += n.rfind("ok.txt", 0) == 0 || n.rfind("last.txt", 0) == 0;
     }
     EXPECT_EQ(inRoot, 2u);
+}
+
+// A folder that holds 64 KB at most: a tiny tmpfs where the test may mount one (root),
+// else a file-size limit on this process, which fails writes the same way.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& folder) : m_strFolder(folder)
+    {
+        fs::create_directories(folder);
+        m_bMounted = ::mount("tdx-small", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!m_bMounted) {
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            const rlimit small{64 * 1024, m_limit.rlim_max};
+            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+    }
+    ~SmallDisk()
+    {
+        if (m_bMounted) {
+            ::umount2(m_strFolder.c_str(), MNT_DETACH);
+        } else {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+            std::signal(SIGXFSZ, m_oldHandler);
+        }
+    }
+    // What a write past the end says.
+    std::string Reason() const { return std::strerror(m_bMounted ? ENOSPC : EFBIG); }
+
+private:
+    std::string m_strFolder;
+    bool m_bMounted = false;
+    rlimit m_limit{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+// A full disk is named: a download into a full folder with the system's reason and the
+// file, an upload to a full server with the server's reply, never the library's
+// consequence ("Failure writing output", "Broken pipe"); the old files stay whole.
+TEST_F(Hostile, AFullDiskIsNamedWithItsReason)
+{
+    for (const char* mode : {"full452", "full552"}) {
+        ScriptedFtp server;
+        ASSERT_TRUE(server.Start(mode)) << server.Error();
+        const std::string local = m_dir.Write("big.bin", std::string(4 << 20, 'b'));
+        WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+        const wxString id = worker.NextId();
+        worker->Upload("/a.txt", W(local), "owner", id, false, 0);
+        const orv::NetEventData r = worker.Await(id, orv::IdUploaded, 30000);
+        EXPECT_FALSE(r.m_bSuccess);
+        EXPECT_TRUE(r.m_strMessage.StartsWith(std::string(mode).substr(4))) << r.m_strMessage;
+        EXPECT_TRUE(r.m_strMessage.Contains("a.txt")) << r.m_strMessage;
+        EXPECT_FALSE(r.m_strMessage.Contains("Broken pipe")) << r.m_strMessage;
+    }
+
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("listing")) << server.Error();
+    {
+        std::ofstream(server.Folder() + "/content", std::ios::binary) << std::string(1 << 20, 'c');
+    }
+    const std::string folder = m_dir.File("small");
+    const std::string target = folder + "/got.txt";
+    WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+    SmallDisk disk(folder);
+    std::ofstream(target) << "old\n";
+    const wxString id = worker.NextId();
+    worker->Download("/", "file.bin", W(target), "owner", id, false);
+    const orv::NetEventData r = worker.Await(id, orv::IdDownloaded, 30000);
+    EXPECT_FALSE(r.m_bSuccess);
+    EXPECT_TRUE(r.m_strMessage.Contains(W(target))) << r.m_strMessage;
+    EXPECT_TRUE(r.m_strMessage.Contains(wxString::FromUTF8(disk.Reason()))) << r.m_strMessage;
+    EXPECT_EQ(ReadFile(target), "old\n");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder))
+        left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"got.txt"}) << "no partial file left";
 }
 
 // Listings as a server sends them, however their lines end: the last line counts without

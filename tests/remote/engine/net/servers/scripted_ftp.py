@@ -6,6 +6,8 @@ It binds 127.0.0.1 on a port of the system's choosing and prints "PORT n" once i
 Modes:
   listing   serve LISTING_FILE's bytes for LIST, MLSD and NLST; RETR of any name sends
             FOLDER/content if it exists, else "data\n"
+  full452, full552  a full disk: STOR takes 64 KB, closes the data connection and replies
+            452 or 552
   garbage   a banner of random bytes without a reply code
   nobanner  accept and say nothing
   reply500  answer every command with 500
@@ -75,6 +77,20 @@ class Session:
             verb = verb.upper()
             if MODE == 'reply500':
                 self.send('500 no')
+                continue
+            if MODE in ('full452', 'full552') and verb == 'STOR':
+                self.send('150 Ok to send data')
+                c = self.data_conn()
+                if c:
+                    taken = 0
+                    while taken < 65536:
+                        chunk = c.recv(65536)
+                        if not chunk:
+                            break
+                        taken += len(chunk)
+                    c.close()
+                self.send('452 Insufficient storage space in %s' % arg if MODE == 'full452'
+                          else '552 Exceeded storage allocation for %s' % arg)
                 continue
             if verb == 'USER':
                 self.send('331 password please')
