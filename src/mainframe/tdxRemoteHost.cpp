@@ -170,8 +170,10 @@ void tdxRemoteHost::OnPicked(const orv::NetEventData& record)
     wxString folder, name;
     bool noFolder = false;
     orv::ParseRemotePath(record.m_strRemotePath, 0, folder, name, noFolder);
-    if (!orv::IsPlainEntryName(name)) {
-        Tell(wxString::Format(_("The remote name %s cannot be opened here."), name));
+    // The copy and every message carry the name the user read in the list.
+    const wxString shown = orv::ShownName(name);
+    if (!orv::IsPlainEntryName(shown)) {
+        Tell(wxString::Format(_("The remote name %s cannot be opened here."), shown));
         return;
     }
     // A fresh private folder keeps the remote name and nobody else's file beside it.
@@ -185,13 +187,13 @@ void tdxRemoteHost::OnPicked(const orv::NetEventData& record)
     download.m_target = target;
     download.m_origin = stOrigin{record.m_strAccountId, record.m_strRemotePath};
     download.m_strFolder = wxString::FromUTF8(templ);
-    download.m_strLocal = download.m_strFolder + "/" + name;
+    download.m_strLocal = download.m_strFolder + "/" + shown;
     wxString requestId;
     if (!m_manager->Download(download.m_strLocal, record.m_strRemotePath, record.m_strAccountId,
                              &requestId)) {
         wxRmdir(download.m_strFolder);
         Tell(wxString::Format(_("%s cannot be downloaded: the account cannot be used now."),
-                              record.m_strRemotePath));
+                              orv::ShownName(record.m_strRemotePath)));
         return;
     }
     m_downloads[requestId] = download;
@@ -210,8 +212,8 @@ void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
         wxRmdir(download.m_strFolder);
         // A cancel was the user's own doing and the queue row says so; it is no error.
         if (record.GetOutcome() == orv::NetOutcome::Failed)
-            Tell(wxString::Format(_("%s could not be downloaded:\n%s"), download.m_origin.m_strRemotePath,
-                                  record.m_strMessage));
+            Tell(wxString::Format(_("%s could not be downloaded:\n%s"),
+                                  orv::ShownName(download.m_origin.m_strRemotePath), record.m_strMessage));
         return;
     }
     tdMDIChildFrame* page = download.m_target.m_page;

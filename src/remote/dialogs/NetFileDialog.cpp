@@ -632,12 +632,12 @@ void NetFileDialog::SaveToServer()
     if (entries.empty())
         return;
     const NET_FILE_INFO target = entries.front();
-    const long row = orv::FindListItemByText(m_remoteList, target.m_strName);
+    const long row = orv::FindListItemByText(m_remoteList, orv::ShownName(target.m_strName));
     if (row >= 0) {
         const NET_FILE_INFO* listed = m_remoteList->EntryAt(row);
         if (listed && listed->m_strRemoteFolder == m_remotePath &&
             !Ask(wxString::Format(_("The file, %s, already exists on the server.\nDo you want to replace it?"),
-                                  target.m_strName),
+                                  orv::ShownName(target.m_strName)),
                  _("File Already Exists"), true))
             return;
     }

@@ -79,8 +79,8 @@ long orvEntryList::FindRowByText(const wxString& text) const
         return -1;
     for (size_t row = 0; row < m_rows.size(); ++row) {
         const stShownRow& shown = m_rows[row];
-        const wxString& name = shown.m_bLabel ? shown.m_strLabel : shown.m_row.m_pEntry->m_strName;
-        if (name == text)
+        if (shown.m_bLabel ? shown.m_strLabel == text
+                           : orv::ShownName(shown.m_row.m_pEntry->m_strName) == text)
             return static_cast<long>(row);
     }
     return -1;
@@ -164,7 +164,7 @@ wxString orvEntryList::OnGetItemText(long item, long column) const
         return wxString();
     const stShownRow& row = m_rows[item];
     switch (column) {
-    case 0: return row.m_bLabel ? row.m_strLabel : row.m_row.m_pEntry->m_strName;
+    case 0: return row.m_bLabel ? row.m_strLabel : orv::ShownName(row.m_row.m_pEntry->m_strName);
     case 1: MakeTexts(row); return row.m_strSize;
     case 2: MakeTexts(row); return row.m_strDate;
     case 3: return row.m_row.m_pEntry->m_strType;

@@ -139,7 +139,7 @@ std::vector<stListingRow> BuildListingRows(std::list<NET_FILE_INFO>& entries,
     shown.reserve(entries.size());
     try {
         for (const NET_FILE_INFO& entry : entries)
-            shown.push_back(entry.m_nKind == KindFolder || !pattern || pattern->Matches(entry.m_strName));
+            shown.push_back(entry.m_nKind == KindFolder || !pattern || pattern->Matches(ShownName(entry.m_strName)));
     } catch (const std::exception&) {
         shown.assign(entries.size(), 1);
     }
@@ -221,7 +221,7 @@ wxString NameBoxText(const std::list<NET_FILE_INFO>& entries, bool saveMode)
             break;
         if (count > 0)
             text += " ";
-        text += "\"" + entry.m_strName + "\"";
+        text += "\"" + ShownName(entry.m_strName) + "\"";
         ++count;
     }
     return text;

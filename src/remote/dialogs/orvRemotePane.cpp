@@ -781,7 +781,7 @@ void NetRemotePane::OnEndLabelEdit(wxListEvent& event)
         event.Skip();
         return;
     }
-    if (cancelled || text == copy.m_strName) {
+    if (cancelled || text == orv::ShownName(copy.m_strName)) {
         event.Skip();
         return;
     }

@@ -1,5 +1,7 @@
 #include "remote/engine/orvEntry.h"
 
+#include <wx/strconv.h>
+
 namespace orv {
 
 namespace {
@@ -10,7 +12,34 @@ int64_t TimeValue(const wxDateTime& time)
     return time.IsValid() ? time.GetValue().GetValue() : -1;
 }
 
+// Where the toolkit's UTF-8 conversion puts a byte that is no UTF-8.
+constexpr wxUint32 kByteCharFirst = 0x100000;
+constexpr wxUint32 kByteCharLast = 0x1000FF;
+
 } // namespace
+
+bool HoldsServerBytes(const wxString& name)
+{
+    for (wxUniChar c : name)
+        if (c.GetValue() >= kByteCharFirst && c.GetValue() <= kByteCharLast)
+            return true;
+    return false;
+}
+
+wxString ShownName(const wxString& name)
+{
+    if (!HoldsServerBytes(name))
+        return name;
+    static const wxMBConvUTF8 bytesConv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    const wxScopedCharBuffer bytes = name.mb_str(bytesConv);
+    wxString shown(bytes.data(), wxConvISO8859_1, bytes.length());
+    // The bytes that ISO-8859-1 leaves to invisible control characters show as the
+    // replacement mark.
+    for (wxString::iterator it = shown.begin(); it != shown.end(); ++it)
+        if ((*it).GetValue() >= 0x80 && (*it).GetValue() < 0xA0)
+            *it = wxUniChar(0xFFFD);
+    return shown;
+}
 
 bool IsFolderKind(int kind)
 {

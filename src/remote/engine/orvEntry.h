@@ -43,6 +43,15 @@ struct NET_FILE_INFO {
     std::list<NET_FILE_INFO> m_children;
 };
 
+// A name keeps the server's bytes: valid UTF-8 as its characters, any other byte as a
+// private-use character that commands turn back into that byte. What the user sees and
+// what a local copy is called is the readable form: such a name with each of its bytes
+// as one character (ISO-8859-1), so "caf\xE9.txt" reads "café.txt", the bytes 0x80 to
+// 0x9F, which would be invisible controls, as U+FFFD. Names of UTF-8 bytes are their own
+// readable form.
+bool HoldsServerBytes(const wxString& name);
+wxString ShownName(const wxString& name);
+
 // Folder kinds are 3 and the probe's 6; a link (4) is not one.
 bool IsFolderKind(int kind);
 

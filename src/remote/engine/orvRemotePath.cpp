@@ -180,8 +180,12 @@ void ResolveTransferPaths(int type, const wxString& accountId, const wxString& f
         }
         entry.m_nKind = KindFile;
         if (lookup) {
-            if (const NET_FILE_INFO* row = lookup(entry.m_strName))
+            if (const NET_FILE_INFO* row = lookup(entry.m_strName)) {
                 entry.m_nKind = row->m_nKind;
+                // The listed name, as the server has it, stands for the readable one typed.
+                if (entry.m_strRemoteFolder == folder)
+                    entry.m_strName = row->m_strName;
+            }
         }
         out.push_back(entry);
     };

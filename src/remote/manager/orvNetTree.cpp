@@ -307,7 +307,7 @@ void NetTreeControl::ShowListing(const NetEventData& record)
         entry.m_strRemoteFolder = record.m_strCurrentFolder;
         entry.m_strAccountId = record.m_strAccountId;
         const int kind = entry.m_nKind;
-        const wxTreeItemId item = AppendItem(account, entry.m_strName, orv::TreeImageOfKind(kind),
+        const wxTreeItemId item = AppendItem(account, orv::ShownName(entry.m_strName), orv::TreeImageOfKind(kind),
                                              -1, new NetTreeItemData(entry));
         if (item.IsOk() && orv::IsFolderKind(kind))
             SetItemHasChildren(item, true);

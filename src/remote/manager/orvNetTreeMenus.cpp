@@ -161,7 +161,7 @@ void NetTreeControl::OnEndLabelEdit(wxTreeEvent& event)
     const wxString label = event.GetLabel();
     if (entry.m_bNewFolder || entry.m_bNewFile) {
         const wxTreeItemId account = FindAccountItem(entry.m_strAccountId);
-        if (event.IsEditCancelled() || label == entry.m_strName ||
+        if (event.IsEditCancelled() || label == orv::ShownName(entry.m_strName) ||
             orv::FindTreeChildByText(account, this, label).IsOk()) {
             event.Veto();
             PostDeleteItem(event.GetItem());

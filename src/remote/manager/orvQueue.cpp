@@ -157,7 +157,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         row->m_ownerKey = record->m_strOwnerKey;
         row->m_workerId = record->m_strThreadId;
         m_rows[row->m_requestId] = row;
-        SetRowText(row->m_stFile, record->m_strTarget);
+        SetRowText(row->m_stFile, orv::ShownName(record->m_strTarget));
         row->m_stStatus->SetLabel(_("Queued"));
         SetRowText(row->m_stProgress, _("Waiting on server..."));
         row->m_gauge->SetValue(0);

@@ -7,6 +7,7 @@
 #include "mainframe/tdxRemoteHost.h"
 #include "remote/dialogs/NetFileDialog.h"
 #include "remote/engine/net/NetTestSupport.h"
+#include "remote/engine/net/orvNetConfig.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "remote/manager/orvNetManager.h"
 #include "remote/manager/orvQueue.h"
@@ -312,6 +313,69 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
             EXPECT_EQ(page->GetTextPath2(), shownBefore) << "the pane keeps its file";
         }
         EXPECT_EQ(prompts.Shown(), static_cast<int>(c.prompts.size())) << "password prompts";
+    }
+}
+
+// Server names that are no UTF-8, over FTP and SFTP, in the real program: the list shows
+// each byte as one character, a click on that row and Open bring the file into the pane
+// under that readable name and compare it, with no message; the other pane keeps its file.
+TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        wxString shown;
+    } names[] = {
+        {"ISO-8859-1", "caf\xE9.txt", wxString::FromUTF8("caf\xC3\xA9.txt")},
+        {"invalid UTF-8", "bad\xFF\xC3.txt", wxString::FromUTF8("bad\xC3\xBF\xC3\x83.txt")},
+        {"a control byte", "ctl\x85.txt", wxString::FromUTF8("ctl\xEF\xBF\xBD.txt")},
+    };
+    std::vector<wxString> told;
+    m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
+    orv::NetManager* manager = m_main->GetRemoteHost()->GetManager();
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+    config.m_strKnownHosts = W(m_dir.write("known_hosts", "[127.0.0.1]:" + std::to_string(s_ftp->SftpPort()) +
+                                                              " " + s_ftp->SftpHostKeyLine() + "\n"));
+    orv::SetNetEngineConfig(config);
+    for (const auto& n : names)
+        WriteBytes(m_root + "/" + n.bytes, std::string("one\ntwo\n") + n.name + "\n");
+    for (const bool sftp : {false, true}) {
+        Settings account = sftp ? BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(), ProftpdServer::kUser,
+                                               ProftpdServer::kPassword)
+                                : BaseSettings("AccountTypeFTP", "FTP", s_ftp->FtpPort(), ProftpdServer::kUser,
+                                               ProftpdServer::kPassword);
+        account["Account Id"] = sftp ? "SFTP-ACCT" : "FTP-ACCT";
+        account["Account Name"] = sftp ? "Loopback SFTP" : "Loopback FTP";
+        account["Connection Limit"] = "2";
+        account["Initial Directory"] = W(m_root);
+        HandOverAccount(*manager, account);
+        for (const auto& n : names) {
+            SCOPED_TRACE(std::string(sftp ? "SFTP, " : "FTP, ") + n.name);
+            told.clear();
+            PressRemoteTool(page, 2);
+            ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+            RemoteDialogSuite::Place(Dialog());
+            if (!Dialog()->IsConnected())
+                RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_CONNECT));
+            auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
+            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, n.shown) >= 0; }, 30000))
+                << "the readable name listed; " << Status();
+            ASSERT_TRUE(RemoteDialogSuite::ClickRow(rows, n.shown));
+            ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] {
+                return page->GetTextPath2().EndsWith("/" + n.shown) || !told.empty();
+            })) << Status();
+            EXPECT_TRUE(told.empty()) << told[0];
+            EXPECT_EQ(ReadFile(page->GetTextPath2().utf8_string()), std::string("one\ntwo\n") + n.name + "\n");
+            EXPECT_EQ(page->GetTextPath1(), wxString::FromUTF8(m_a)) << "the other pane keeps its file";
+            ASSERT_TRUE(tdxtest::RunEventsUntil(
+                [&] { return page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"; },
+                30000))
+                << page->GetStatusLine();
+            if (Dialog() && Dialog()->IsShown())
+                Dialog()->Close();
+            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !Dialog() || !Dialog()->IsShown(); }, 30000));
+        }
     }
 }
 

@@ -92,19 +92,21 @@ bool NetProtocolCurl::Download(const wxString& folder, const wxString& name, wxS
     std::string created;
     if (localTarget.empty()) {
         const wxString root = GetNetTempPath(true);
-        if (!IsSafeLocalName(name) || root.empty()) {
-            m_strResultMessage = kOpenFailed + name;
+        // The copy is called by the name the user reads.
+        const wxString local = ShownName(name);
+        if (!IsSafeLocalName(local) || root.empty()) {
+            m_strResultMessage = kOpenFailed + local;
             return false;
         }
         // The remote extension stays at the end of the unique name.
         wxString ext;
-        const int dot = name.Find('.', true);
+        const int dot = local.Find('.', true);
         if (dot != wxNOT_FOUND && dot > 0)
-            ext = name.Mid(static_cast<size_t>(dot));
-        const int fd = CreateUnique(std::string((root + name).utf8_str()),
+            ext = local.Mid(static_cast<size_t>(dot));
+        const int fd = CreateUnique(std::string((root + local).utf8_str()),
                                     std::string(ext.utf8_str()), 0666, created);
         if (fd < 0) {
-            m_strResultMessage = kOpenFailed + root + name;
+            m_strResultMessage = kOpenFailed + root + local;
             return false;
         }
         ::close(fd);

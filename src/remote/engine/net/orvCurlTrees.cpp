@@ -180,10 +180,11 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
                                          folder));
             continue;
         }
-        if (!IsSafeLocalName(entry.m_strName)) {
+        const wxString localName = ShownName(entry.m_strName);
+        if (!IsSafeLocalName(localName)) {
             NoteSkipped(wxString::Format(wxGetTranslation("%s: no local file can have this "
                                                           "name."),
-                                         entry.m_strName));
+                                         localName));
             continue;
         }
         if (IsFolderKind(entry.m_nKind)) {
@@ -191,7 +192,7 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
                 continue;
             const wxString sub = JoinRemotePath(account->GetServerType(), folder,
                                                 entry.m_strName, true);
-            wxString local = LocalPathOf(folderRoot, entry.m_strName);
+            wxString local = LocalPathOf(folderRoot, localName);
             if (bTemporary) {
                 std::string made = std::string(local.utf8_str()) + ".XXXXXX";
                 if (!::mkdtemp(made.data())) {
@@ -223,7 +224,7 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
                 entry.m_nKind = KindFolder;
             }
         } else if (entry.m_nKind == KindFile || entry.m_nKind == KindProbeFile) {
-            const wxString local = bTemporary ? wxString() : LocalPathOf(localFolder, entry.m_strName);
+            const wxString local = bTemporary ? wxString() : LocalPathOf(localFolder, localName);
             const wxDateTime* time = entry.m_dtTime.IsValid() ? &entry.m_dtTime : nullptr;
             if (Download(folder, entry.m_strName, local, time)) {
                 entry.m_bProcessed = true;

@@ -6,6 +6,8 @@
 
 #include "remote/engine/net/orvNetProtocol.h"
 
+#include <wx/filename.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -40,26 +42,43 @@ TEST_P(Names, ListedNamesKeepTheServersBytesOrAreLeftOutAndSaid)
     EXPECT_EQ(names, expected); // "two" once: the real one
     EXPECT_TRUE(sink.AllLog().Contains("is not listed: two\\nlines.txt")) << sink.AllLog();
 
-    // The name in another encoding names its own file in every command.
-    id = worker.NextId();
-    const std::string got = m_dir.File("got.txt");
-    worker->Download(W(root), latinName, W(got), "owner", id, false);
-    const orv::NetEventData downloaded = worker.Await(id, orv::IdDownloaded);
-    EXPECT_TRUE(downloaded.m_bSuccess) << downloaded.m_strMessage;
-    EXPECT_EQ(ReadFile(got), "latin\n");
-    id = worker.NextId();
-    worker->Rename(latinName, latinName + "2", "owner", id);
-    EXPECT_TRUE(worker.Await(id, orv::IdRenamed).m_bSuccess);
-    EXPECT_TRUE(fs::exists(root + "/" + latin + "2"));
-    orv::NET_FILE_INFO renamed;
-    renamed.m_strName = latinName + "2";
-    renamed.m_nKind = orv::KindFile;
-    id = worker.NextId();
-    worker->DeleteFolderTree(W(root), {renamed}, "owner", id, false, 0);
-    const orv::NetEventData deleted = worker.Await(id, orv::IdTreeDeleted);
-    ASSERT_EQ(deleted.m_entries.size(), 1u);
-    EXPECT_TRUE(deleted.m_entries.front().m_bProcessed) << deleted.m_strMessage;
-    EXPECT_FALSE(fs::exists(root + "/" + latin + "2"));
+    // A name in another encoding, or of bytes that are no text at all, names its own file
+    // in every command; its local copy is called by the readable name.
+    const struct {
+        std::string bytes;
+        wxString shown;
+    } others[] = {
+        {latin, wxString::FromUTF8("caf\xC3\xA9.txt")},
+        {"bad\xFF\xC3.txt", wxString::FromUTF8("bad\xC3\xBF\xC3\x83.txt")},
+    };
+    std::ofstream(root + "/" + others[1].bytes) << "latin\n";
+    fs::create_directories(m_dir.File("tmproot"));
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.bytes);
+        const wxString name = orv::NetProtocolCurl::FromServerBytes(other.bytes.data(), other.bytes.size());
+        EXPECT_EQ(orv::ShownName(name), other.shown);
+        id = worker.NextId();
+        worker->Download(W(root), name, "", "owner", id, false);
+        const orv::NetEventData copied = worker.Await(id, orv::IdDownloaded);
+        ASSERT_TRUE(copied.m_bSuccess) << copied.m_strMessage;
+        const wxString local = copied.m_strLocalPath;
+        EXPECT_TRUE(wxFileName(local).GetFullName().StartsWith(other.shown.BeforeLast('.'))) << local;
+        EXPECT_TRUE(local.EndsWith(".txt")) << local;
+        EXPECT_EQ(ReadFile(local.utf8_string()), "latin\n");
+        id = worker.NextId();
+        worker->Rename(name, name + "2", "owner", id);
+        EXPECT_TRUE(worker.Await(id, orv::IdRenamed).m_bSuccess);
+        EXPECT_TRUE(fs::exists(root + "/" + other.bytes + "2"));
+        orv::NET_FILE_INFO renamed;
+        renamed.m_strName = name + "2";
+        renamed.m_nKind = orv::KindFile;
+        id = worker.NextId();
+        worker->DeleteFolderTree(W(root), {renamed}, "owner", id, false, 0);
+        const orv::NetEventData deleted = worker.Await(id, orv::IdTreeDeleted);
+        ASSERT_EQ(deleted.m_entries.size(), 1u);
+        EXPECT_TRUE(deleted.m_entries.front().m_bProcessed) << deleted.m_strMessage;
+        EXPECT_FALSE(fs::exists(root + "/" + other.bytes + "2"));
+    }
     // Nothing else was touched.
     EXPECT_EQ(ReadFile(root + "/two"), "the other file\n");
     EXPECT_EQ(ReadFile(root + "/two\nlines.txt"), "split\n");
