@@ -31,6 +31,7 @@ constexpr int kUniqueTries = 100;
 // bytes that replace a file until they have its mode.
 constexpr int kDefaultNewMode = 0644;
 constexpr int kPrivateMode = 0600;
+constexpr int kOthersRead = 0044; // group and others may read
 
 mode_t CurrentUmask()
 {
@@ -207,6 +208,10 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     PostStartEvent();
     if (sftp && mode >= 0)
         curl_easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kPrivateMode));
+    // Over FTP a new file gets the server's default mode: the bytes of a file that others
+    // may not read go into a temporary made private while still empty.
+    if (!sftp && mode >= 0 && (mode & kOthersRead) != kOthersRead)
+        PrepareTemporary(temporary);
     bool ok = SendTransferFile(temporary);
     if (sftp && mode >= 0)
         curl_easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kDefaultNewMode));
@@ -258,6 +263,15 @@ int NetProtocolCurl::ReplacedFileMode(const wxString& folder, const wxString& na
     m_strResultMessage = message;
     m_strCurrentUrl = url;
     return mode;
+}
+
+void NetProtocolCurl::PrepareTemporary(const wxString& path)
+{
+    const int data = m_transferFile.Detach();
+    if (m_transferFile.Open("/dev/null", wxFile::read) && SendTransferFile(path))
+        GiveMode(path, kPrivateMode);
+    m_transferFile.Close();
+    m_transferFile.Attach(data);
 }
 
 void NetProtocolCurl::GiveMode(const wxString& path, int mode)

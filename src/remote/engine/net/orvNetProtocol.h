@@ -287,6 +287,8 @@ protected:
     // refuses, the log says the mode was not kept.
     int ReplacedFileMode(const wxString& folder, const wxString& name);
     void GiveMode(const wxString& path, int mode);
+    // An empty file at the path, given the owner's mode alone, for the bytes to fill.
+    void PrepareTemporary(const wxString& path);
     wxArrayString RenameCommands(const wxString& from, const wxString& to);
     // curl_easy_perform on the handle, with the error buffer and the last reply cleared.
     int Perform();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <csignal>
 #include <dirent.h>
@@ -96,18 +97,34 @@ TEST_P(Upload, AFinishedUploadReplacesTheFile)
 // server's own.
 TEST_P(Upload, AReplacedFileKeepsItsMode)
 {
-    const std::string local = m_dir.Write("new.bin", "new bytes\n");
+    const std::string fresh = Bytes(3 * 1024 * 1024, 4);
+    const std::string local = m_dir.Write("new.bin", fresh);
     WorkerDriver worker(m_settings, m_sink);
     for (const fs::perms mode : {fs::perms(0750), fs::perms(0600), fs::perms(0664)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         const std::string target = m_strRoot + "/big1.txt";
         fs::permissions(target, mode);
         const wxString id = worker.NextId();
+        // While the bytes flow: the mode of the temporary that holds them.
+        std::optional<fs::perms> onTheWay;
+        m_sink.m_onNet = [&](int eventId, const orv::NetEventData& e) {
+            if (eventId != orv::IdProgress || e.m_strCommandId != id || e.m_dDone <= 0 || onTheWay)
+                return;
+            for (const auto& f : fs::directory_iterator(m_strRoot))
+                if (f.path().filename().string().rfind("big1.txt.tdx-", 0) == 0)
+                    onTheWay = f.status().permissions() & fs::perms::all;
+        };
         worker->Upload(W(target), W(local), "owner", id, false, 0);
         const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+        m_sink.m_onNet = nullptr;
         ASSERT_TRUE(r.m_bSuccess) << r.m_strMessage;
-        EXPECT_EQ(ReadFile(target), "new bytes\n");
-        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, mode)
-            << std::oct << static_cast<int>(mode) << " " << m_sink.AllLog();
+        EXPECT_TRUE(ReadFile(target) == fresh);
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, mode) << m_sink.AllLog();
+        ASSERT_TRUE(onTheWay) << "no progress seen while the bytes went out";
+        if ((mode & fs::perms::others_read) == fs::perms::none) {
+            EXPECT_EQ(*onTheWay & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+                << "the private file's bytes were readable on the way";
+        }
     }
     EXPECT_EQ(Names(), std::vector<std::string>{"big1.txt"});
 }
