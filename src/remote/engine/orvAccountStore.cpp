@@ -45,6 +45,18 @@ struct stStoreScan {
     std::vector<wxString> notes;
 };
 
+// Whether the text holds the character unescaped from position from on.
+bool HoldsBare(const wxString& text, size_t from, wxUniChar c)
+{
+    for (size_t p = from; p < text.length(); ++p) {
+        if (text[p] == '\\')
+            ++p;
+        else if (text[p] == c)
+            return true;
+    }
+    return false;
+}
+
 stStoreScan ScanStoreText(const wxString& text)
 {
     stStoreScan scan;
@@ -66,14 +78,7 @@ stStoreScan ScanStoreText(const wxString& text)
             continue;
         }
         if (body[0] == '[') {
-            bool bClosed = false;
-            for (size_t p = 1; p < body.length() && !bClosed; ++p) {
-                if (body[p] == '\\')
-                    ++p;
-                else
-                    bClosed = body[p] == ']';
-            }
-            if (!bClosed) {
+            if (!HoldsBare(body, 1, ']')) {
                 body.Trim(true);
                 scan.notes.push_back(wxString::Format(
                     wxGetTranslation("line %zu, \"%s\", has no closing \"]\": its settings are read as the account %s"),
@@ -85,13 +90,7 @@ stStoreScan ScanStoreText(const wxString& text)
             scan.strText += line + "\n";
             continue;
         }
-        bool bEntry = false;
-        for (size_t p = 0; p < body.length() && !bEntry; ++p) {
-            if (body[p] == '\\')
-                ++p;
-            else
-                bEntry = body[p] == '=';
-        }
+        const bool bEntry = HoldsBare(body, 0, '=');
         if (!bEntry) {
             scan.notes.push_back(
                 wxString::Format(wxGetTranslation("line %zu, \"%s\", is no setting and is skipped"),

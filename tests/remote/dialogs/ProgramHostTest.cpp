@@ -80,6 +80,18 @@ protected:
         ASSERT_TRUE(tdxtest::ClickAndWaitFor(tools, [&] { return Dialog() && Dialog()->IsShownOnScreen(); }, at))
             << "the tool's click opened no dialog";
     }
+    // Opens the dialog from pane 2's tool, connects unless it still is and waits for the row.
+    void ListFromPaneTwo(tdMDIChildFrame* page, const wxString& row)
+    {
+        PressRemoteTool(page, 2);
+        ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+        RemoteDialogSuite::Place(Dialog());
+        // Connected already from the case before: the dialog lists again by itself.
+        if (!Dialog()->IsConnected())
+            RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_CONNECT));
+        auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, row) >= 0; }, 30000)) << Status();
+    }
     NetFileDialog* Dialog() const { return m_main->GetRemoteHost()->GetManager()->GetFileDialog(); }
     template <class T>
     T* Control(int id) const
@@ -252,15 +264,8 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
             queue->GetQueueControl()->Clear();
 
         WindowAnswerer prompts("Password", c.prompts);
-        PressRemoteTool(page, 2);
-        ASSERT_TRUE(Dialog() && Dialog()->IsShown());
-        RemoteDialogSuite::Place(Dialog());
-        // Connected already from the case before: the dialog lists again by itself.
-        if (!Dialog()->IsConnected())
-            RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_CONNECT));
+        ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, "r.txt"));
         auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
-        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, "r.txt") >= 0; }, 30000))
-            << Status();
         ASSERT_TRUE(RemoteDialogSuite::ClickRow(rows, "r.txt"));
         if (c.act == Act::RemoveFile)
             wxRemoveFile(W(m_root + "/r.txt"));
@@ -353,14 +358,8 @@ TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
         for (const auto& n : names) {
             SCOPED_TRACE(std::string(sftp ? "SFTP, " : "FTP, ") + n.name);
             told.clear();
-            PressRemoteTool(page, 2);
-            ASSERT_TRUE(Dialog() && Dialog()->IsShown());
-            RemoteDialogSuite::Place(Dialog());
-            if (!Dialog()->IsConnected())
-                RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_CONNECT));
+            ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, n.shown)) << "the readable name listed";
             auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
-            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, n.shown) >= 0; }, 30000))
-                << "the readable name listed; " << Status();
             ASSERT_TRUE(RemoteDialogSuite::ClickRow(rows, n.shown));
             ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] {
                 return page->GetTextPath2().EndsWith("/" + n.shown) || !told.empty();
