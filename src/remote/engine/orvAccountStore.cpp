@@ -20,6 +20,7 @@ namespace orv {
 namespace {
 
 const wxString kPassword = "Password";
+constexpr size_t kToldLines = 5; // lines of a hand edit told one by one
 const wxString kProxyPassword = "Proxy Password";
 
 std::string NativePath(const wxString& path)
@@ -211,8 +212,12 @@ bool AccountStoreConfig::Load(AccountMap& accounts)
         return false;
     stStoreNotes notes;
     AccountMap read = ReadAccounts(bytes, m_bLegacySecrets, nullptr, &notes);
-    for (const wxString& note : notes.m_notes)
-        wxLogWarning(wxGetTranslation("The account store %s, %s."), m_strPath, note);
+    // A file that is no store at all would give a line each: the first few are enough.
+    for (size_t i = 0; i < notes.m_notes.size() && i < kToldLines; ++i)
+        wxLogWarning(wxGetTranslation("The account store %s, %s."), m_strPath, notes.m_notes[i]);
+    if (notes.m_notes.size() > kToldLines)
+        wxLogWarning(wxGetTranslation("The account store %s: %zu more lines are not read as they stand."),
+                     m_strPath, notes.m_notes.size() - kToldLines);
 
     const std::shared_ptr<ISecretService> secrets = GetSecretService();
     wxString reason;
