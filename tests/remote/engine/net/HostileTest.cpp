@@ -28,6 +28,18 @@ protected:
     EventSink m_sink;
 };
 
+// Lists the server's "/": the result, and the names listed in their order.
+orv::NetEventData ListRoot(WorkerDriver& worker, std::vector<wxString>& names)
+{
+    const wxString id = worker.NextId();
+    worker->ListFolder("/", "", "", "owner", id, false, false, 0, -1);
+    const orv::NetEventData listed = worker.Await(id, orv::IdListed);
+    EXPECT_TRUE(listed.m_bSuccess) << listed.m_strMessage;
+    for (const orv::NET_FILE_INFO& e : listed.m_entries)
+        names.push_back(e.m_strName);
+    return listed;
+}
+
 TEST_F(Hostile, BrokenServersFailWithinTheTimeOutsAndTheWorkerGoesOn)
 {
     struct stCase {
@@ -90,13 +102,10 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
     ASSERT_TRUE(server.Start("listing", {listingFile})) << server.Error();
     WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
 
-    wxString id = worker.NextId();
-    worker->ListFolder("/", "", "", "owner", id, false, false, 0, -1);
-    const orv::NetEventData listed = worker.Await(id, orv::IdListed);
-    ASSERT_TRUE(listed.m_bSuccess) << listed.m_strMessage;
     std::vector<wxString> names;
-    for (const orv::NET_FILE_INFO& e : listed.m_entries)
-        names.push_back(e.m_strName);
+    const orv::NetEventData listed = ListRoot(worker, names);
+    ASSERT_TRUE(listed.m_bSuccess);
+    wxString id;
     // The NUL line and the 1 MB line are gone; the parser keeps a name as it stands.
     EXPECT_EQ(names.front(), "ok.txt");
     EXPECT_EQ(names.back(), "last.txt");
@@ -229,13 +238,8 @@ TEST_F(Hostile, EveryListingLineEndingListsItsLastLine)
         ScriptedFtp server;
         ASSERT_TRUE(server.Start("listing", {m_dir.Write("listing", row.bytes)})) << server.Error();
         WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
-        const wxString id = worker.NextId();
-        worker->ListFolder("/", "", "", "owner", id, false, false, 0, -1);
-        const orv::NetEventData listed = worker.Await(id, orv::IdListed);
-        ASSERT_TRUE(listed.m_bSuccess) << listed.m_strMessage;
         std::vector<wxString> names;
-        for (const orv::NET_FILE_INFO& e : listed.m_entries)
-            names.push_back(e.m_strName);
+        ASSERT_TRUE(ListRoot(worker, names).m_bSuccess);
         EXPECT_EQ(names, row.listed);
     }
 }
