@@ -111,14 +111,14 @@ wxString tdxCommandMaps::MenuItemText(const stCommandInfo& info, int nScheme)
 {
     const wxString strBase = info.m_strCustomLabel.empty() ? info.m_strLabel : info.m_strCustomLabel;
     const wxString strTab = wxGetTranslation("\t");
-    wxString strShortcut;
-    if (!IsShortcutListEmpty(info.m_strCustomShortcuts)) {
-        strShortcut = SelectShortcut(info.m_strCustomShortcuts, nScheme);
-        if (strShortcut == wxGetTranslation("NONE"))
-            return strBase;
-    } else {
+    // Scheme by scheme, as the Key Mapping page shows it: a custom slot of the scheme when it
+    // holds a key ("NONE": no key), else the scheme's default. A key changed under one
+    // scheme leaves the other schemes' keys alone.
+    wxString strShortcut = SelectShortcut(info.m_strCustomShortcuts, nScheme);
+    if (strShortcut == wxGetTranslation("NONE"))
+        return strBase;
+    if (strShortcut.empty())
         strShortcut = SelectShortcut(info.m_strDefaultShortcuts, nScheme);
-    }
     // wx reads "Cmd+L" as a bare "L" on this platform: the scheme's Cmd is the Ctrl key.
     strShortcut.Replace("Cmd+", "Ctrl+");
     return strBase + strTab + strShortcut;

@@ -30,7 +30,8 @@ public:
     // True for empty text and for a group of five empty variants ("::::", ":::").
     static bool IsShortcutListEmpty(const wxString& strList);
     // The text of a menu item: the custom label or the label, a TAB and the shortcut of
-    // the scheme. A custom "NONE" gives no TAB; an empty default variant leaves the TAB.
+    // the scheme: its custom variant when set, else its default one. A custom "NONE" gives
+    // no TAB; an empty default variant leaves the TAB.
     static wxString MenuItemText(const stCommandInfo& info, int nScheme);
 
     tdxCommandMap m_mapMenuCommands;

@@ -6,7 +6,10 @@
 #include "commands/tdxWideIds.h"
 #include "commands/tdxXml.h"
 
+#include <wx/accel.h>
 #include <wx/menu.h>
+
+#include <memory>
 
 namespace {
 
@@ -123,6 +126,43 @@ void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* 
     }
 }
 
+namespace {
+
+// A key that several items carry runs one of them only: the first in menu order keeps it,
+// the others show none, so that every key shown is the key that runs its item.
+void DropRepeatedKeys(wxMenu* pMenu, tdxMenuKeys& taken)
+{
+    for (wxMenuItem* pItem : pMenu->GetMenuItems()) {
+        if (wxMenu* pSub = pItem->GetSubMenu()) {
+            DropRepeatedKeys(pSub, taken);
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> key(pItem->GetAccel());
+        if (key && !taken.insert({key->GetFlags(), key->GetKeyCode()}).second)
+            pItem->SetItemLabel(pItem->GetItemLabel().BeforeFirst('\t'));
+    }
+}
+
+void CollectKeys(const wxMenu* pMenu, tdxMenuKeys& keys)
+{
+    for (const wxMenuItem* pItem : pMenu->GetMenuItems()) {
+        if (const wxMenu* pSub = pItem->GetSubMenu())
+            CollectKeys(pSub, keys);
+        else if (const std::unique_ptr<wxAcceleratorEntry> key(pItem->GetAccel()); key)
+            keys.insert({key->GetFlags(), key->GetKeyCode()});
+    }
+}
+
+} // namespace
+
+tdxMenuKeys MenuBarKeys(const wxMenuBar* pBar)
+{
+    tdxMenuKeys keys;
+    for (size_t n = 0; pBar && n < pBar->GetMenuCount(); ++n)
+        CollectKeys(pBar->GetMenu(n), keys);
+    return keys;
+}
+
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const std::vector<stMenuAddition>& additions,
                         const wxString& strPath)
 {
@@ -138,6 +178,9 @@ wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const stLayoutD
         FillBar(maps, nScheme, menuBar, pBar);
     for (const stMenuAddition& addition : additions)
         AddMissing(maps, nScheme, pBar, addition);
+    tdxMenuKeys taken;
+    for (size_t n = 0; n < pBar->GetMenuCount(); ++n)
+        DropRepeatedKeys(pBar->GetMenu(n), taken);
     return pBar;
 }
 

@@ -8,6 +8,8 @@
 
 #include <libxml/tree.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 class tdxCommandMaps;
@@ -24,7 +26,11 @@ struct stMenuAddition {
     bool m_bSeparatorBefore = false;   // a separator before the first entry added
 };
 
-// A new menu bar; the caller owns it until it is attached.
+// Keys as (accelerator flags, key code).
+using tdxMenuKeys = std::set<std::pair<int, int>>;
+
+// A new menu bar; the caller owns it until it is attached. A key that several entries carry
+// is shown, and runs, on the first of them in menu order only.
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme,
                         const std::vector<stMenuAddition>& additions = {},
                         const wxString& strPath = wxString());
@@ -33,6 +39,9 @@ wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const stLayoutD
                         const std::vector<stMenuAddition>& additions);
 // Appends to a menu the entries of a node and its following siblings.
 void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu);
+
+// The keys the entries of a bar carry.
+tdxMenuKeys MenuBarKeys(const wxMenuBar* pBar);
 
 // The top-level menu of a title (mnemonics ignored), or null.
 wxMenu* FindTopMenu(wxMenuBar* pBar, const wxString& strTitle);

@@ -86,10 +86,14 @@ void tdMDIChildFrame::CreateLayout()
         view->m_pRelPane = new CRelPane(this, this, ID_REL_PANE);
     // Half the page's width would be a minimum the page could not shrink below.
     const int half = std::min(GetSize().x / 2, kDetailMinWidth);
+    // At least these heights; a panel whose pane measured its font is as tall as that needs.
     m_pDetail[0] = new tdxTextCompareFrm(this, false, wxID_ANY, name, wxDefaultPosition, kPanelSize, style);
-    m_pDetail[0]->SetMinSize(wxSize(half, 20));
     m_pDetail[1] = new tdxTextCompareFrm(this, true, wxID_ANY, name, wxDefaultPosition, kPanelSize, style);
-    m_pDetail[1]->SetMinSize(wxSize(half, 37));
+    for (int which : {0, 1}) {
+        const int least = which == 0 ? 20 : 37;
+        const bool fitted = view && view->m_pLineDetail[which];
+        m_pDetail[which]->SetMinSize(wxSize(half, fitted ? std::max(least, m_pDetail[which]->GetMinSize().y) : least));
+    }
     m_pMap[0] = new tdxTextCompareFrm(this, 1, true, ID_MAP_PANEL1, _("AAA"), wxDefaultPosition, wxSize(35, -1), style);
     m_pMap[0]->SetMinSize(wxSize(35, -1));
     m_pMap[1] = new tdxTextCompareFrm(this, 2, true, ID_MAP_PANEL2, _("AAA"), wxDefaultPosition, wxSize(25, -1), style);

@@ -4,6 +4,7 @@
 #include "mainframe/tdxToolkit.h"
 #include "app/tdxColours.h"
 #include "app/tdxFileTypes.h"
+#include "app/tdxOptionCopies.h"
 #include "commands/tdxCommandIcons.h"
 #include "commands/tdxCommandTable.h"
 #include "commands/tdxConfigFiles.h"
@@ -302,18 +303,7 @@ bool TandemixXApp::OnEditMouseMove()
 
 void TandemixXApp::CopyOptionWords()
 {
-    const tdxOptions& o = *tdxOptions::Get();
-    m_nActiveLine = o.m_bShowActiveLineWindow ? 1 : 0;
-    m_nSaveResultInUnicode = o.m_bSaveResultInUnicode ? 1 : 0;
-    m_nMergeButtons = o.m_bMergeButtonsOnSplitter ? 1 : 0;
-    m_nVerticalSync = o.m_bVerticalScrollSynch ? 1 : 0;
-    m_nHorizontalSync = o.m_bHorizontalScrollSynch ? 1 : 0;
-    m_nBottomSync = o.m_bBottomScrollSynch ? 1 : 0;
-    m_nShowProgress = o.m_bShowProgressWhileComparingFiles ? 1 : 0;
-    m_nChangedOutside = o.m_bShowMessageIfFileIsChangedOutside ? 1 : 0;
-    m_nVertical3 = o.m_bVertical3Mode ? 1 : 0;
-    m_nVertical = o.m_bVertical ? 1 : 0;
-    m_nBinVertical = o.m_bBinVertical ? 1 : 0;
+    m_words = tdxapp::OptionCopiesOf(*tdxOptions::Get());
 }
 
 void TandemixXApp::CreateUserDirs()
@@ -349,12 +339,12 @@ int TandemixXApp::GetModeLayout(int mode) const
 {
     switch (mode) {
     case 3:
-        return m_nVertical;
+        return m_words.m_nVertical;
     case 4:
-        return m_nVertical3;
+        return m_words.m_nVertical3;
     case 5:
     case 6:
-        return m_nBinVertical;
+        return m_words.m_nBinVertical;
     default:
         return 1;
     }
@@ -365,16 +355,16 @@ void TandemixXApp::SetModeLayout(int mode, int value)
     tdxOptions& options = *tdxOptions::Get();
     switch (mode) {
     case 3:
-        m_nVertical = value;
+        m_words.m_nVertical = value;
         options.m_bVertical = value != 0;
         break;
     case 4:
-        m_nVertical3 = value;
+        m_words.m_nVertical3 = value;
         options.m_bVertical3Mode = value != 0;
         break;
     case 5:
     case 6:
-        m_nBinVertical = value;
+        m_words.m_nBinVertical = value;
         options.m_bBinVertical = value != 0;
         break;
     default:

@@ -11,6 +11,7 @@
 #include "app/tdxAppState.h"
 #include "app/tdxColourTable.h"
 #include "app/tdxHistories.h"
+#include "app/tdxOptionCopies.h"
 #include "commands/tdxLayoutFiles.h"
 
 #include <wx/app.h>
@@ -120,32 +121,32 @@ public:
     {
         SetModeLayout(threeWay ? tdxapp::MODE_TEXT_THREE_WAY : tdxapp::MODE_TEXT, vertical);
     }
-    int GetSyncScroll() const override { return m_nVerticalSync; }
-    void SetSyncScroll(int sync) override { m_nVerticalSync = sync; }
-    int GetHorizontalSync() const override { return m_nHorizontalSync; }
-    void SetHorizontalSync(int sync) { m_nHorizontalSync = sync; }
-    int GetBottomSync() const override { return m_nBottomSync; }
-    int GetShowProgress() const override { return m_nShowProgress; }
-    int GetShowLineDetail() const override { return m_nActiveLine; }
-    void SetShowLineDetail(int show) { m_nActiveLine = show; }
-    int GetIndicateDifferences() const override { return m_nIndicateDifferences; }
-    void SetIndicateDifferences(int indicate) override { m_nIndicateDifferences = indicate; }
-    int GetSaveResultInUnicode() const override { return m_nSaveResultInUnicode; }
-    int GetCheckChangedOutside() const override { return m_nChangedOutside; }
+    int GetSyncScroll() const override { return m_words.m_nVerticalSync; }
+    void SetSyncScroll(int sync) override { m_words.m_nVerticalSync = sync; }
+    int GetHorizontalSync() const override { return m_words.m_nHorizontalSync; }
+    void SetHorizontalSync(int sync) { m_words.m_nHorizontalSync = sync; }
+    int GetBottomSync() const override { return m_words.m_nBottomSync; }
+    int GetShowProgress() const override { return m_words.m_nShowProgress; }
+    int GetShowLineDetail() const override { return m_words.m_nShowLineDetail; }
+    void SetShowLineDetail(int show) { m_words.m_nShowLineDetail = show; }
+    int GetIndicateDifferences() const override { return m_words.m_nIndicateDifferences; }
+    void SetIndicateDifferences(int indicate) override { m_words.m_nIndicateDifferences = indicate; }
+    int GetSaveResultInUnicode() const override { return m_words.m_nSaveResultInUnicode; }
+    int GetCheckChangedOutside() const override { return m_words.m_nChangedOutside; }
     int GetPrinting() const override { return m_nPrintedOnce; }
     void SetPrinting(int printing) override { m_nPrintedOnce = printing; }
-    int GetMergeButtons() const { return m_nMergeButtons; }
+    int GetMergeButtons() const { return m_words.m_nMergeButtons; }
     // The words of the flag commands: bottom scroll, the report in Unicode, progress.
     void SetFlagWord(int nCommandId, int nTick)
     {
         if (nCommandId == ID_WINDOW_SYNCHORNIZED_BOTTOM_SCROLL)
-            m_nBottomSync = nTick;
+            m_words.m_nBottomSync = nTick;
         else if (nCommandId == ID_NOGRP_SAVE_RESULT_IN_UNICODE)
-            m_nSaveResultInUnicode = nTick;
+            m_words.m_nSaveResultInUnicode = nTick;
         else if (nCommandId == ID_NOGRP_SHOW_PROGRESS)
-            m_nShowProgress = nTick;
+            m_words.m_nShowProgress = nTick;
     }
-    void SetMergeButtons(int on) { m_nMergeButtons = on; }
+    void SetMergeButtons(int on) { m_words.m_nMergeButtons = on; }
     tdxHistories& GetHistories() override { return m_histories; }
     tdxColourTable& GetColourTable() override { return m_colours; }
     void LoadColourSettings() override;
@@ -158,9 +159,9 @@ public:
     void ApplyToAllSessions(int doubleClickSelectsWord, int tripleClickSelectsLine) override;
     void SetOptionCopies(int showLineDetail, int saveResultInUnicode, int checkChangedOutside) override
     {
-        m_nActiveLine = showLineDetail;
-        m_nSaveResultInUnicode = saveResultInUnicode;
-        m_nChangedOutside = checkChangedOutside;
+        m_words.m_nShowLineDetail = showLineDetail;
+        m_words.m_nSaveResultInUnicode = saveResultInUnicode;
+        m_words.m_nChangedOutside = checkChangedOutside;
     }
 
     // tdxEngineApp: a stop request is consumed by the next stop; progress texts go to the
@@ -181,25 +182,15 @@ private:
     void CopyOptionWords();
 
     tdxStartupArgs m_startup;
-    int m_nShowProgress = 1;
+    // The option words, all taken from the options together at start-up.
+    tdxapp::stOptionCopies m_words;
     wxString m_strStartupFolder;
-    int m_nIndicateDifferences = 1;
     wxFont m_textFont;
     tdxHistories m_histories;
     tdxColourTable m_colours;
     int m_nScrollArrowMetric = -1;
-    int m_nSaveResultInUnicode = 1;
-    int m_nActiveLine = 0;
-    int m_nHorizontalSync = 1;
-    int m_nVerticalSync = 1;
-    int m_nBottomSync = 1;
-    int m_nMergeButtons = 0;
     bool m_bFirstRun = false;
     stStartupLayouts m_startupLayouts;
-    int m_nVertical3 = 1;
-    int m_nVertical = 1;
-    int m_nBinVertical = 1;
-    int m_nChangedOutside = 0;
     int m_nPrintedOnce = 0;
     TandemixXFrame* m_pMainFrame = nullptr;
     // The modal dialogs shown now, the innermost last.

@@ -383,7 +383,8 @@ void TandemixXFrame::InstallCommandKeys()
     // text field stay the field's, and a key without Ctrl or Alt is one only a function
     // key may be: the accelerators are seen before the focused field.
     std::vector<wxAcceleratorEntry> entries;
-    std::set<std::pair<int, int>> taken;
+    // A key a menu entry carries stays that entry's.
+    tdxMenuKeys taken = MenuBarKeys(m_pMenuBar);
     const int scheme = tdxOptions::Get()->m_nKeyMapMode;
     for (const auto& [name, info] : m_maps.m_mapMenuCommands) {
         const int id = info.NumericId();
@@ -598,8 +599,11 @@ void TandemixXFrame::ApplyOptions(bool bChanged, bool)
     }
     ShowActiveLineWindow(options.m_bShowActiveLineWindow);
     ApplyMergeButtonsOption();
-    if (auto* app = dynamic_cast<TandemixXApp*>(state))
+    if (auto* app = dynamic_cast<TandemixXApp*>(state)) {
         app->SetShowLineDetail(options.m_bShowActiveLineWindow ? 1 : 0);
+        // The dialog's "Show progress" counts from the next compare, not from the next start.
+        app->SetFlagWord(ID_NOGRP_SHOW_PROGRESS, options.m_bShowProgressWhileComparingFiles ? 1 : 0);
+    }
     // Every sizer lays out again.
     SendSizeEvent();
 }

@@ -9,12 +9,15 @@
 #include "panes/TDScrollBar.h"
 #include "panes/tdxPaneTrace.h"
 
+#include <wx/accel.h>
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -25,6 +28,8 @@ const wchar_t kAverageSample[] =
     L"AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz0123456789~!@#$%^&*()_+|/<>{}[] ";
 constexpr int kAverageSampleLength = 84;
 constexpr int kBarHeight = 15;
+// Between the second line-detail pane's row and its bar.
+constexpr int kDetailBarGap = 2;
 
 bool AppFlag(int (tdxAppState::*get)() const, bool fallback)
 {
@@ -447,6 +452,26 @@ void CListCtrlText3Ex::MeasureFont(const wxFont& font)
     RecalcVisibleRows();
     m_dAvgCharWidth = 0;
     m_dAvgCharWidth = static_cast<double>(CalcTextWidth(kAverageSample, kAverageSampleLength)) / kAverageSampleLength;
+    if (IsLineDetail())
+        FitLineDetail();
+}
+
+void CListCtrlText3Ex::FitLineDetail()
+{
+    // As tall as the font's line (the second pane's bar below it), whatever the font: a
+    // fixed height cut the text of larger fonts. The panel keeps the pane's height in the
+    // page, which lays out again in its size handler once a new font changed it.
+    const int height = m_nLineHeight + (m_nID == ID_DETAIL_PANE2 ? kDetailBarGap + kBarHeight : 0);
+    SetMinSize(wxSize(GetMinSize().x, height));
+    wxWindow* panel = GetParent();
+    if (!panel)
+        return;
+    const wxSize wanted(panel->GetMinSize().x, panel->ClientToWindowSize(wxSize(0, height)).y);
+    if (wanted == panel->GetMinSize())
+        return;
+    panel->SetMinSize(wanted);
+    if (wxWindow* page = panel->GetParent(); page && page->GetSizer())
+        page->PostSizeEvent();
 }
 
 void CListCtrlText3Ex::UpdateFontMetrics()
@@ -564,7 +589,7 @@ void CListCtrlText3Ex::PlaceHScrollBar()
         return;
     const bool detail = bar == m_pOwner->m_aPaneBar[3];
     const wxSize client = GetClientSize();
-    const int y = detail ? m_nCharHeight + 2 : client.y - kBarHeight;
+    const int y = detail ? m_nLineHeight + kDetailBarGap : client.y - kBarHeight;
     // A pane narrower than the bar's arrows (while the page is laid out) cannot hold it.
     if (client.x < bar->GetBestSize().x) {
         bar->Hide();
@@ -653,8 +678,9 @@ bool CListCtrlText3Ex::IsHandledKey(int keyCode)
 void CListCtrlText3Ex::OnChar(wxKeyEvent& event)
 {
     // GTK offers a key to the focused window before the menu accelerators and mnemonics:
-    // only plain typed characters stop here, so F3 or Alt+E still reach the menus.
-    const bool typed = event.GetUnicodeKey() != WXK_NONE && !event.HasModifiers() && event.GetKeyCode() >= 32;
+    // only plain typed characters stop here, so F3, Alt+E or a scheme's Shift+N still reach
+    // the menus.
+    const bool typed = event.GetUnicodeKey() != WXK_NONE && !event.HasAnyModifiers() && event.GetKeyCode() >= 32;
     if (IsHandledKey(event.GetKeyCode()) || !typed)
         event.Skip();
 }
@@ -912,6 +938,55 @@ int CListCtrlText3Ex::MovementKey(int keyCode)
     }
 }
 
+namespace {
+
+wxMenuItem* FindItemOfKey(wxMenu* menu, int flags, int code)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu()) {
+            if (wxMenuItem* found = FindItemOfKey(sub, flags, code))
+                return found;
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == code)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CListCtrlText3Ex::RunMenuKey(const wxKeyEvent& event)
+{
+    // The toolkit's text input takes every typed character (Shift+N too) in a window that
+    // draws itself, before the menu accelerators see it: the entry that carries such a key
+    // is run here, as its accelerator would run it, if it is enabled now.
+    const int code = event.GetKeyCode();
+    if ((event.GetModifiers() & ~wxMOD_SHIFT) != 0 || event.GetUnicodeKey() == WXK_NONE || code <= WXK_SPACE ||
+        code >= WXK_DELETE)
+        return false;
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    wxMenuItem* item = nullptr;
+    const int flags = event.ShiftDown() ? wxACCEL_SHIFT : wxACCEL_NORMAL;
+    for (size_t n = 0; bar && !item && n < bar->GetMenuCount(); ++n)
+        item = FindItemOfKey(bar->GetMenu(n), flags, wxToupper(code));
+    if (!item)
+        return false;
+    wxUpdateUIEvent update(item->GetId());
+    update.SetEventObject(frame);
+    frame->ProcessWindowEvent(update);
+    if ((update.GetSetEnabled() && !update.GetEnabled()) || (!update.GetSetEnabled() && !item->IsEnabled()))
+        return false;
+    wxCommandEvent command(wxEVT_MENU, item->GetId());
+    command.SetEventObject(frame);
+    if (item->IsCheckable())
+        command.SetInt(item->IsChecked() ? 0 : 1);
+    frame->ProcessWindowEvent(command);
+    return true;
+}
+
 void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
 {
     // GTK offers the focused window every key before the menu accelerators: the pane acts
@@ -921,7 +996,8 @@ void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
     const int key = MovementKey(event.GetKeyCode());
     ItdxPaneController* controller = Controller();
     if (key == 0 || !controller) {
-        event.Skip();
+        if (!RunMenuKey(event))
+            event.Skip();
         return;
     }
     UpdateCurrentPair();

@@ -100,6 +100,8 @@ public:
     bool IsMapList() const { return m_nKind == PANE_KIND_MAP1 || m_nKind == PANE_KIND_MAP2; }
     bool RowToFileLine(int slot, int32_t& row);
     void PlaceHScrollBar();
+    // A line-detail pane's height (and its panel's) from its font.
+    void FitLineDetail();
     // The page's horizontal bar that lives in this pane (null for none), and whether it is
     // shown over the pane's bottom.
     TDScrollBar* HostedBar() const;
@@ -152,6 +154,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnKeyDown(wxKeyEvent& event);
+    // Runs the menu entry that carries a typed key (a scheme's Shift+N); false when none.
+    bool RunMenuKey(const wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
     void OnLeftDown(wxMouseEvent& event);

@@ -41,29 +41,39 @@ bool TDScrollBar::SetScrollInfo(const stScrollInfo& record, bool redraw)
     // set from a size handler, that would start another layout pass and a full repaint.
     if (record.m_nMax == GetRange() && record.m_nPage == GetThumbSize() && record.m_nPage == GetPageSize()) {
         if (record.m_nPos != GetThumbPosition())
-            wxScrollBar::SetThumbPosition(record.m_nPos);
+            SetThumbPosition(record.m_nPos);
         return true;
     }
     SetScrollbar(record.m_nPos, record.m_nPage, record.m_nMax, record.m_nPage, redraw);
-    wxScrollBar::SetThumbPosition(record.m_nPos);
-    // GTK draws the thumb of a bar inside a self-drawn pane where it stood before a new
-    // range until the bar moves again: once the toolkit is idle, it is moved through a
-    // neighbour and back.
-    if (!m_bRedrawPending) {
-        m_bRedrawPending = true;
-        CallAfter([this] {
-            m_bRedrawPending = false;
-            if (!IsCreated())
-                return;
-            const int pos = GetThumbPosition();
-            const int neighbour = pos < GetRange() - GetThumbSize() ? pos + 1 : pos - 1;
-            if (neighbour < 0)
-                return;
-            wxScrollBar::SetThumbPosition(neighbour);
-            wxScrollBar::SetThumbPosition(pos);
-        });
-    }
+    SetThumbPosition(record.m_nPos);
     return true;
+}
+
+void TDScrollBar::SetThumbPosition(int position)
+{
+    wxScrollBar::SetThumbPosition(position);
+    RedrawThumbWhenIdle();
+}
+
+void TDScrollBar::RedrawThumbWhenIdle()
+{
+    // GTK draws the thumb of a bar inside a self-drawn pane where it stood before the last
+    // move until the bar moves again: once the toolkit is idle, it is moved through a
+    // neighbour and back.
+    if (m_bRedrawPending)
+        return;
+    m_bRedrawPending = true;
+    CallAfter([this] {
+        m_bRedrawPending = false;
+        if (!IsCreated())
+            return;
+        const int pos = GetThumbPosition();
+        const int neighbour = pos < GetRange() - GetThumbSize() ? pos + 1 : pos - 1;
+        if (neighbour < 0)
+            return;
+        wxScrollBar::SetThumbPosition(neighbour);
+        wxScrollBar::SetThumbPosition(pos);
+    });
 }
 
 bool TDScrollBar::GetScrollInfo(stScrollInfo& record) const
@@ -82,7 +92,7 @@ bool TDScrollBar::SetThumbPosition(int position, int refuse)
     ItdxPaneController* controller = owner->GetController();
     if (!controller || !controller->GetFacade())
         return false;
-    wxScrollBar::SetThumbPosition(position);
+    SetThumbPosition(position);
     return true;
 }
 

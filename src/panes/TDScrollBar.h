@@ -26,7 +26,9 @@ public:
 
     bool SetScrollInfo(const stScrollInfo& record, bool redraw = true);
     bool GetScrollInfo(stScrollInfo& record) const;
-    using wxScrollBar::SetThumbPosition;
+    // Every move the program makes comes here (the controller's, the bars that follow
+    // another, End, Home, a new range), and is drawn where it is.
+    void SetThumbPosition(int position) override;
     bool SetThumbPosition(int position, int refuse);
     void OnNoFile(int, int, int) {}
 
@@ -34,6 +36,7 @@ private:
     void OnScroll(wxScrollEvent& event);
     // The owner, adopting the main window's active page on first use.
     ItdxComparePage* FindOwner();
+    void RedrawThumbWhenIdle();
 
     ItdxComparePage* m_pOwner = nullptr;
     uint8_t m_nPane = 0;

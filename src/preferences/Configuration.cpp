@@ -26,11 +26,46 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
+#include <wx/utils.h>
+#include <wx/validate.h>
 
 namespace {
 
 tdxPrefsMessageFn g_messageHook = nullptr;
+
+// The number boxes' key filter: typed characters that are no part of a number are refused,
+// as the library's numeric filter refuses them; a key with Alt or Ctrl is passed on, so
+// that the dialog's mnemonics (Alt+A for Apply) and the box's own Ctrl keys still work
+// (the library's filter took Alt+A for a typed "a" and swallowed it).
+class tdxNumberKeys : public wxValidator {
+public:
+    tdxNumberKeys() { Bind(wxEVT_CHAR, &tdxNumberKeys::OnChar, this); }
+    tdxNumberKeys(const tdxNumberKeys& other) : wxValidator()
+    {
+        Copy(other);
+        Bind(wxEVT_CHAR, &tdxNumberKeys::OnChar, this);
+    }
+    wxObject* Clone() const override { return new tdxNumberKeys(*this); }
+    bool Validate(wxWindow*) override { return true; }
+    bool TransferToWindow() override { return true; }
+    bool TransferFromWindow() override { return true; }
+
+private:
+    void OnChar(wxKeyEvent& event)
+    {
+        event.Skip();
+        if (event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_META))
+            return;
+        const int key = event.GetUnicodeKey();
+        if (key == WXK_NONE || key < WXK_SPACE || key == WXK_DELETE)
+            return;
+        if (wxIsdigit(key) || wxStrchr(L".,eE+-", wxChar(key)))
+            return;
+        if (!wxValidator::IsSilent())
+            wxBell();
+        event.Skip(false);
+    }
+};
 
 } // namespace
 
@@ -175,7 +210,7 @@ void Configuration::AttachNumberValidators()
 {
     for (wxTextCtrl* box : {m_txtTabStop, m_txtFirstLines, m_txtLastLines}) {
         if (box)
-            box->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
+            box->SetValidator(tdxNumberKeys());
     }
 }
 

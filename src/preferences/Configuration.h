@@ -144,6 +144,8 @@ private:
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnTreeSelChanging(wxTreeEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
+    void OnPageListKey(wxKeyEvent& event);
+    void OnPageListClick(wxMouseEvent& event);
     void OnBasicMethod(wxCommandEvent& event);
     void OnFullMethod(wxCommandEvent& event);
     void OnSmartMethod(wxCommandEvent& event);

@@ -111,6 +111,13 @@ void Configuration::CreateControls()
 
     FitPageList();
     grid->Add(m_pageBook, 0, wxEXPAND | wxALL, 5);
+    // The list's items window (its only child in icon view) takes its keys and clicks.
+    for (wxWindow* items : m_pageBook->GetListView()->GetChildren()) {
+        items->Bind(wxEVT_KEY_DOWN, &Configuration::OnPageListKey, this);
+        for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK,
+                                                          wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION})
+            items->Bind(type, &Configuration::OnPageListClick, this);
+    }
 
     m_treeFooterSizer = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(m_treeFooterSizer, 0, wxEXPAND | wxALL, 0);
@@ -169,6 +176,46 @@ bool Configuration::FitPageList()
         return false;
     m_pageBook->SetMinSize(wxSize(width, -1));
     return true;
+}
+
+// Left and Right step one page, as Up and Down do: the toolkit's list steps a row of its
+// items' width, three pages here.
+void Configuration::OnPageListKey(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if ((code != WXK_LEFT && code != WXK_RIGHT) || event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    const int page = m_pageBook->GetSelection() + (code == WXK_LEFT ? -1 : 1);
+    if (page >= 0 && page < int(m_pageBook->GetPageCount()))
+        m_pageBook->SetSelection(size_t(page));
+}
+
+// A click that hits no icon and no label keeps the page chosen: one in an item's gap
+// between icon and label chooses that item, one beside every item changes nothing (the
+// toolkit's list drops its selection on any press, release or drag beside its items and
+// leaves the page shown unchosen).
+void Configuration::OnPageListClick(wxMouseEvent& event)
+{
+    wxListView* list = m_pageBook->GetListView();
+    int flags = 0;
+    const bool beside = list->HitTest(event.GetPosition(), flags) == wxNOT_FOUND;
+    if (!beside || (event.Moving() && !event.Dragging())) {
+        event.Skip();
+        return;
+    }
+    if (!event.LeftDown())
+        return;
+    list->SetFocus();
+    for (int item = 0; item < list->GetItemCount(); ++item) {
+        wxRect bounds;
+        if (list->GetItemRect(item, bounds, wxLIST_RECT_BOUNDS) && bounds.Contains(event.GetPosition())) {
+            if (item != m_pageBook->GetSelection())
+                m_pageBook->SetSelection(size_t(item));
+            return;
+        }
+    }
 }
 
 // ---- page tree

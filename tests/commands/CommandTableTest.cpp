@@ -188,6 +188,10 @@ TEST(Shortcuts, MenuTextFollowsCustomListsAndLabels)
         {"::::", "", "Ctrl+L:Ctrl+L:Ctrl+L:Ctrl+L:Cmd+L", 4, L"Open First\tCtrl+L"}, // Cmd is Ctrl here
         {"NONE:NONE:NONE:NONE:NONE", "", "Ctrl+L:Ctrl+L:Ctrl+L:Ctrl+L:Cmd+L", 0, L"Open First"},
         {"Ctrl+Shift+P::::", "", "Ctrl+L:Ctrl+L:Ctrl+L:Ctrl+L:Cmd+L", 0, L"Open First\tCtrl+Shift+P"},
+        // A key set or removed under one scheme leaves the other schemes' defaults.
+        {"Ctrl+Shift+P::::", "", "Ctrl+L:Ctrl+L:Ctrl+L:Ctrl+L:Cmd+L", 1, L"Open First\tCtrl+L"},
+        {"NONE::::", "", "F3:F3:F3:F3:Cmd+G", 4, L"Open First\tCtrl+G"},
+        {":::NONE:", "", "F3:F3:F3:F3:Cmd+G", 3, L"Open First"},
         {"", "Mine", "", 0, L"Mine\t"}, // an empty default variant leaves the TAB
         {"", "", "NONE::::", 0, L"Open First\tNONE"}, // no special meaning in the defaults
     };

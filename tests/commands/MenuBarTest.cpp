@@ -96,7 +96,8 @@ TEST_F(MenuBar, SchemesCustomShortcutsAndLabels)
 </COMMANDS>)");
     auto mac = Build(DefaultMenuConfigText(), 4);
     EXPECT_EQ(mac->FindItem(30001)->GetItemLabel(), "Open First\tCtrl+L"); // scheme 4's Cmd
-    EXPECT_EQ(std::unique_ptr<wxAcceleratorEntry>(mac->FindItem(30011)->GetAccel()), nullptr); // no fifth variant
+    // The custom list names no fifth variant: the scheme keeps its default.
+    EXPECT_EQ(mac->FindItem(30011)->GetItemLabel(), "Print Result\tCtrl+P");
     ASSERT_NE(mac->FindItem(30018), nullptr);
     EXPECT_EQ(mac->FindItem(30018)->GetItemLabel(), "Go To &Previous Difference\tShift+P");
     auto bar = Build(DefaultMenuConfigText(), 0);

@@ -3,10 +3,18 @@
 #include "MainWindowFixture.h"
 
 #include "document/tdSessionDetails.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/tdxTextCompareFrm.h"
+#include "support/Program.h"
 
+#include <wx/accel.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <regex>
 
 namespace {
 
@@ -344,4 +352,49 @@ TEST_F(MenusTest, ARebuiltMenuBarIsShapedAgainAndForgetsTheOldEntries)
     m_main->NewTextSession();
     EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return MenuIndex("&Merge") == 5; }));
     EXPECT_EQ(Entries(Submenu(Menu("&Merge"), "Accept All")), kTextAccept);
+}
+
+namespace {
+
+// commands.xml with the given custom list on the commands named, as a user edits it by hand.
+void GiveKey(const std::vector<std::string>& idNames, const std::string& list)
+{
+    const std::string path = GetCommandsConfigPath().utf8_string();
+    std::string text = tdxtest::FileBytes(path);
+    for (const std::string& name : idNames)
+        text = std::regex_replace(text, std::regex("(Name=\"" + name + "\"[^>]*CustomShortcut=\")[^\"]*\""),
+                                  "$1" + list + "\"");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+} // namespace
+
+// A key given to two commands shows on the entry it runs, the first in the menu, only.
+TEST_F(MenusTest, AKeyOfTwoCommandsShowsOnTheEntryItRuns)
+{
+    TandemixXApp::WriteUserFiles();
+    GiveKey({"ID_VIEW_LINE_NUMBERS", "ID_VIEW_ACTIVE_LINE_WINDOW"}, "F9:F9:F9:F9:F9");
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::vector<int> view = Ids(Menu("View"));
+    const auto at = [&](int id) { return std::find(view.begin(), view.end(), id) - view.begin(); };
+    ASSERT_LT(at(ID_VIEW_LINE_NUMBERS), at(ID_VIEW_ACTIVE_LINE_WINDOW));
+    auto key = [&](int id) {
+        const std::unique_ptr<wxAcceleratorEntry> accel(Bar()->FindItem(id)->GetAccel());
+        return accel ? accel->ToString() : wxString();
+    };
+    EXPECT_EQ(key(ID_VIEW_LINE_NUMBERS), wxString(L"F9"));
+    EXPECT_EQ(key(ID_VIEW_ACTIVE_LINE_WINDOW), wxString());
+    EXPECT_FALSE(Bar()->FindItem(ID_VIEW_ACTIVE_LINE_WINDOW)->GetItemLabel().Contains(L"\t"));
+
+    ASSERT_TRUE(CompareFiles(m_dir.write("a.txt", "one\ntwo\n"), m_dir.write("b.txt", "one\n2\n"),
+                             "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    CListCtrlText3Ex* left = page->GetMainView()->m_pFilePane[0];
+    ASSERT_GT(left->GetColumnWidth(0), 0);
+    tdxtest::Click(left);
+    tdxtest::PressKeys("F9");
+    // The line numbers go; the active line window stays hidden.
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return left->GetColumnWidth(0) == 0; }));
+    tdxtest::WaitIdle();
+    EXPECT_FALSE(page->GetDetailPanel(1)->IsShownOnScreen());
 }

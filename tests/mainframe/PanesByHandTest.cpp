@@ -13,16 +13,22 @@
 #include "panes/tdxColumnHost.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
+#include "preferences/tdxColorFontText.h"
+#include "preferences/tdxColourPickers.h"
 #include "support/Program.h"
 #include "support/XDisplay.h"
 
 #include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
+#include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,8 +84,61 @@ protected:
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         return rows;
     }
-    // Where the pane's horizontal bar (the page's, below the pane) stands.
-    int Horizontal(int slot) const { return m_main->GetActiveComparePage()->m_aPaneBar[slot]->GetThumbPosition(); }
+    // Where the thumb of a pane's horizontal bar is drawn: the left edge of the longest run
+    // of pixels along the bar's middle that differ from the trough (the row's commonest
+    // colour); -1 when the bar shows none.
+    int ThumbDrawnAt(int slot) const
+    {
+        const wxImage image = tdxtest::Capture(m_main->GetActiveComparePage()->m_aPaneBar[slot]);
+        if (!image.IsOk() || image.GetWidth() < 8)
+            return -1;
+        const int y = image.GetHeight() / 2;
+        std::map<unsigned long, int> counts;
+        auto colour = [&](int x) {
+            return (unsigned long)image.GetRed(x, y) << 16 | (unsigned long)image.GetGreen(x, y) << 8 | image.GetBlue(x, y);
+        };
+        for (int x = 0; x < image.GetWidth(); ++x)
+            ++counts[colour(x)];
+        const unsigned long trough =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        auto differs = [&](int x) {
+            const unsigned long c = colour(x);
+            const int d = std::abs(int(c >> 16) - int(trough >> 16)) + std::abs(int(c >> 8 & 0xFF) - int(trough >> 8 & 0xFF)) +
+                          std::abs(int(c & 0xFF) - int(trough & 0xFF));
+            return d > 30;
+        };
+        int best = -1, bestLength = 0;
+        for (int x = 0; x < image.GetWidth();) {
+            if (!differs(x)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < image.GetWidth() && differs(end))
+                ++end;
+            if (end - x > bestLength) {
+                bestLength = end - x;
+                best = x;
+            }
+            x = end;
+        }
+        return best;
+    }
+    // Waits until both file panes' thumbs are drawn at their start (at the first column) or
+    // past it, as `atStart` says; `start` holds where each is drawn at the first column.
+    bool ThumbsDrawn(bool atStart, const int start[2]) const
+    {
+        return tdxtest::WaitFor(
+            [&] {
+                for (int slot : {0, 1}) {
+                    const int x = ThumbDrawnAt(slot);
+                    if (x < 0 || (x <= start[slot] + 2) != atStart)
+                        return false;
+                }
+                return true;
+            },
+            5000);
+    }
 };
 
 // Every key of the pane's table, one after the other as a user presses them, with what the
@@ -99,12 +158,15 @@ TEST_F(PanesByHand, KeysMoveTheSelectionWithBothPanesInStep)
     WaitIdle();
     ASSERT_EQ(left->GetSelectionMark(), 10);
     ASSERT_EQ(wxWindow::FindFocus(), left);
+    const int start[2] = {ThumbDrawnAt(0), ThumbDrawnAt(1)};
+    ASSERT_GE(start[0], 0);
+    ASSERT_GE(start[1], 0);
 
     struct Step {
         const char* keys;
         int32_t row; // selected row afterwards
         int32_t top; // both panes' top row afterwards
-        int horizontal; // -1 none, 0 at the start, 1 past it
+        int horizontal; // both thumbs drawn: 0 at the start, 1 past it
     } steps[] = {
         {"Down Down Down", 13, 0, 0},
         {"Page_Down", 13 + v, v, 0},
@@ -125,9 +187,8 @@ TEST_F(PanesByHand, KeysMoveTheSelectionWithBothPanesInStep)
         EXPECT_EQ(left->GetTopIndex(), step.top);
         EXPECT_EQ(right->GetTopIndex(), step.top);
         EXPECT_EQ(wxWindow::FindFocus(), left);
-        const int h = Horizontal(0);
-        EXPECT_EQ(h > 0, step.horizontal == 1) << h;
-        EXPECT_EQ(Horizontal(1), h);
+        EXPECT_TRUE(ThumbsDrawn(step.horizontal == 0, start))
+            << "thumbs drawn at " << ThumbDrawnAt(0) << " and " << ThumbDrawnAt(1) << ", at the start " << start[0];
     }
 
     // Down on the last row shown scrolls both panes by one row, the selection stays in view.
@@ -289,8 +350,11 @@ TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
     ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
     CListCtrlText3Ex* left = Pane(0);
     Click(left, RowPoint(left, 2));
+    WaitIdle();
+    const int start[2] = {ThumbDrawnAt(0), ThumbDrawnAt(1)};
     PressKeys("End");
     WaitIdle();
+    EXPECT_TRUE(ThumbsDrawn(false, start));
     const wxImage shown = tdxtest::Capture(left);
     const int height = left->GetLineHeight();
     const int right = left->GetClientSize().GetWidth();
@@ -300,18 +364,18 @@ TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
     EXPECT_EQ(InkIn(shown, wxRect(right - 6 * w, 2 * height + 2, 6 * w, height - 4)), 0);
     PressKeys("Home");
     WaitIdle();
-    EXPECT_EQ(Horizontal(0), 0);
+    EXPECT_TRUE(ThumbsDrawn(true, start));
 
     // Scrolled to the far right, View > Just Differences: the short lines left are drawn
-    // from their start, and the bar says so.
+    // from their start, and the bars say so.
     PressKeys("End");
     WaitIdle();
-    ASSERT_GT(Horizontal(0), 0);
+    ASSERT_TRUE(ThumbsDrawn(false, start));
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     PressKeys("ctrl+d");
     ASSERT_TRUE(tdxtest::WaitFor([&] { return page->m_nViewFilter == VIEW_DIFFERENT && !page->IsBusy(); }, 10000));
     WaitIdle();
-    EXPECT_EQ(Horizontal(0), 0);
+    EXPECT_TRUE(ThumbsDrawn(true, start));
     const int textStart = left->GetColumnWidth(0) + left->GetColumnWidth(1);
     EXPECT_GT(InkIn(tdxtest::Capture(left), wxRect(textStart, 2, 5 * w, height - 4)), 0);
 }
@@ -623,6 +687,127 @@ TEST_F(PanesByHand, AfterACompareTheKeysGoToThePanes)
         EXPECT_EQ(wxWindow::FindFocus(), Pane(0));
     }
     m_options->m_bMoveToFirstDifferenceAfterComparing = false;
+}
+
+namespace {
+
+// The rows that hold ink, top and bottom, in a band of a picture.
+std::pair<int, int> InkRows(const wxImage& image, int top, int bottom, int left, int right)
+{
+    int first = -1, last = -1;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.GetHeight()); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, image.GetWidth()); ++x)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 140) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+// The ink rows of a text drawn whole in a font, from the top of its row.
+std::pair<int, int> TextInkRows(const wxFont& font, const wxString& text)
+{
+    wxMemoryDC measure;
+    measure.SetFont(font);
+    const wxSize size = measure.GetTextExtent(text);
+    wxBitmap bitmap(size.x + 4, size.y + 4);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText(text, 0, 0);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    return InkRows(image, 0, image.GetHeight(), 0, image.GetWidth());
+}
+
+int g_pickedPoints = 0;
+bool PickPoints(wxWindow*, wxFont& font)
+{
+    font.SetPointSize(g_pickedPoints);
+    return true;
+}
+
+} // namespace
+
+// The line-detail rows hold their text whole at every font size: started with 10, 16 and
+// 24 pt in the options, and after the font is set in the text colour dialog: the text of
+// each row lies inside the row as the panel shows it, the second row's bar below it.
+TEST_F(PanesByHand, TheLineDetailRowsHoldTheirTextWholeAtEveryFontSize)
+{
+    const wxString text = L"Agjpqy|_ first";
+    const std::string a = m_dir.write("a.txt", "Agjpqy|_ first\nsame\n");
+    const std::string b = m_dir.write("b.txt", "Agjpqy|_ first\nother\n");
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        tdMDIChildFrame* page = m_main->GetActiveComparePage();
+        for (int which : {1, 2}) {
+            SCOPED_TRACE(which);
+            tdxTextCompareFrm* panel = page->GetDetailPanel(which);
+            CListCtrlText3Ex* pane = View()->m_pLineDetail[which - 1];
+            ASSERT_TRUE(panel && pane);
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return panel->IsShownOnScreen(); }));
+            const std::pair<int, int> whole = TextInkRows(pane->GetFont(), text);
+            ASSERT_GE(whole.first, 0);
+            const int row = pane->GetLineHeight();
+            ASSERT_GT(whole.second, 0);
+            ASSERT_LT(whole.second, row);
+            const int x = pane->GetColumnWidth(0) + 3;
+            const int width = pane->GetTextExtent(text).x;
+            // As the user sees it: the panel's own area on screen, the row at its top.
+            std::pair<int, int> shown;
+            EXPECT_TRUE(tdxtest::WaitFor([&] {
+                const wxImage image = tdxtest::Capture(panel);
+                const wxPoint origin = pane->GetPosition();
+                shown = InkRows(image, origin.y, origin.y + row, origin.x + x, origin.x + x + width);
+                shown.first -= origin.y;
+                shown.second -= origin.y;
+                // The glyphs' faint edges may fall either side of the ink threshold on the
+                // row's own background.
+                return std::abs(shown.first - whole.first) <= 1 && std::abs(shown.second - whole.second) <= 1;
+            }, 5000)) << "ink rows " << shown.first << "-" << shown.second << " of " << whole.first << "-"
+                      << whole.second << " in a row of " << row << ", panel " << panel->GetClientSize().y;
+            const int needed = row + (which == 2 ? 17 : 0);
+            EXPECT_GE(panel->GetClientSize().y - pane->GetPosition().y, needed);
+        }
+    };
+    m_options->m_bShowActiveLineWindow = true;
+    for (int points : {10, 16, 24}) {
+        SCOPED_TRACE(points);
+        m_options->m_nTextFontPointSize = points; // as tdx.conf holds it
+        TDX_NEED(MakeMainWindow(), "a display");
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+        Click(Pane(0), RowPoint(Pane(0), 0));
+        WaitIdle();
+        check("at the start");
+        if (points == 10) {
+            // Set to 16 pt in the dialog: the rows grow at once.
+            g_pickedPoints = 16;
+            tdxSetFontPicker(&PickPoints);
+            wxTheApp->CallAfter([] {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<tdxColorFontText*>(window)) {
+                        for (int id : {int(tdxColorFontText::ID_FONT_SETUP), int(wxID_OK)}) {
+                            wxCommandEvent press(wxEVT_BUTTON, id);
+                            press.SetEventObject(dialog->FindWindow(id));
+                            dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(press);
+                        }
+                    }
+            });
+            tdxShowTextColors(m_main, m_main->GetActiveComparePage());
+            tdxSetFontPicker(nullptr);
+            ASSERT_EQ(View()->m_pLineDetail[0]->GetFont().GetPointSize(), 16);
+            WaitIdle();
+            check("after the dialog");
+        }
+        m_main->Destroy();
+        tdxtest::RunPendingEvents();
+        m_main = nullptr;
+        m_state.reset();
+    }
 }
 
 } // namespace

@@ -3,12 +3,26 @@
 // commands.xml, and everything back after a restart; the tab stop message in a real box.
 #include "PrefsProgram.h"
 
+#include "dialogs/dlgAbout.h"
+#include "engine/navigation/CNavigation.h"
+#include "panes/CListCtrlText3Ex.h"
+
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 namespace {
+
+// A key as the menus and the page write it ("Shift+N", "F3"), as xdotool names it.
+std::string KeyChord(const wxString& key)
+{
+    wxString chord = key.Lower();
+    chord.Replace(L"cmd+", L"ctrl+");
+    if (chord.length() > 1 && chord[0] == 'f' && chord.Mid(1).IsNumber())
+        chord = key;
+    return chord.utf8_string();
+}
 
 class PrefsMainWindow : public PrefsProgram, public KeyPageDriver {
 protected:
@@ -99,6 +113,83 @@ TEST_F(PrefsMainWindow, AShortcutAndThePagesOptionsSurviveOkAndARestart)
     EXPECT_TRUE(Ticked(8, 10172));
     EXPECT_FALSE(Ticked(9, 10128));
     EXPECT_TRUE(Ticked(9, 10127));
+}
+
+// A key given to another command under one scheme (Gnome's F3 to About, the question
+// answered Yes) changes that scheme only: under each of the five the menu shows the key the
+// Key Mapping page shows, and pressing it runs the command.
+TEST_F(PrefsMainWindow, EverySchemesMenuKeyIsThePagesKeyAndRunsTheCommand)
+{
+    TDX_NEED(OpenOverAComparePage(), "a display");
+    SelectCommand(L"About Tandemix", L"Help");
+    KeyPageDriver::Press(WXK_F3);
+    g_messageAnswer = wxYES;
+    Press(10118);
+    ASSERT_EQ(g_messages.size(), 1u);
+    Press(wxID_OK);
+    ASSERT_TRUE(FileHas("ID_EDIT_NEXT_DIFFERENCE", "NONE::::"));
+
+    // Files that differ at every other line, so that each scheme's step finds another one.
+    std::string a, b;
+    for (int line = 1; line <= 12; ++line) {
+        a += "line " + std::to_string(line) + "\n";
+        b += (line % 2 == 0 && line <= 10 ? "other " : "line ") + std::to_string(line) + "\n";
+    }
+    ASSERT_TRUE(CompareFiles(m_dir.write("a.txt", a), m_dir.write("b.txt", b),
+                             L"Pair [ 1 - 2 ] - 5 Block(s) diff   5 : 5 Line(s) diff"));
+    CTextModes* view = m_main->GetActiveComparePage()->GetMainView();
+    CListCtrlText3Ex* left = view->m_pFilePane[0];
+    int aboutShown = 0;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* about = dynamic_cast<dlgAbout*>(window); about && about->IsModal()) {
+                ++aboutShown;
+                about->EndModal(wxID_OK);
+            }
+    });
+    closer.Start(50);
+    struct Command {
+        const wchar_t* name;
+        const wchar_t* menu;
+        int id;
+    } const commands[] = {{L"Next Diff", L"Edit", 30017}, {L"About Tandemix", L"Help", 5014}};
+    for (int scheme = 0; scheme < 5; ++scheme) {
+        SCOPED_TRACE(scheme);
+        ASSERT_TRUE(SendPreferencesCommand());
+        ChooseScheme(scheme);
+        wxString pageKeys[2];
+        for (int c = 0; c < 2; ++c) {
+            SelectCommand(commands[c].name, commands[c].menu);
+            pageKeys[c] = Existing()->GetItemCount() > 0 ? Existing()->GetItemText(0) : wxString();
+        }
+        Press(wxID_OK);
+        ASSERT_FALSE(m_dialog->IsShown());
+        for (int c = 0; c < 2; ++c) {
+            const wxString shown = MenuLabel(commands[c].id).AfterFirst('\t');
+            wxString expected = pageKeys[c];
+            expected.Replace(L"Cmd+", L"Ctrl+");
+            EXPECT_EQ(shown, expected) << commands[c].name;
+        }
+        // Gnome's F3 opens the About box; the others' keys step to the first difference.
+        EXPECT_EQ(pageKeys[0].empty(), scheme == 0);
+        EXPECT_EQ(pageKeys[1] == L"F3", scheme == 0);
+        // From row 2 x scheme the next difference is line 2 x scheme + 2.
+        const int row = 2 * scheme;
+        tdxtest::Click(left, wxPoint(left->GetClientSize().x / 2, left->GetLineHeight() * row + left->GetLineHeight() / 2));
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return left->HasFocus() && left->GetSelectionMark() == row; }));
+        const int before = aboutShown;
+        if (scheme == 0) {
+            tdxtest::PressKeys("F3");
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return aboutShown == before + 1; }));
+        } else {
+            tdxtest::PressKeys(KeyChord(pageKeys[0]));
+            CNavigation* navigation = view->GetNavigation();
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return navigation->GetDiffStartA(1) == row + 2; }))
+                << pageKeys[0] << " showed line " << navigation->GetDiffStartA(1);
+            EXPECT_EQ(aboutShown, before);
+        }
+    }
 }
 
 TEST_F(PrefsMainWindow, TheTabStopMessageIsARealMessageBox)

@@ -7,6 +7,8 @@
 #include "PrefsProgram.h"
 
 #include "options/tdxIniText.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/tdxTextCompareFrm.h"
 #include "options/tdxValueForms.h"
 
 #include <wx/fileconf.h>
@@ -405,3 +407,178 @@ TEST_F(PrefsUser, AllPageIconsFitAtTheFirstSizeWithTheTreeShownAndHidden)
 }
 
 } // namespace
+
+namespace {
+
+// The page shown, as the user sees it: the list's chosen item and its page on screen.
+bool PageShown(Configuration* dialog, int page)
+{
+    wxListbook* book = dialog->GetPageBook();
+    return book->GetSelection() == page && book->GetListView()->GetFirstSelected() == page &&
+           book->GetPage(size_t(page))->IsShownOnScreen();
+}
+
+} // namespace
+
+// Left and Right in the page list step one page each, as Up and Down do, and stop at the
+// ends; a click in an item's gap between its icon and its label chooses that item, and one
+// beside every item keeps the page chosen.
+TEST_F(PrefsUser, ThePageListStepsOnePagePerArrowAndKeepsItsPageOnClicksBesideItems)
+{
+    TDX_NEED(StartProgram(), "a display");
+    ASSERT_TRUE(OpenPreferences());
+    wxListView* list = m_dialog->GetPageBook()->GetListView();
+    ASSERT_TRUE(ShowWindow(m_dialog->GetPageBook()->GetPage(0)));
+    wxRect first;
+    ASSERT_TRUE(list->GetItemRect(0, first));
+    Click(list, wxPoint(first.x + first.width / 2, first.GetBottom() - 8));
+    ASSERT_TRUE(WaitFor([&] { return list->HasFocus() || list->GetChildren()[0]->HasFocus(); }));
+    ASSERT_TRUE(WaitFor([&] { return PageShown(m_dialog, 0); }));
+    const int last = Configuration::kPageCount - 1;
+    struct Step {
+        const char* key;
+        int page;
+    } const steps[] = {{"Right", 1}, {"Right", 2}, {"Right", 3}, {"Left", 2}, {"Down", 3}, {"Up", 2},
+                       {"Left", 1}, {"Left", 0}, {"Left", 0}};
+    for (const Step& step : steps) {
+        PressKeys(step.key);
+        EXPECT_TRUE(WaitFor([&] { return PageShown(m_dialog, step.page); }))
+            << step.key << " to " << step.page << ", shown " << m_dialog->GetPageBook()->GetSelection();
+    }
+    for (int page = 1; page <= last; ++page) {
+        PressKeys("Right");
+        ASSERT_TRUE(WaitFor([&] { return PageShown(m_dialog, page); })) << page;
+    }
+    PressKeys("Right");
+    WaitIdle();
+    EXPECT_TRUE(PageShown(m_dialog, last));
+
+    // The gap of each item: inside its bounds, on neither its icon nor its label.
+    for (int page : {1, 4, 0}) {
+        SCOPED_TRACE(page);
+        wxRect bounds;
+        ASSERT_TRUE(list->GetItemRect(page, bounds, wxLIST_RECT_BOUNDS));
+        wxPoint gap = wxDefaultPosition;
+        for (int y = bounds.y + 1; y < bounds.GetBottom() && gap == wxDefaultPosition; ++y) {
+            int flags = 0;
+            const wxPoint at(bounds.x + bounds.width / 2, y);
+            if (list->HitTest(at, flags) == wxNOT_FOUND)
+                gap = at;
+        }
+        ASSERT_NE(gap, wxDefaultPosition) << "no gap in " << bounds.y << "+" << bounds.height;
+        Click(list, gap);
+        EXPECT_TRUE(WaitFor([&] { return PageShown(m_dialog, page); })) << "shown " << m_dialog->GetPageBook()->GetSelection();
+    }
+    // Beside the last item.
+    wxRect lastItem;
+    ASSERT_TRUE(list->GetItemRect(last, lastItem, wxLIST_RECT_BOUNDS));
+    if (lastItem.GetRight() + 4 < list->GetClientSize().x) {
+        Click(list, wxPoint(lastItem.GetRight() + 3, lastItem.y + lastItem.height / 2));
+        WaitIdle();
+        EXPECT_TRUE(PageShown(m_dialog, 0));
+    }
+}
+
+// From each number box the dialog's mnemonics work (Alt+A applies what was typed) while
+// letters stay out of it; Enter there is OK.
+TEST_F(PrefsUser, MnemonicsAndEnterWorkFromTheNumberBoxes)
+{
+    TDX_NEED(StartProgram(), "a display");
+    ASSERT_TRUE(OpenPreferences());
+    struct Case {
+        int id;
+        const wchar_t* typed;
+        const wchar_t* shown;
+        const wchar_t* entry; // "Group/Key" in tdx.conf, which Apply sets to the text shown
+    } const cases[] = {
+        {Configuration::ID_TAB_STOP, L"4x", L"4", L"Settings/TabStopValue"},
+        {Configuration::ID_IGNORE_FIRST, L"3", L"3", L"IgnoreOptions/Ignore First specified numbers of lines "},
+        {Configuration::ID_IGNORE_LAST, L"q7", L"7", L"IgnoreOptions/Ignore Last specified numbers of lines "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString(c.entry).utf8_string());
+        auto* box = Control<wxTextCtrl>(c.id);
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(ShowWindow(box));
+        Click(box);
+        ASSERT_TRUE(WaitFor([&] { return box->HasFocus(); }));
+        PressKeys("ctrl+a");
+        TypeText(c.typed);
+        ASSERT_TRUE(WaitFor([&] { return box->GetValue() == c.shown && m_dialog->GetApplyButton()->IsEnabled(); }))
+            << box->GetValue();
+        PressKeys("alt+a");
+        EXPECT_TRUE(WaitFor([&] { return !m_dialog->GetApplyButton()->IsEnabled(); }));
+        EXPECT_EQ(FileEntries(ConfPath())[c.entry], wxString(c.shown));
+    }
+    PressKeys("Return");
+    EXPECT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+    EXPECT_TRUE(g_messages.empty());
+}
+
+namespace {
+
+// Dark pixels (text) of a captured area: their count and the rightmost column holding one.
+struct stInk {
+    int count = 0;
+    int right = -1;
+};
+stInk InkOf(const wxImage& image, const wxRect& area)
+{
+    stInk ink;
+    const wxRect inside = area.Intersect(wxRect(image.GetSize()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 140) {
+                ++ink.count;
+                ink.right = std::max(ink.right, x);
+            }
+    return ink;
+}
+
+} // namespace
+
+// The options the program keeps its own copies of, set in the dialog, hold in a compare
+// after a restart: without the differences indicator the first pane's text starts a marker
+// column further left, and the active line window shows the current lines.
+TEST_F(PrefsUser, OptionsTheProgramCopiesHoldAfterARestart)
+{
+    TDX_NEED(StartProgram(), "a display");
+    auto view = [&] { return m_main->GetActiveComparePage()->GetMainView(); };
+    // The second row ("two" against "2") differs.
+    auto rowInk = [&] {
+        CListCtrlText3Ex* left = view()->m_pFilePane[0];
+        const int height = left->GetLineHeight();
+        return InkOf(tdxtest::Capture(left), wxRect(0, (1 - left->GetTopIndex()) * height, left->GetClientSize().x, height));
+    };
+    WaitIdle();
+    const int marker = view()->m_pFilePane[0]->GetColumnWidth(1);
+    ASSERT_GT(marker, 0);
+    const stInk before = rowInk();
+    ASSERT_GT(before.count, 0);
+    for (int which : {1, 2})
+        EXPECT_FALSE(m_main->GetActiveComparePage()->GetDetailPanel(which)->IsShownOnScreen());
+
+    ASSERT_TRUE(OpenPreferences());
+    for (const wchar_t* label : {L"Differences indicator", L"Show active line window"}) {
+        auto* box = FindLabelled<wxCheckBox>(m_dialog, label);
+        ASSERT_TRUE(box && ShowWindow(box));
+        const bool was = box->GetValue();
+        Click(box);
+        ASSERT_TRUE(WaitFor([&] { return box->GetValue() != was; }));
+    }
+    Press(wxID_OK);
+    ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+
+    Restart();
+    ASSERT_TRUE(StartProgram());
+    WaitIdle();
+    EXPECT_EQ(view()->m_pFilePane[0]->GetColumnWidth(1), 0);
+    const stInk after = rowInk();
+    EXPECT_EQ(after.right, before.right - marker) << "the text as far right as before: the markers are back";
+    for (int which : {1, 2}) {
+        tdxTextCompareFrm* panel = m_main->GetActiveComparePage()->GetDetailPanel(which);
+        ASSERT_TRUE(WaitFor([&] { return panel->IsShownOnScreen(); })) << which;
+        WaitIdle();
+        EXPECT_GT(InkOf(tdxtest::Capture(panel), wxRect(panel->GetClientSize())).count, 0) << which;
+    }
+}

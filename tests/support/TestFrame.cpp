@@ -3,6 +3,7 @@
 #include "support/RealInput.h"
 
 #include "app/tdxColours.h"
+#include "app/tdxOptionCopies.h"
 #include "options/tdxOptions.h"
 #include "panes/tdxListBox.h"
 
@@ -151,16 +152,18 @@ int TestFrame::CallOnGuiThread(int id, stGuiCallRequest& request)
 
 TestAppState::TestAppState(tdxOptions& options) : m_options(options)
 {
-    m_nVertical = options.m_bVertical;
-    m_nVertical3 = options.m_bVertical3Mode;
-    m_nSyncScroll = options.m_bVerticalScrollSynch;
-    m_nHorizontalSync = options.m_bHorizontalScrollSynch;
-    m_nBottomSync = options.m_bBottomScrollSynch;
-    m_nShowProgress = options.m_bShowProgressWhileComparingFiles;
-    m_nShowLineDetail = options.m_bShowActiveLineWindow;
-    m_nIndicate = options.m_bIndicateDifferencesInDiffView;
-    m_nUnicode = options.m_bSaveResultInUnicode;
-    m_nChangedOutside = options.m_bShowMessageIfFileIsChangedOutside;
+    // The copies the program takes at start-up, by the program's own reading.
+    const tdxapp::stOptionCopies copies = tdxapp::OptionCopiesOf(options);
+    m_nVertical = copies.m_nVertical;
+    m_nVertical3 = copies.m_nVertical3;
+    m_nSyncScroll = copies.m_nVerticalSync;
+    m_nHorizontalSync = copies.m_nHorizontalSync;
+    m_nBottomSync = copies.m_nBottomSync;
+    m_nShowProgress = copies.m_nShowProgress;
+    m_nShowLineDetail = copies.m_nShowLineDetail;
+    m_nIndicate = copies.m_nIndicateDifferences;
+    m_nUnicode = copies.m_nSaveResultInUnicode;
+    m_nChangedOutside = copies.m_nChangedOutside;
     m_strStartupFolder = wxGetCwd() + "/";
     tdxapp::InitDefaultColours(m_colours);
     LoadColourSettings();
