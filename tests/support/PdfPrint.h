@@ -27,6 +27,10 @@ public:
     ~PrintDialogAnswer();
     PrintDialogAnswer(const PrintDialogAnswer&) = delete;
     PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+    // Also chosen in the dialog before OK: landscape pages, and the PDF file printed into
+    // (as typed into the file printer's name box), whatever the job's settings named.
+    void ChooseLandscape();
+    void ChooseOutput(const wxString& pdf);
     bool Answered() const;
 
     struct stState;
