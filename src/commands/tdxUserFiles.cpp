@@ -4,7 +4,9 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +76,23 @@ tdxLayoutPtr Check(const wxString& strPath, const tdxLayoutKind* pKind, int& nSt
     return pKind ? std::make_shared<stLayoutDocument>(BuiltInLayoutDocument(*pKind, why)) : nullptr;
 }
 
+// What takes the places of the files that could not be written: "menus and keys".
+wxString BuiltInParts(const stFindings& findings)
+{
+    const std::pair<wxString, wxString> parts[] = {{GetMenuConfigPath(), wxGetTranslation("menus")},
+                                                    {GetToolConfigPath(), wxGetTranslation("toolbars")},
+                                                    {GetCommandsConfigPath(), wxGetTranslation("keys")}};
+    std::vector<wxString> names;
+    for (const auto& [strPath, strName] : parts)
+        if (std::any_of(findings.m_unwritten.begin(), findings.m_unwritten.end(),
+                        [&](const stUnwritten& file) { return file.m_strPath == strPath; }))
+            names.push_back(strName);
+    wxString text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? wxString() : i + 1 == names.size() ? wxGetTranslation(" and ") : wxString(", ")) + names[i];
+    return text;
+}
+
 // One message for the whole check: what was replaced, and what could not be written.
 void Tell(const stFindings& findings)
 {
@@ -90,7 +109,7 @@ void Tell(const stFindings& findings)
         text += wxGetTranslation("Error in writing XML !!!");
         for (const stUnwritten& file : findings.m_unwritten)
             text += "\n\n" + file.m_strPath + ": " + file.m_strWhy;
-        text += "\n\n" + wxGetTranslation("The built-in menus, toolbars and keys are used instead.");
+        text += "\n\n" + wxString::Format(wxGetTranslation("The built-in %s are used instead."), BuiltInParts(findings));
     }
     if (!text.empty())
         ShowCommandMessage(text, wxGetTranslation("Tandemix Mevo"));

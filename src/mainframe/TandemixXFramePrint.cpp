@@ -164,16 +164,10 @@ void TandemixXFrame::PrintPages(int nKind)
     m_pRunningPrint = &printer.GetPrintDialogData().GetPrintData();
     const bool printed = printer.Print(this, &printout, true);
     m_pRunningPrint = nullptr;
-    if (printed) {
-        // The window's settings take what the dialog chose. They carry into the next job and
-        // preview only while "Restore Printer Settings" is off: with it on, each of them
-        // starts again from the options (LoadPrintSettings).
-        if (!m_pPrintData)
-            m_pPrintData = std::make_unique<wxPrintData>();
-        *m_pPrintData = printer.GetPrintDialogData().GetPrintData();
-        return;
-    }
-    if (!refused && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+    // What the dialog chose (paper, orientation, printer) serves this job only: the window's
+    // settings stay as they were, so the next job and preview start again from the options
+    // while "Restore Printer Settings" is set, else from the last page setup.
+    if (!printed && !refused && wxPrinter::GetLastError() == wxPRINTER_ERROR)
         ShowMessage(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
                     _("Printing"), wxOK);
 }

@@ -146,7 +146,7 @@ TEST_F(UserFiles, EveryFileThatCannotBeWrittenIsNamed)
     EXPECT_NE(text.find("Error in writing XML !!!"), std::string::npos) << text;
     for (const char* file : {"commands.xml", "MenuConfig.xml"})
         EXPECT_NE(text.find(Config(file) + ": it is not a regular file"), std::string::npos) << text;
-    EXPECT_NE(text.find("The built-in menus, toolbars and keys are used instead."), std::string::npos) << text;
+    EXPECT_NE(text.find("The built-in menus and keys are used instead."), std::string::npos) << text;
     EXPECT_EQ(text.find("ToolConfig.xml"), std::string::npos) << text; // written
     ASSERT_TRUE(layouts.m_menu && layouts.m_tool);
     EXPECT_TRUE(layouts.m_menu->m_bBuiltIn);

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,6 +67,17 @@ inline int PdfPageCount(const wxString& pdf)
     const std::string info = RunProgram(wxS("/usr/bin/pdfinfo"), wxArrayString(1, &pdf));
     const size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The first page's size in whole points as pdfinfo reports it ("595x842"), "" without one.
+inline std::string PdfPageSize(const wxString& pdf)
+{
+    const std::string info = RunProgram(wxS("/usr/bin/pdfinfo"), wxArrayString(1, &pdf));
+    const size_t at = info.find("Page size:");
+    double width = 0, height = 0;
+    if (at == std::string::npos || std::sscanf(info.c_str() + at + 10, " %lf x %lf", &width, &height) != 2)
+        return {};
+    return std::to_string(std::lround(width)) + "x" + std::to_string(std::lround(height));
 }
 
 // The text of every page, laid out as printed.

@@ -172,10 +172,8 @@ TEST_F(PrintCommands, PreviewAndPrintBreakPagesAlike)
     }
 }
 
-// With "Restore Printer Settings" off, what the print dialog chose carries into the next job
-// and the next preview; with it on (the default), each starts again from the options. The
-// stored page size counts only where it is a real one.
-TEST_F(PrintCommands, PrintSettingsCarryOverOnlyWhileNotRestoredFromTheOptions)
+// The stored page size counts only where it is a real one.
+TEST_F(PrintCommands, TheStoredPageSizeCountsOnlyWhereItIsReal)
 {
     TDX_NEED(ComparedWindow(), "a display");
     m_options->m_bRestorePrinterSettings = true;
@@ -187,36 +185,49 @@ TEST_F(PrintCommands, PrintSettingsCarryOverOnlyWhileNotRestoredFromTheOptions)
     m_main->LoadPrintSettings();
     EXPECT_EQ(m_main->GetPageSetupData()->GetPaperSize(), wxSize(212, 300));
     EXPECT_EQ(m_main->GetPageSetupData()->GetPrintData().GetPaperId(), wxPAPER_A4);
+}
 
-    const wxString pdf = m_dir.file("a5.pdf");
-    PrintInto(pdf);
-    {
-        tdxtest::PrintDialogAnswer answer(nullptr, "iso_a5");
+// The paper and orientation chosen in the print dialog serve that job only: with "Restore
+// Printer Settings" set (the default) the next job and the preview go back to the options'
+// paper, with it clear to the settings the window held before (the last page setup's).
+TEST_F(PrintCommands, ThePrintDialogsPaperServesItsJobOnly)
+{
+    TDX_NEED(ComparedWindow(), "a display");
+    m_options->m_nPrinterPaper = wxPAPER_A4;
+    m_options->m_nPrinterOrientation = wxPORTRAIT;
+    m_main->SetPrinterProbe([] { return true; });
+    // Print Result into the PDF, answering the dialog as the user does; the first page's size.
+    const wxString pdf = m_dir.file("job.pdf");
+    const auto print = [&](bool a5Landscape) {
+        wxRemoveFile(pdf); // a file there would bring the dialog's question whether to replace it
+        tdxtest::PrintDialogAnswer answer(nullptr, a5Landscape ? "iso_a5" : nullptr);
+        if (a5Landscape)
+            answer.ChooseLandscape();
+        answer.ChooseOutput(pdf);
         Command(30011);
-        ASSERT_TRUE(answer.Answered());
-    }
-    EXPECT_TRUE(m_messages.empty());
-    ASSERT_NE(m_main->GetPrintData(), nullptr);
-    EXPECT_EQ(m_main->GetPrintData()->GetPaperId(), wxPAPER_A5);
-    // The preview now shows A5 pages.
-    Command(30009);
-    wxPreviewFrame* frame = FindPreview();
-    ASSERT_NE(frame, nullptr);
-    wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
-    EXPECT_EQ(preview->GetPrintDialogData().GetPrintData().GetPaperId(), wxPAPER_A5);
-    frame->Close(true);
-    tdxtest::RunPendingEvents();
+        EXPECT_TRUE(answer.Answered());
+        return tdxtest::PdfPageSize(pdf);
+    };
+    constexpr const char* kA5Landscape = "595x420";
+    constexpr const char* kA4Portrait = "595x842";
+    for (bool restored : {true, false}) {
+        SCOPED_TRACE(restored ? "restored from the options" : "kept from the last setup");
+        m_options->m_bRestorePrinterSettings = true;
+        m_main->LoadPrintSettings(); // the page setup's A4 where the options are not read again
+        m_options->m_bRestorePrinterSettings = restored;
+        EXPECT_EQ(print(true), kA5Landscape);
+        EXPECT_EQ(print(false), kA4Portrait);
+        EXPECT_TRUE(m_messages.empty()) << m_messages[0];
 
-    // Restored from the options: the preview and the next job go back to their A4.
-    m_options->m_bRestorePrinterSettings = true;
-    Command(30009);
-    frame = FindPreview();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetControlBar()->GetPrintPreview()->GetPrintDialogData().GetPrintData().GetPaperId(), wxPAPER_A4);
-    frame->Close(true);
-    tdxtest::RunPendingEvents();
-    ASSERT_NE(m_main->GetPrintData(), nullptr);
-    EXPECT_EQ(m_main->GetPrintData()->GetPaperId(), wxPAPER_A4);
+        Command(30009);
+        wxPreviewFrame* frame = FindPreview();
+        ASSERT_NE(frame, nullptr);
+        const wxPrintData& shown = frame->GetControlBar()->GetPrintPreview()->GetPrintDialogData().GetPrintData();
+        EXPECT_EQ(shown.GetPaperId(), wxPAPER_A4);
+        EXPECT_EQ(shown.GetOrientation(), wxPORTRAIT);
+        frame->Close(true);
+        tdxtest::RunPendingEvents();
+    }
 }
 
 // A row longer than the page is cut at the body's edge: the PDF's pages hold no ink in

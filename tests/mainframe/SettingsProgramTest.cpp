@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,6 +68,20 @@ std::string WaitForMessageBox(const Program& run, const std::string& title, int 
         },
         timeoutMs);
     return box;
+}
+
+// Whether a window's picture shows it drawn: most of it is not the black of a window
+// whose contents are not painted yet.
+bool Drawn(const wxImage& shot)
+{
+    if (!shot.IsOk())
+        return false;
+    const unsigned char* rgb = shot.GetData();
+    const size_t pixels = size_t(shot.GetWidth()) * shot.GetHeight();
+    size_t black = 0;
+    for (size_t i = 0; i < pixels; ++i)
+        black += rgb[3 * i] == 0 && rgb[3 * i + 1] == 0 && rgb[3 * i + 2] == 0;
+    return black < pixels / 2;
 }
 
 // A home that has run once, closed as a user closes it.
@@ -213,7 +229,11 @@ TEST(SettingsProgram, ACrashReportTellsItsPlaceAndLeavesOnlyTheReport)
     Program run({TDX_PROGRAM}, {"TMPDIR=" + tmp});
     const std::string window = run.WaitForWindow("Tandemix Mevo");
     ASSERT_FALSE(window.empty()) << run.Output();
-    ::kill(run.Pid(), SIGSEGV);
+    // The crash comes to a window the user sees drawn, not to one still being made (a
+    // signal in the middle of the toolkit's start could find its locks held).
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return Drawn(run.Capture(window)); }, 20000));
+    // To the main thread, where the toolkit runs: kill() may pick any thread of the process.
+    ::syscall(SYS_tgkill, run.Pid(), run.Pid(), SIGSEGV);
     const std::string preview = run.WaitForWindow("Debug report \"tdx\"");
     ASSERT_FALSE(preview.empty()) << run.Output();
     run.Keys(preview, "Return");

@@ -123,6 +123,7 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
         const char* m_pCaption;  // of the one message, or nullptr for none
         bool m_bReplaced;
         bool m_bLabel = false;   // the output pane command's label and key are the file's
+        const char* m_pAlsoFolder = nullptr; // a second file whose place a folder takes
     } cases[] = {
         {"damaged", "commands.xml", commands.substr(0, commands.size() / 2), "Tandemix Mevo", true},
         {"another version", "MenuConfig.xml", Replace(menu, "2.2.2.0", "2.1.0.0"), "Tandemix Mevo", true},
@@ -134,6 +135,8 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
         {"a wrong root element", "ToolConfig.xml",
          Replace(Replace(tool, "<TDX_MENU_TOOL", "<TOOLS"), "</TDX_MENU_TOOL>", "</TOOLS>"), "Tandemix Mevo", true},
         {"a folder in the file's place", "commands.xml", "", "Tandemix Mevo", false},
+        // Both named in the one message; the menus are the built-in ones.
+        {"folders in two files' places", "commands.xml", "", "Tandemix Mevo", false, false, "MenuConfig.xml"},
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.m_pName);
@@ -148,6 +151,10 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
             fs::create_directory(path);
         else
             home.write(std::string(".orv/tdx/") + c.m_pFile, c.m_bytes);
+        if (c.m_pAlsoFolder) {
+            fs::remove(folder + c.m_pAlsoFolder);
+            fs::create_directory(folder + c.m_pAlsoFolder);
+        }
 
         Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
         std::string window = run.WaitForWindow(c.m_pCaption ? c.m_pCaption : "Tandemix Mevo");
@@ -193,6 +200,9 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
                 EXPECT_EQ(tdxtest::FileBytes(path), c.m_bytes);
             else
                 EXPECT_TRUE(fs::is_directory(path));
+        }
+        if (c.m_pAlsoFolder) {
+            EXPECT_TRUE(fs::is_directory(folder + c.m_pAlsoFolder));
         }
         EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
     }

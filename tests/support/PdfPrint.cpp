@@ -42,6 +42,9 @@ struct PrintDialogAnswer::stState {
     gchar* m_pOldBackends = nullptr;
     std::string m_strRanges; // the pages typed into the dialog, 0-based; empty: as it is
     std::string m_strPaper;  // the paper chosen in the dialog; empty: as it is
+    bool m_bLandscape = false;
+    std::string m_strOutputUri; // the file printed into; empty: as the settings say
+    bool m_bOutputChosen = false;
 };
 
 struct PrintProgressCancel::stState {
@@ -68,7 +71,20 @@ gboolean AnswerPrintDialog(gpointer data)
     auto* answer = static_cast<PrintDialogAnswer::stState*>(data);
     ForEachToplevel(GTK_TYPE_PRINT_UNIX_DIALOG, [answer](GtkWidget* widget) {
         auto* dialog = GTK_PRINT_UNIX_DIALOG(widget);
-        if (answer->m_bAnswered || !gtk_print_unix_dialog_get_selected_printer(dialog))
+        if (answer->m_bAnswered)
+            return;
+        // The file printer and its file, as the user picks them: the dialog selects the
+        // printer once it is listed, and fills its file box from the settings.
+        if (!answer->m_strOutputUri.empty() && !answer->m_bOutputChosen) {
+            GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_PRINTER, "Print to File");
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, answer->m_strOutputUri.c_str());
+            gtk_print_unix_dialog_set_settings(dialog, settings);
+            g_object_unref(settings);
+            answer->m_bOutputChosen = true;
+        }
+        if (!gtk_print_unix_dialog_get_selected_printer(dialog))
             return;
         if (!answer->m_strRanges.empty()) {
             GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
@@ -77,12 +93,16 @@ gboolean AnswerPrintDialog(gpointer data)
             gtk_print_unix_dialog_set_settings(dialog, settings);
             g_object_unref(settings);
         }
-        if (!answer->m_strPaper.empty()) {
+        if (!answer->m_strPaper.empty() || answer->m_bLandscape) {
             GtkPageSetup* setup = gtk_page_setup_copy(gtk_print_unix_dialog_get_page_setup(dialog));
-            GtkPaperSize* paper = gtk_paper_size_new(answer->m_strPaper.c_str());
-            gtk_page_setup_set_paper_size(setup, paper);
+            if (!answer->m_strPaper.empty()) {
+                GtkPaperSize* paper = gtk_paper_size_new(answer->m_strPaper.c_str());
+                gtk_page_setup_set_paper_size(setup, paper);
+                gtk_paper_size_free(paper);
+            }
+            if (answer->m_bLandscape)
+                gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_LANDSCAPE);
             gtk_print_unix_dialog_set_page_setup(dialog, setup);
-            gtk_paper_size_free(paper);
             g_object_unref(setup);
         }
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
@@ -224,6 +244,18 @@ PrintDialogAnswer::~PrintDialogAnswer()
     g_object_set(gtk_settings_get_default(), "gtk-print-backends", m_pState->m_pOldBackends, nullptr);
     g_free(m_pState->m_pOldBackends);
     delete m_pState;
+}
+
+void PrintDialogAnswer::ChooseLandscape()
+{
+    m_pState->m_bLandscape = true;
+}
+
+void PrintDialogAnswer::ChooseOutput(const wxString& pdf)
+{
+    wxFileName name(pdf);
+    name.MakeAbsolute();
+    m_pState->m_strOutputUri = wxFileName::FileNameToURL(name).utf8_string();
 }
 
 bool PrintDialogAnswer::Answered() const

@@ -27,6 +27,11 @@ public:
     ~PrintDialogAnswer();
     PrintDialogAnswer(const PrintDialogAnswer&) = delete;
     PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+    // Also chosen in the dialog before OK: landscape pages, and the file printer with the PDF
+    // file printed into, given to the dialog before it lists that printer (for a job whose
+    // settings name no printer: one selected already keeps the file its settings name).
+    void ChooseLandscape();
+    void ChooseOutput(const wxString& pdf);
     bool Answered() const;
 
     struct stState;
