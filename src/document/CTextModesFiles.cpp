@@ -306,7 +306,9 @@ void CTextModes::RefreshAll()
         session->m_aFilePresent[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         ClearPaneSlots(pane);
-        ClearPaneRows(pane);
+        // Neither pane shows the compare any longer, already while the user is told.
+        ClearPaneRows(1);
+        ClearPaneRows(2);
         ForgetResult();
         if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
             tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);
