@@ -223,6 +223,11 @@ TEST(SettingsProgram, ToolbarsAddedToTheLayoutFileStartShown)
 TEST(SettingsProgram, ACrashReportTellsItsPlaceAndLeavesOnlyTheReport)
 {
     TDX_NEED_DISPLAY();
+#if defined(__SANITIZE_THREAD__)
+    // The race detector takes the process's signals over: it holds an asynchronous one until a
+    // call it watches, and counts the report's work in the handler as a fault of its own.
+    GTEST_SKIP() << "fatal signals are the race detector's in this build";
+#endif
     tdxtest::TempDir files;
     const std::string tmp = files.path() + "/tmp";
     fs::create_directories(tmp);
