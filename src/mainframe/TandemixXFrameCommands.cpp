@@ -1,6 +1,7 @@
 // The main window's commands: the rows every menu, tool and key event walks through, the
 // catch-all router, the session commands and the update handler.
 #include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxRemoteHost.h"
 
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxFrameIds.h"
@@ -247,8 +248,8 @@ void TandemixXFrame::OnRefresh(wxCommandEvent&)
         return;
     const bool any = !page->GetTextPath1().empty() || !page->GetTextPath2().empty() ||
                      (page->GetCompareMode() == 4 && !page->GetTextPath3().empty());
-    // Reloads and compares the files again.
-    if (any)
+    // Reloads and compares the files again; a copy of a server file is fetched anew first.
+    if (any && !(m_pRemoteHost && m_pRemoteHost->RefreshRemoteCopies(page)))
         page->RefreshAllPanes();
 }
 
