@@ -687,9 +687,9 @@ bool NetRemotePane::AskAbort()
 bool NetRemotePane::TryBefore(wxEvent& event)
 {
     if (m_pAbortQuestion && event.GetEventType() == G_NETEVT) {
-        const auto& result = static_cast<NetEvent&>(event);
-        if (const NetEventData* record = result.GetNetData(); record && IsEndOfCommand(result.GetId()) &&
-                                                              NothingLeftToAbort(record->m_strThreadId)) {
+        const auto* result = dynamic_cast<NetEvent*>(&event);
+        const NetEventData* record = result ? result->GetNetData() : nullptr;
+        if (record && IsEndOfCommand(event.GetId()) && NothingLeftToAbort(record->m_strThreadId)) {
             m_bAbortMoot = true;
             m_pAbortQuestion->EndModal(wxID_CANCEL);
         }
