@@ -86,6 +86,8 @@ private:
     void FetchInto(const stTarget& target, const stOrigin& origin);
     void OnDownloaded(const orv::NetEventData& record);
     void OnHostEvent(orv::NetEvent& event);
+    // While the close question is up or the close waits: the commands' end.
+    void OnCloseWatch(wxTimerEvent& event);
     void Tell(const wxString& message);
     // The origin of a file that a pick put into a pane, for a later Save As.
     void RememberOrigin(const wxString& local, const stOrigin& origin);
@@ -95,8 +97,6 @@ private:
     std::map<int, stTarget> m_targets;         // by host tag: the current request's only
     std::map<wxString, stDownload> m_downloads; // by the request id of the download
     std::map<wxString, stOrigin> m_origins;    // by the local path a pick was put at
-    void OnCloseWatch(wxTimerEvent& event);
-
     wxTimer m_closeWatch;                    // while the close question is up or waits
     wxDialog* m_pCloseQuestion = nullptr;    // the close question while it is shown
     bool m_bCloseMoot = false;               // it was taken down: the commands had ended
