@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -106,7 +107,7 @@ void tdxRemoteHost::OnCloseWatch(wxTimerEvent&)
     m_closeWatch.Stop();
     if (m_pCloseQuestion) {
         m_bCloseMoot = true;
-        m_pCloseQuestion->EndModal(wxID_CANCEL);
+        std::exchange(m_pCloseQuestion, nullptr)->EndModal(wxID_CANCEL);
         return;
     }
     if (m_bCloseWaiting) {

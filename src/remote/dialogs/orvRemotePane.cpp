@@ -19,6 +19,8 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include <utility>
+
 using orv::NET_FILE_INFO;
 using orv::NetEvent;
 using orv::NetEventData;
@@ -690,8 +692,9 @@ bool NetRemotePane::TryBefore(wxEvent& event)
         const auto* result = dynamic_cast<NetEvent*>(&event);
         const NetEventData* record = result ? result->GetNetData() : nullptr;
         if (record && IsEndOfCommand(event.GetId()) && NothingLeftToAbort(record->m_strThreadId)) {
+            // Once: more results may come before the question's loop has ended.
             m_bAbortMoot = true;
-            m_pAbortQuestion->EndModal(wxID_CANCEL);
+            std::exchange(m_pAbortQuestion, nullptr)->EndModal(wxID_CANCEL);
         }
     }
     return orvDialog::TryBefore(event);
