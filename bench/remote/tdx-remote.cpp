@@ -110,8 +110,12 @@ private:
             return;
         static const char* const kOutcomes[] = {"ok", "fail", "cancelled"};
         const bool ended = id == m_nResultId || id == orv::IdTransferEnded;
-        const char* outcome = ended ? kOutcomes[static_cast<int>(d->GetOutcome())]
-                                    : d->m_bSuccess ? "ok" : "fail";
+        // A transfer's start and its steps are notices: their records carry no outcome.
+        const char* outcome = id == orv::IdTransferStarted ? "started"
+                              : id == orv::IdProgress      ? "progress"
+                              : ended                      ? kOutcomes[static_cast<int>(d->GetOutcome())]
+                              : d->m_bSuccess              ? "ok"
+                                                           : "fail";
         std::printf("%d %s %s\n", id, outcome, Printable(d->m_strMessage).c_str());
         if (id == orv::IdListed && d->m_strCommandId == m_strCommandId)
             for (const orv::NET_FILE_INFO& e : d->m_entries)

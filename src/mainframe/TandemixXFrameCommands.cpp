@@ -1,6 +1,7 @@
 // The main window's commands: the rows every menu, tool and key event walks through, the
 // catch-all router, the session commands and the update handler.
 #include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxRemoteHost.h"
 
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxFrameIds.h"
@@ -247,8 +248,11 @@ void TandemixXFrame::OnRefresh(wxCommandEvent&)
     // The key acts exactly when the menu shows the command enabled.
     if (!page || !DecideEnabling(ID_VIEW_REFRESH, TakeEnableSnapshot()).m_bEnable)
         return;
-    // Reloads and compares the files again.
-    page->RefreshAllPanes();
+    const bool any = !page->GetTextPath1().empty() || !page->GetTextPath2().empty() ||
+                     (page->GetCompareMode() == 4 && !page->GetTextPath3().empty());
+    // Reloads and compares the files again; a copy of a server file is fetched anew first.
+    if (any && !(m_pRemoteHost && m_pRemoteHost->RefreshRemoteCopies(page)))
+        page->RefreshAllPanes();
 }
 
 void TandemixXFrame::OnGo(wxCommandEvent&)

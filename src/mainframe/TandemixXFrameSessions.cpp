@@ -2,6 +2,7 @@
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/TandemixXFrame.h"
 #include "mainframe/tdxFrameIds.h"
+#include "mainframe/tdxRemoteHost.h"
 #include "mainframe/tdxStartupRun.h"
 #include "mainframe/tdxToolkit.h"
 
@@ -282,6 +283,14 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
             event.Veto();
             return;
         }
+    }
+    // Last before anything is unloaded: a running remote upload or save is aborted only
+    // when the user says so; No closes the program once it has ended.
+    if (m_pRemoteHost && !m_pRemoteHost->AgreeToClose(event.CanVeto())) {
+        event.Veto();
+        SetStatusField(kNoticeField, tdxTr("TD closes once the remote transfer has ended."));
+        FitStatusFields();
+        return;
     }
     m_aSessionEntries.clear();
     for (tdMDIChildFrame* page : pages)

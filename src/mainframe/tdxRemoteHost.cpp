@@ -11,10 +11,14 @@
 #include "options/tdxFolders.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+// After the header above, which declares its base.
+#include <wx/generic/msgdlgg.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -26,6 +30,8 @@ constexpr int kUploaded = 13015;
 constexpr int kPicked = 13024;
 // A host tag holds the pane in its low bits (0: the pick's own pane).
 constexpr int kPaneBits = 4;
+// How often a close that waits for the remote commands looks whether they have ended.
+constexpr int kCloseWatchMs = 100;
 
 } // namespace
 
@@ -57,6 +63,8 @@ tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
     orv::NetManager::InitTempPath(root);
     m_manager->LoadAccounts();
     Bind(G_NETEVT, &tdxRemoteHost::OnHostEvent, this);
+    m_closeWatch.SetOwner(this);
+    Bind(wxEVT_TIMER, &tdxRemoteHost::OnCloseWatch, this);
     tdxInstallRemoteFiles(this);
 }
 
@@ -67,11 +75,53 @@ tdxRemoteHost::~tdxRemoteHost()
     DeletePendingEvents();
 }
 
+bool tdxRemoteHost::AgreeToClose(bool canRefuse)
+{
+    if (m_bShutDown || !canRefuse || !m_manager->IsBusy()) {
+        m_bCloseWaiting = false;
+        return true;
+    }
+    if (m_bCloseWaiting || m_pCloseQuestion)
+        return false;
+    // An upload or a save the user asked for is not dropped without a word. The box is
+    // the toolkit's own, which the end of the commands can take down.
+    wxGenericMessageDialog question(m_pMainWindow, _("Do you wish to abort the current operation?"),
+                                    _("Remote File"), wxYES_NO | wxICON_QUESTION);
+    m_pCloseQuestion = &question;
+    m_bCloseMoot = false;
+    m_closeWatch.Start(kCloseWatchMs);
+    const bool yes = question.ShowModal() == wxID_YES;
+    m_pCloseQuestion = nullptr;
+    if (yes || m_bCloseMoot) {
+        m_closeWatch.Stop();
+        return true;
+    }
+    m_bCloseWaiting = true;
+    return false;
+}
+
+void tdxRemoteHost::OnCloseWatch(wxTimerEvent&)
+{
+    if (m_bShutDown || m_manager->IsBusy())
+        return;
+    m_closeWatch.Stop();
+    if (m_pCloseQuestion) {
+        m_bCloseMoot = true;
+        std::exchange(m_pCloseQuestion, nullptr)->EndModal(wxID_CANCEL);
+        return;
+    }
+    if (m_bCloseWaiting) {
+        m_bCloseWaiting = false;
+        m_pMainWindow->Close();
+    }
+}
+
 void tdxRemoteHost::Shutdown()
 {
     if (m_bShutDown)
         return;
     m_bShutDown = true;
+    m_closeWatch.Stop();
     if (tdxGetRemoteFiles() == this)
         tdxInstallRemoteFiles(nullptr);
     m_manager->Shutdown();
@@ -128,8 +178,16 @@ bool tdxRemoteHost::SaveRemoteFileAs(tdMDIChildFrame* page, int pane)
     if (m_bShutDown || !page || pane < 1 || pane > 2)
         return false;
     const wxString local = (pane == 1 ? page->GetTextPath1() : page->GetTextPath2());
-    if (local.empty() || !wxFileName::FileExists(local))
+    if (local.empty())
         return false;
+    // The pane still shows a file that is gone or was replaced by something else.
+    struct stat st {};
+    const bool found = ::stat(local.fn_str(), &st) == 0;
+    if (!found || !S_ISREG(st.st_mode)) {
+        const wxString reason = found ? _("It is not a file.") : wxSysErrorMsgStr(errno);
+        Tell(wxString::Format(_("%s cannot be saved to a server:\n%s"), local, reason));
+        return false;
+    }
     stOrigin origin;
     if (auto found = m_origins.find(local); found != m_origins.end())
         origin = found->second;
@@ -157,19 +215,29 @@ void tdxRemoteHost::OnHostEvent(orv::NetEvent& event)
         OnDownloaded(*record);
 }
 
-void tdxRemoteHost::OnPicked(const orv::NetEventData& record)
+bool tdxRemoteHost::RefreshRemoteCopies(tdMDIChildFrame* page)
 {
-    auto found = m_targets.find(record.m_nEchoNumber);
-    if (found == m_targets.end())
-        return;
-    stTarget target = found->second;
-    if (target.m_nPane == 0)
-        target.m_nPane = record.m_nPane;
-    if (!target.m_page || target.m_nPane < 1 || target.m_nPane > 2)
-        return;
+    if (m_bShutDown || !page)
+        return false;
+    bool any = false;
+    for (int pane = 1; pane <= 2; ++pane) {
+        const wxString local = pane == 1 ? page->GetTextPath1() : page->GetTextPath2();
+        const auto origin = m_origins.find(local);
+        if (local.empty() || origin == m_origins.end())
+            continue;
+        any = true;
+        // The server's file as it is now, into a folder of its own; the pane takes it when
+        // it has arrived, and the copy shown stays until then.
+        FetchInto(stTarget{page, pane}, origin->second);
+    }
+    return any;
+}
+
+void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin)
+{
     wxString folder, name;
     bool noFolder = false;
-    orv::ParseRemotePath(record.m_strRemotePath, 0, folder, name, noFolder);
+    orv::ParseRemotePath(origin.m_strRemotePath, 0, folder, name, noFolder);
     // The copy and every message carry the name the user read in the list.
     const wxString shown = orv::ShownName(name);
     if (!orv::IsPlainEntryName(shown)) {
@@ -185,18 +253,30 @@ void tdxRemoteHost::OnPicked(const orv::NetEventData& record)
     }
     stDownload download;
     download.m_target = target;
-    download.m_origin = stOrigin{record.m_strAccountId, record.m_strRemotePath};
+    download.m_origin = origin;
     download.m_strFolder = wxString::FromUTF8(templ);
     download.m_strLocal = download.m_strFolder + "/" + shown;
     wxString requestId;
-    if (!m_manager->Download(download.m_strLocal, record.m_strRemotePath, record.m_strAccountId,
-                             &requestId)) {
+    if (!m_manager->Download(download.m_strLocal, origin.m_strRemotePath, origin.m_strAccountId, &requestId)) {
         wxRmdir(download.m_strFolder);
         Tell(wxString::Format(_("%s cannot be downloaded: the account cannot be used now."),
-                              orv::ShownName(record.m_strRemotePath)));
+                              orv::ShownName(origin.m_strRemotePath)));
         return;
     }
     m_downloads[requestId] = download;
+}
+
+void tdxRemoteHost::OnPicked(const orv::NetEventData& record)
+{
+    auto found = m_targets.find(record.m_nEchoNumber);
+    if (found == m_targets.end())
+        return;
+    stTarget target = found->second;
+    if (target.m_nPane == 0)
+        target.m_nPane = record.m_nPane;
+    if (!target.m_page || target.m_nPane < 1 || target.m_nPane > 2)
+        return;
+    FetchInto(target, stOrigin{record.m_strAccountId, record.m_strRemotePath});
 }
 
 void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)

@@ -14,6 +14,7 @@
 
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include <memory>
 
 class tdMDIChildFrame;
+class wxDialog;
 
 namespace orv {
 class NetManager;
@@ -44,6 +46,15 @@ public:
     // for a file that came from a server, its account and folder.
     bool SaveRemoteFileAs(tdMDIChildFrame* page, int pane);
     void ShowAccountManager();
+    // Refresh of a page: each pane that shows a copy of a server file gets the server's
+    // file anew and the page compares again once it has arrived. False when no pane
+    // holds such a copy.
+    bool RefreshRemoteCopies(tdMDIChildFrame* page);
+    // The main window's close: true when it may go ahead (no remote command runs, the
+    // user agreed to abort the running ones, or the close cannot be refused). No keeps
+    // the program running: false, and the window is asked to close again once the
+    // commands have ended.
+    bool AgreeToClose(bool canRefuse);
     // Saves the accounts and stops every worker; after it nothing is asked of the
     // manager. Once.
     void Shutdown();
@@ -71,8 +82,12 @@ private:
     // The tag of a new dialog request; the tags of earlier requests are gone with them.
     int NewTag(tdMDIChildFrame* page, int pane);
     void OnPicked(const orv::NetEventData& record);
+    // Downloads the origin's file into a new private folder for the target's pane.
+    void FetchInto(const stTarget& target, const stOrigin& origin);
     void OnDownloaded(const orv::NetEventData& record);
     void OnHostEvent(orv::NetEvent& event);
+    // While the close question is up or the close waits: the commands' end.
+    void OnCloseWatch(wxTimerEvent& event);
     void Tell(const wxString& message);
     // The origin of a file that a pick put into a pane, for a later Save As.
     void RememberOrigin(const wxString& local, const stOrigin& origin);
@@ -82,6 +97,10 @@ private:
     std::map<int, stTarget> m_targets;         // by host tag: the current request's only
     std::map<wxString, stDownload> m_downloads; // by the request id of the download
     std::map<wxString, stOrigin> m_origins;    // by the local path a pick was put at
+    wxTimer m_closeWatch;                    // while the close question is up or waits
+    wxDialog* m_pCloseQuestion = nullptr;    // the close question while it is shown
+    bool m_bCloseMoot = false;               // it was taken down: the commands had ended
+    bool m_bCloseWaiting = false;            // No was answered: close at the commands' end
     int m_nNextTag = 1;
     bool m_bShutDown = false;
     std::function<void(const wxString&)> m_fnMessage;

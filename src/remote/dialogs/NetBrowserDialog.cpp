@@ -70,7 +70,7 @@ bool NetBrowserDialog::Create(orv::NetManagerLink* manager, wxWindow* parent, wx
     BindPane({ID_ACCOUNT, ID_CONNECT, ID_HOME, ID_PARENT, ID_REFRESH, ID_PATH, ID_GO, ID_FILTER,
               ID_REMOTE_LIST, ID_HIDE, ID_CLOSE});
     Bind(wxEVT_INIT_DIALOG, &NetBrowserDialog::OnInitDialog, this);
-    Bind(wxEVT_SIZE, &NetBrowserDialog::OnSize, this);
+    SpreadColumnsWithList(m_localList);
     Bind(wxEVT_BUTTON, &NetBrowserDialog::OnAccountsButton, this, ID_ACCOUNTS);
     Bind(wxEVT_BUTTON, &NetBrowserDialog::OnToggleTree, this, ID_TREE_TOGGLE);
     Bind(wxEVT_BUTTON, &NetBrowserDialog::OnConnectButton, this, ID_CONNECT);
@@ -340,15 +340,6 @@ void NetBrowserDialog::OnInitDialog(wxInitDialogEvent& event)
     event.Skip();
 }
 
-void NetBrowserDialog::OnSize(wxSizeEvent& event)
-{
-    if (m_columnsReady) {
-        SpreadColumns(m_remoteList);
-        SpreadColumns(m_localList);
-    }
-    event.Skip();
-}
-
 void NetBrowserDialog::AfterAccountLoaded()
 {
     if (m_accountId.empty())
@@ -407,8 +398,8 @@ void NetBrowserDialog::OnRemoteActivated(wxListEvent& event)
 void NetBrowserDialog::OnRenameLocal(wxCommandEvent&)
 {
     const long row = m_localList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row >= 0)
-        m_localList->EditLabel(row);
+    if (const NET_FILE_INFO* entry = m_localList->EntryAt(row))
+        EditRowLater(m_localList, entry);
 }
 
 // The local pane.
@@ -516,9 +507,8 @@ void NetBrowserDialog::StartLocalRow(bool folder)
     entry.m_bNewFolder = folder;
     entry.m_bNewFile = !folder;
     m_localEntries.push_front(entry);
-    const long row = m_localList->InsertTopRow(&m_localEntries.front(),
-                                               folder ? orv::kImageFolder : orv::kImageFile);
-    m_localList->EditLabel(row);
+    m_localList->InsertTopRow(&m_localEntries.front(), folder ? orv::kImageFolder : orv::kImageFile);
+    EditRowLater(m_localList, &m_localEntries.front());
 }
 
 void NetBrowserDialog::OnLocalNewFolder(wxCommandEvent&) { StartLocalRow(true); }

@@ -86,7 +86,6 @@ private:
     void AddTransferItems(wxMenu& menu) override;
 
     void OnInitDialog(wxInitDialogEvent& event);
-    void OnSize(wxSizeEvent& event);
     void OnToggleTree(wxCommandEvent& event);
     void OnAccountsButton(wxCommandEvent& event);
     void OnConnectButton(wxCommandEvent& event);

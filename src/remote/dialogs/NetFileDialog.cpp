@@ -60,7 +60,6 @@ bool NetFileDialog::Create(orv::NetManagerLink* manager, wxWindow* parent, wxWin
     BindPane({ID_ACCOUNT, ID_CONNECT, ID_HOME, ID_PARENT, ID_REFRESH, ID_PATH, ID_GO, ID_FILTER,
               ID_LIST, ID_HIDE, wxID_CLOSE});
     Bind(wxEVT_INIT_DIALOG, &NetFileDialog::OnInitDialog, this);
-    Bind(wxEVT_SIZE, &NetFileDialog::OnSize, this);
     Bind(wxEVT_BUTTON, &NetFileDialog::OnAccountsButton, this, ID_ACCOUNTS);
     Bind(wxEVT_BUTTON, &NetFileDialog::OnConnectButton, this, ID_CONNECT);
     Bind(wxEVT_BUTTON, &NetFileDialog::OnGoButton, this, ID_GO);
@@ -274,13 +273,6 @@ void NetFileDialog::OnInitDialog(wxInitDialogEvent& event)
     m_nameText->SetFocus();
     m_columnsReady = true;
     RelistIfConnected(saveFolder);
-    event.Skip();
-}
-
-void NetFileDialog::OnSize(wxSizeEvent& event)
-{
-    if (m_columnsReady)
-        SpreadColumns(m_remoteList);
     event.Skip();
 }
 

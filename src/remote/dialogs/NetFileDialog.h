@@ -98,7 +98,6 @@ private:
     void BeforeCloseButton() override;
 
     void OnInitDialog(wxInitDialogEvent& event);
-    void OnSize(wxSizeEvent& event);
     void OnAccountsButton(wxCommandEvent& event);
     void OnConnectButton(wxCommandEvent& event);
     void OnGoButton(wxCommandEvent& event);

@@ -267,4 +267,38 @@ wxString ChooseNewName(bool folder, const std::function<bool(const wxString&)>& 
     return name;
 }
 
+std::vector<wxString> WrapStatusText(const wxString& text, int lineWidth, int maxLines,
+                                     const std::function<int(const wxString&)>& width)
+{
+    std::vector<wxString> lines;
+    wxString rest = text;
+    rest.Replace("\n", " ");
+    while (!rest.empty() && static_cast<int>(lines.size()) < maxLines) {
+        if (width(rest) <= lineWidth) {
+            lines.push_back(rest);
+            return lines;
+        }
+        const bool last = static_cast<int>(lines.size()) + 1 == maxLines;
+        const wxString ellipsis = last ? wxString("...") : wxString();
+        // The longest head that fits, by halving, then back to the blank before it.
+        size_t low = 0, high = rest.length();
+        while (low + 1 < high) {
+            const size_t mid = (low + high) / 2;
+            (width(rest.Left(mid) + ellipsis) <= lineWidth ? low : high) = mid;
+        }
+        size_t cut = std::max<size_t>(low, 1);
+        if (!last) {
+            const size_t blank = rest.Left(cut + 1).find_last_of(' ');
+            if (blank != wxString::npos && blank > 0)
+                cut = blank + 1;
+        }
+        wxString line = rest.Left(cut);
+        line.Trim(true);
+        lines.push_back(line + ellipsis);
+        rest = rest.Mid(cut);
+        rest.Trim(false);
+    }
+    return lines;
+}
+
 } // namespace orv

@@ -100,4 +100,10 @@ bool IsPlainEntryName(const wxString& name);
 // does not call taken.
 wxString ChooseNewName(bool folder, const std::function<bool(const wxString&)>& taken);
 
+// A status message laid into at most maxLines lines of the width: broken after blanks
+// where it can, inside a word that is wider than a line, the last line ending in "..."
+// when the text goes on. width gives a text's width.
+std::vector<wxString> WrapStatusText(const wxString& text, int lineWidth, int maxLines,
+                                     const std::function<int(const wxString&)>& width);
+
 } // namespace orv

@@ -9,12 +9,17 @@
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dc.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+// After the header above, which declares its base.
+#include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+
+#include <utility>
 
 using orv::NET_FILE_INFO;
 using orv::NetEvent;
@@ -50,6 +55,48 @@ void SetItemsKeepingText(wxComboBox* combo, const wxArrayString& items)
     combo->ChangeValue(text);
 }
 
+// The pane's status bar: a message takes two lines where one is too short for it, so a
+// long reason (a changed host key and its fingerprint) is read whole; the tip holds it too.
+class orvStatusBar : public wxStatusBar {
+public:
+    static constexpr int kLines = 2;
+    orvStatusBar(wxWindow* parent, wxWindowID id, long style) : wxStatusBar(parent, id, style, "statusBar")
+    {
+        SetMinSize(wxSize(-1, kLines * GetCharHeight() + 2 * GetBorderY() + kPadding));
+    }
+
+protected:
+    void DrawFieldText(wxDC& dc, const wxRect& rect, int field, int textHeight) override
+    {
+        const wxString text = GetStatusText(field);
+        if (text.empty())
+            return;
+        const int lineWidth = rect.width - 2 * kMargin;
+        const int fit = std::max(1, std::min(kLines, rect.height / std::max(1, textHeight)));
+        const std::vector<wxString> lines = orv::WrapStatusText(
+            text, lineWidth, fit, [&dc](const wxString& part) { return dc.GetTextExtent(part).x; });
+        // The tip holds a message that is cut (the toolkit's own tips would not know the
+        // lines drawn here).
+        if (field == 0) {
+            const bool cut = !lines.empty() && lines.back().EndsWith("...") && !text.EndsWith("...");
+            if (cut && GetToolTipText() != text)
+                SetToolTip(text);
+            else if (!cut && GetToolTip())
+                UnsetToolTip();
+        }
+        wxDCClipper clip(dc, rect);
+        int y = rect.y + (rect.height - static_cast<int>(lines.size()) * textHeight) / 2;
+        for (const wxString& line : lines) {
+            dc.DrawText(line, rect.x + kMargin, y);
+            y += textHeight;
+        }
+    }
+
+private:
+    static constexpr int kMargin = 2;
+    static constexpr int kPadding = 4;
+};
+
 } // namespace
 
 NetRemotePane::NetRemotePane() : m_ownerKey(GenerateUUID()) {}
@@ -80,6 +127,8 @@ void NetRemotePane::BindPane(const stPaneIds& ids)
     Bind(wxEVT_LIST_COL_CLICK, &NetRemotePane::OnColumnClick, this, ids.list);
     Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &NetRemotePane::OnContextMenu, this, ids.list);
     Bind(wxEVT_LIST_END_LABEL_EDIT, &NetRemotePane::OnEndLabelEdit, this, ids.list);
+    if (auto* list = dynamic_cast<wxListCtrl*>(FindWindow(ids.list)))
+        SpreadColumnsWithList(list);
     Bind(wxEVT_BUTTON, &NetRemotePane::OnCloseButton, this, ids.close);
     Bind(wxEVT_MENU, &NetRemotePane::OnNewFolder, this, orv::ID_REMOTE_NEW_FOLDER);
     Bind(wxEVT_MENU, &NetRemotePane::OnNewFile, this, orv::ID_REMOTE_NEW_FILE);
@@ -124,6 +173,17 @@ void NetRemotePane::ResetColumns(orvEntryList* list)
     list->InsertColumn(3, _("Type"), wxLIST_FORMAT_LEFT, widths.m_nType);
 }
 
+void NetRemotePane::SpreadColumnsWithList(wxListCtrl* list)
+{
+    // The dialog's own size event comes before its sizer has given the list its new size:
+    // the columns follow the list's size once the list has taken it.
+    list->Bind(wxEVT_SIZE, [this, list](wxSizeEvent& event) {
+        event.Skip();
+        if (m_columnsReady)
+            CallAfter([this, list] { SpreadColumns(list); });
+    });
+}
+
 void NetRemotePane::SpreadColumns(wxListCtrl* list)
 {
     if (list->GetColumnCount() < 4)
@@ -163,8 +223,7 @@ void NetRemotePane::PostAccountSetting(const wxString& key, const wxString& valu
 
 wxStatusBar* NetRemotePane::NewStatusBar(int id)
 {
-    auto* bar = new wxStatusBar(this, id, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxSTB_SHOW_TIPS | wxNO_BORDER,
-                                "statusBar");
+    auto* bar = new orvStatusBar(this, id, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxNO_BORDER);
     // The second field is never written: it gets no room that the messages need.
     const int widths[] = {-1, 0};
     bar->SetFieldsCount(2, widths);
@@ -608,12 +667,55 @@ void NetRemotePane::SetCloseLabel() { m_closeButton->SetLabel(_("Close")); }
 
 bool NetRemotePane::AskAbort()
 {
+    m_bAbortMoot = false;
     NetThreadFileBased* worker = GetWorkerThread(false);
     if (!worker)
         return false;
     if (!worker->IsBusy())
         return true;
-    return Ask(_("Do you wish to abort the current operation?"), wxString());
+    const wxString text = _("Do you wish to abort the current operation?");
+    if (m_question)
+        return m_question(text, wxString());
+    // The toolkit's own box, which the end of the command can take down (the native one
+    // runs a loop of its own that only an answer ends).
+    wxGenericMessageDialog question(this, text, wxString(), wxYES_NO | wxICON_QUESTION);
+    m_pAbortQuestion = &question;
+    const int answer = question.ShowModal();
+    m_pAbortQuestion = nullptr;
+    // Nothing is left to abort: the user's close or disconnect goes ahead.
+    return m_bAbortMoot || answer == wxID_YES;
+}
+
+bool NetRemotePane::TryBefore(wxEvent& event)
+{
+    if (m_pAbortQuestion && event.GetEventType() == G_NETEVT) {
+        const auto* result = dynamic_cast<NetEvent*>(&event);
+        const NetEventData* record = result ? result->GetNetData() : nullptr;
+        if (record && IsEndOfCommand(event.GetId()) && NothingLeftToAbort(record->m_strThreadId)) {
+            // Once: more results may come before the question's loop has ended.
+            m_bAbortMoot = true;
+            std::exchange(m_pAbortQuestion, nullptr)->EndModal(wxID_CANCEL);
+        }
+    }
+    return orvDialog::TryBefore(event);
+}
+
+bool NetRemotePane::IsEndOfCommand(int id)
+{
+    // The connection's state, a transfer's start, steps and end come before the result.
+    return id != orv::IdConnected && id != orv::IdProgress && id != orv::IdTransferStarted &&
+           id != orv::IdTransferEnded;
+}
+
+bool NetRemotePane::NothingLeftToAbort(const wxString& endedWorkerId)
+{
+    for (const wxString& id : {m_workerId, m_transferWorkerId}) {
+        NetThreadFileBased* worker = id.empty() ? nullptr : HeldWorker(id);
+        // The worker that reports the end may not have left its command yet.
+        if (worker && (worker->GetQueueSize() > 0 || (worker->IsBusy() && id != endedWorkerId)))
+            return false;
+    }
+    return true;
 }
 
 void NetRemotePane::CloseWindow()
@@ -646,6 +748,8 @@ void NetRemotePane::OnCloseButton(wxCommandEvent& event)
     NetThreadFileBased* worker = GetWorkerThread(false);
     if (worker && worker->IsBusy()) {
         if (AskAbort()) {
+            if (m_bAbortMoot)
+                return;
             if (NetThreadFileBased* transferring = HeldWorker(m_transferWorkerId))
                 transferring->ClearQueue();
             worker->ClearQueue();
@@ -703,9 +807,20 @@ void NetRemotePane::StartNewRow(bool folder)
     entry.m_bNewFolder = folder;
     entry.m_bNewFile = !folder;
     m_remoteEntries.push_front(entry);
-    const long row = m_remoteList->InsertTopRow(&m_remoteEntries.front(),
-                                                folder ? orv::kImageFolder : orv::kImageFile);
-    m_remoteList->EditLabel(row);
+    m_remoteList->InsertTopRow(&m_remoteEntries.front(), folder ? orv::kImageFolder : orv::kImageFile);
+    EditRowLater(m_remoteList, &m_remoteEntries.front());
+}
+
+void NetRemotePane::EditRowLater(orvEntryList* list, const NET_FILE_INFO* entry)
+{
+    // Chosen from a context menu, the editor would open while the menu still holds the
+    // pointer and the keyboard: it loses its focus at once and commits the proposed name.
+    // As the tree does, the edit starts once the menu has gone.
+    CallAfter([list, entry] {
+        const long row = list->FindRowOf(entry);
+        if (row >= 0)
+            list->EditLabel(row);
+    });
 }
 
 void NetRemotePane::OnNewFolder(wxCommandEvent&) { StartNewRow(true); }
@@ -715,8 +830,8 @@ void NetRemotePane::OnNewFile(wxCommandEvent&) { StartNewRow(false); }
 void NetRemotePane::OnRenameMenu(wxCommandEvent&)
 {
     const long row = m_remoteList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row >= 0)
-        m_remoteList->EditLabel(row);
+    if (const NET_FILE_INFO* entry = m_remoteList->EntryAt(row))
+        EditRowLater(m_remoteList, entry);
 }
 
 void NetRemotePane::CancelLabelEdit()

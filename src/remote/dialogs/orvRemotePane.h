@@ -97,6 +97,8 @@ public:
 
     void SetAbortLabel();
     void SetCloseLabel();
+    // The abort question while a command runs; taken down as moot (true, nothing asked of
+    // the worker) when that command ends before the user answers.
     bool AskAbort();
     virtual void CloseWindow();
     void UpdateConnectButton();
@@ -112,6 +114,8 @@ protected:
     bool CreatePane(orv::NetManagerLink* manager, wxWindow* parent, wxWindowID id,
                     const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     void SpreadColumns(wxListCtrl* list);
+    // Spreads the list's columns over its width after each change of the list's size.
+    void SpreadColumnsWithList(wxListCtrl* list);
     // Removes the rows and the columns and makes the four columns anew.
     void ResetColumns(orvEntryList* list);
     // A Yes/No question parented by the pane; noByDefault makes Enter answer No.
@@ -128,6 +132,8 @@ protected:
     void FilterChanged(bool checkWorker);
     void ListFolderOf(const wxString& folder, const wxString& name, bool start);
     void StartNewRow(bool folder);
+    // Opens the name editor on the entry's row once the menu that asked for it has closed.
+    void EditRowLater(orvEntryList* list, const orv::NET_FILE_INFO* entry);
     void CancelLabelEdit();
     void AfterResult(const orv::NetEventData& record);
 
@@ -203,9 +209,16 @@ protected:
     int m_remoteSortMode = 0;
     Question m_question;
     bool m_bDroppingEdit = false;
+    wxDialog* m_pAbortQuestion = nullptr; // the abort question while it is shown
+    bool m_bAbortMoot = false;            // it was taken down: the command had ended
     wxString m_quietListingId;
 
+    bool TryBefore(wxEvent& event) override;
+
 private:
+    static bool IsEndOfCommand(int id);
+    // No held worker has a command queued or running but the one that just reported its end.
+    bool NothingLeftToAbort(const wxString& endedWorkerId);
     orv::NetThreadFileBased* HeldWorker(const wxString& workerId);
     void ReleaseAll();
 };

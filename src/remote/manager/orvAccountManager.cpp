@@ -610,6 +610,8 @@ void NetAccountManager::ApplyChanges()
     record->m_nEventId = orv::IdAccountList;
     record->SetAccounts(*m_pAccounts);
     event.SetClientObject(record);
+    // The manager stores what the user's OK or Apply hands over.
+    event.SetEventObject(this);
     if (m_pManager)
         m_pManager->ProcessEvent(event);
     FillAccountList();

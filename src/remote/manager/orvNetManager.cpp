@@ -16,6 +16,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+// After the header above, which declares its base.
+#include <wx/generic/msgdlgg.h>
 #include <wx/utils.h>
 
 #include <curl/curl.h>
@@ -184,8 +186,10 @@ AccountList NetManager::GetAccountList() const { return *m_accounts; }
 
 void NetManager::SetAccountList(std::unique_ptr<AccountList>& accounts)
 {
-    if (accounts)
+    if (accounts) {
         m_accounts = std::move(accounts);
+        m_bStored = false;
+    }
 }
 
 bool NetManager::Shutdown()
@@ -203,16 +207,39 @@ bool NetManager::Shutdown()
         m_queueWindow = nullptr;
         m_queueControl = nullptr;
     }
-    if (m_accounts->IsModified() && !m_bLoadFailed) {
+    if (m_accounts->IsModified() && !m_bStored && !m_bLoadFailed) {
         if (std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl)) {
             if (!store->Save(m_accounts->GetAccounts()))
                 wxLogError(_("The remote accounts could not be saved."));
-            else if (const wxString problem = store->GetSecretProblem(); !problem.empty())
+            else if (const wxString problem = store->GetSecretProblem(); !problem.empty() && !m_bSecretProblemTold)
                 wxLogWarning("%s", problem);
         }
     }
     StopAndWait();
     return true;
+}
+
+void NetManager::StoreAccountsFor(wxWindow* window)
+{
+    // The user's OK is where a password that cannot be kept is told, beside the window
+    // that took it; at the program's end its windows are gone.
+    if (m_bLoadFailed)
+        return;
+    std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl);
+    if (!store)
+        return;
+    wxString problem;
+    if (!store->Save(m_accounts->GetAccounts())) {
+        problem = _("The remote accounts could not be saved.");
+    } else {
+        m_bStored = true;
+        problem = store->GetSecretProblem();
+        m_bSecretProblemTold = m_bSecretProblemTold || !problem.empty();
+    }
+    if (problem.empty())
+        return;
+    wxGenericMessageDialog dialog(window, problem, _("Remote Server"), wxOK | wxICON_WARNING);
+    dialog.ShowModal();
 }
 
 void NetManager::StopAndWait()
@@ -345,6 +372,9 @@ NetRemoteQueueDialog* NetManager::ShowQueueWindow(bool bRaise)
         m_queueWindow = new NetRemoteQueueDialog(this, m_settings.hostParent);
         m_queueWindow->Bind(wxEVT_DESTROY, &NetManager::OnWindowDestroyed, this);
     }
+    // Each showing stands over the window it belongs to, wherever that has gone since.
+    if (!m_queueWindow->IsShown() && m_settings.hostParent && m_settings.hostParent->IsShown())
+        m_queueWindow->CentreOnParent();
     m_queueWindow->Show();
     if (bRaise)
         m_queueWindow->Raise();
@@ -732,6 +762,7 @@ void NetManager::OnAccountEvent(NetEvent& event)
     if (!record)
         return;
     const int id = event.GetId();
+    m_bStored = false;
     if (id == IdAccountList) {
         *m_accounts = record->GetAccounts();
         for (const wxString& changed : m_accounts->GetChangedIds()) {
@@ -745,6 +776,8 @@ void NetManager::OnAccountEvent(NetEvent& event)
                 for (auto& worker : workers->second)
                     worker.second->UpdateAccount(settings);
         }
+        if (m_accountManager && event.GetEventObject() == m_accountManager)
+            StoreAccountsFor(m_accountManager);
     } else if (id == IdAccountSetting) {
         if (std::unique_ptr<AccountFTP> account = m_accounts->GetAccount(record->m_strAccountId)) {
             account->SetProperty(record->m_strKey, record->m_strValue);

@@ -226,6 +226,9 @@ private:
     // The image of a settings slot, or an empty bitmap.
     wxBitmap Image(int slot) const;
 
+    // Writes the list the account manager's OK handed over; what could not be stored is
+    // told in a box over the window.
+    void StoreAccountsFor(wxWindow* window);
     void ForgetThread(const wxString& workerId);
     // Stops every worker and serves events until each has reported its end.
     void StopAndWait();
@@ -248,6 +251,8 @@ private:
     bool m_bAccountsLoaded = false;
     bool m_bLoadFailed = false;
     bool m_bShutDown = false;
+    bool m_bStored = false;            // the store holds the list as it is now
+    bool m_bSecretProblemTold = false; // a password that could not be kept was told
     NetPromptAsker m_asker;
     NetRemoteQueueDialog* m_queueWindow = nullptr; // owned by its parent; cleared when destroyed
     NetQueueControl* m_queueControl = nullptr;     // a child of the queue window

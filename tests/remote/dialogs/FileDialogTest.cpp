@@ -4,6 +4,7 @@
 #include "RemoteDialogFixture.h"
 
 #include "remote/dialogs/NetFileDialog.h"
+#include "remote/dialogs/orvPaneLogic.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,7 +13,13 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <wx/dcclient.h>
+#include <wx/dir.h>
+#include <wx/timer.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -194,6 +201,120 @@ TEST_F(FileDialogTest, ContextMenuOperationsChangeTheServerFolder)
     EXPECT_TRUE(Exists(m_root + "/New Folder"));
 }
 
+// Make Directory and Create New File chosen with the mouse from a real right-click's menu
+// open the name editor, and what the user types is what the server gets.
+TEST_F(FileDialogTest, ContextMenuByMouseLetsTheUserNameTheNewEntry)
+{
+    WriteServer("old.txt", "o");
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Connect();
+    const struct {
+        const char* item; // the keys that choose the menu's item
+        const char* typed;
+        bool folder;
+    } cases[] = {{"Down Return", "made", true}, {"Down Down Return", "typed.txt", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(Wait([&] { return Listed("old.txt") && !List()->GetEditControl(); })) << Rows(List());
+        wxRect rect;
+        List()->GetItemRect(List()->FindItem(-1, "old.txt"), rect);
+        const wxPoint at = List()->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2));
+        tdxtest::Activate(Dialog());
+        std::vector<std::string> argv = tdxtest::PointerMove(at);
+        argv.insert(argv.end(), {"click", "3", "sleep", "0.7", "key", "--delay", "80"});
+        for (const wxString& key : wxSplit(c.item, ' '))
+            argv.push_back(key.utf8_string());
+        tdxtest::RunPointerTool(argv, at);
+        ASSERT_TRUE(Wait([&] { return List()->GetEditControl() && List()->GetEditControl()->HasFocus(); }, 10000))
+            << "no editor took the keyboard; rows: " << Rows(List());
+        tdxtest::PressKeys("ctrl+a");
+        tdxtest::TypeText(c.typed);
+        tdxtest::PressKeys("Return");
+        ASSERT_TRUE(Wait([&] { return Exists(m_root + "/" + c.typed) && Listed(c.typed); })) << Status();
+        EXPECT_EQ(wxDirExists(W(m_root + "/" + c.typed)), c.folder);
+        EXPECT_FALSE(Exists(m_root + "/New Folder") || Exists(m_root + "/newfile")) << "only the typed name";
+    }
+}
+
+// Abort pressed while an upload waits for the server's last reply: the question is up
+// when the upload ends, and goes by itself; the upload's result stands and the dialog
+// stays open.
+TEST_F(FileDialogTest, TheAbortQuestionGoesWhenTheUploadEnds)
+{
+    // The server holds its last reply as long as the test needs, however loaded the machine.
+    orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+    config.m_nReplyTimeout = config.m_nStallTimeout = 120;
+    orv::SetNetEngineConfig(config);
+    const std::string listing = m_dir.Write("listing", "-rw-r--r-- 1 u g 1 Jan 02 2024 keep.txt\r\n");
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("holdstor", {listing})) << server.Error();
+    HandOverAccount(*m_manager, ScriptedAccount(server, "ACCT-HOLD", "Held"));
+    const std::string local = m_dir.Write("pane/up.txt", "uploaded\n");
+    m_manager->ShowRemoteSaveDialog(m_frame, W(local), wxString(), "up.txt", "ACCT-HOLD",
+                                    orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
+    ASSERT_TRUE(Wait([&] { return Listed("keep.txt"); })) << Status();
+    Place(Dialog());
+    const std::string stored = server.Folder() + "/stored";
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1), [&] {
+        return wxDirExists(W(stored)) && wxDir(W(stored)).HasFiles();
+    })) << Status();
+    EXPECT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort");
+
+    // While the question is up: the server is let go once, and a question still up long
+    // after the upload's end is taken down here so the test can tell.
+    bool asked = false, stayed = false;
+    wxTimer watch;
+    auto released = std::chrono::steady_clock::time_point::max();
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* question = dynamic_cast<wxDialog*>(window);
+            if (!question || question == Dialog() || !question->IsShown() || !question->IsModal())
+                continue;
+            if (!asked) {
+                asked = true;
+                std::ofstream(server.Folder() + "/release") << "go\n";
+                released = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - released > std::chrono::seconds(30)) {
+                stayed = true;
+                question->EndModal(wxID_NO);
+            }
+        }
+    });
+    watch.Start(50);
+    ASSERT_TRUE(ClickUntil(Button(wxID_CLOSE), [&] { return asked && Status() == "File uploaded sucessfully."; }))
+        << Status();
+    watch.Stop();
+    EXPECT_FALSE(stayed) << "the question stayed after the upload had ended";
+    EXPECT_EQ(ReadFile(stored + "/up.txt"), "uploaded\n");
+    ASSERT_TRUE(Wait([&] { return Button(wxID_CLOSE)->GetLabel() == "Close"; }));
+    EXPECT_TRUE(Dialog()->IsShown()) << "an abort answered by the upload's end closes nothing";
+}
+
+// The columns fill the list at every size the user gives the dialog, each time the size
+// it has now.
+TEST_F(FileDialogTest, ColumnsFollowEachResize)
+{
+    WriteServer("r.txt", "r");
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Connect();
+    for (int width : {1500, 1000, 700, 1200}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(tdxtest::ResizeTop(Dialog(), wxSize(width, 600)));
+        const auto spread = [&] {
+            const int client = List()->GetClientSize().GetWidth();
+            const orv::stColumnWidths want = orv::ListColumnWidths(client);
+            return List()->GetColumnWidth(0) == want.m_nName && List()->GetColumnWidth(1) == want.m_nSize &&
+                   List()->GetColumnWidth(2) == want.m_nDate && List()->GetColumnWidth(3) == want.m_nType;
+        };
+        EXPECT_TRUE(Wait(spread, 5000)) << "list " << List()->GetClientSize().GetWidth() << ", name column "
+                                        << List()->GetColumnWidth(0);
+        int sum = 0;
+        for (int column = 0; column < 4; ++column)
+            sum += List()->GetColumnWidth(column);
+        EXPECT_LE(sum, List()->GetClientSize().GetWidth()) << "the Type column shows";
+    }
+}
+
 // A connection that fails tells why on the status bar, whole: the server's refusal in its
 // own words, or the library's words when no server answered.
 TEST_F(FileDialogTest, AFailedConnectionSaysWhyInFull)
@@ -311,7 +432,21 @@ using namespace tdxtest::remote;
 
 // The same dialog over the other protocols: explicit TLS trusting the fixture's CA, and
 // SFTP asking about a host key it has not seen.
-class FileDialogProtocols : public FileDialogTestBase {};
+class FileDialogProtocols : public FileDialogTestBase {
+protected:
+    // The test's account over SFTP, with a password.
+    void UseSftpAccount()
+    {
+        Settings account = Account();
+        account["Account Type"] = "AccountTypeSFTP";
+        account["Protocol"] = "SFTP";
+        account["Port"] = wxString::Format("%d", s_ftp->SftpPort());
+        account["SSH Authentication Type"] = "AuthenticationTypePassword";
+        auto list = std::make_unique<orv::AccountList>();
+        list->SetAccount(account);
+        m_manager->SetAccountList(list);
+    }
+};
 
 TEST_F(FileDialogProtocols, TlsWithTheTrustedCaListsAndSaves)
 {
@@ -336,14 +471,7 @@ TEST_F(FileDialogProtocols, TlsWithTheTrustedCaListsAndSaves)
 TEST_F(FileDialogProtocols, SftpAsksAboutANewHostKeyWithItsFingerprint)
 {
     WriteServer("k.txt", "k");
-    Settings account = Account();
-    account["Account Type"] = "AccountTypeSFTP";
-    account["Protocol"] = "SFTP";
-    account["Port"] = wxString::Format("%d", s_ftp->SftpPort());
-    account["SSH Authentication Type"] = "AuthenticationTypePassword";
-    auto list = std::make_unique<orv::AccountList>();
-    list->SetAccount(account);
-    m_manager->SetAccountList(list);
+    UseSftpAccount();
     std::vector<orv::NET_PASSWORD_REQUEST> asked;
     m_manager->SetPromptAsker([&](wxWindow*, const orv::NET_PASSWORD_REQUEST& request, const wxString&,
                                   const wxString&) {
@@ -359,6 +487,51 @@ TEST_F(FileDialogProtocols, SftpAsksAboutANewHostKeyWithItsFingerprint)
     EXPECT_EQ(asked[0].m_nKind, orv::PromptHostKey);
     EXPECT_NE((asked[0].m_strPeer + asked[0].m_strDetail).Find(W(s_ftp->SftpFingerprint())), wxNOT_FOUND)
         << asked[0].m_strDetail;
+}
+
+// A changed host key is refused, and the status bar shows the message through to the
+// server's fingerprint.
+TEST_F(FileDialogProtocols, AChangedHostKeyIsToldWithItsFingerprint)
+{
+    const std::string other = m_dir.File("other_key");
+    std::string out;
+    ASSERT_TRUE(tdxtest::remote::RunTool({"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "",
+                                          "-f", other}, &out)) << out;
+    std::istringstream pub(ReadFile(other + ".pub"));
+    std::string type, blob;
+    pub >> type >> blob;
+    std::ofstream(m_dir.File("known_hosts"))
+        << "[127.0.0.1]:" << s_ftp->SftpPort() << " " << type << " " << blob << "\n";
+    UseSftpAccount();
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Place(Dialog());
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_CONNECT), [&] { return Status().Contains("host key"); }))
+        << Status();
+    EXPECT_TRUE(Status().Contains(W(s_ftp->SftpFingerprint()))) << Status();
+    EXPECT_FALSE(Dialog()->IsConnected());
+
+    // What is drawn: the field's text laid into its lines, the last one ending with the
+    // fingerprint, and ink on the second line.
+    auto* bar = Control<wxStatusBar>(NetFileDialog::ID_STATUS);
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(0, field));
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    const std::vector<wxString> lines = orv::WrapStatusText(
+        Status(), field.width - 4, field.height / dc.GetCharHeight(),
+        [&](const wxString& text) { return dc.GetTextExtent(text).x; });
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().EndsWith(W(s_ftp->SftpFingerprint()))) << lines.back();
+    ASSERT_TRUE(Wait([&] {
+        const wxImage shot = tdxtest::Capture(bar);
+        const int lineHeight = dc.GetCharHeight();
+        const int top = field.y + field.height / 2;
+        int ink = 0;
+        for (int y = top; y < std::min(top + lineHeight, shot.GetHeight()); ++y)
+            for (int x = field.x; x < field.x + field.width / 2 && x < shot.GetWidth(); ++x)
+                ink += shot.GetRed(x, y) < 100 && shot.GetGreen(x, y) < 100 && shot.GetBlue(x, y) < 100;
+        return lines.size() < 2 || ink > 20;
+    }, 5000)) << "the second line is drawn";
 }
 
 } // namespace

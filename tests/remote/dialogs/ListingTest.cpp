@@ -68,12 +68,8 @@ TEST_F(ListingTest, AFiftyThousandEntryFolderSortsAndKeepsTheSelection)
     }
     ScriptedFtp server;
     ASSERT_TRUE(server.Start("listing", {listing})) << server.Error();
-    Settings account = BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p");
-    account["Account Id"] = "ACCT-BIG";
-    account["Account Name"] = "Big";
-    account["Connection Limit"] = "2";
     auto list = std::make_unique<orv::AccountList>();
-    list->SetAccount(account);
+    list->SetAccount(ScriptedAccount(server, "ACCT-BIG", "Big"));
     m_manager->SetAccountList(list);
     m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
     Dialog()->SetSize(700, 650);

@@ -210,4 +210,31 @@ TEST(PaneTexts, PickableEntriesAndNewNames)
     EXPECT_EQ(orv::ChooseNewName(true, takenOf({"new folder"})), "New Folder");
 }
 
+// A status message laid into the bar's lines, every character 1 wide.
+TEST(PaneTexts, StatusTextWrapsAtBlanksAndEndsCut)
+{
+    const auto width = [](const wxString& text) { return static_cast<int>(text.length()); };
+    const struct {
+        const char* text;
+        int lineWidth, lines;
+        const char* shown; // the lines joined by "|"
+    } cases[] = {
+        {"short", 10, 2, "short"},
+        {"", 10, 2, ""},
+        {"the host key does not match: SHA256:abc", 30, 2, "the host key does not match:|SHA256:abc"},
+        {"one two three four five six", 10, 2, "one two|three f..."},
+        {"unbrokenwordthatislong", 8, 2, "unbroken|wordt..."},
+        {"one line only, cut", 10, 1, "one lin..."},
+        {"line\nbreaks\nbecome blanks", 40, 2, "line breaks become blanks"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<wxString> lines = orv::WrapStatusText(c.text, c.lineWidth, c.lines, width);
+        wxString shown;
+        for (const wxString& line : lines)
+            shown << (&line == &lines.front() ? "" : "|") << line;
+        EXPECT_EQ(shown.utf8_string(), c.shown) << c.text;
+        EXPECT_LE(static_cast<int>(lines.size()), c.lines) << c.text;
+    }
+}
+
 } // namespace

@@ -13,6 +13,10 @@
 #include "remote/manager/orvQueue.h"
 
 #include <wx/button.h>
+#include <wx/dir.h>
+#include <wx/msgdlg.h>
+// After the header above, which declares its base.
+#include <wx/generic/msgdlgg.h>
 #include <wx/menu.h>
 #include <wx/bmpbuttn.h>
 #include <wx/stattext.h>
@@ -21,6 +25,8 @@
 #include <wx/toolbar.h>
 
 #include "RemoteDialogFixture.h"
+
+#include <fstream>
 
 namespace {
 
@@ -376,6 +382,151 @@ TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
             ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !Dialog() || !Dialog()->IsShown(); }, 30000));
         }
     }
+}
+
+// A remote save held by the server at its end, and Exit chosen from the File menu with
+// the keyboard while it waits: the question comes, and the answer decides.
+class ProgramExitTest : public ProgramHostTest {
+protected:
+    // Pane 1's file is big enough that its upload waits in the middle while the server
+    // holds (an abort is seen there).
+    void StartHeldSave()
+    {
+        WriteBytes(m_a, std::string(32 * 1024 * 1024, 'a'));
+        // The server holds its last reply as long as the test needs, however loaded the
+        // machine.
+        orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+        config.m_nReplyTimeout = config.m_nStallTimeout = 120;
+        orv::SetNetEngineConfig(config);
+        const std::string listing = m_dir.path() + "/listing";
+        WriteBytes(listing, "-rw-r--r-- 1 u g 1 Jan 02 2024 keep.txt\r\n");
+        ASSERT_TRUE(m_server.Start("holdstor", {listing})) << m_server.Error();
+        HandOverAccount(*m_main->GetRemoteHost()->GetManager(), ScriptedAccount(m_server, "ACCT-HOLD", "Held"));
+        tdMDIChildFrame* page = m_main->GetActiveComparePage();
+        page->GetMainView()->RecordActivePane(1);
+        wxCommandEvent save(wxEVT_MENU, 34208);
+        m_main->ProcessWindowEvent(save);
+        ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+        auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, "keep.txt") >= 0; }, 30000)) << Status();
+        RemoteDialogSuite::Place(Dialog());
+        ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] {
+            return wxDirExists(W(Stored())) && wxDir(W(Stored())).HasFiles();
+        })) << Status();
+    }
+    std::string Stored() const { return m_server.Folder() + "/stored"; }
+    // File > Exit, the last item of the menu, answered in the question by the keys.
+    void ExitAnswering(const std::string& keys)
+    {
+        WindowAnswerer answer("Remote File", {{"", keys}});
+        ASSERT_TRUE(tdxtest::FocusOn(m_main));
+        tdxtest::PressKeys("alt+f Up Return");
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return answer.Shown() == 1 && !Question(); }, 30000))
+            << "asked " << answer.Shown();
+    }
+    // The close question while it is up.
+    static wxDialog* Question()
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<wxGenericMessageDialog*>(window); box && box->IsShown())
+                return box;
+        return nullptr;
+    }
+
+    ScriptedFtp m_server;
+};
+
+TEST_F(ProgramExitTest, NoKeepsTheProgramUntilTheSaveHasEnded)
+{
+    ASSERT_NO_FATAL_FAILURE(StartHeldSave());
+    wxWeakRef<TandemixXFrame> main(m_main);
+    ASSERT_NO_FATAL_FAILURE(ExitAnswering("alt+n"));
+    tdxtest::WaitIdle(200);
+    ASSERT_TRUE(main) << "the program ended with the save still running";
+    EXPECT_EQ(StatusText(0), "TD closes once the remote transfer has ended.");
+    std::ofstream(m_server.Folder() + "/release") << "go\n";
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !main; }, 30000)) << "the program closes once saved";
+    EXPECT_EQ(ReadFile(Stored() + "/a.txt"), ReadFile(m_a)) << "the save went through";
+}
+
+TEST_F(ProgramExitTest, YesEndsTheProgramAndTheServerFileStaysWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(StartHeldSave());
+    WriteBytes(Stored() + "/a.txt", "the server's own\n");
+    wxWeakRef<TandemixXFrame> main(m_main);
+    ASSERT_NO_FATAL_FAILURE(ExitAnswering("alt+y"));
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !main; }, 30000)) << "Yes ends the program";
+    std::ofstream(m_server.Folder() + "/release") << "go\n";
+    EXPECT_EQ(ReadFile(Stored() + "/a.txt"), "the server's own\n");
+}
+
+// Save Remote File As chosen from the File menu with the keyboard for a pane whose file
+// was deleted meanwhile: the user is told which file and why.
+TEST_F(ProgramHostTest, SavingAFileThatIsGoneSaysWhy)
+{
+    std::vector<wxString> told;
+    m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
+    m_main->GetActiveComparePage()->GetMainView()->RecordActivePane(1);
+    wxRemoveFile(W(m_a));
+    // The item's place counted from the menu's end, over the items the keyboard stops at.
+    wxMenu* file = m_main->GetMenuBar()->GetMenu(m_main->GetMenuBar()->FindMenu("File"));
+    ASSERT_TRUE(file);
+    m_main->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    file->UpdateUI();
+    std::string keys = "alt+f";
+    bool after = false;
+    for (wxMenuItem* item : file->GetMenuItems()) {
+        after = after || item->GetId() == 34208;
+        if (after && !item->IsSeparator() && item->IsEnabled())
+            keys += " Up";
+    }
+    ASSERT_TRUE(after);
+    ASSERT_TRUE(tdxtest::FocusOn(m_main));
+    tdxtest::PressKeys(keys + " Return");
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !told.empty(); }, 10000)) << keys;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], W(m_a) + " cannot be saved to a server:\nNo such file or directory");
+    EXPECT_FALSE(Dialog() && Dialog()->IsShown()) << "no save dialog for a file that is gone";
+}
+
+// F5 on a page whose pane holds a server file's copy compares the server's file as it is
+// now; the "Uploads/Downloads" window that the download shows stands over the main window.
+TEST_F(ProgramHostTest, RefreshFetchesTheServerFileAgain)
+{
+    // Away from the screen's corner, where a window put at no place would stand too.
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(900, 600)));
+    m_main->Move(600, 500);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return m_main->GetScreenPosition().x >= 500; }, 5000));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    PressRemoteTool(page, 2);
+    RemoteDialogSuite::Place(Dialog());
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_CONNECT),
+                                              [&] { return Dialog()->GetRemotePath() == W(m_root); }))
+        << Status();
+    ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), "r.txt"));
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1),
+                                              [&] { return page->GetTextPath2().EndsWith("/r.txt"); }))
+        << Status();
+    ASSERT_TRUE(tdxtest::RunEventsUntil(
+        [&] { return page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff"; }, 30000))
+        << page->GetStatusLine();
+    NetRemoteQueueDialog* queue = m_main->GetRemoteHost()->GetManager()->GetQueueWindow();
+    ASSERT_TRUE(queue && tdxtest::WaitShown(queue));
+    const wxRect mainRect = m_main->GetScreenRect();
+    const wxPoint middle = queue->GetScreenRect().GetPosition() + queue->GetSize() / 2;
+    EXPECT_TRUE(mainRect.Contains(middle)) << "queue at " << queue->GetScreenPosition().x << ","
+                                           << queue->GetScreenPosition().y;
+
+    const wxString before = page->GetTextPath2();
+    WriteBytes(m_root + "/r.txt", "one\n2\nthree\n");
+    ASSERT_TRUE(tdxtest::FocusOn(m_main));
+    tdxtest::PressKeys("F5");
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] {
+        return page->GetTextPath2() != before &&
+               page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff";
+    }, 30000)) << page->GetStatusLine() << " / " << page->GetTextPath2();
+    EXPECT_EQ(ReadFile(page->GetTextPath2().utf8_string()), "one\n2\nthree\n");
+    EXPECT_TRUE(page->GetTextPath2().EndsWith("/r.txt"));
 }
 
 TEST(RemoteSaveEnabling, OnWhileAPaneOfATextPageHoldsAFile)

@@ -93,6 +93,16 @@ inline void HandOverAccount(orv::NetManager& manager, const Settings& account)
     tdxtest::RunPendingEvents();
 }
 
+// An account of the scripted FTP server under the id and name.
+inline Settings ScriptedAccount(const ScriptedFtp& server, const wxString& id, const wxString& name)
+{
+    Settings account = BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p");
+    account["Account Id"] = id;
+    account["Account Name"] = name;
+    account["Connection Limit"] = "2";
+    return account;
+}
+
 // Records every host event.
 class HostRecorder : public wxEvtHandler {
 public:

@@ -5,6 +5,7 @@
 #include "remote/manager/orvNetManager.h"
 
 #include "remote/engine/orvAccountStore.h"
+#include "remote/engine/orvSecretService.h"
 #include "support/GuiTest.h"
 #include "support/RealInput.h"
 #include "support/TempDir.h"
@@ -17,12 +18,23 @@
 #include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+// After the header above, which declares its base.
+#include <wx/generic/msgdlgg.h>
+#include <wx/timer.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <map>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -165,6 +177,72 @@ TEST(AccountManager, AddAnSftpAccountAndOkStoresEveryKey)
     EXPECT_EQ(stored.begin()->second.size(), 43u);
     EXPECT_EQ(stored.begin()->second.count("Password"), 0u);
     EXPECT_EQ(stored.begin()->second.at("SSH Compression Level"), "0");
+}
+
+// "Save Password" with no secret service to keep it: the user reads why at the OK that
+// stores the account, over the account manager, and the program's end says nothing more.
+TEST(AccountManager, APasswordThatCannotBeKeptIsToldAtOk)
+{
+    TDX_NEED_DISPLAY();
+    // No service for this test; the one in place before comes back for the tests after it.
+    struct Unavailable {
+        std::shared_ptr<orv::ISecretService> before = orv::GetSecretService();
+        Unavailable() { orv::SetSecretService(nullptr); }
+        ~Unavailable() { orv::SetSecretService(before); }
+    } unavailable;
+    ManagerFixture f({Named("A", "Alpha")});
+    NetAccountManager* dialog = f.Show(f.frame);
+    ASSERT_TRUE(dialog && tdxtest::WaitShown(dialog));
+    ASSERT_TRUE(tdxtest::FocusOn(dialog->m_txtPassword));
+    tdxtest::TypeText("typed-secret");
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtPassword->GetValue() == "typed-secret"; }, 5000));
+    if (!dialog->m_cbSavePassword->GetValue()) {
+        ASSERT_TRUE(tdxtest::ClickAndWaitFor(dialog->m_cbSavePassword,
+                                             [&] { return dialog->m_cbSavePassword->GetValue(); }));
+    }
+
+    // Each box shown over the window is read, then answered with Return as a user would.
+    std::vector<wxString> told;
+    std::vector<std::thread> keys;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+            if (!box || !box->IsShown() || !told.empty())
+                continue;
+            told.push_back(box->GetMessage());
+            EXPECT_EQ(wxGetTopLevelParent(box->GetParent()), dialog) << "over the account manager";
+            // From a thread of its own: the box's loop serves the key while the tool runs.
+            keys.emplace_back([] {
+                char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"),
+                                const_cast<char*>("--clearmodifiers"), const_cast<char*>("Return"), nullptr};
+                pid_t pid = -1;
+                if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv, environ) == 0)
+                    waitpid(pid, nullptr, 0);
+            });
+        }
+    });
+    watch.Start(50);
+    EXPECT_TRUE(tdxtest::ClickAndWaitFor(dialog->m_btnOk, [&] { return !told.empty() && !dialog->IsShown(); }));
+    watch.Stop();
+    for (std::thread& key : keys)
+        key.join();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "The password of Alpha could not be kept: no secret service is running.");
+
+    struct Collect : wxLog {
+        std::vector<wxString> lines;
+        void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
+    };
+    auto* collect = new Collect;
+    wxLog* before = wxLog::SetActiveTarget(collect);
+    f.manager->Shutdown();
+    wxLog::SetActiveTarget(before);
+    EXPECT_TRUE(collect->lines.empty()) << collect->lines[0];
+    delete collect;
+    orv::AccountMap stored;
+    ASSERT_TRUE(orv::CreateAccountStore(wxString("file://") + f.dir.file("accounts.ini"))->Load(stored));
+    EXPECT_EQ(stored["A"].at("Save Password"), "true") << "stored at OK";
 }
 
 TEST(AccountManager, NewNamesFillTheFirstGapIgnoringCase)

@@ -84,6 +84,28 @@ TEST_F(Tool, AHundredFinishedCommandsOverFtpFtpsAndSftpEachExitZero)
     }
 }
 
+// A transfer's start notice is no failure: a good get or put prints no "fail" line.
+TEST_F(Tool, AGoodTransferPrintsItsStartAndNoFailure)
+{
+    std::ofstream(m_strRoot + "/start.txt") << "start\n";
+    const std::string upload = m_dir.Write("start-up.txt", "up\n");
+    for (int protocol : {0, 2}) {
+        for (bool get : {true, false}) {
+            SCOPED_TRACE(std::to_string(protocol) + (get ? " get" : " put"));
+            std::vector<std::string> argv = Base(protocol);
+            if (get)
+                argv.insert(argv.end(), {"get", m_strRoot + "/start.txt", m_dir.File("start-got")});
+            else
+                argv.insert(argv.end(), {"put", upload, m_strRoot + "/start-put.txt"});
+            std::string out;
+            ASSERT_TRUE(RunTool(argv, &out)) << out;
+            EXPECT_NE(out.find("13022 started"), std::string::npos) << out;
+            EXPECT_EQ(out.find(" fail"), std::string::npos) << out;
+            EXPECT_NE(out.find(get ? "13005 ok" : "13006 ok"), std::string::npos) << out;
+        }
+    }
+}
+
 TEST_F(Tool, ServerNamesReachTheTerminalEscaped)
 {
     std::ofstream(m_strRoot + "/esc\x1b]0;owned\x07name.txt") << "x\n";

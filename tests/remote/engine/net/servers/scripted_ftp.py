@@ -14,6 +14,9 @@ Modes:
   stall     RETR sends half its data, then stalls with the connection open
   drop      RETR sends half its data, then closes both connections
   longreply a reply line of 1 MB after the banner
+  holdstor  listing's LIST and RETR; STOR keeps the bytes in FOLDER/stored/NAME, holding
+            after the first block until FOLDER/release exists; RNFR/RNTO rename there,
+            DELE removes
 Each connection is served by its own thread; the process ends when its parent kills it.
 """
 import os
@@ -29,6 +32,12 @@ LISTING = open(sys.argv[3], 'rb').read() if len(sys.argv) > 3 else b''
 BIG = 4 * 1024 * 1024
 
 
+def stored(name):
+    folder = os.path.join(FOLDER, 'stored')
+    os.makedirs(folder, exist_ok=True)
+    return os.path.join(folder, os.path.basename(name))
+
+
 def content():
     path = os.path.join(FOLDER, 'content')
     if os.path.exists(path):
@@ -41,6 +50,7 @@ class Session:
         self.conn = conn
         self.file = conn.makefile('rb')
         self.pasv = None
+        self.renaming = ''
 
     def send(self, text):
         self.conn.sendall(text.encode('latin-1') + b'\r\n')
@@ -138,6 +148,37 @@ class Session:
                     c.sendall(body)
                     c.close()
                 self.send('226 done')
+            elif verb == 'STOR' and MODE == 'holdstor':
+                # The first block is kept at once; the rest is read, and the reply sent,
+                # only once FOLDER/release exists (a big file's sender waits meanwhile).
+                self.send('150 Ok to send data')
+                c = self.data_conn()
+                with open(stored(arg), 'wb') as out:
+                    if c:
+                        out.write(c.recv(65536))
+                        out.flush()
+                        release = os.path.join(FOLDER, 'release')
+                        for _ in range(2400):
+                            if os.path.exists(release):
+                                break
+                            time.sleep(0.05)
+                        while True:
+                            chunk = c.recv(65536)
+                            if not chunk:
+                                break
+                            out.write(chunk)
+                        c.close()
+                self.send('226 stored')
+            elif verb == 'RNFR' and MODE == 'holdstor':
+                self.renaming = stored(arg)
+                self.send('350 ready' if os.path.exists(self.renaming) else '550 no such file')
+            elif verb == 'RNTO' and MODE == 'holdstor':
+                os.replace(self.renaming, stored(arg))
+                self.send('250 renamed')
+            elif verb == 'DELE' and MODE == 'holdstor':
+                if os.path.exists(stored(arg)):
+                    os.remove(stored(arg))
+                self.send('250 deleted')
             elif verb == 'QUIT':
                 self.send('221 bye')
                 return
