@@ -370,6 +370,13 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         Close();
         return;
     }
+    // What was asked for during the job acts on what it left, after this handler has shown
+    // it (the work may start a compare or show a dialog).
+    if (std::vector<std::function<void()>> after = TakeWorkAfterJob(); !after.empty())
+        CallAfter([after = std::move(after)] {
+            for (const std::function<void()>& work : after)
+                work();
+        });
     wxMutexLocker lock(SummaryMutex());
     if (!IsTextMode())
         return;
