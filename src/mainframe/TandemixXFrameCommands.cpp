@@ -33,7 +33,7 @@ bool BoxHasText(tdMDIChildFrame* page, int pane)
 
 // Commands that read or change what a running compare job owns (the hunk lists, the model
 // and its view, the ignore options the differ reads): while a job runs on the active page
-// they act once it has shown its result.
+// they act once it has shown its result. Word Wrap has its own busy form.
 bool NeedsComparedView(int id)
 {
     auto in = [id](int first, int last) { return id >= first && id <= last; };
@@ -42,7 +42,7 @@ bool NeedsComparedView(int id)
            id == ID_FILE_PREVIEW_THIRD || id == ID_FILE_PRINT_THIRD ||
            in(ID_EDIT_NEXT_DIFFERENCE, ID_EDIT_PREVIOUS_DIFFERENCE_CHARACTERS) ||
            in(ID_EDIT_FIND, ID_EDIT_DELETE_LINE_SELECTED) || in(ID_VIEW_ALL, ID_VIEW_CENTER_ON_DIFFERENCES) ||
-           id == ID_VIEW_ACTIVE_LINE_WINDOW || id == ID_VIEW_TOGGLE_WORD_WRAP || id == ID_VIEW_SYNCHRONIZE ||
+           id == ID_VIEW_ACTIVE_LINE_WINDOW || id == ID_VIEW_SYNCHRONIZE ||
            id == ID_NOGRP_SCALED_SCROLLABLE ||
            in(ID_OPTIONS_FILE_IGNORE_BLANK_LINES, ID_OPTIONS_IGNORE_LINE_TERMINATORS) ||
            in(ID_MERGE_FIRST_TO_SECOND, ID_MERGE_UNDO_ALL_CHANGES) ||

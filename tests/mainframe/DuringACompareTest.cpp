@@ -45,6 +45,9 @@ TEST_F(DuringACompare, TheWindowsKeysActOnTheComparesResult)
     ASSERT_TRUE(tdxtest::FocusOn(view->m_pFilePane[0]));
     PressKeys("F5");
     ASSERT_TRUE(hold.WaitHeld());
+    // The file changes again after the compare read it: Just Differences, which compares
+    // again, compares this one.
+    m_dir.write("b.txt", Lines({5, 12, 13, 18}));
     // Just Differences, next and previous difference, copy, line numbers on and off, both
     // layouts, Refresh again, and a resize.
     PressKeys("ctrl+d F3 F4 F7 ctrl+c shift+ctrl+l shift+ctrl+l ctrl+h ctrl+i F5");
@@ -54,19 +57,20 @@ TEST_F(DuringACompare, TheWindowsKeysActOnTheComparesResult)
     EXPECT_TRUE(tdxtest::WaitFor([&] { return StatusText(3).empty(); }, 10000)) << StatusText(3);
     hold.Release();
     // The compare shows its result, then the view chosen meanwhile compares again.
-    const wxString status = "Pair [ 1 - 2 ] - 2 Block(s) diff   3 : 3 Line(s) diff";
+    const wxString status = "Pair [ 1 - 2 ] - 3 Block(s) diff   4 : 4 Line(s) diff";
     ASSERT_TRUE(tdxtest::WaitFor(
         [&] {
             return page->m_nViewFilter == 1 && !page->IsJobRunning() && !page->IsBusy() && view->IsReady(true) &&
                    page->GetStatusLine() == status;
         },
-        60000));
+        60000))
+        << page->GetStatusLine();
     tdxtest::WaitIdle(100);
     EXPECT_EQ(StatusText(3), status);
     wxMenuItem* differences = m_main->GetMenuBar()->FindItem(ID_VIEW_DIFFERENCES);
     ASSERT_NE(differences, nullptr);
     EXPECT_TRUE(differences->IsChecked());
-    // Only the three differing rows are in the panes.
-    EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), 3);
-    EXPECT_EQ(view->m_pFilePane[1]->GetItemCount(), 3);
+    // Only the four differing rows are in the panes.
+    EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), 4);
+    EXPECT_EQ(view->m_pFilePane[1]->GetItemCount(), 4);
 }
