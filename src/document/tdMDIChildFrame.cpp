@@ -370,9 +370,9 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         Close();
         return;
     }
-    // What was asked for during the job acts on what it left, after this handler has shown
-    // it (the work may start a compare or show a dialog).
-    if (std::vector<std::function<void()>> after = TakeWorkAfterJob(); !after.empty())
+    // What was asked for during the job acts on the result it showed, after this handler
+    // (the work may start a compare or show a dialog); a stopped or failed job showed none.
+    if (std::vector<std::function<void()>> after = TakeWorkAfterJob(); !after.empty() && !EndedEarly())
         CallAfter([after = std::move(after)] {
             for (const std::function<void()>& work : after)
                 work();

@@ -235,8 +235,9 @@ public:
     bool IsJobRunning() const { return m_pWorker != nullptr; }
     // Work asked for while the page is busy that needs what the job leaves (the worker
     // owns the model, the file objects and the hunk lists until its end has run here):
-    // kept in order and run by the page window after the job has been joined and its end
-    // shown; a page that closes then drops it. Each work checks again whether it applies.
+    // kept in order and run by the page window after the job has been joined and its
+    // result shown; a job that ends early, or a page that closes then, drops it. Each work
+    // checks again whether it applies.
     void RunWhenJobEnds(std::function<void()> work);
     std::vector<std::function<void()>> TakeWorkAfterJob();
     // Waits for the running job to end, serving what it posts meanwhile, and joins it.
