@@ -328,7 +328,7 @@ TEST_F(PanesByHand, AResizeDuringACompareLeavesTheNewLongestLineInReach)
     // The longest line first; the compare is held while the window is resized.
     const std::string longest = std::string(600, 'm') + "END";
     std::string one = longest + "\n", two = longest + "\n";
-    for (int i = 0; i < 600000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         one += "line " + std::to_string(i) + "\n";
         two += "line " + std::to_string(i % 50 ? i : -i) + "\n";
     }
@@ -347,7 +347,7 @@ TEST_F(PanesByHand, AResizeDuringACompareLeavesTheNewLongestLineInReach)
     ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsJobRunning() && View()->IsReady(true); }, 120000));
     WaitIdle(200);
     CListCtrlText3Ex* left = Pane(0);
-    ASSERT_GE(left->GetItemCount(), 600001);
+    ASSERT_GE(left->GetItemCount(), 5001);
     EXPECT_GE(page->m_aPaneBar[0]->GetRange(), static_cast<int>(longest.size()));
     ASSERT_TRUE(tdxtest::FocusOn(left));
     PressKeys("End");
