@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # test.sh [release|address|thread ...]: installs what is missing, builds and runs every
 # test of each configuration (default: release).
+# test.sh --stress [kind]: the same under a CPU load on every processor, repeated
+# (scripts/stress.sh).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+if [ "${1:-}" = --stress ]; then
+  shift
+  exec bash "$root/scripts/stress.sh" "$@"
+fi
 bash "$root/scripts/deps.sh"
 source "$root/scripts/lib.sh"
 trap keep_owner EXIT

@@ -285,6 +285,15 @@ void CTextModes::RefreshAll()
     tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
     if (!session)
         return;
+    // The files and hunk lists are the running job's until it is joined: read them again
+    // once it has shown its result.
+    if (m_pPage->IsBusy()) {
+        m_pPage->RunWhenJobEnds([page = m_pPage] {
+            if (CTextModes* view = page->GetMainView())
+                view->RefreshAll();
+        });
+        return;
+    }
     for (int pane = 1; pane <= 2; ++pane) {
         if (session->IsFilePresent(pane) || !m_pPage->GetSessionPath(pane).empty())
             continue;

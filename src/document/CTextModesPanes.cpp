@@ -602,6 +602,10 @@ void CTextModes::SetViewFilter(int filter)
     const int old = m_pPage->m_nViewFilter;
     m_pPage->m_nViewFilter = filter;
     m_nCurrentLineMark = 0;
+    // The running job owns the model and its hunk lists; the panes it shows at its end
+    // are laid out through the filter then.
+    if (m_pPage->IsBusy())
+        return;
     if (m_pFacade->IsViewBuilt()) {
         int32_t c1 = 0, c2 = 0, c3 = 0;
         GetViewRowCounts(c1, c2, c3);

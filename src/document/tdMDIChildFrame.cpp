@@ -371,6 +371,13 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         Close();
         return;
     }
+    // What was asked for during the job acts on the result it showed, after this handler
+    // (the work may start a compare or show a dialog); a stopped or failed job showed none.
+    if (std::vector<std::function<void()>> after = TakeWorkAfterJob(); !after.empty() && !EndedEarly())
+        CallAfter([after = std::move(after)] {
+            for (const std::function<void()>& work : after)
+                work();
+        });
     wxMutexLocker lock(SummaryMutex());
     if (!IsTextMode())
         return;

@@ -15,9 +15,36 @@
 
 #include <wx/intl.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+namespace {
+
+std::mutex g_stepHookMutex;
+std::function<void(int)> g_stepHook;
+
+// Calls the test's hook, when one is set, outside the lock that guards it.
+void ReachStep(int step)
+{
+    std::function<void(int)> hook;
+    {
+        std::lock_guard<std::mutex> lock(g_stepHookMutex);
+        hook = g_stepHook;
+    }
+    if (hook)
+        hook(step);
+}
+
+} // namespace
+
+void SetCompareStepHook(std::function<void(int step)> hook)
+{
+    std::lock_guard<std::mutex> lock(g_stepHookMutex);
+    g_stepHook = std::move(hook);
+}
 
 bool stLoadWords::AnyError() const
 {
@@ -319,6 +346,7 @@ void tdxCompareRun::Run()
     m_old->m_list12.reset(m_view->ExchangeResult(1, new12));
     m_old->m_list23.reset(m_view->ExchangeResult(2, new23));
     m_page.m_nModelSwap.store(0, std::memory_order_release);
+    ReachStep(COMPARE_STEP_BUILD_VIEW);
 
     if (Stopped()) {
         m_engine->ClearAll();

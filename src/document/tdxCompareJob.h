@@ -16,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 class tdxPageCore;
@@ -28,6 +29,13 @@ enum : uint32_t {
     JOB_RELOAD = 1,          // started by an encoding change: a failed load asks for a refresh
     JOB_QUIET = 2,           // no cursor changes
 };
+
+// Where a running compare may be held: the new hunk lists are in place and the worker is
+// about to build the aligned view from them.
+enum : int { COMPARE_STEP_BUILD_VIEW = 1 };
+// Lets a test hold a running compare: the worker calls the hook with the step it reached
+// and goes on when the hook returns. Set and cleared while no compare runs; empty by default.
+void SetCompareStepHook(std::function<void(int step)> hook);
 
 // One compare request; owned by the worker that runs it.
 struct stCompareJob {

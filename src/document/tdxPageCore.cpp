@@ -59,6 +59,7 @@ void tdxPageCore::DeleteSession()
         RequestStop();
         WaitForJobEnd();
     }
+    m_afterJob.clear();
     tdxGetEngineApp().RemoveJobRecord(m_pSession->m_nJobId);
     m_pSession.reset();
     m_mergeOperations.RemoveAll();

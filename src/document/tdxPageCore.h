@@ -21,6 +21,7 @@
 #include <mutex>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CTextModes;
 class tdxThread;
@@ -233,6 +234,13 @@ public:
     // Sets the session's stop flag; running steps end at their next check.
     void RequestStop();
     bool IsJobRunning() const { return m_pWorker != nullptr; }
+    // Work asked for while the page is busy that needs what the job leaves (the worker
+    // owns the model, the file objects and the hunk lists until its end has run here):
+    // kept in order and run by the page window after the job has been joined and its
+    // result shown; a job that ends early, or a page that closes then, drops it. Each work
+    // checks again whether it applies.
+    void RunWhenJobEnds(std::function<void()> work);
+    std::vector<std::function<void()>> TakeWorkAfterJob();
     // Waits for the running job to end, serving what it posts meanwhile, and joins it.
     void WaitForJobEnd();
     // Joins the worker after its finished notice (nothing when none runs).
@@ -384,6 +392,7 @@ private:
     std::unique_ptr<tdSessionDetails> m_pSession;
     std::unique_ptr<tdxThread> m_pWorker;
     std::atomic<bool> m_bJobEnded{false};
+    std::vector<std::function<void()>> m_afterJob;
     std::atomic<int> m_nFontEncoding{0};
     std::mutex m_timesMutex;
     std::mutex m_postMutex;

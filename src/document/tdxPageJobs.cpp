@@ -92,6 +92,18 @@ void tdxPageCore::OnCompareJobFinished()
     JoinWorker();
 }
 
+void tdxPageCore::RunWhenJobEnds(std::function<void()> work)
+{
+    m_afterJob.push_back(std::move(work));
+}
+
+std::vector<std::function<void()>> tdxPageCore::TakeWorkAfterJob()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(m_afterJob);
+    return work;
+}
+
 void tdxPageCore::JoinWorker()
 {
     if (!m_pWorker)

@@ -32,6 +32,25 @@ bool BoxHasText(tdMDIChildFrame* page, int pane)
     return header && header->GetPathBox() && !header->GetPathBox()->GetValue().empty();
 }
 
+// Commands that read or change what a running compare job owns (the hunk lists, the model
+// and its view, the ignore options the differ reads): while a job runs on the active page
+// they act once it has shown its result. Word Wrap has its own busy form.
+bool NeedsComparedView(int id)
+{
+    auto in = [id](int first, int last) { return id >= first && id <= last; };
+    return id == ID_FILE_SAVE_RESULT || id == ID_FILE_PRINT_PREVIEW || id == ID_FILE_PRINT_RESULT ||
+           in(ID_FILE_PREVIEW_FIRST, ID_FILE_PRINT_SECOND) ||
+           id == ID_FILE_PREVIEW_THIRD || id == ID_FILE_PRINT_THIRD ||
+           in(ID_EDIT_NEXT_DIFFERENCE, ID_EDIT_PREVIOUS_DIFFERENCE_CHARACTERS) ||
+           in(ID_EDIT_FIND, ID_EDIT_DELETE_LINE_SELECTED) || in(ID_VIEW_ALL, ID_VIEW_CENTER_ON_DIFFERENCES) ||
+           id == ID_VIEW_ACTIVE_LINE_WINDOW || id == ID_VIEW_SYNCHRONIZE ||
+           id == ID_NOGRP_SCALED_SCROLLABLE ||
+           in(ID_OPTIONS_FILE_IGNORE_BLANK_LINES, ID_OPTIONS_IGNORE_LINE_TERMINATORS) ||
+           in(ID_MERGE_FIRST_TO_SECOND, ID_MERGE_UNDO_ALL_CHANGES) ||
+           in(ID_MERGE_ACCEPT_ALL_FROM_LEFT_FRAME, ID_MERGE_ACCEPT_ALL_FROM_RIGHT_FRAME) ||
+           in(ID_MERGE_FIRST_TO_THIRD, ID_MERGE_ACCEPT_FROM_THIRD_TO_SECOND);
+}
+
 } // namespace
 
 // ---- Routing -------------------------------------------------------------------------------
@@ -108,6 +127,18 @@ void TandemixXFrame::OnCommandEvent(wxCommandEvent& event)
         {ID_WINDOW_MAXIMIZE_FIRST_PANE, ID_WINDOW_MAXIMIZE_THIRD_PANE, &TandemixXFrame::OnMaximizePane},
     };
     const int id = event.GetId();
+    if (tdMDIChildFrame* page = GetActiveComparePage(); page && page->IsBusy() && NeedsComparedView(id)) {
+        // Sent again then as it came, if it still applies.
+        page->RunWhenJobEnds([this, id, tick = event.GetInt()] {
+            if (!DecideEnabling(id, TakeEnableSnapshot()).m_bEnable)
+                return;
+            wxCommandEvent again(wxEVT_MENU, id);
+            again.SetInt(tick);
+            again.SetEventObject(this);
+            ProcessWindowEvent(again);
+        });
+        return;
+    }
     for (const stRow& row : kRows) {
         if (id < row.m_nFirst || id > row.m_nLast)
             continue;
@@ -200,8 +231,7 @@ void TandemixXFrame::OnViewFilter(wxCommandEvent& event)
 {
     tdMDIChildFrame* page = GetActiveComparePage();
     CTextModes* view = page ? page->GetMainView() : nullptr;
-    // The rows are the running compare's until it ends: the menu offers no filter then.
-    if (!view || !page->GetSessionRecord() || page->IsBusy())
+    if (!view || !page->GetSessionRecord())
         return;
     const int item = event.GetId() - ID_VIEW_ALL + 1;
     CheckViewItem(item);

@@ -4,6 +4,7 @@
 #include "app/tdxAppState.h"
 #include "document/tdSessionDetails.h"
 #include "engine/navigation/CNavigation.h"
+#include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxTextCompareFrm.h"
 
 #include <wx/bmpbuttn.h>
@@ -64,6 +65,7 @@ TEST_F(CommandsTest, NextAndPreviousDifferenceAndTheViewFilter)
     TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(Compare());
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    const int allRows = page->GetMainView()->m_pFilePane[0]->GetItemCount();
     // A finished compare of two files completes the pair: the menu offers the next difference.
     EXPECT_EQ(page->GetSessionRecord()->m_nPairIncomplete, 0);
     EXPECT_TRUE(DecideEnabling(30017, m_main->TakeEnableSnapshot()).m_bEnable);
@@ -75,16 +77,18 @@ TEST_F(CommandsTest, NextAndPreviousDifferenceAndTheViewFilter)
     Menu(30018);
     EXPECT_EQ(Diff(), first);
 
-    Menu(30033); // Differences, compared again
+    Menu(30033); // Differences, which compares again
     EXPECT_EQ(page->m_nViewFilter, 1);
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsBusy(); }, 60000));
     ASSERT_NE(Item(30033), nullptr);
     EXPECT_TRUE(Item(30033)->IsChecked());
     EXPECT_FALSE(Item(30032)->IsChecked());
-    Menu(30032); // All
-    EXPECT_EQ(page->m_nViewFilter, 0);
-    EXPECT_TRUE(Item(30032)->IsChecked());
+    // All at once, during that compare: it acts on the compare's result.
+    Menu(30032);
+    EXPECT_TRUE(tdxtest::RunEventsUntil([&] {
+        return !page->IsJobRunning() && page->m_nViewFilter == 0 && Item(30032)->IsChecked();
+    }));
     EXPECT_FALSE(Item(30033)->IsChecked());
+    EXPECT_EQ(page->GetMainView()->m_pFilePane[0]->GetItemCount(), allRows);
 }
 
 TEST_F(CommandsTest, AnIgnoreOptionEnablesGoAndComparesNothingUntilGo)

@@ -5,6 +5,7 @@
 #include "mainframe/tdxCommandLine.h"
 #include "commands/tdxConfigFiles.h"
 #include "document/CTextModes.h"
+#include "document/tdxCompareJob.h"
 #include "document/tdMDIChildFrame.h"
 #include "panes/tdxListBox.h"
 #include "support/FrameFixture.h"
@@ -13,7 +14,58 @@
 #include <gtest/gtest.h>
 #include <wx/statusbr.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+// Holds the next compare of the process where its worker is about to build the view, until
+// released (or the hold goes); later compares pass. The worker shares the state, so a
+// worker still leaving the hook never outlives it.
+class tdxCompareHold {
+public:
+    tdxCompareHold()
+    {
+        SetCompareStepHook([state = m_state](int step) {
+            if (step != COMPARE_STEP_BUILD_VIEW)
+                return;
+            std::unique_lock<std::mutex> lock(state->mutex);
+            if (state->used)
+                return;
+            state->used = true;
+            state->held.store(true, std::memory_order_relaxed);
+            state->changed.wait(lock, [&] { return state->released; });
+        });
+    }
+    ~tdxCompareHold()
+    {
+        SetCompareStepHook({});
+        Release();
+    }
+    // The worker has come to the hold (the GUI is served meanwhile). Read without ordering:
+    // what the test does next stays unordered with the worker's work for a race checker,
+    // as a user's input is.
+    bool WaitHeld(int timeoutMs = 60000)
+    {
+        return tdxtest::WaitFor([this] { return m_state->held.load(std::memory_order_relaxed); }, timeoutMs);
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->released = true;
+        m_state->changed.notify_all();
+    }
+
+private:
+    struct stState {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool used = false, released = false;
+        std::atomic<bool> held{false};
+    };
+    std::shared_ptr<stState> m_state = std::make_shared<stState>();
+};
 
 class MainWindowTest : public tdxtest::FrameTest {
 protected:

@@ -389,29 +389,29 @@ TEST_F(PanesByHand, AResizeDuringACompareLeavesTheNewLongestLineInReach)
     const std::string a = m_dir.write("a.txt", "short\n");
     const std::string b = m_dir.write("b.txt", "other\n");
     ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
-    // Long enough to be still comparing while the window is resized; the longest line first.
+    // The longest line first; the compare is held while the window is resized.
     const std::string longest = std::string(600, 'm') + "END";
     std::string one = longest + "\n", two = longest + "\n";
-    for (int i = 0; i < 600000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         one += "line " + std::to_string(i) + "\n";
         two += "line " + std::to_string(i % 50 ? i : -i) + "\n";
     }
     m_dir.write("a.txt", one);
     m_dir.write("b.txt", two);
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    tdxCompareHold hold;
     ASSERT_TRUE(tdxtest::FocusOn(Pane(0)));
     tdxtest::RunTool({"xdotool", "key", "F5"});
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return page->IsBusy(); }, 10000));
-    int whileBusy = 0;
+    ASSERT_TRUE(hold.WaitHeld());
     for (const wxSize size : {wxSize(1000, 700), wxSize(1300, 850), wxSize(1100, 760)}) {
         ASSERT_TRUE(tdxtest::ResizeTop(m_main, size));
-        whileBusy += page->IsBusy() ? 1 : 0;
+        EXPECT_TRUE(page->IsBusy());
     }
-    EXPECT_GT(whileBusy, 0) << "the compare ended before the first resize";
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsBusy() && View()->IsReady(true); }, 120000));
+    hold.Release();
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsJobRunning() && View()->IsReady(true); }, 120000));
     WaitIdle(200);
     CListCtrlText3Ex* left = Pane(0);
-    ASSERT_GE(left->GetItemCount(), 600001);
+    ASSERT_GE(left->GetItemCount(), 5001);
     EXPECT_GE(page->m_aPaneBar[0]->GetRange(), static_cast<int>(longest.size()));
     ASSERT_TRUE(tdxtest::FocusOn(left));
     PressKeys("End");
@@ -584,10 +584,29 @@ TEST_F(PaneHeaderLayout, ThePathBoxShowsThePathWholeWhereItFits)
         g_object_unref(layout);
         return width;
     };
-    int whole = 0, shortened = 0;
-    for (int width = 1000; width >= 772; width -= 6) {
+    const auto textArea = [&] {
+        GdkRectangle area{};
+        gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+        return area.width;
+    };
+    // The path's length follows the machine's temporary folder: find the window width where
+    // it stops fitting (the box grows with the window), from the screen's width down, then
+    // look closely around it.
+    const int widest = wxGetDisplaySize().GetWidth() - 40;
+    int crossing = 0;
+    for (int width = widest; width >= 400 && !crossing; width -= 60) {
         if (!tdxtest::ResizeTop(m_main, wxSize(width, 700)))
-            continue; // below the window's minimum
+            break; // below the window's minimum
+        WaitIdle(50);
+        if (widthOf(full) > textArea())
+            crossing = width;
+    }
+    ASSERT_NE(crossing, widest) << "the path is wider than the box at the screen's width";
+    ASSERT_NE(crossing, 0) << "the path fits the box at every width";
+    int whole = 0, shortened = 0;
+    for (int width = crossing + 66; width >= crossing - 30; width -= 6) {
+        if (width > widest || !tdxtest::ResizeTop(m_main, wxSize(width, 700)))
+            continue; // beyond the screen or below the window's minimum
         WaitIdle(50);
         GdkRectangle area{};
         gtk_entry_get_text_area(GTK_ENTRY(entry), &area);

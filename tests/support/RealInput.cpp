@@ -2,6 +2,7 @@
 
 #include "support/XDisplay.h"
 
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/thread.h>
@@ -512,12 +513,16 @@ bool SaveScreenshot(const std::string& path)
 
 std::string TestOutputPath(const std::string& name)
 {
+    // Never a folder other runs share: the build's own, where the build is known.
     const char* folder = std::getenv("TDX_TEST_OUTPUT");
-    std::string path = folder && *folder ? folder : "/tmp/tdx-test-output";
+    std::string path = folder && *folder ? folder : TDX_BUILD_TEST_OUTPUT;
     for (size_t at = 1; at <= path.size(); ++at)
         if (at == path.size() || path[at] == '/')
             mkdir(path.substr(0, at).c_str(), 0755);
-    return path + "/" + name;
+    // A parameterised test's name holds a slash.
+    std::string file = name;
+    std::replace(file.begin(), file.end(), '/', '_');
+    return path + "/" + file;
 }
 
 } // namespace tdxtest

@@ -94,7 +94,7 @@ wxImage CaptureScreen();
 wxImage Capture(wxWindow* window);
 // The screen as a PNG; false if it could not be written.
 bool SaveScreenshot(const std::string& path);
-// Where a test leaves its pictures: $TDX_TEST_OUTPUT, else /tmp/tdx-test-output.
+// Where a test leaves its pictures: $TDX_TEST_OUTPUT, else the build's test-output folder.
 std::string TestOutputPath(const std::string& name);
 
 } // namespace tdxtest

@@ -168,7 +168,14 @@ TEST_F(BrowserTest, ClosingDuringABigDownloadAsks)
     Browser()->Close();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "Do you wish to abort the current operation?");
-    ASSERT_TRUE(Wait([&] { return wxFileName::GetSize(W(m_local + "/big.bin")) == big.size(); }, 120000));
+    // Ended as the user reads it: the whole file written is not yet the transfer's end.
+    ASSERT_TRUE(Wait(
+        [&] {
+            return wxFileName::GetSize(W(m_local + "/big.bin")) == big.size() &&
+                   Status().StartsWith("Download complete");
+        },
+        120000))
+        << Status();
 
     // Yes: it stops, and no partial file is left.
     wxRemoveFile(W(m_local + "/big.bin"));

@@ -16,6 +16,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <atomic>
@@ -202,12 +203,20 @@ public:
     }
     // Where the tests' windows stand: the screen's bottom right corner, away from the
     // windows that other programs centre or put at the origin.
+    // The window is placed once the window manager has shown and framed it (its size then
+    // counts the frame, and no later placement of the manager's moves it again), and the
+    // clicks wait until the window stands where it was put, whole on the screen.
     static void Place(wxWindow* window)
     {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+        if (top)
+            tdxtest::Activate(top);
         const wxSize screen = wxGetDisplaySize();
         const wxSize size = window->GetSize();
-        window->Move(std::max(0, screen.x - size.x), std::max(0, screen.y - size.y));
-        tdxtest::RunPendingEvents();
+        const wxPoint at(std::max(0, screen.x - size.x), std::max(0, screen.y - size.y));
+        window->Move(at);
+        tdxtest::WaitFor([&] { return window->GetPosition() == at && window->GetSize() == size; }, 5000);
+        tdxtest::WaitIdle();
     }
     static inline const wxPoint kCorner{1200, 900};
     static bool Wait(const std::function<bool()>& done, int timeoutMs = 30000)

@@ -14,6 +14,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <chrono>
@@ -112,6 +114,25 @@ public:
             line += c;
         }
         return false;
+    }
+
+    // Everything it writes until it ends, and how it ended (its exit status, or -1):
+    // no limit of its own, however long a loaded machine makes the run.
+    int ReadToEnd(std::string& output)
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(m_out, buffer, sizeof buffer);
+            if (n > 0)
+                output.append(buffer, size_t(n));
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+        int status = 0;
+        if (m_pid <= 0 || waitpid(m_pid, &status, 0) != m_pid)
+            return -1;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     void Stop()
@@ -361,12 +382,13 @@ TEST(Keyring, AnotherProcessReadsThePasswordBack)
     setenv(kChildStore, path.c_str(), 1);
     Daemon child;
     std::string error;
-    const bool started = child.Start({"/proc/self/exe", "--gtest_filter=Keyring.AnotherProcessReadsThePasswordBack"}, error);
+    const std::string log = dir.file("child.log");
+    const bool started =
+        child.Start({"/proc/self/exe", "--gtest_filter=Keyring.AnotherProcessReadsThePasswordBack"}, error, log);
     unsetenv(kChildStore);
     ASSERT_TRUE(started) << error;
-    std::string line, output;
-    while (child.ReadLine(line))
-        output += line + "\n";
+    std::string output;
+    EXPECT_EQ(child.ReadToEnd(output), 0) << output << ReadFile(log);
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
