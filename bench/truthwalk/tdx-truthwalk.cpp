@@ -39,10 +39,10 @@ TEST_F(TruthWalkTest, Replay)
     const int steps = static_cast<int>(Option("--steps", 40));
     const int clean = Walk(seed, steps, Option("--go-on", 0) != 0);
     g_verdict = "tdx-truthwalk: seed " + std::to_string(seed) + ": " + std::to_string(clean) + " of " +
-                std::to_string(steps) + " steps ran clean" +
-                (clean == steps ? std::string()
-                                : "; the fault came at step " + std::to_string(clean + 1) + ", replay: tdx-truthwalk --seed " +
-                                      std::to_string(seed) + " --steps " + std::to_string(clean + 1));
+                std::to_string(steps) + " steps ran clean";
+    if (clean != steps)
+        g_verdict += "; replay: tdx-truthwalk --seed " + std::to_string(seed) + " --steps " +
+                     std::to_string(clean + 1) + "\n  first fault at " + m_firstFault;
     std::atexit(SayVerdict);
     EXPECT_EQ(clean, steps);
 }

@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
@@ -444,6 +445,8 @@ public:
     // The steps that ran clean before the first fault. Going on past faults, each is told and
     // the walk goes on.
     int Run(int steps, bool goOn);
+    // The first fault and the step that found it, on one line ("" while none).
+    const std::string& FirstFault() const { return m_first; }
 
 private:
     // Widgets.
@@ -537,6 +540,7 @@ private:
     std::vector<WalkFile> m_files;
     std::vector<std::string> m_steps;
     std::vector<std::string> m_faults;
+    std::string m_first;
     Answers m_answers;
     DialogWatch m_dialogs{m_answers.told};
     StderrTap m_stderr;
@@ -559,6 +563,13 @@ private:
         int finished = 0;
     };
     std::shared_ptr<Seen> m_seen = std::make_shared<Seen>();
+    // How often each check found something to check, for the walk's last line.
+    struct Checked {
+        int panes = 0;
+        int counts = 0;
+        int commands = 0;
+        int told = 0;
+    } m_checked;
     // The result icon's pixels as each verdict showed them first.
     std::map<std::string, std::string> m_icons;
 };
@@ -1024,6 +1035,7 @@ void TruthWalker::CheckPanes()
             Fault(name + " shows lines that " + file->name + " never held" + whose + ":" + shownText);
             continue;
         }
+        ++m_checked.panes;
         m_shown[pane - 1] = match;
         m_shownFile[pane - 1] = file;
     }
@@ -1069,6 +1081,7 @@ void TruthWalker::CheckCounts()
         return;
     const wxString counts = StatusText(3);
     const wxString verdict = StatusText(4);
+    ++m_checked.counts;
     // The versions shown, each in a file of its own, compared afresh.
     std::string paths[2];
     for (int pane = 0; pane < 2; ++pane) {
@@ -1141,8 +1154,10 @@ void TruthWalker::CheckTold()
         if (!named)
             Fault("nothing told of \"" + path.utf8_string() + "\", which cannot be read");
     }
+    m_checked.told += static_cast<int>(told.size() + m_mustName.size());
     if (m_done && !m_done())
         Fault(m_mustDo + ": it did not");
+    m_checked.commands += m_done ? 1 : 0;
 }
 
 void TruthWalker::CheckStderr()
@@ -1228,18 +1243,27 @@ int TruthWalker::Run(int steps, bool goOn)
         CheckTold();
         CheckStderr();
         if (!m_faults.empty()) {
+            if (m_first.empty())
+                m_first = "step " + std::to_string(step) + " (" + m_steps.back() + "): " +
+                          m_faults.front().substr(0, m_faults.front().find('\n'));
             Report(step);
             clean = std::min(clean, step - 1);
             if (!goOn)
-                return clean;
+                break;
             m_faults.clear();
         }
     }
+    std::printf("truth walk, seed %u: %d of %d steps ran clean; checked: %d panes showing lines, %d status counts, "
+                "%d commands shown enabled, %d things told or to be told\n",
+                m_seed, clean, steps, m_checked.panes, m_checked.counts, m_checked.commands, m_checked.told);
+    std::fflush(stdout);
     return clean;
 }
 
 int TruthWalkTest::Walk(uint32_t seed, int steps, bool goOn)
 {
     TruthWalker walker(m_main, m_dir.path(), seed);
-    return walker.Run(steps, goOn);
+    const int clean = walker.Run(steps, goOn);
+    m_firstFault = walker.FirstFault();
+    return clean;
 }

@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 
 #include <cstdint>
+#include <string>
 
 class TruthWalkTest : public MainWindowTest {
 protected:
@@ -15,4 +16,6 @@ protected:
     // the steps so far and a screenshot; the first ends the walk unless goOn. Answers the
     // number of steps that ran clean before the first fault.
     int Walk(uint32_t seed, int steps, bool goOn = false);
+    // The last walk's first fault with its step, on one line ("" when it ran clean).
+    std::string m_firstFault;
 };
