@@ -144,14 +144,18 @@ public:
             GtkWidget* window = GTK_WIDGET(node->data);
             if (!GTK_IS_DIALOG(window) || !gtk_widget_get_visible(window) || !gtk_window_get_modal(GTK_WINDOW(window)))
                 continue;
-            int& ticks = m_seen[window];
-            if (ticks++ == 0) {
+            stShown& shown = m_seen[window];
+            if (shown.ticks++ == 0) {
                 wxString text;
                 Labels(window, text);
-                m_told.push_back(wxString::FromUTF8(gtk_window_get_title(GTK_WINDOW(window)) ? gtk_window_get_title(GTK_WINDOW(window)) : "") +
-                                 ": " + text);
+                const char* title = gtk_window_get_title(GTK_WINDOW(window));
+                m_told.push_back(wxString::FromUTF8(title ? title : "") + ": " + text);
+            }
+            // Return only once the window has the keyboard: before, it would reach the main window.
+            if (!shown.answered && gtk_window_is_active(GTK_WINDOW(window))) {
+                shown.answered = true;
                 tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
-            } else if (ticks > kPatience) {
+            } else if (shown.ticks > kPatience) {
                 gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
             }
         }
@@ -184,8 +188,12 @@ private:
             g_list_free(children);
         }
     }
+    struct stShown {
+        int ticks = 0;
+        bool answered = false;
+    };
     std::vector<wxString>& m_told;
-    std::map<GtkWidget*, int> m_seen;
+    std::map<GtkWidget*, stShown> m_seen;
     bool m_busy = false;
 };
 
@@ -1100,7 +1108,10 @@ void TruthWalker::CheckCounts()
         Fault("the status counts read \"" + counts.utf8_string() + "\", a fresh compare of " + pair + " gives \"" +
               engine.Text().utf8_string() + "\"");
     const bool plain = !ignore.m_nBlankLines && !ignore.m_nWhiteSpace && !ignore.m_nCase && !ignore.m_nLineEnds;
-    const bool bytesAlike = m_shownFile[0]->coding != Coding::kUtf16 && m_shownFile[1]->coding != Coding::kUtf16 &&
+    // diff compares bytes: only where equal lines are equal bytes.
+    const Coding one = m_shownFile[0]->coding, two = m_shownFile[1]->coding;
+    const bool eightBit = (one == Coding::kLatin1 || two == Coding::kLatin1) && (one == Coding::kUtf8 || two == Coding::kUtf8);
+    const bool bytesAlike = one != Coding::kUtf16 && two != Coding::kUtf16 && !eightBit &&
                             m_shownFile[0]->crlf == m_shownFile[1]->crlf;
     Counts diff;
     if (plain && bytesAlike && DiffCounts(paths[0], paths[1], diff) && diff.Text() != engine.Text())
@@ -1135,8 +1146,9 @@ void TruthWalker::CheckTold()
     for (const wxString& text : told) {
         if (!once.insert(text).second)
             Fault("told twice: \"" + text.utf8_string() + "\"");
-        // Questions ask; what is told of a failure names its file.
-        if (text.Contains("?"))
+        // Questions ask; what is told of a failure names its file, unless it answers the path
+        // the step has just typed or pasted, which the box shows while it is told.
+        if (text.Contains("?") || !m_mustName.empty())
             continue;
         bool names = false;
         for (const WalkFile& file : m_files)
