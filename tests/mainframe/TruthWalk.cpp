@@ -546,6 +546,7 @@ private:
     uint32_t m_seed;
     std::mt19937 m_random;
     std::vector<WalkFile> m_files;
+    std::string m_start;
     std::vector<std::string> m_steps;
     std::vector<std::string> m_faults;
     std::string m_first;
@@ -760,10 +761,11 @@ std::string TruthWalker::Step()
     m_done = nullptr;
     const int pane = 1 + Below(2);
     const auto anyPath = [&]() -> wxString {
-        const int k = Below(static_cast<int>(m_files.size()) + 2);
-        if (k < static_cast<int>(m_files.size()))
-            return wxString::FromUTF8(m_files[k].path);
-        return wxString::FromUTF8(k == static_cast<int>(m_files.size()) ? m_root + "/nope.txt" : m_root);
+        // Mostly a walk file; now and then a name that is none, or the walk's folder.
+        const int k = Below(20);
+        if (k >= 2)
+            return wxString::FromUTF8(m_files[Below(static_cast<int>(m_files.size()))].path);
+        return wxString::FromUTF8(k == 0 ? m_root + "/nope.txt" : m_root);
     };
     const auto needNamed = [&](const wxString& path) {
         if (StateOf(path.utf8_string()) != OnDisk::kFile)
@@ -777,7 +779,7 @@ std::string TruthWalker::Step()
                 needNamed(Box(p)->GetPath());
         m_done = [this] { return m_seen->finished > m_finishedBefore || m_answers.told.size() > m_toldBefore; };
     };
-    const int weights[] = {14, 5, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 2, 16};
+    const int weights[] = {14, 5, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 2, 11};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -1158,13 +1160,14 @@ void TruthWalker::CheckTold()
             Fault("told without naming the file: \"" + text.utf8_string() + "\"");
     }
     for (const wxString& path : m_mustName) {
-        bool named = false;
+        int named = 0;
         for (const wxString& text : told)
             // The question about a box's missing path is worded without it: it is the box's.
-            named = named || text.Contains(path) || text.Contains(path.AfterLast('/')) ||
-                    text.StartsWith("Cannot open file.");
-        if (!named)
+            named += text.Contains(path) || text.Contains(path.AfterLast('/')) || text.StartsWith("Cannot open file.");
+        if (named == 0)
             Fault("nothing told of \"" + path.utf8_string() + "\", which cannot be read");
+        else if (named > 1)
+            Fault("\"" + path.utf8_string() + "\" told " + std::to_string(named) + " times in one step");
     }
     m_checked.told += static_cast<int>(told.size() + m_mustName.size());
     if (m_done && !m_done())
@@ -1185,6 +1188,7 @@ void TruthWalker::Report(int step)
     std::ostringstream out;
     out << "truth walk fault: seed " << m_seed << ", step " << step << " (replay: tdx-truthwalk --seed " << m_seed
         << " --steps " << step << ")\n";
+    out << "  0. " << m_start << "\n";
     for (size_t i = 0; i < m_steps.size(); ++i)
         out << "  " << i + 1 << ". " << m_steps[i] << "\n";
     out << "faults after the last step:\n";
@@ -1225,7 +1229,18 @@ int TruthWalker::Run(int steps, bool goOn)
             });
     tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
     tdxtest::ResizeTop(m_main, wxSize(1300, 900));
+    // Started as "tdx FILE1 FILE2" is, with two of the walk's files.
+    const int first = Below(static_cast<int>(m_files.size()));
+    const int second = (first + 1 + Below(static_cast<int>(m_files.size()) - 1)) % static_cast<int>(m_files.size());
+    tdxStartupArgs args;
+    args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(m_files[first].path),
+                                          wxString::FromUTF8(m_files[second].path)};
+    args.m_aParams = args.m_mapPaths[STARTUP_PATH_FILE];
+    args.m_bNoArguments = false;
+    m_main->RunStartupArgs(args);
     Settle();
+    m_compareCurrent = m_seen->finished > 0;
+    m_start = "started with " + m_files[first].name + " and " + m_files[second].name + " on the command line";
     m_stderr.Take();
     for (int step = 1; step <= steps; ++step) {
         m_toldBefore = m_answers.told.size();
