@@ -224,6 +224,8 @@ void CTextModes::ShowNoResult()
     tdxdispose::Delete(m_pFacade->ReleaseModel().release());
     std::fill(std::begin(m_aLineCount), std::end(m_aLineCount), 0);
     SetPaneRowCounts(0, 0);
+    ClearPaneRows(1);
+    ClearPaneRows(2);
     RefreshAllPanes();
 }
 

@@ -134,8 +134,15 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
         m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         session->m_aFilePresent[pane - 1] = 0;
-        if (options.compareAfter)
-            RefreshAll();
+        if (options.compareAfter) {
+            // The other pane's file is compared alone, as after a Close; a reload of all
+            // would take the missing path back from the box and tell it a second time.
+            if (auto& file = m_aFile[pane - 1])
+                file->Close(true);
+            m_aFile[pane - 1] = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), L"", 1);
+            if (IsFileLoaded(pane == 1 ? 2 : 1))
+                StartCompare(false);
+        }
         return false;
     }
 
@@ -211,14 +218,15 @@ void CTextModes::ReopenPaneFile(int pane, ItdxComparePage* requester)
 {
     if (m_pPage)
         m_pPage->MarkReopenPending();
-    OpenFile(pane, dynamic_cast<ItdxColumnPage*>(requester), nullptr, {.askForFile = true, .reopenCurrent = true});
+    OpenFile(pane, dynamic_cast<ItdxColumnPage*>(requester), nullptr,
+             {.askForFile = true, .reopenCurrent = true, .compareAfter = true});
 }
 
 bool CTextModes::OpenPathInPane(int pane, ItdxColumnPage* requester, const wchar_t* path)
 {
     if (m_pPage)
         m_pPage->MarkReopenPending();
-    return OpenFile(pane, requester, path, {.reopenCurrent = true});
+    return OpenFile(pane, requester, path, {.reopenCurrent = true, .compareAfter = true});
 }
 
 bool CTextModes::CloseFile(int pane, const stCloseFileOptions& options)
@@ -298,7 +306,9 @@ void CTextModes::RefreshAll()
         session->m_aFilePresent[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         ClearPaneSlots(pane);
-        ClearPaneRows(pane);
+        // Neither pane shows the compare any longer, already while the user is told.
+        ClearPaneRows(1);
+        ClearPaneRows(2);
         ForgetResult();
         if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
             tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);

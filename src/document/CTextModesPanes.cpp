@@ -351,6 +351,11 @@ void CTextModes::ClearPaneRows(int pane)
 {
     if ((pane == 1 || pane == 2) && m_pFilePane[pane - 1]) {
         m_pFilePane[pane - 1]->SetItemCount(1, 0);
+        // No text is left to scroll across: no thumb of the old one stays.
+        const stScrollInfo none;
+        m_pFilePane[pane - 1]->SetHScrollInfo(none);
+        if (TDScrollBar* bar = m_pPage ? m_pPage->m_aPaneBar[pane - 1] : nullptr; bar && bar->IsCreated())
+            bar->SetScrollInfo(none);
         m_pFilePane[pane - 1]->Refresh();
     }
 }
@@ -714,12 +719,15 @@ void CTextModes::SetHorizontalRanges(bool keepPositions)
         apply(m_pPage->m_aPaneBar[i], r);
     }
     for (int i : {0, 1}) {
+        // A pane without a file has nothing to scroll across: no thumb of another text.
+        const stScrollInfo none;
+        const stScrollInfo& shown = IsFileLoaded(i + 1) ? records[i] : none;
         TDScrollBar* bar = m_pPage->m_aPaneBar[i];
         if (m_pFilePane[i])
-            m_pFilePane[i]->SetHScrollInfo(records[i]);
+            m_pFilePane[i]->SetHScrollInfo(shown);
         if (!bar || !bar->IsCreated())
             continue;
-        bar->SetScrollInfo(records[i]);
+        bar->SetScrollInfo(shown);
         if (!IsFileLoaded(i + 1)) {
             bar->OnNoFile(0, 0, 0);
             bar->SetThumbPosition(0, 0);

@@ -240,8 +240,9 @@ bool tdMDIChildFrame::BothBoxesHoldAPath() const
 
 void tdMDIChildFrame::EnableGoButton(bool enable)
 {
+    // A compare that runs takes what the boxes name: Go is lit again only by a later edit.
     if (GetSessionRecord() && m_pGoButton)
-        m_pGoButton->Enable(enable && BothBoxesHoldAPath());
+        m_pGoButton->Enable(enable && BothBoxesHoldAPath() && !IsBusy());
 }
 
 void tdMDIChildFrame::EnableGoButton2(bool enable)

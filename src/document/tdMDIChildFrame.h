@@ -80,6 +80,9 @@ public:
     void EmptyHandler1() {}
     // The page title from the address boxes ("left.txt|right.txt", a URL whole); 0.
     int GetTitleText() override;
+    void ShowHeldPath(int pane) override;
+    // Go goes dark unless a box names another file than its pane holds.
+    void DimGoUnlessABoxWaits();
     wxString GetTextPath1() const { return GetTextPath(1); }
     wxString GetTextPath2() const { return GetTextPath(2); }
     wxString GetTextPath3() const { return GetTextPath(3); }

@@ -2,6 +2,7 @@
 
 #include "document/CTextModes.h"
 #include "document/tdxPageCore.h"
+#include "engine/CMainTextWrapper.h"
 #include "options/tdxOptions.h"
 
 #include <wx/intl.h>
@@ -126,8 +127,23 @@ bool tdSessionDetails::SetPathField(uint8_t file, const wxString& path)
     if (!FitsPathField(path))
         return false;
     wchar_t* field = m_aPath[file - 1];
+    if (path == field)
+        return true;
+    const bool replaced = field[0] != L'\0';
     std::fill(field, field + TDX_PATH_CHARS, L'\0');
     std::wmemcpy(field, path.wc_str(), path.length());
+    // Another file in the field: its lines are read anew whatever its time says (a copy
+    // may carry the old file's time), and that time is not taken for a change of the other.
+    if (replaced)
+        m_aModTime[file - 1] = 0;
+    if (CMainTextWrapper* facade = m_pCurrentView ? m_pCurrentView->GetFacade() : nullptr) {
+        if (file == 1) {
+            facade->MarkFileDirty(0);
+        } else {
+            facade->MarkFileDirty(1);
+            facade->MarkFileDirty(2);
+        }
+    }
     return true;
 }
 

@@ -39,9 +39,11 @@ void tdMDIChildFrame::CompareAddressBarFiles()
         EnableGoButton(false);
         return;
     }
-    for (const wxString& path : paths) {
-        if (!IsAcceptablePath(path)) {
-            ReportPathError(path);
+    for (int pane = 1; pane <= 2; ++pane) {
+        if (!IsAcceptablePath(paths[pane - 1])) {
+            // The pane keeps its file: so do its box and the title.
+            ReportPathError(paths[pane - 1]);
+            ShowHeldPath(pane);
             return;
         }
     }
@@ -66,11 +68,44 @@ void tdMDIChildFrame::CompareAddressBarFiles()
         view->FocusActivePane();
 }
 
+void tdMDIChildFrame::ShowHeldPath(int pane)
+{
+    tdSessionDetails* session = GetSessionRecord();
+    CTextModes* view = GetMainView();
+    // A pane without a file has none to go back to: the typed text stays to be mended.
+    if (!session || !view || (pane != 1 && pane != 2) || !session->IsFilePresent(pane))
+        return;
+    const wxString held = GetSessionPath(pane);
+    if (view->GetPanePathText(pane) != held)
+        view->SetPanePath(pane, held);
+    GetTitleText();
+    DimGoUnlessABoxWaits();
+}
+
+void tdMDIChildFrame::DimGoUnlessABoxWaits()
+{
+    tdSessionDetails* session = GetSessionRecord();
+    CTextModes* view = GetMainView();
+    if (!session || !view)
+        return;
+    // Go stays lit only for a box that still names another file than its pane holds.
+    for (int pane = 1; pane <= 2; ++pane) {
+        const wxString named = view->GetPanePathText(pane);
+        if (!named.empty() && named != (session->IsFilePresent(pane) ? GetSessionPath(pane) : wxString()))
+            return;
+    }
+    EnableGoButton(false);
+}
+
 void tdMDIChildFrame::ReportPathError(const wxString& path)
 {
     if (!tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
         return;
-    tdxPageModals().FileError(this, tdxapp::FILE_ERROR_FILE, path);
+    if (wxFileName::DirExists(path))
+        tdxPageModals().Message(this, path + "\n" + _("Its not a valid file."), _("Tandemix Error!"),
+                                wxOK | wxICON_ERROR);
+    else
+        tdxPageModals().FileError(this, tdxapp::FILE_ERROR_FILE, path);
     EnableGoButton(false);
     const int mode = tdxPageCore::GetCompareMode();
     if (mode == 4 || mode == 2)
@@ -110,10 +145,12 @@ bool tdMDIChildFrame::CommitAddressBox()
     // the same box's text would only repeat the folder's own names.)
     const wxString path = view->GetPanePathText(pane);
     MarkReopenPending();
-    if (view->OpenFile(pane, nullptr, path.wc_str(), {})) {
+    if (view->OpenFile(pane, nullptr, path.wc_str(), {.compareAfter = true})) {
         const wxString opened = GetSessionPath(pane);
         view->RefreshPathList(pane, 0, opened);
         view->SetPanePath(pane, opened);
+        // The box's file is compared now: Go waits only for another box.
+        DimGoUnlessABoxWaits();
         return true;
     }
     if (session->IsFilePresent(pane)) {

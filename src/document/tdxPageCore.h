@@ -103,6 +103,7 @@ public:
     int GetTitleText() override { return 0; }
     void EnableGoButton(bool /*enable*/) override {}
     void EnableGoButton2(bool /*enable*/) override {}
+    void ShowHeldPath(int /*pane*/) override {}
     void CommitAddressBar() override {}
     void OnPathSelected1() override {}
     void OnPathSelected2() override {}

@@ -189,6 +189,8 @@ public:
     void SetStatusWidths(int count, const int* widths) override;
     void SetStatusStyles(int count, const int* styles) override;
     void UpdateStatusBar() override;
+    // The bar once no page is left: empty fields and the icon of nothing compared.
+    void ShowNoCompare();
     void PostCommand(int commandId) override;
     void UpdateMergeMenu() override;
     void ApplyOptionsToSession(wxWindow* pPage) override;

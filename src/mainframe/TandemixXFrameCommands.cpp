@@ -243,19 +243,18 @@ void TandemixXFrame::OnShowLineNumbers(wxCommandEvent& event)
 void TandemixXFrame::OnRefresh(wxCommandEvent&)
 {
     tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
-    if (!page || (page->GetGoButton() && page->GetGoButton()->IsEnabled()))
+    // The key acts exactly when the menu shows the command enabled.
+    if (!page || !DecideEnabling(ID_VIEW_REFRESH, TakeEnableSnapshot()).m_bEnable)
         return;
-    const bool any = !page->GetTextPath1().empty() || !page->GetTextPath2().empty() ||
-                     (page->GetCompareMode() == 4 && !page->GetTextPath3().empty());
     // Reloads and compares the files again.
-    if (any)
-        page->RefreshAllPanes();
+    page->RefreshAllPanes();
 }
 
 void TandemixXFrame::OnGo(wxCommandEvent&)
 {
     tdMDIChildFrame* page = GetActiveComparePage();
-    if (!page || page->GetCompareMode() != 3)
+    // As F5: the key acts exactly when the menu shows the command enabled (Go lit).
+    if (!page || page->GetCompareMode() != 3 || !DecideEnabling(ID_VIEW_GO, TakeEnableSnapshot()).m_bEnable)
         return;
     wxCommandEvent go(wxEVT_BUTTON, ID_GO_BUTTON);
     page->GetEventHandler()->ProcessEvent(go);

@@ -38,6 +38,8 @@ constexpr int kStatusFields = 5;
 constexpr int kNoticeField = 0;
 constexpr int kStatusTextField = 3;
 constexpr int kStatusTextSlack = 12;
+// The grey icon: nothing compared.
+constexpr int kIconNothing = 4;
 
 struct stStatusIcon {
     int m_nCode;
@@ -430,7 +432,13 @@ int TandemixXFrame::GetResultWord(wxString& word)
 void TandemixXFrame::UpdateStatusBar()
 {
     tdMDIChildFrame* page = GetActiveComparePage();
-    if (!page || !page->GetSessionRecord() || !m_pStatusBar)
+    if (!m_pStatusBar)
+        return;
+    if (!page) {
+        ShowNoCompare();
+        return;
+    }
+    if (!page->GetSessionRecord())
         return;
     wxString f1, f2, f3, f4;
     if (m_bStatusRefill || page != m_pStatusPage) {
@@ -469,6 +477,23 @@ void TandemixXFrame::UpdateStatusBar()
         m_nLastIcon = code;
     }
     SetStatusField(1, f1);
+}
+
+void TandemixXFrame::ShowNoCompare()
+{
+    // The last page has gone: no text or icon of its compare stays on the bar (the
+    // toolkit's menu help in the notice field is not ours to clear).
+    for (int k = 1; k <= 4; ++k)
+        if (!m_pStatusBar->GetStatusText(k).empty())
+            SetStatusField(k, wxString());
+    if (m_pStatusBar->GetStatusText(kNoticeField) == tdxTr("Please wait while TD closes the session."))
+        SetStatusField(kNoticeField, wxString());
+    if (m_nLastIcon != kIconNothing) {
+        SetStatusIcon(kIconNothing);
+        m_nLastIcon = kIconNothing;
+    }
+    m_pStatusPage = nullptr;
+    m_bStatusRefill = true;
 }
 
 void TandemixXFrame::QueueProgressText(stProgressTextItem* pItem, bool bSync)

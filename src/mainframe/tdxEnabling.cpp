@@ -98,6 +98,9 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
     // Remote Save As takes the file of a pane that holds one.
     if (id == ORV_FTP_SAVE)
         return Enable(text && open && (s.m_aLoaded[0] || s.m_aLoaded[1]));
+    // A remote file opens into a page: without one the command would do nothing.
+    if (id == ORV_FTP_OPEN && !page)
+        return Enable(false);
     if (In(id, {ID_FILE_OPEN_FIRST, ID_FILE_OPEN_SECOND, ID_OPTIONS_COLORS}))
         return Enable(page);
     if (id == ID_FILE_OPEN_THIRD)
@@ -180,8 +183,14 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
     if (id == ID_VIEW_SYNCHRONIZE)
         return Enable(text && !s.m_bClosing && s.m_bResultsValid && s.m_aLoaded[1] &&
                       (s.m_aLoaded[0] || s.m_aLoaded[2]));
-    if (id == ID_VIEW_REFRESH)
-        return Enable(open && s.m_bCompared && !s.m_bBusy && s.m_bResultsValid && !s.m_bChanged);
+    if (id == ID_VIEW_REFRESH) {
+        // While Go is lit the boxes or the options wait for Go: F5 would compare what the
+        // page no longer shows. F5 reloads what the boxes name, so one must name a file.
+        const int panes = mode == 4 ? 3 : 2;
+        const bool named = text && std::any_of(s.m_aBoxText, s.m_aBoxText + panes, [](bool b) { return b; });
+        return Enable(open && s.m_bCompared && !s.m_bBusy && s.m_bResultsValid && !s.m_bChanged &&
+                      !(s.m_bHasGoButton && s.m_bGoEnabled) && named);
+    }
     if (id == ID_VIEW_GO)
         return Enable(page && s.m_bHasGoButton && s.m_bGoEnabled);
     if (id == ID_MODE_TEXT_MODE)

@@ -66,6 +66,9 @@ public:
     // Enables the first (id 10004) or the second compare button when it exists.
     virtual void EnableGoButton(bool enable) = 0;
     virtual void EnableGoButton2(bool enable) = 0;
+    // After a refused path: the box of pane 1 or 2 names again the file its pane holds
+    // (a pane without one keeps the typed text), and the title follows.
+    virtual void ShowHeldPath(int pane) = 0;
     // Opens the path of the path box named by m_nActiveAddressBar into its pane.
     virtual void CommitAddressBar() = 0;
     // Opens the path now chosen in the path box of pane 1 or 2.

@@ -225,7 +225,7 @@ void tdxComboBox::OnLeftDown(wxMouseEvent& event)
     const wxString full = GetPath();
     if (full != GetValue() && !m_bEditing) {
         m_bEditing = true;
-        SetValue(full);
+        ChangeValue(full);
     }
     event.Skip();
 }
@@ -281,6 +281,21 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
     ItdxColumnPage* page = tdxActiveColumnPage();
     if (!page)
         return;
+    const bool enter = key == WXK_RETURN || key == kNumpadEnter;
+    const bool textPane = !page->IsFolderMode() && (m_nPane == 1 || m_nPane == 2);
+    if (enter && textPane && wxFileName::FileExists(text)) {
+        // Enter opens the named file into its pane, as a pick from the list does.
+        page->m_nActiveAddressBar = static_cast<uint8_t>(m_nPane);
+        page->CommitAddressBar();
+        return;
+    }
+    if (enter && textPane && wxFileName::DirExists(text)) {
+        tdxShowPanesMessage(text + wxS("\n") + tdxTr(wxS("Its not a valid file.")), tdxTr(wxS("TDx")),
+                            wxOK | wxICON_ERROR);
+        page->ShowHeldPath(m_nPane);
+        KeepFocus();
+        return;
+    }
     if (wxFileName::FileExists(text) || wxFileName::DirExists(text) || tdxapp::IsUrl(text)) {
         KeepFocus();
         event.Skip();
@@ -292,6 +307,8 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
         tdxShowFileError(page->GetPageWindow(), kind, text);
     }
     page->EnableGoButton(false);
+    if (!page->IsFolderMode())
+        page->ShowHeldPath(m_nPane);
     KeepFocus();
     event.Skip();
 }
@@ -320,12 +337,18 @@ void tdxComboBox::OnTextUpdated(wxCommandEvent&)
     stPendingDrop& pending = tdxPendingDrop();
     if (pending.IsPending())
         OpenPathInPanel(pending.m_strPath);
-    ItdxColumnPage* page = tdxActiveColumnPage();
-    if (page)
-        page->EnableGoButton(true);
     pending.Clear();
-    if (page)
+    // Only another path is news: the full path shown for editing, or its shortened form
+    // back, names the same file, so Go and the title stay as they are.
+    const wxString path = GetPath();
+    if (path == m_strNotifiedPath)
+        return;
+    m_strNotifiedPath = path;
+    SetToolTipText(path);
+    if (ItdxColumnPage* page = tdxActiveColumnPage()) {
+        page->EnableGoButton(true);
         page->GetTitleText();
+    }
 }
 
 void tdxComboBox::OnItemChosen(wxCommandEvent& event)

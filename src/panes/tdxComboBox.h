@@ -66,6 +66,8 @@ private:
     int m_nPane;
     wxString m_strFullPath;
     wxString m_strShown;
+    // The path the page last heard of (Go, title, tooltip).
+    wxString m_strNotifiedPath;
     bool m_bEditing = false;
     bool m_bRightDown = false;
     // Ctrl+V was pressed: the next text change is its paste.

@@ -297,7 +297,7 @@ void tdxTextCompareFrm::OpenTypedPath()
         return;
     const wxString typed = GetPath();
     page->SetOpenStartPath(m_nPane, typed.empty() ? wxGetCwd() + wxS("/") : typed);
-    if (!controller->OpenFile(m_nPane, page, nullptr, {.askForFile = true, .reopenCurrent = true}))
+    if (!controller->OpenFile(m_nPane, page, nullptr, {.askForFile = true, .reopenCurrent = true, .compareAfter = true}))
         return;
     page->GetTitleText();
     m_strPath = GetPath();
@@ -311,6 +311,7 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
         return;
     if (!wxFile::Exists(path)) {
         tdxShowPanesMessage(tdxTr(wxS("Its not a valid file.")), tdxTr(wxS("TDx")), wxOK | wxICON_ERROR);
+        page->ShowHeldPath(m_nPane);
         return;
     }
     if (RefuseLongPath(path))
@@ -319,7 +320,7 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
     if (!controller)
         return;
     const std::wstring copy = path.ToStdWstring();
-    if (controller->OpenFile(m_nPane, page, copy.c_str(), {.reopenCurrent = true}))
+    if (controller->OpenFile(m_nPane, page, copy.c_str(), {.reopenCurrent = true, .compareAfter = true}))
         AfterOpen(page);
 }
 
@@ -333,7 +334,7 @@ void tdxTextCompareFrm::OpenPath(const wxString& path, int)
         return;
     m_strPath = path;
     const std::wstring buffer = path.ToStdWstring();
-    if (!controller->OpenFile(m_nPane, page, buffer.c_str(), {.reopenCurrent = true}))
+    if (!controller->OpenFile(m_nPane, page, buffer.c_str(), {.reopenCurrent = true, .compareAfter = true}))
         return;
     page->GetTitleText();
     m_strPath = GetPath();

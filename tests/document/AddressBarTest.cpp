@@ -62,10 +62,16 @@ protected:
         ASSERT_TRUE(RunEventsUntil([&] { return !m_page->IsJobRunning() && !m_page->IsBusy(); }));
         RunPendingEvents();
     }
+    // Commits a box as the user does (its file is compared at once) and waits for the job.
     bool Commit(int pane)
     {
         m_page->m_nActiveAddressBar = uint8_t(pane);
-        return m_page->CommitAddressBox();
+        const bool committed = m_page->CommitAddressBox();
+        if (m_page->IsJobRunning()) {
+            EXPECT_TRUE(RunEventsUntil([&] { return !m_page->IsJobRunning() && !m_page->IsBusy(); }));
+            RunPendingEvents();
+        }
+        return committed;
     }
 
     tdxtest::RecordingModals m_modals;
@@ -113,6 +119,13 @@ TEST_F(AddressBar, OnlyTheFirstBadPathIsReportedAndNothingCompared)
         if (c.reported.empty()) {
             EXPECT_TRUE(m_modals.fileErrors.empty()) << c.box1;
             EXPECT_TRUE(m_page->GetGoButton()->IsEnabled()) << "a silent refusal keeps Go as it was";
+        } else if (wxFileName::DirExists(wxString::FromUTF8(c.reported))) {
+            // A folder is told as no file, not as one that may not exist.
+            EXPECT_TRUE(m_modals.fileErrors.empty()) << c.box1;
+            ASSERT_EQ(m_modals.messages.size(), 1u) << c.box1;
+            EXPECT_EQ(m_modals.messages[0].text, wxString::FromUTF8(c.reported) + "\nIts not a valid file.");
+            m_modals.messages.clear();
+            EXPECT_FALSE(m_page->GetGoButton()->IsEnabled());
         } else {
             ASSERT_EQ(m_modals.fileErrors.size(), 1u) << c.box1;
             EXPECT_EQ(m_modals.fileErrors[0].text, wxString::FromUTF8(c.reported));
@@ -196,7 +209,7 @@ TEST_F(AddressBar, CommitOpensTheTypedPathOrKeepsTheLoadedOne)
     EXPECT_EQ(m_page->GetSessionPath(2), wxString::FromUTF8(m_right));
     EXPECT_EQ(Items(m_page->m_aPathHistory[1]), std::vector<wxString>{wxString::FromUTF8(m_right)});
     EXPECT_EQ(Box(2)->GetCount(), 1u);
-    EXPECT_TRUE(m_page->IsReopenPending());
+    EXPECT_FALSE(m_page->IsReopenPending()) << "the compare of the committed file has ended";
 
     // A busy page refuses the open: the loaded file's path comes back into the box.
     Type(2, m_left);

@@ -165,6 +165,7 @@ TEST_F(PageController, EncodingMenuAndHandlers)
     // A file with a byte-order mark keeps the locked code.
     const std::string bom = m_dir.write("bom.txt", "\xEF\xBB\xBFone\n");
     ASSERT_TRUE(view->OpenPathInPane(1, m_page, wxString::FromUTF8(bom).wc_str()));
+    ASSERT_TRUE(Settle()) << "the opened file is compared at once";
     EXPECT_EQ(view->GetFile(1)->GetFormat(), 1u);
     choose(ID_LOCK_ENCODING);
     EXPECT_EQ(session.m_aEncodingLock[0], -1);

@@ -193,10 +193,10 @@ TEST(LoadFile, StepTextNamesTheFile)
     ASSERT_EQ(0, m.LoadData(1, reinterpret_cast<const uint8_t*>("x"), 1, 2, 2));
     auto texts = app.Texts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(L"Converting file _(/data/b.txt into UTF-8 format. 0% Completed", texts[0]);
+    EXPECT_EQ(L"Converting file /data/b.txt into UTF-8 format. 0% Completed", texts[0]);
     // The step ends with its figure and its final word.
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(L"Converting file _(/data/b.txt into UTF-8 format. 100% Completed", texts[1]);
+    EXPECT_EQ(L"Converting file /data/b.txt into UTF-8 format. 100% Completed", texts[1]);
     EXPECT_EQ(L"Complete", texts[2]);
 
     owner.m_session.m_nCompareMode = 5; // only text compares name the file
@@ -237,6 +237,31 @@ TEST(LoadFile, FromACompareFile)
     EXPECT_EQ(-1, m.LoadFile(0, &gone));
     EXPECT_EQ(-1, m.LoadFile(0, nullptr));
     EXPECT_EQ((Lines{"one\r\n", "two"}), TextsOf(m, 0));
+}
+
+// A file read in several pieces shows its figure growing while it loads, not 0% until the end.
+TEST(LoadFile, TheFigureFollowsTheBytesRead)
+{
+    FakeApp app;
+    FakeOwner owner;
+    tdxtest::TempDir dir;
+    std::string text;
+    for (int i = 0; text.size() < (3u << 20); ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string path = dir.write("big.txt", text);
+    std::wcscpy(owner.m_session.m_aPath[0], std::wstring(path.begin(), path.end()).c_str());
+    CText3ModeResultWrapper m(&owner, 0);
+    CTextFile file(&owner, 1, owner.m_session.m_aPath[0]);
+    file.SetFormat(0);
+    ASSERT_EQ(0, m.LoadFile(0, &file));
+    int between = 0;
+    for (const std::wstring& posted : app.Texts()) {
+        EXPECT_EQ(posted.find(L"_("), std::wstring::npos) << "no marker taken as text";
+        if (posted.find(L"% Completed") != std::wstring::npos && posted.find(L" 0%") == std::wstring::npos &&
+            posted.find(L" 100%") == std::wstring::npos)
+            ++between;
+    }
+    EXPECT_GE(between, 1) << "a figure between 0% and 100% is shown";
 }
 
 } // namespace

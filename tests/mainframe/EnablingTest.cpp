@@ -57,6 +57,10 @@ stEnableSnapshot State(const std::string& name)
         s.m_bClosing = true;
         return s;
     }
+    if (name == "goLit") { // a box edited or an option changed since the compare
+        s.m_bGoEnabled = true;
+        return s;
+    }
     ADD_FAILURE() << name;
     return s;
 }
@@ -75,6 +79,7 @@ TEST(Enabling, RulesFollowThePageState)
         {"none", 30771, 'e', '-', true},
         {"none", 34205, 'e', '-', false},
         {"none", 30036, 'u', 't', false},
+        {"none", 34207, 'd', '-', false}, // a remote file opens into a page
         // Start-up page.
         {"startup", 30001, 'e', '-', false},
         {"startup", 30002, 'e', '-', false},
@@ -126,6 +131,10 @@ TEST(Enabling, RulesFollowThePageState)
         {"closing", 30017, 'd', '-', false},
         {"closing", 30231, 'd', '-', false},
         {"closing", 5022, 'd', '-', false},
+        // While Go is lit the page waits for Go: F5 is not offered beside it.
+        {"goLit", 30045, 'd', '-', false},
+        {"goLit", 30046, 'e', '-', false},
+        {"compared", 34207, 'e', '-', true},
     };
     for (const stCase& c : cases) {
         const stEnableAnswer a = DecideEnabling(c.m_nId, State(c.m_pState));

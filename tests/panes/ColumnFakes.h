@@ -66,6 +66,7 @@ struct FakeColumnPage : wxPanel, ItdxColumnPage {
     int GetTitleText() override { return ++titles; }
     void EnableGoButton(bool enable) override { goButton.push_back(enable); }
     void EnableGoButton2(bool enable) override { goButton2.push_back(enable); }
+    void ShowHeldPath(int) override {}
     void CommitAddressBar() override { commits.push_back(m_nActiveAddressBar); }
     void OnPathSelected1() override { selected.push_back(1); }
     void OnPathSelected2() override { selected.push_back(2); }

@@ -536,14 +536,16 @@ public:
     }
 
     // Every region of the source; bBom is set when UTF-8 text starts with a mark.
-    tdxOutcome Run(tdxByteSource& src, uint64_t nSize, uint8_t& bBom)
+    tdxOutcome Run(tdxByteSource& src, uint64_t nSize, uint8_t& bBom, tdxProgress& progress)
     {
         tdxOutcome nResult = tdxOk;
         if (nSize) {
             bool bFirst = true, bLast = false;
             const uint8_t* p = nullptr;
             int rc;
+            uint64_t nRead = 0;
             while ((rc = src.Next(p, m_pEnd, bLast)) == 1) {
+                nRead += uint64_t(m_pEnd - p);
                 // A mark at the first byte of UTF-8 text is the file's encoding, not its text.
                 if (bFirst && m_bDirect && m_pEnd - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
                     bBom = 1;
@@ -554,6 +556,8 @@ public:
                     nResult = tdxStopped;
                     break;
                 }
+                // The step's figure follows the bytes read (the progress posts whole percents).
+                progress.Update(nRead);
             }
             if (rc < 0)
                 nResult = tdxStopped;
@@ -860,7 +864,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     if (nFileNumber == 1 || nFileNumber == 2) {
         wxString strPath(pSession->GetPath(nFileNumber));
         if ((m_pOwner->GetCompareMode() == 3 || m_bThreeWay) && !strPath.empty())
-            strStep = _("Converting file _(") + strPath + _(" into UTF-8 format.");
+            strStep = _("Converting file ") + strPath + _(" into UTF-8 format.");
     }
     tdxProgress progress(m_pOwner);
     uint64_t nTotal = nSize;
@@ -913,7 +917,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
         ld.Finish();
         return tdxStopped;
     }
-    tdxOutcome nResult = loop.Run(src, nSize, m_aSlot[f].m_nBom);
+    tdxOutcome nResult = loop.Run(src, nSize, m_aSlot[f].m_nBom, progress);
     // A file with no text at all (empty, or nothing but a byte-order mark) is one empty
     // line.
     if (nResult == tdxOk && ld.GetLineCount() == 0 && !ld.Emit(nullptr, 0, 0, false, false))

@@ -485,7 +485,7 @@ int CText3ModeResultWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, ui
     tdxProgress progress(m_pOwner);
     const bool stepShown = mode == 3 || m_bThreeWay;
     if (stepShown) {
-        wxString text = _("Converting file _(");
+        wxString text = _("Converting file ");
         text << wxString(pPath) << _(" from UTF-8 format.");
         progress.Start(uint64_t(std::max(m_aSlot[f].m_nLineCount, 0)), text,
                        m_pOwner->m_nProgressHiding.load() == 0 ? 1u : 0u);
