@@ -19,6 +19,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dcsvg.h>
 #include <wx/menu.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
@@ -160,6 +163,30 @@ public:
             }
         }
         g_list_free(windows);
+        // The program's own dialogs are the toolkit's windows, not its message windows.
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (!dialog || !dialog->IsModal() || !dialog->IsShown())
+                continue;
+            stShown& shown = m_seenDialogs[dialog];
+            if (shown.ticks++ == 0) {
+                wxString text;
+                Texts(dialog, text);
+                m_told.push_back(dialog->GetTitle() + ": " + text);
+            }
+            if (!shown.answered && dialog->IsActive()) {
+                shown.answered = true;
+                tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+            } else if (shown.ticks > kPatience) {
+                dialog->EndModal(wxID_OK);
+            }
+        }
+        for (auto it = m_seenDialogs.begin(); it != m_seenDialogs.end();) {
+            bool alive = false;
+            for (wxWindow* top : wxTopLevelWindows)
+                alive = alive || (top == it->first && it->first->IsModal());
+            it = alive ? std::next(it) : m_seenDialogs.erase(it);
+        }
         // Windows gone are forgotten (GTK may reuse the address).
         for (auto it = m_seen.begin(); it != m_seen.end();) {
             GList* now = gtk_window_list_toplevels();
@@ -192,8 +219,19 @@ private:
         int ticks = 0;
         bool answered = false;
     };
+    static void Texts(wxWindow* window, wxString& text)
+    {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text << (text.empty() ? "" : " ") << label->GetLabel();
+            else if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                text << (text.empty() ? "" : " ") << field->GetValue();
+            Texts(child, text);
+        }
+    }
     std::vector<wxString>& m_told;
     std::map<GtkWidget*, stShown> m_seen;
+    std::map<wxDialog*, stShown> m_seenDialogs;
     bool m_busy = false;
 };
 
@@ -1164,8 +1202,13 @@ void TruthWalker::CheckTold()
         for (const wxString& text : told)
             // The question about a box's missing path is worded without it: it is the box's.
             named += text.Contains(path) || text.Contains(path.AfterLast('/')) || text.StartsWith("Cannot open file.");
-        if (named == 0)
-            Fault("nothing told of \"" + path.utf8_string() + "\", which cannot be read");
+        if (named == 0) {
+            std::string said;
+            for (const wxString& text : told)
+                said += " \"" + text.utf8_string() + "\"";
+            Fault("nothing told of \"" + path.utf8_string() + "\", which cannot be read" +
+                  (said.empty() ? std::string() : "; told:" + said));
+        }
         else if (named > 1)
             Fault("\"" + path.utf8_string() + "\" told " + std::to_string(named) + " times in one step");
     }
@@ -1204,6 +1247,8 @@ int TruthWalker::Run(int steps, bool goOn)
 {
     int clean = steps;
     MakeFiles();
+    // Every failure is told, as the program is installed.
+    tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist = true;
     m_main->Bind(wxEVT_MENU_OPEN, [seen = m_seen](wxMenuEvent& event) {
         ++seen->menuOpen;
         event.Skip();
