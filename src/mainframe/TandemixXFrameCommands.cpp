@@ -199,7 +199,8 @@ void TandemixXFrame::OnViewFilter(wxCommandEvent& event)
 {
     tdMDIChildFrame* page = GetActiveComparePage();
     CTextModes* view = page ? page->GetMainView() : nullptr;
-    if (!view || !page->GetSessionRecord())
+    // The rows are the running compare's until it ends: the menu offers no filter then.
+    if (!view || !page->GetSessionRecord() || page->IsBusy())
         return;
     const int item = event.GetId() - ID_VIEW_ALL + 1;
     CheckViewItem(item);

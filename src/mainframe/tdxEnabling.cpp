@@ -161,7 +161,7 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
         return Enable(false);
     }
     if (Between(id, ID_VIEW_ALL, ID_VIEW_MATCHING)) {
-        const bool on = text && !s.m_bClosing && s.m_bResultsValid && s.m_aPathSet[1] &&
+        const bool on = text && !s.m_bClosing && !s.m_bBusy && s.m_bResultsValid && s.m_aPathSet[1] &&
                         (s.m_aPathSet[0] || s.m_aPathSet[2]);
         return EnableCheck(on, on && s.m_nViewFilter == id - ID_VIEW_ALL);
     }

@@ -75,8 +75,9 @@ TEST_F(CommandsTest, NextAndPreviousDifferenceAndTheViewFilter)
     Menu(30018);
     EXPECT_EQ(Diff(), first);
 
-    Menu(30033); // Differences
+    Menu(30033); // Differences, compared again
     EXPECT_EQ(page->m_nViewFilter, 1);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsBusy(); }, 60000));
     ASSERT_NE(Item(30033), nullptr);
     EXPECT_TRUE(Item(30033)->IsChecked());
     EXPECT_FALSE(Item(30032)->IsChecked());

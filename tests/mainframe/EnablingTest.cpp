@@ -118,6 +118,7 @@ TEST(Enabling, RulesFollowThePageState)
         {"busy", 30231, 'e', '-', false},
         {"busy", 30022, 'd', '-', false},
         {"busy", 30045, 'd', '-', false},
+        {"busy", 30032, 'd', 'n', false}, // the rows are the running compare's
         {"busy", 30238, 'd', '-', false},
         {"busy", 5022, 'd', '-', false},
         // The differences view stops stepping and ticks its item.

@@ -4,15 +4,23 @@
 #include "MainWindowFixture.h"
 
 #include "app/tdxCommandIds.h"
+#include "app/tdxUiHooks.h"
+#include "dialogs/tdxDialogs.h"
 #include "document/tdxPageModals.h"
 #include "engine/EngineHost.h"
+#include "engine/tdxMessages.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxColumnHost.h"
+#include "panes/TDScrollBar.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
+#include "engine/CMainTextWrapper.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/tooltip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -225,19 +233,20 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
              tdxtest::PressKeys("ctrl+alt+f");
          },
          {}, false, false, "", "Nothing"},
-        {"Open First, then nothing", a,
+        {"Open First", a,
          [&](PageTruth& t) {
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
-             tdxtest::PressKeys("ctrl+l"); // the chosen file waits for Go in an empty pane
+             tdxtest::PressKeys("ctrl+l"); // the chosen file is compared with the other at once
          },
-         {}, false, false, "", "Nothing"},
+         {}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   2 : 4 Line(s) diff", "Different"},
         {"Open First of a file gone, its path removed from the history", a,
          [&](PageTruth& t) {
              std::filesystem::remove(c);
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::PressKeys("ctrl+l");
          },
-         {"Do you wish to remove this filepath from the history?"}, false, false, "", "Nothing"},
+         {"Do you wish to remove this filepath from the history?"}, false, true,
+         "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing"},
         {"Stop during a long compare", a,
          [&](PageTruth& t) {
              std::string one, two;
@@ -271,9 +280,11 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
                                  oddFirst ? wxString("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff") : pairCounts));
         ASSERT_TRUE(tdxtest::Activate(m_main));
         const wxColour different = IconColour(m_main->GetStatusBar());
+        std::vector<int32_t> rowsWhileAsked;
         modals.whileAsked = [&] {
             tdxtest::WaitIdle(300);
             countsWhileAsked.push_back(StatusText(3));
+            rowsWhileAsked.push_back(Pane(1)->GetItemCount() + Pane(2)->GetItemCount());
         };
         test.act(*this);
         ASSERT_TRUE(Idle());
@@ -301,9 +312,19 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         EXPECT_EQ(seen.counts, test.counts);
         for (const wxString& counts : countsWhileAsked)
             EXPECT_EQ(counts, "") << "no counts of a compare no longer shown while the user is told";
+        for (int32_t rows : rowsWhileAsked)
+            EXPECT_EQ(rows, 0) << "no rows of a compare no longer shown while the user is told";
+        // An empty pane keeps no thumb of a text it no longer shows.
+        for (int pane = 1; pane <= 2; ++pane) {
+            if (!(pane == 1 ? test.rows1 : test.rows2)) {
+                const TDScrollBar* bar = Page()->m_aPaneBar[pane - 1];
+                EXPECT_LE(bar->GetRange(), std::max(1, bar->GetThumbSize())) << "pane " << pane << ": nothing to scroll";
+            }
+        }
         EXPECT_EQ(seen.verdict, test.verdict);
         EXPECT_EQ(seen.iconOfDifferent, test.verdict == "Different");
         EXPECT_EQ(StatusText(0).find("_("), wxString::npos) << StatusText(0).utf8_string();
+        EXPECT_EQ(StatusText(1).find("_("), wxString::npos) << StatusText(1).utf8_string();
     }
 }
 
@@ -376,4 +397,414 @@ TEST_F(PageTruth, AnEarlyEndShowsEachPathAsTheBoxNowHoldsIt)
     ASSERT_EQ(modals.told.size(), 1u);
     EXPECT_EQ(box->GetValue(), wxString::FromUTF8(odd));
     EXPECT_EQ(box->GetPath(), wxString::FromUTF8(odd));
+}
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string NameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace
+
+class PageWalk : public PageTruth {
+public:
+    tdxComboBox* Box(int pane) const { return Page()->GetPaneHeader(pane)->GetPathBox(); }
+    // The texts a file pane draws, row by row, as its paint reads them (filler rows hold none).
+    std::vector<std::string> PaneLines(int pane) const
+    {
+        std::vector<std::string> lines;
+        CTextModes* view = Page() ? Page()->GetMainView() : nullptr;
+        CMainTextWrapper* facade = view ? view->GetFacade() : nullptr;
+        tdSessionDetails* session = Page() ? Page()->GetSessionRecord() : nullptr;
+        if (!facade || !session || Page()->IsBusy() || !facade->IsViewBuilt() || !session->IsFilePresent(pane))
+            return lines;
+        const uint8_t slot = pane == 1 ? 0 : 1;
+        for (int32_t row = 0; row < Pane(pane)->GetItemCount(); ++row) {
+            const int32_t modelRow = view->MapDisplayLine(slot, row, pane, 0);
+            const char* text = facade->GetLineText(slot, modelRow + 1, false);
+            const uint32_t length = facade->GetLineLength(slot, modelRow + 1, false);
+            if (!text || length == 0)
+                continue;
+            std::string line(text, length);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // Each pane shows nothing or the lines of the file its box names, and the tab names the
+    // boxes' files.
+    ::testing::AssertionResult PanesShowTheirBoxes() const
+    {
+        for (int pane = 1; pane <= 2; ++pane) {
+            const std::string named = Box(pane)->GetPath().utf8_string();
+            const std::vector<std::string> shown = PaneLines(pane);
+            if (!shown.empty() && (named.empty() || shown != LinesOf(ReadFile(named))))
+                return ::testing::AssertionFailure() << "pane " << pane << " shows another file than " << named;
+            if (!named.empty() && Page()->GetTitle().find(wxString::FromUTF8(NameOf(named))) == wxString::npos)
+                return ::testing::AssertionFailure() << "the tab " << Page()->GetTitle().utf8_string() << " does not name "
+                                                     << named;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // A path typed over the box's text, as a user does.
+    void TypePath(int pane, const std::string& path)
+    {
+        ASSERT_TRUE(tdxtest::FocusOn(Box(pane)));
+        tdxtest::PressKeys("ctrl+a");
+        tdxtest::TypeText(wxString::FromUTF8(path));
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return Box(pane)->GetValue() == wxString::FromUTF8(path); }));
+    }
+    // Whether the menu shows a command enabled once it is opened (the toolkit brings a
+    // menu's items up to date as it opens).
+    bool MenuShowsEnabled(const std::string& menuKey, int id)
+    {
+        tdxtest::PressKeys(menuKey);
+        tdxtest::WaitIdle(200);
+        wxMenuItem* item = m_main->GetMenuBar()->FindItem(id);
+        const bool enabled = item && item->IsEnabled();
+        tdxtest::PressKeys("Escape");
+        tdxtest::WaitIdle(100);
+        return enabled;
+    }
+    bool GoLit() const { return Page()->GetGoButton() && Page()->GetGoButton()->IsEnabled(); }
+    // F5 pressed in pane 1, and the compare it may start over.
+    void PressF5()
+    {
+        ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+        tdxtest::PressKeys("F5");
+        ASSERT_TRUE(Idle());
+    }
+    // The two files every case starts from.
+    void WritePair(std::string& a, std::string& b)
+    {
+        a = m_dir.write("a.txt", "one\ntwo\nthree\n");
+        b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    }
+    // The panes' own messages are collected with the page's (ToldModals answers both).
+    ~PageWalk() override { tdxSetEngineMessages(nullptr); }
+    void SetUpWindow()
+    {
+        tdxSetEngineMessages(&tdxPageMessages());
+        tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+        ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    }
+};
+
+// A path put into a box is read when it is compared, also when its file carries the time of
+// the file it replaces (a copy made with its times, or one written in the same millisecond).
+TEST_F(PageWalk, ANewPathIsReadWhateverTimeItsFileCarries)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const auto timedAs = [&](const char* name, const std::string& text, const std::string& model) {
+        const std::string path = m_dir.write(name, text);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(model));
+        return path;
+    };
+    struct Case {
+        const char* name;
+        int pane;
+        std::string path;
+        const char* keys; // null: a click on Go
+        wxString verdict;
+    };
+    const std::vector<Case> cases = {
+        {"another file in box 2, Ctrl+F5", 2, timedAs("c.txt", "one\nzwei\nthree\n", b), "ctrl+F5", "Different"},
+        {"a copy of file 1 in box 2, Go", 2, timedAs("d.txt", "one\ntwo\nthree\n", b), nullptr, "Match"},
+        {"a copy of file 2 in box 1, Ctrl+F5", 1, timedAs("e.txt", "one\n2\nthree\nfour\n", a), "ctrl+F5", "Match"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        TypePath(test.pane, test.path);
+        if (test.keys)
+            tdxtest::PressKeys(test.keys);
+        else
+            tdxtest::Click(Page()->GetGoButton());
+        const std::vector<std::string> expected = LinesOf(ReadFile(test.path));
+        const auto shown = [&] { return !Page()->IsBusy() && PaneLines(test.pane) == expected && Verdict() == test.verdict; };
+        EXPECT_TRUE(tdxtest::WaitFor(shown, 60000)) << Verdict().utf8_string();
+        EXPECT_TRUE(PanesShowTheirBoxes());
+        // F5 reads the same two files again.
+        PressF5();
+        EXPECT_TRUE(tdxtest::WaitFor(shown, 60000)) << Verdict().utf8_string();
+        EXPECT_TRUE(PanesShowTheirBoxes());
+    }
+}
+
+// F5 is shown enabled exactly when it compares again; while Go is lit (a box edited, an
+// ignore option changed, a compare ended early) it is shown disabled and does nothing.
+TEST_F(PageWalk, F5IsShownEnabledExactlyWhenItCompares)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string c = m_dir.write("c.txt", "alpha\n");
+    struct Case {
+        const char* name;
+        std::function<void(PageWalk&)> act;
+        bool f5; // F5 shown enabled
+    };
+    const std::vector<Case> cases = {
+        {"a compare shown", [](PageWalk&) {}, true},
+        {"a box edited", [&](PageWalk& t) { t.TypePath(2, c); }, false},
+        {"an ignore option ticked",
+         [&](PageWalk& t) {
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("alt+o");
+             tdxtest::WaitIdle(300);
+             tdxtest::PressKeys("g"); // I&gnore Case
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return m_main->GetMenuBar()->FindItem(ID_OPTIONS_FILE_IGNORE_CASE)->IsChecked(); }));
+         },
+         false},
+        {"a file that could not be read, put back",
+         [&](PageWalk& t) {
+             ToldModals modals;
+             std::filesystem::remove(b);
+             std::filesystem::create_directory(b);
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty() && !t.Page()->IsBusy(); }, 60000));
+             std::filesystem::remove(b);
+             WriteFile(b, "one\n2\nthree\nfour\n");
+         },
+         true}, // the folder left its pane: F5 compares the file that stays
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteFile(b, "one\n2\nthree\nfour\n");
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        ASSERT_TRUE(tdxtest::Activate(m_main));
+        test.act(*this);
+        ASSERT_TRUE(Idle());
+        const std::vector<std::string> before = PaneLines(1);
+        const bool shown = MenuShowsEnabled("alt+v", ID_VIEW_REFRESH);
+        EXPECT_EQ(shown, test.f5);
+        EXPECT_FALSE(shown && GoLit()) << "F5 is not offered beside a lit Go";
+        // Whatever F5 would read is new on disk.
+        WriteFile(a, "one\ntwo\nthree\nfive\n");
+        PressF5();
+        if (shown)
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return PaneLines(1) == LinesOf(ReadFile(a)); }, 60000)) << "F5 compared";
+        else
+            EXPECT_EQ(PaneLines(1), before) << "F5 did nothing";
+        WriteFile(a, "one\ntwo\nthree\n");
+        if (m_main->GetMenuBar()->FindItem(ID_OPTIONS_FILE_IGNORE_CASE)->IsChecked()) {
+            wxCommandEvent untick(wxEVT_MENU, ID_OPTIONS_FILE_IGNORE_CASE);
+            m_main->GetMenuBar()->FindItem(ID_OPTIONS_FILE_IGNORE_CASE)->Check(false);
+            m_main->ProcessWindowEvent(untick);
+        }
+    }
+}
+
+// A path that is refused (a missing file, a folder, typed with Enter, pasted or compared with
+// Go) is told once, and the box and the tab go back to the file the pane holds, which F5
+// then compares.
+TEST_F(PageWalk, ARefusedPathGivesTheBoxBackToThePanesFile)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string missing = m_dir.path() + "/nope.txt";
+    const std::string folder = m_dir.path() + "/folder";
+    std::filesystem::create_directory(folder);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<void(PageWalk&)> act;
+        wxString told;
+    };
+    const std::vector<Case> cases = {
+        {"a missing file, Enter", missing, [](PageWalk&) { tdxtest::PressKeys("Return"); }, "Cannot open file"},
+        {"a folder, Enter", folder, [](PageWalk&) { tdxtest::PressKeys("Return"); }, "Its not a valid file."},
+        {"a folder, Go", folder, [](PageWalk& t) { tdxtest::Click(t.Page()->GetGoButton()); }, "Its not a valid file."},
+        {"a folder pasted", folder,
+         [&](PageWalk& t) {
+             if (wxTheClipboard->Open()) {
+                 wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(folder)));
+                 wxTheClipboard->Close();
+             }
+             tdxtest::PressKeys("ctrl+a");
+             tdxtest::PressKeys("ctrl+v");
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return !t.GoLit() && t.Box(1)->GetPath() == wxString::FromUTF8(a); }));
+         },
+         "Its not a valid file."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        ToldModals modals;
+        tdxapp::SetFileErrorHandler([&](wxWindow*, int, const wxString& path) {
+            modals.told.push_back("Cannot open file: " + path);
+            return wxID_OK;
+        });
+        if (test.name != std::string("a folder pasted"))
+            TypePath(1, test.path);
+        else
+            ASSERT_TRUE(tdxtest::FocusOn(Box(1)));
+        test.act(*this);
+        ASSERT_TRUE(Idle());
+        tdxapp::SetFileErrorHandler(&tdxdlg::ShowFileError);
+        const std::vector<wxString> told = modals.told;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(test.told), wxString::npos) << told[0].utf8_string();
+        EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(a));
+        EXPECT_FALSE(GoLit());
+        EXPECT_TRUE(PanesShowTheirBoxes());
+        EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(a)));
+        PressF5();
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return PaneLines(1) == LinesOf(ReadFile(a)); }, 60000));
+        EXPECT_TRUE(PanesShowTheirBoxes());
+    }
+}
+
+// A pane whose file is known shows it, whichever way the file came: typed with Enter into the
+// empty page, chosen with Open Second beside a shown file, or left after the other's Close.
+TEST_F(PageWalk, AFileNamedAnyWayIsShownInItsPane)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string c = m_dir.write("c.txt", "alpha\nbeta\n");
+    struct Case {
+        const char* name;
+        bool compareFirst;
+        std::function<void(PageWalk&)> act;
+        std::string shown1; // the file each pane shows, empty for none
+        std::string shown2;
+    };
+    const std::vector<Case> cases = {
+        {"typed into the empty page, Enter", false,
+         [&](PageWalk& t) {
+             t.TypePath(1, a);
+             tdxtest::PressKeys("Return");
+         },
+         a, ""},
+        {"Open Second beside a shown file", true,
+         [&](PageWalk& t) {
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("ctrl+o");
+         },
+         a, c},
+        {"typed into box 2 beside a shown file, Enter", true,
+         [&](PageWalk& t) {
+             t.TypePath(2, c);
+             tdxtest::PressKeys("Return");
+         },
+         a, c},
+        {"left after the other's Close", true,
+         [&](PageWalk& t) { tdxtest::Click(t.HeaderBar(1), tdxtest::ToolPoint(t.HeaderBar(1), ID_CLOSE_TOOL)); }, "",
+         b},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ToldModals modals;
+        modals.openAnswer = wxString::FromUTF8(c);
+        if (test.compareFirst) {
+            ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        } else {
+            ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+            tdxtest::PressKeys("ctrl+alt+f");
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return Box(1)->GetValue().empty() && Box(2)->GetValue().empty(); }));
+        }
+        test.act(*this);
+        const auto lines = [](const std::string& path) {
+            return path.empty() ? std::vector<std::string>() : LinesOf(ReadFile(path));
+        };
+        EXPECT_TRUE(tdxtest::WaitFor(
+            [&] { return !Page()->IsBusy() && PaneLines(1) == lines(test.shown1) && PaneLines(2) == lines(test.shown2); },
+            60000));
+        ASSERT_TRUE(Idle());
+        tdxtest::RunTool({"xdotool", "mousemove", "0", "0"});
+        tdxtest::WaitIdle(300);
+        EXPECT_EQ(PaneShowsText(Pane(1)), !test.shown1.empty());
+        EXPECT_EQ(PaneShowsText(Pane(2)), !test.shown2.empty());
+        EXPECT_TRUE(PanesShowTheirBoxes());
+        EXPECT_TRUE(modals.told.empty()) << modals.told[0].utf8_string();
+        EXPECT_FALSE(GoLit()) << "nothing waits for Go";
+    }
+}
+
+// Looking at a path changes nothing: a click into a shortened box shows the whole path for
+// editing without lighting Go or retitling the page; a new path compared with Go is what the
+// box's tooltip names.
+TEST_F(PageWalk, AClickIntoABoxChangesNothingAndTheTooltipFollowsThePath)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(800, 700))); // the boxes shorten the paths
+    const std::string folder = m_dir.path() + "/a-folder-whose-name-makes-the-path-long-enough-to-shorten";
+    std::filesystem::create_directory(folder);
+    const std::string a = folder + "/a.txt";
+    const std::string b = folder + "/b.txt";
+    const std::string c = folder + "/c.txt";
+    WriteFile(a, "one\ntwo\nthree\n");
+    WriteFile(b, "one\n2\nthree\nfour\n");
+    WriteFile(c, "alpha\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    ASSERT_NE(Box(1)->GetValue().find("(...)/"), wxString::npos) << "shortened at 800 px";
+    const wxString title = Page()->GetTitle();
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    tdxtest::Click(Box(1), wxPoint(20, Box(1)->GetSize().y / 2));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return Box(1)->GetValue() == wxString::FromUTF8(a); }));
+    tdxtest::WaitIdle(200);
+    EXPECT_FALSE(GoLit());
+    EXPECT_EQ(Page()->GetTitle(), title);
+    ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+    tdxtest::WaitIdle(200);
+    EXPECT_FALSE(GoLit()) << "nor when the box lets the focus go";
+    EXPECT_EQ(Page()->GetTitle(), title);
+
+    TypePath(2, c);
+    tdxtest::PressKeys("ctrl+F5");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !Page()->IsBusy() && PaneLines(2) == LinesOf(ReadFile(c)); }, 60000));
+    ASSERT_NE(Box(2)->GetToolTip(), nullptr);
+    EXPECT_EQ(Box(2)->GetToolTip()->GetTip(), wxString::FromUTF8(c));
+    EXPECT_TRUE(PanesShowTheirBoxes());
+}
+
+// Once the last page has closed, nothing of its compare stays on the status bar, and what
+// needs a page is not offered.
+TEST_F(PageWalk, AfterTheLastPageNothingOfItStaysOrIsOffered)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    const wxColour different = IconColour(m_main->GetStatusBar());
+    ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+    tdxtest::PressKeys("ctrl+F4");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return m_main->GetActiveComparePage() == nullptr; }));
+    tdxtest::WaitIdle(300);
+    for (int field = 0; field < 5; ++field)
+        EXPECT_EQ(StatusText(field), "") << field;
+    EXPECT_NE(IconColour(m_main->GetStatusBar()), different);
+    EXPECT_FALSE(MenuShowsEnabled("alt+f", ORV_FTP_OPEN)) << "Open Remote File needs a page";
 }
