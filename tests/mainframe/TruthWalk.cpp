@@ -588,6 +588,7 @@ private:
     std::vector<std::string> m_steps;
     std::vector<std::string> m_faults;
     std::string m_first;
+    int m_faultySteps = 0;
     Answers m_answers;
     DialogWatch m_dialogs{m_answers.told};
     StderrTap m_stderr;
@@ -1320,14 +1321,16 @@ int TruthWalker::Run(int steps, bool goOn)
                           m_faults.front().substr(0, m_faults.front().find('\n'));
             Report(step);
             clean = std::min(clean, step - 1);
+            ++m_faultySteps;
             if (!goOn)
                 break;
             m_faults.clear();
         }
     }
-    std::printf("truth walk, seed %u: %d of %d steps ran clean; checked: %d panes showing lines, %d status counts, "
-                "%d commands shown enabled, %d things told or to be told\n",
-                m_seed, clean, steps, m_checked.panes, m_checked.counts, m_checked.commands, m_checked.told);
+    std::printf("truth walk, seed %u: %d of %d steps ran clean (%d with a fault); checked: %d panes showing lines, "
+                "%d status counts, %d commands shown enabled, %d things told or to be told\n",
+                m_seed, clean, steps, m_faultySteps, m_checked.panes, m_checked.counts, m_checked.commands,
+                m_checked.told);
     std::fflush(stdout);
     return clean;
 }

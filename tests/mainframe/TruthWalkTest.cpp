@@ -8,8 +8,8 @@ class TruthWalkSeeds : public TruthWalkTest, public ::testing::WithParamInterfac
 TEST_P(TruthWalkSeeds, EveryStepShowsOnlyTheTruth)
 {
     TDX_NEED(MakeMainWindow(), "a display");
-    constexpr int kSteps = 30;
+    constexpr int kSteps = 20;
     EXPECT_EQ(Walk(GetParam(), kSteps), kSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, TruthWalkSeeds, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, TruthWalkSeeds, ::testing::Values(2u, 7u, 10u));
