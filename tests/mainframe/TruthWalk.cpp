@@ -866,6 +866,11 @@ std::string TruthWalker::Step()
         const wxString path = wxString::FromUTF8(m_files[Below(static_cast<int>(m_files.size()))].path);
         said = std::string("File > ") + (pane == 1 ? "Open First" : "Open Second") + ", the dialog given " +
                fs::path(path.utf8_string()).filename().string();
+        // The open dialog offers only files that are there.
+        if (StateOf(path.utf8_string()) != OnDisk::kFile) {
+            said += " (not there, not offered)";
+            break;
+        }
         if (!ShownEnabled(pane == 1 ? ID_FILE_OPEN_FIRST : ID_FILE_OPEN_SECOND)) {
             said += " (shown disabled, not chosen)";
             break;
