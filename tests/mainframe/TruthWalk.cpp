@@ -1203,11 +1203,22 @@ void TruthWalker::CheckTold()
         if (!names)
             Fault("told without naming the file: \"" + text.utf8_string() + "\"");
     }
+    // Whether a text names a path itself, not a file inside it.
+    const auto names = [](const wxString& text, const wxString& path) {
+        for (size_t at = text.find(path); at != wxString::npos; at = text.find(path, at + 1))
+            if (at + path.size() >= text.size() || text[at + path.size()] != '/')
+                return true;
+        return false;
+    };
     for (const wxString& path : m_mustName) {
         int named = 0;
-        for (const wxString& text : told)
+        int failures = 0;
+        for (const wxString& text : told) {
             // The question about a box's missing path is worded without it: it is the box's.
-            named += text.Contains(path) || text.Contains(path.AfterLast('/')) || text.StartsWith("Cannot open file.");
+            const bool about = names(text, path) || names(text, path.AfterLast('/')) || text.StartsWith("Cannot open file.");
+            named += about;
+            failures += about && !text.Contains("?");
+        }
         if (named == 0) {
             std::string said;
             for (const wxString& text : told)
@@ -1215,8 +1226,8 @@ void TruthWalker::CheckTold()
             Fault("nothing told of \"" + path.utf8_string() + "\", which cannot be read" +
                   (said.empty() ? std::string() : "; told:" + said));
         }
-        else if (named > 1)
-            Fault("\"" + path.utf8_string() + "\" told " + std::to_string(named) + " times in one step");
+        else if (failures > 1)
+            Fault("\"" + path.utf8_string() + "\" told " + std::to_string(failures) + " times in one step");
     }
     m_checked.told += static_cast<int>(told.size() + m_mustName.size());
     if (m_done && !m_done())
