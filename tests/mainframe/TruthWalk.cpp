@@ -1,0 +1,1360 @@
+#include "TruthWalk.h"
+
+#include "app/tdxCommandIds.h"
+#include "document/tdxPageModals.h"
+#include "engine/CMainTextWrapper.h"
+#include "engine/EngineHost.h"
+#include "engine/EngineHostFake.h"
+#include "engine/bytes/tdxCompareThread.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/CTextFormatDetector.h"
+#include "engine/model/tdxResult.h"
+#include "panes/CListCtrlText3Ex.h"
+#include "panes/tdxColumnHost.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
+#include "support/XDisplay.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/clipbrd.h>
+#include <wx/dcsvg.h>
+#include <wx/menu.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+
+#include <gtk/gtk.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How a walk file is written on disk.
+enum class Coding { kAscii, kUtf8, kLatin1, kUtf16 };
+
+// The pane encodings (the encoding menu's codes) that read a file of a coding as its text.
+std::vector<int> FaithfulCodes(Coding coding)
+{
+    switch (coding) {
+    case Coding::kAscii: return {0, 2};
+    case Coding::kUtf8: return {2};
+    case Coding::kLatin1: return {0};
+    case Coding::kUtf16: return {1};
+    }
+    return {};
+}
+
+// One version of a file: its lines as the user reads them and its bytes.
+struct Version {
+    std::vector<wxString> lines;
+    std::string bytes;
+};
+
+std::string Encode(const std::vector<wxString>& lines, Coding coding, bool crlf)
+{
+    std::string out;
+    if (coding == Coding::kUtf16)
+        out += "\xFF\xFE";
+    for (const wxString& line : lines) {
+        const wxString text = line + (crlf ? "\r\n" : "\n");
+        switch (coding) {
+        case Coding::kAscii:
+        case Coding::kUtf8: out += text.utf8_string(); break;
+        case Coding::kLatin1:
+            for (wxUniChar c : text)
+                out += static_cast<char>(c.GetValue() & 0xFF);
+            break;
+        case Coding::kUtf16:
+            for (wxUniChar c : text) {
+                out += static_cast<char>(c.GetValue() & 0xFF);
+                out += static_cast<char>((c.GetValue() >> 8) & 0xFF);
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+// A file of the walk: its name, coding and every version it was ever written with.
+struct WalkFile {
+    std::string name;
+    Coding coding = Coding::kAscii;
+    bool crlf = false;
+    std::vector<Version> versions;
+    std::string path;
+};
+
+enum class OnDisk { kFile, kGone, kFolder, kUnreadable };
+
+// Answers the page's modal windows at once and keeps what they said.
+class Answers : public ItdxPageModals {
+public:
+    Answers() { tdxSetPageModals(this); }
+    ~Answers() override { tdxSetPageModals(nullptr); }
+    int Message(wxWindow*, const wxString& text, const wxString&, long style) override
+    {
+        told.push_back(text);
+        return (style & wxYES_NO) ? wxYES : wxOK;
+    }
+    int FileError(wxWindow*, int kind, const wxString& path) override
+    {
+        told.push_back(wxString::Format("file error %d: %s", kind, path));
+        return wxID_OK;
+    }
+    bool OpenFile(wxWindow*, int, const wxString&, wxString& chosen) override
+    {
+        chosen = openAnswer;
+        return !chosen.empty();
+    }
+    std::vector<wxString> told;
+    wxString openAnswer;
+};
+
+// Every modal message window the program shows of its own (not through the page's seam):
+// what it says is kept, and it is answered as a user does, with Return; one that stays is
+// answered by the toolkit's response after a while.
+class DialogWatch : public wxTimer {
+public:
+    explicit DialogWatch(std::vector<wxString>& told) : m_told(told) { Start(kEveryMs); }
+    ~DialogWatch() override { Stop(); }
+    void Notify() override
+    {
+        if (m_busy)
+            return;
+        m_busy = true;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* node = windows; node; node = node->next) {
+            GtkWidget* window = GTK_WIDGET(node->data);
+            if (!GTK_IS_DIALOG(window) || !gtk_widget_get_visible(window) || !gtk_window_get_modal(GTK_WINDOW(window)))
+                continue;
+            stShown& shown = m_seen[window];
+            if (shown.ticks++ == 0) {
+                wxString text;
+                Labels(window, text);
+                const char* title = gtk_window_get_title(GTK_WINDOW(window));
+                m_told.push_back(wxString::FromUTF8(title ? title : "") + ": " + text);
+            }
+            // Return only once the window has the keyboard: before, it would reach the main window.
+            if (!shown.answered && gtk_window_is_active(GTK_WINDOW(window))) {
+                shown.answered = true;
+                tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+            } else if (shown.ticks > kPatience) {
+                gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+            }
+        }
+        g_list_free(windows);
+        // The program's own dialogs are the toolkit's windows, not its message windows.
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (!dialog || !dialog->IsModal() || !dialog->IsShown())
+                continue;
+            stShown& shown = m_seenDialogs[dialog];
+            if (shown.ticks++ == 0) {
+                wxString text;
+                Texts(dialog, text);
+                m_told.push_back(dialog->GetTitle() + ": " + text);
+            }
+            if (!shown.answered && dialog->IsActive()) {
+                shown.answered = true;
+                tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+            } else if (shown.ticks > kPatience) {
+                dialog->EndModal(wxID_OK);
+            }
+        }
+        for (auto it = m_seenDialogs.begin(); it != m_seenDialogs.end();) {
+            bool alive = false;
+            for (wxWindow* top : wxTopLevelWindows)
+                alive = alive || (top == it->first && it->first->IsModal());
+            it = alive ? std::next(it) : m_seenDialogs.erase(it);
+        }
+        // Windows gone are forgotten (GTK may reuse the address).
+        for (auto it = m_seen.begin(); it != m_seen.end();) {
+            GList* now = gtk_window_list_toplevels();
+            const bool alive = g_list_find(now, it->first) && gtk_widget_get_visible(it->first);
+            g_list_free(now);
+            it = alive ? std::next(it) : m_seen.erase(it);
+        }
+        m_busy = false;
+    }
+
+private:
+    static constexpr int kEveryMs = 250;
+    static constexpr int kPatience = 12;
+    static void Labels(GtkWidget* widget, wxString& text)
+    {
+        if (GTK_IS_LABEL(widget)) {
+            const char* label = gtk_label_get_text(GTK_LABEL(widget));
+            if (label && *label)
+                text << (text.empty() ? "" : " ") << wxString::FromUTF8(label);
+            return;
+        }
+        if (GTK_IS_CONTAINER(widget)) {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+            for (GList* child = children; child; child = child->next)
+                Labels(GTK_WIDGET(child->data), text);
+            g_list_free(children);
+        }
+    }
+    struct stShown {
+        int ticks = 0;
+        bool answered = false;
+    };
+    static void Texts(wxWindow* window, wxString& text)
+    {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text << (text.empty() ? "" : " ") << label->GetLabel();
+            else if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                text << (text.empty() ? "" : " ") << field->GetValue();
+            Texts(child, text);
+        }
+    }
+    std::vector<wxString>& m_told;
+    std::map<GtkWidget*, stShown> m_seen;
+    std::map<wxDialog*, stShown> m_seenDialogs;
+    bool m_busy = false;
+};
+
+// Everything the process writes to stderr from now on, passed on and kept, so that each
+// step's lines are read after it.
+class StderrTap {
+public:
+    StderrTap()
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        std::fflush(stderr);
+        m_onward = fcntl(2, F_DUPFD_CLOEXEC, 3);
+        m_write = fds[1];
+        dup2(m_write, 2);
+        m_reader = std::thread([this, fd = fds[0]] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                (void)!write(m_onward, buffer, static_cast<size_t>(n));
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_text.append(buffer, static_cast<size_t>(n));
+            }
+            close(fd);
+        });
+    }
+    ~StderrTap()
+    {
+        if (!m_reader.joinable())
+            return;
+        std::fflush(stderr);
+        dup2(m_onward, 2);
+        close(m_write);
+        m_reader.join();
+        close(m_onward);
+    }
+    // What came since the last call. A line still being written stays for the next one.
+    std::string Take()
+    {
+        std::fflush(stderr);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t end = m_text.rfind('\n');
+        if (end == std::string::npos)
+            return {};
+        std::string taken = m_text.substr(0, end + 1);
+        m_text.erase(0, end + 1);
+        return taken;
+    }
+
+private:
+    int m_onward = -1;
+    int m_write = -1;
+    std::thread m_reader;
+    std::mutex m_mutex;
+    std::string m_text;
+};
+
+// A stderr line no step may cause.
+bool IsForbiddenLine(const std::string& line)
+{
+    return tdxtest::IsToolkitWarning(line) || line.find("CRITICAL") != std::string::npos ||
+           line.find("pixman") != std::string::npos || line.find("Debug:") != std::string::npos ||
+           line.find("ssert") != std::string::npos;
+}
+
+// One row as a file pane's paint drew it: the line number and the line's text.
+struct PaintedRow {
+    int number = 0;
+    wxString text;
+    bool hasText = false;
+};
+
+wxString XmlText(const std::string& raw)
+{
+    std::string out;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '&') {
+            out += raw[i];
+            continue;
+        }
+        static const std::pair<const char*, char> entities[] = {
+            {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        bool done = false;
+        for (const auto& [name, c] : entities)
+            if (raw.compare(i, std::strlen(name), name) == 0) {
+                out += c;
+                i += std::strlen(name) - 1;
+                done = true;
+                break;
+            }
+        if (!done)
+            out += raw[i];
+    }
+    return wxString::FromUTF8(out);
+}
+
+// What a file pane's paint draws, read from a vector picture of it: the texts the renderer
+// draws, row by row. A row's texts are its number (leftmost), its marker and its line text
+// (at the text column, the rightmost place any row uses).
+std::vector<PaintedRow> PaintedRows(CListCtrlText3Ex* pane, const std::string& picture)
+{
+    std::vector<PaintedRow> rows;
+    if (!pane)
+        return rows;
+    const wxSize size = pane->GetClientSize();
+    {
+        wxSVGFileDC dc(picture, std::max(size.x, 1), std::max(size.y, 1));
+        pane->PaintTo(dc);
+    }
+    std::ifstream in(picture);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string svg = all.str();
+    static const std::regex kText(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>([^<]*)</text>)re");
+    struct Drawn {
+        double x;
+        double y;
+        wxString text;
+    };
+    std::vector<Drawn> drawn;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText); it != std::sregex_iterator(); ++it)
+        drawn.push_back({std::stod((*it)[1]), std::stod((*it)[2]), XmlText((*it)[3])});
+    double textColumn = -1e9;
+    double numberColumn = 1e9;
+    for (const Drawn& d : drawn) {
+        textColumn = std::max(textColumn, d.x);
+        numberColumn = std::min(numberColumn, d.x);
+    }
+    std::map<long, PaintedRow> byRow;
+    for (const Drawn& d : drawn) {
+        PaintedRow& row = byRow[std::lround(d.y)];
+        long number = 0;
+        if (d.x == numberColumn && d.x != textColumn && d.text.ToLong(&number))
+            row.number = static_cast<int>(number);
+        else if (d.x == textColumn) {
+            row.text = d.text;
+            row.hasText = true;
+        }
+    }
+    for (auto& [y, row] : byRow)
+        rows.push_back(row);
+    return rows;
+}
+
+// Counts as the status bar words them, from a hunk list.
+struct Counts {
+    int blocks = 0;
+    int lines1 = 0;
+    int lines2 = 0;
+    wxString Text() const
+    {
+        return wxString::Format("Pair [ 1 - 2 ] - %d Block(s) diff   %d : %d Line(s) diff", blocks, lines1, lines2);
+    }
+};
+
+// The engine run headless on two files under ignore options, as a compare page runs it.
+bool EngineCounts(const std::string& one, const std::string& two, const stIgnoreOptions& ignore, Counts& counts,
+                  wxString& why)
+{
+    // An application of its own, so that no progress text of this compare reaches the window.
+    tdxEngineApp& installed = tdxGetEngineApp();
+    tdxEngineApp quiet;
+    tdxSetEngineApp(&quiet);
+    struct Restore {
+        tdxEngineApp& app;
+        ~Restore() { tdxSetEngineApp(&app); }
+    } restore{installed};
+    tdxtest::HostPage owner(3, 1);
+    tdxSessionCore& session = owner.m_session;
+    session.m_ignore = ignore;
+    const wxString w1 = wxString::FromUTF8(one), w2 = wxString::FromUTF8(two);
+    std::wcsncpy(session.m_aPath[0], w1.wc_str(), TDX_PATH_CHARS - 1);
+    std::wcsncpy(session.m_aPath[1], w2.wc_str(), TDX_PATH_CHARS - 1);
+    tdxGetEngineApp().SetStopFlag(session.m_nJobId, false);
+    CMainTextWrapper facade(&owner);
+    if (!facade.HasModel())
+        facade.CreateModel(0, 0);
+    facade.SetOptions(0, 0, 0);
+    CTextFile file1(&owner, 1, w1.wc_str()), file2(&owner, 2, w2.wc_str());
+    CTextFile* files[2] = {&file1, &file2};
+    for (int k = 0; k < 2; ++k) {
+        if (!files[k]->MapWholeFile(nullptr)) {
+            why = "cannot map " + wxString(session.m_aPath[k]);
+            return false;
+        }
+        CTextFormatDetector detector;
+        files[k]->SetFormat(detector.DetectFile(files[k]));
+        if (facade.IsFileDirty(static_cast<uint8_t>(k)) && facade.LoadFile(static_cast<uint8_t>(k), files[k]) != 0) {
+            why = "cannot load " + wxString(session.m_aPath[k]) + ": " + files[k]->GetLastError();
+            return false;
+        }
+        session.m_aFilePresent[k] = 1;
+    }
+    tdxResult list(&owner);
+    int code = 0;
+    if (!facade.CompareFiles(0, 1, &list, &code, nullptr)) {
+        why = "the engine's compare failed";
+        return false;
+    }
+    counts = {};
+    for (stDiffHunk* h = list.GetFirstRecord(false); h; h = h->m_pNext) {
+        if (IsIgnoredHunkKind(h->m_nKind))
+            continue;
+        const char k = static_cast<char>(h->m_nKind);
+        ++counts.blocks;
+        if (k == 'c' || k == 'd')
+            counts.lines1 += h->m_nLast1 + 1 - h->m_nFirst1;
+        if (k == 'c' || k == 'a')
+            counts.lines2 += h->m_nLast2 + 1 - h->m_nFirst2;
+    }
+    return true;
+}
+
+// GNU diff's normal output counted the same way; false when diff cannot run.
+bool DiffCounts(const std::string& one, const std::string& two, Counts& counts)
+{
+    const tdxtest::ToolRun run = tdxtest::RunTool({"diff", one, two});
+    if (run.m_status != 0 && run.m_status != 1)
+        return false;
+    counts = {};
+    static const std::regex kHead(R"(^(\d+)(?:,(\d+))?([acd])(\d+)(?:,(\d+))?$)");
+    std::istringstream lines(run.m_output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, kHead))
+            continue;
+        const int a1 = std::stoi(m[1]), a2 = m[2].matched ? std::stoi(m[2]) : a1;
+        const int b1 = std::stoi(m[4]), b2 = m[5].matched ? std::stoi(m[5]) : b1;
+        const char k = m[3].str()[0];
+        ++counts.blocks;
+        if (k != 'a')
+            counts.lines1 += a2 - a1 + 1;
+        if (k != 'd')
+            counts.lines2 += b2 - b1 + 1;
+    }
+    return true;
+}
+
+const int kIgnoreIds[4] = {ID_OPTIONS_FILE_IGNORE_BLANK_LINES, ID_OPTIONS_FILE_IGNORE_WHITESPACE,
+                           ID_OPTIONS_FILE_IGNORE_CASE, ID_OPTIONS_IGNORE_LINE_TERMINATORS};
+const char* const kIgnoreNames[4] = {"Ignore Blank Lines", "Ignore Whitespace", "Ignore Case",
+                                     "Ignore Line Terminators"};
+
+} // namespace
+
+// The walk itself: the files, the window's widgets, the steps and the checks.
+class TruthWalker {
+public:
+    TruthWalker(TandemixXFrame* main, const std::string& root, uint32_t seed)
+        : m_main(main), m_root(root + "/walk"), m_seed(seed), m_random(seed)
+    {
+    }
+
+    // The steps that ran clean before the first fault. Going on past faults, each is told and
+    // the walk goes on.
+    int Run(int steps, bool goOn);
+    // The first fault and the step that found it, on one line ("" while none).
+    const std::string& FirstFault() const { return m_first; }
+
+private:
+    // Widgets.
+    tdMDIChildFrame* Page() const { return m_main->GetActiveComparePage(); }
+    CTextModes* View() const { return Page() ? Page()->GetMainView() : nullptr; }
+    CListCtrlText3Ex* Pane(int pane) const { return View() ? View()->m_pFilePane[pane - 1] : nullptr; }
+    tdxComboBox* Box(int pane) const
+    {
+        return Page() && Page()->GetPaneHeader(pane) ? Page()->GetPaneHeader(pane)->GetPathBox() : nullptr;
+    }
+    wxToolBar* HeaderBar(int pane) const
+    {
+        return Page() && Page()->GetPaneHeader(pane) ? Page()->GetPaneHeader(pane)->GetToolBar() : nullptr;
+    }
+    wxString StatusText(int field) const
+    {
+        wxStatusBar* bar = m_main->GetStatusBar();
+        return bar && field < bar->GetFieldsCount() ? bar->GetStatusText(field) : wxString();
+    }
+    // What a menu that opened now would show of a command.
+    bool ShownEnabled(int id)
+    {
+        wxMenuBar* bar = m_main->GetMenuBar();
+        if (!bar || !bar->FindItem(id))
+            return false;
+        bar->UpdateMenus();
+        return bar->IsEnabled(id);
+    }
+    bool ShownTicked(int id)
+    {
+        wxMenuBar* bar = m_main->GetMenuBar();
+        wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+        if (!item || !item->IsCheckable())
+            return false;
+        bar->UpdateMenus();
+        return item->IsChecked();
+    }
+
+    // Files.
+    void MakeFiles();
+    WalkFile* FileAt(const wxString& path)
+    {
+        for (WalkFile& file : m_files)
+            if (wxString::FromUTF8(file.path) == path)
+                return &file;
+        return nullptr;
+    }
+    OnDisk StateOf(const std::string& path) const
+    {
+        std::error_code error;
+        if (fs::is_directory(path, error))
+            return OnDisk::kFolder;
+        if (!fs::exists(path, error))
+            return OnDisk::kGone;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return OnDisk::kUnreadable;
+        ::close(fd);
+        return OnDisk::kFile;
+    }
+    void WriteVersion(WalkFile& file, std::vector<wxString> lines, bool keepTime);
+
+    // Steps.
+    std::string Step();
+    std::string OutsideStep();
+    bool Settle();
+    void TypeIntoBox(int pane, const wxString& text, bool paste);
+    bool ChooseFromMenu(int id, std::string& said);
+    void FocusPane();
+
+    // Checks; each adds its faults to m_faults.
+    void CheckPanes();
+    void CheckNames();
+    void CheckCounts();
+    void CheckTold();
+    void CheckStderr();
+    void Fault(const std::string& what) { m_faults.push_back(what); }
+    void Report(int step);
+
+    template <class T>
+    T Pick(const std::vector<T>& from)
+    {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(m_random)];
+    }
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    TandemixXFrame* m_main;
+    std::string m_root;
+    uint32_t m_seed;
+    std::mt19937 m_random;
+    std::vector<WalkFile> m_files;
+    std::string m_start;
+    std::vector<std::string> m_steps;
+    std::vector<std::string> m_faults;
+    std::string m_first;
+    int m_faultySteps = 0;
+    Answers m_answers;
+    DialogWatch m_dialogs{m_answers.told};
+    StderrTap m_stderr;
+    size_t m_toldBefore = 0;
+    int m_finishedBefore = 0;     // ... before the step
+    bool m_compareCurrent = false; // a compare ended and nothing changed since
+    stIgnoreOptions m_ignoreAtCompare;
+    // The step's own expectations of what must be told and done.
+    std::vector<wxString> m_mustName;
+    std::string m_mustDo;
+    std::function<bool()> m_done;
+    // Which version index each pane shows (-1 nothing), from the last pane check.
+    int m_shown[2] = {-1, -1};
+    WalkFile* m_shownFile[2] = {nullptr, nullptr};
+    // Counted by handlers of the window, which outlive the walk.
+    struct Seen {
+        int menuOpen = 0;
+        int menuClosed = 0;
+        int dropDowns = 0;
+        int finished = 0;
+    };
+    std::shared_ptr<Seen> m_seen = std::make_shared<Seen>();
+    // How often each check found something to check, for the walk's last line.
+    struct Checked {
+        int panes = 0;
+        int counts = 0;
+        int commands = 0;
+        int told = 0;
+    } m_checked;
+    // The result icon's pixels as each verdict showed them first.
+    std::map<std::string, std::string> m_icons;
+};
+
+void TruthWalker::MakeFiles()
+{
+    fs::create_directories(m_root);
+    const auto file = [&](const char* name, Coding coding, bool crlf, std::vector<wxString> lines) {
+        WalkFile f;
+        f.name = name;
+        f.coding = coding;
+        f.crlf = crlf;
+        f.path = m_root + "/" + name;
+        m_files.push_back(f);
+        WriteVersion(m_files.back(), std::move(lines), false);
+    };
+    file("a.txt", Coding::kAscii, false, {"file a", "one", "two", "three", "four", "five"});
+    file("b.txt", Coding::kAscii, false, {"file b", "one", "2", "three", "four", "five", "six"});
+    file("c.txt", Coding::kAscii, false, {"file c", "one", "two", "3", "four"});
+    // A copy of a.txt written in the same instant, and c.txt given b.txt's time.
+    file("d.txt", Coding::kAscii, false, m_files[0].versions[0].lines);
+    file("e.txt", Coding::kAscii, true, {"File A", "ONE", "", "two ", "  three", "four", "", "five"});
+    file("u8.txt", Coding::kUtf8, false, {"file u8", wxString::FromUTF8("caf\xc3\xa9"), "one", "two"});
+    file("lat1.txt", Coding::kLatin1, false, {"file lat1", wxString::FromUTF8("caf\xc3\xa9"), "one", "2"});
+    file("u16.txt", Coding::kUtf16, false, {"file u16", "one", wxString::FromUTF8("zwei \xc3\xbc"), "three"});
+    const auto sameTime = [](const std::string& from, const std::string& to) {
+        std::error_code error;
+        fs::last_write_time(to, fs::last_write_time(from, error), error);
+    };
+    sameTime(m_files[0].path, m_files[3].path);
+    sameTime(m_files[1].path, m_files[2].path);
+}
+
+void TruthWalker::WriteVersion(WalkFile& file, std::vector<wxString> lines, bool keepTime)
+{
+    std::error_code error;
+    const auto time = fs::last_write_time(file.path, error);
+    const bool hadTime = !error;
+    if (fs::is_directory(file.path, error))
+        fs::remove_all(file.path, error);
+    Version version{lines, Encode(lines, file.coding, file.crlf)};
+    {
+        // In place, as an editor that rewrites a file does.
+        std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
+        out << version.bytes;
+    }
+    if (keepTime && hadTime)
+        fs::last_write_time(file.path, time, error);
+    file.versions.push_back(std::move(version));
+}
+
+bool TruthWalker::Settle()
+{
+    // Idle twice over with no compare running: a compare may post another step.
+    for (int round = 0; round < 2; ++round) {
+        if (!tdxtest::WaitFor([&] { return !Page() || !Page()->IsBusy(); }, 120000))
+            return false;
+        tdxtest::WaitIdle(150, 20000);
+    }
+    return !Page() || !Page()->IsBusy();
+}
+
+void TruthWalker::FocusPane()
+{
+    if (Pane(1))
+        tdxtest::FocusOn(Pane(1));
+}
+
+void TruthWalker::TypeIntoBox(int pane, const wxString& text, bool paste)
+{
+    tdxComboBox* box = Box(pane);
+    if (!box)
+        return;
+    tdxtest::FocusOn(box);
+    if (paste) {
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(text));
+            wxTheClipboard->Close();
+        }
+        tdxtest::PressKeys("ctrl+a ctrl+v");
+        return;
+    }
+    tdxtest::PressKeys("ctrl+a BackSpace");
+    tdxtest::TypeText(text);
+    tdxtest::PressKeys("Return");
+}
+
+// A command of the menu bar chosen as a user does with the keyboard: Alt and the menu's
+// letter, then the item's letter. False when the item cannot be reached so.
+bool TruthWalker::ChooseFromMenu(int id, std::string& said)
+{
+    wxMenuBar* bar = m_main->GetMenuBar();
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = bar ? bar->FindItem(id, &menu) : nullptr;
+    if (!item || !menu)
+        return false;
+    int top = -1;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (bar->GetMenu(i) == menu)
+            top = static_cast<int>(i);
+    const auto letterOf = [](const wxString& label) -> wxUniChar {
+        const size_t at = label.find('&');
+        return at != wxString::npos && at + 1 < label.size() ? wxUniChar(wxTolower(label[at + 1])) : wxUniChar(0);
+    };
+    const wxUniChar menuLetter = top >= 0 ? letterOf(bar->GetMenuLabel(top)) : wxUniChar(0);
+    const wxUniChar itemLetter = letterOf(item->GetItemLabel());
+    int same = 0;
+    for (wxMenuItem* other : menu->GetMenuItems())
+        if (!other->IsSeparator() && letterOf(other->GetItemLabel()) == itemLetter)
+            ++same;
+    if (menuLetter == 0 || itemLetter == 0 || same != 1) {
+        said += " (no unique letter in its menu)";
+        return false;
+    }
+    const int opened = m_seen->menuOpen;
+    const int closed = m_seen->menuClosed;
+    tdxtest::PressKeys(std::string("alt+") + static_cast<char>(menuLetter.GetValue()));
+    if (!tdxtest::WaitFor([&] { return m_seen->menuOpen > opened; }, 10000)) {
+        said += " (the menu did not open)";
+        return false;
+    }
+    tdxtest::WaitIdle(50);
+    tdxtest::PressKeys(std::string(1, static_cast<char>(itemLetter.GetValue())));
+    if (!tdxtest::WaitFor([&] { return m_seen->menuClosed > closed; }, 5000)) {
+        tdxtest::PressKeys("Escape Escape");
+        tdxtest::WaitFor([&] { return m_seen->menuClosed > closed; }, 5000);
+    }
+    return true;
+}
+
+std::string TruthWalker::OutsideStep()
+{
+    WalkFile& file = m_files[Below(static_cast<int>(m_files.size()))];
+    std::error_code error;
+    const OnDisk state = StateOf(file.path);
+    std::vector<wxString> lines = file.versions.back().lines;
+    const int kind = Below(7);
+    m_compareCurrent = false;
+    if (state != OnDisk::kFile || kind == 6) {
+        // Put back: the first version, with a new time.
+        fs::permissions(file.path, fs::perms::owner_read | fs::perms::owner_write, error);
+        if (state == OnDisk::kFolder)
+            fs::remove_all(file.path, error);
+        WriteVersion(file, file.versions.front().lines, false);
+        return "outside: " + file.name + " put back";
+    }
+    switch (kind) {
+    case 0:
+    case 1: {
+        // Same size, other letters: a line's case turned.
+        const size_t at = 1 + Below(static_cast<int>(lines.size()) - 1);
+        wxString& line = lines[at];
+        line = line == line.Upper() ? line.Lower() : line.Upper();
+        if (line == file.versions.back().lines[at])
+            line = line.empty() ? wxString("x") : wxString("X") + line.Mid(1);
+        WriteVersion(file, lines, kind == 0);
+        return "outside: " + file.name + (kind == 0 ? " rewritten keeping its time" : " rewritten with a new time");
+    }
+    case 2:
+        lines.push_back(wxString::Format("grown %zu", file.versions.size()));
+        WriteVersion(file, lines, false);
+        return "outside: " + file.name + " grown";
+    case 3:
+        fs::remove(file.path, error);
+        return "outside: " + file.name + " deleted";
+    case 4:
+        fs::remove(file.path, error);
+        fs::create_directory(file.path, error);
+        return "outside: " + file.name + " replaced by a folder";
+    default:
+        fs::permissions(file.path, fs::perms::none, error);
+        return "outside: " + file.name + " made unreadable";
+    }
+}
+
+std::string TruthWalker::Step()
+{
+    m_mustName.clear();
+    m_mustDo.clear();
+    m_done = nullptr;
+    const int pane = 1 + Below(2);
+    const auto anyPath = [&]() -> wxString {
+        // Mostly a walk file; now and then a name that is none, or the walk's folder.
+        const int k = Below(20);
+        if (k >= 2)
+            return wxString::FromUTF8(m_files[Below(static_cast<int>(m_files.size()))].path);
+        return wxString::FromUTF8(k == 0 ? m_root + "/nope.txt" : m_root);
+    };
+    const auto needNamed = [&](const wxString& path) {
+        if (StateOf(path.utf8_string()) != OnDisk::kFile)
+            m_mustName.push_back(path);
+    };
+    const auto compares = [&](const char* what) {
+        wxBitmapButton* go = Page() ? Page()->GetGoButton() : nullptr;
+        m_mustDo = std::string(what) + " shown enabled compares" + (go && go->IsEnabled() ? " (Go is lit)" : "");
+        for (int p = 1; p <= 2; ++p)
+            if (Box(p) && !Box(p)->GetPath().empty())
+                needNamed(Box(p)->GetPath());
+        m_done = [this] { return m_seen->finished > m_finishedBefore || m_answers.told.size() > m_toldBefore; };
+    };
+    const int weights[] = {14, 5, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 2, 11};
+    int total = 0;
+    for (int w : weights)
+        total += w;
+    int roll = Below(total);
+    int kind = 0;
+    while (roll >= weights[kind])
+        roll -= weights[kind++];
+    std::string said;
+    switch (kind) {
+    case 0:
+    case 1: {
+        const wxString path = anyPath();
+        said = (kind == 0 ? "type into box " : "paste into box ") + std::to_string(pane) + ": " +
+               fs::path(path.utf8_string()).filename().string() + (kind == 0 ? " and Enter" : "");
+        needNamed(path);
+        TypeIntoBox(pane, path, kind == 1);
+        break;
+    }
+    case 2: {
+        said = "Go button";
+        wxBitmapButton* go = Page() ? Page()->GetGoButton() : nullptr;
+        if (go && go->IsEnabled() && go->IsShownOnScreen()) {
+            compares("Go");
+            tdxtest::Click(go);
+        } else {
+            said += " (not lit, not clicked)";
+        }
+        break;
+    }
+    case 3:
+        said = "Ctrl+F5";
+        if (ShownEnabled(ID_VIEW_GO))
+            compares("Ctrl+F5");
+        FocusPane();
+        tdxtest::PressKeys("ctrl+F5");
+        break;
+    case 4:
+        said = "F5";
+        if (ShownEnabled(ID_VIEW_REFRESH))
+            compares("F5");
+        FocusPane();
+        tdxtest::PressKeys("F5");
+        break;
+    case 5: {
+        const wxString path = wxString::FromUTF8(m_files[Below(static_cast<int>(m_files.size()))].path);
+        said = std::string("File > ") + (pane == 1 ? "Open First" : "Open Second") + ", the dialog given " +
+               fs::path(path.utf8_string()).filename().string();
+        // The open dialog offers only files that are there.
+        if (StateOf(path.utf8_string()) != OnDisk::kFile) {
+            said += " (not there, not offered)";
+            break;
+        }
+        if (!ShownEnabled(pane == 1 ? ID_FILE_OPEN_FIRST : ID_FILE_OPEN_SECOND)) {
+            said += " (shown disabled, not chosen)";
+            break;
+        }
+        m_answers.openAnswer = path;
+        m_mustDo = said + ": the box names the chosen file";
+        m_done = [this, pane, path] { return Box(pane) && Box(pane)->GetPath() == path; };
+        FocusPane();
+        tdxtest::PressKeys(pane == 1 ? "ctrl+l" : "ctrl+o");
+        break;
+    }
+    case 6: {
+        tdxComboBox* box = Box(pane);
+        said = "history pick in box " + std::to_string(pane);
+        if (!box || box->GetCount() < 2) {
+            said += " (no history, nothing picked)";
+            break;
+        }
+        tdxtest::FocusOn(box);
+        const int drops = m_seen->dropDowns;
+        tdxtest::PressKeys("alt+Down");
+        if (!tdxtest::WaitFor([&] { return m_seen->dropDowns > drops; }, 10000)) {
+            said += " (the list did not open)";
+            break;
+        }
+        tdxtest::WaitIdle(50);
+        const int steps = 1 + Below(static_cast<int>(box->GetCount()) - 1);
+        std::string keys;
+        for (int i = 0; i < steps; ++i)
+            keys += "Down ";
+        tdxtest::PressKeys(keys + "Return");
+        break;
+    }
+    case 7: {
+        said = "Close tool of pane " + std::to_string(pane);
+        wxToolBar* bar = HeaderBar(pane);
+        const wxPoint at = bar ? tdxtest::ToolPoint(bar, ID_CLOSE_TOOL) : wxDefaultPosition;
+        if (!bar || at == wxDefaultPosition || !bar->GetToolEnabled(ID_CLOSE_TOOL)) {
+            said += " (not shown enabled, not clicked)";
+            break;
+        }
+        m_mustDo = said + " empties the pane";
+        m_done = [this, pane] { return !Pane(pane) || PaintedRows(Pane(pane), m_root + "/../pane.svg").empty(); };
+        tdxtest::Click(bar, at);
+        break;
+    }
+    case 8:
+        said = "Close All Files (Ctrl+Alt+F)";
+        if (ShownEnabled(ID_FILE_CLOSE_ALL_FILES)) {
+            m_mustDo = said + " empties both panes";
+            m_done = [this] {
+                for (int p = 1; p <= 2; ++p)
+                    if (Pane(p) && !PaintedRows(Pane(p), m_root + "/../pane.svg").empty())
+                        return false;
+                return true;
+            };
+        }
+        FocusPane();
+        tdxtest::PressKeys("ctrl+alt+f");
+        break;
+    case 9: {
+        const int option = Below(4);
+        const int id = kIgnoreIds[option];
+        said = std::string("Options > ") + kIgnoreNames[option];
+        if (!ShownEnabled(id)) {
+            said += " (shown disabled, not chosen)";
+            break;
+        }
+        const bool ticked = ShownTicked(id);
+        FocusPane();
+        if (!ChooseFromMenu(id, said))
+            break;
+        m_compareCurrent = false;
+        m_mustDo = said + (ticked ? " unticks it" : " ticks it");
+        m_done = [this, id, ticked] { return ShownTicked(id) != ticked; };
+        break;
+    }
+    case 10: {
+        said = "encoding tool of pane " + std::to_string(pane);
+        wxToolBar* bar = HeaderBar(pane);
+        WalkFile* file = Box(pane) ? FileAt(Box(pane)->GetPath()) : nullptr;
+        const wxPoint at = bar ? tdxtest::ToolPoint(bar, ID_ENCODING_TOOL_BASE + pane) : wxDefaultPosition;
+        if (!file || !bar || at == wxDefaultPosition || !bar->GetToolEnabled(ID_ENCODING_TOOL_BASE + pane)) {
+            said += " (not shown enabled or no file, not used)";
+            break;
+        }
+        const int code = Pick(FaithfulCodes(file->coding));
+        static const char* const kNames[] = {"Ansi", "Unicode", "UTF-8"};
+        said += std::string(": ") + kNames[code];
+        if (StateOf(file->path) != OnDisk::kFile)
+            m_mustName.push_back(wxString::FromUTF8(file->path));
+        std::string keys;
+        for (int i = 0; i <= code; ++i)
+            keys += "Down ";
+        tdxtest::ClickThenKeys(bar, at, keys + "Return");
+        break;
+    }
+    case 11: {
+        const bool all = Below(2) == 0;
+        const int id = all ? ID_VIEW_ALL : ID_VIEW_DIFFERENCES;
+        said = all ? "View > All" : "View > Just Differences (Ctrl+D)";
+        if (!ShownEnabled(id)) {
+            said += " (shown disabled, not chosen)";
+            break;
+        }
+        m_mustDo = said + " ticks it";
+        m_done = [this, id] { return ShownTicked(id); };
+        FocusPane();
+        if (all) {
+            if (!ChooseFromMenu(id, said)) {
+                m_mustDo.clear();
+                m_done = nullptr;
+            }
+        } else {
+            tdxtest::PressKeys("ctrl+d");
+        }
+        break;
+    }
+    case 12: {
+        const bool next = Below(2) == 0;
+        const int id = next ? ID_EDIT_NEXT_DIFFERENCE : ID_EDIT_PREVIOUS_DIFFERENCE;
+        said = next ? "F3" : "F4";
+        CNavigation* nav = View() ? View()->GetNavigation() : nullptr;
+        if (ShownEnabled(id) && nav) {
+            const int32_t a = nav->GetDiffStartA(1), b = nav->GetDiffStartB(1);
+            m_mustDo = said + " shown enabled moves to another difference";
+            m_done = [this, a, b] {
+                CNavigation* now = View() ? View()->GetNavigation() : nullptr;
+                return now && (now->GetDiffStartA(1) != a || now->GetDiffStartB(1) != b);
+            };
+        }
+        FocusPane();
+        tdxtest::PressKeys(next ? "F3" : "F4");
+        break;
+    }
+    case 13: {
+        const wxSize size(900 + Below(600), 760 + Below(300));
+        said = "resize to " + std::to_string(size.x) + "x" + std::to_string(size.y);
+        tdxtest::ResizeTop(m_main, size);
+        break;
+    }
+    default:
+        said = OutsideStep();
+        break;
+    }
+    return said;
+}
+
+void TruthWalker::CheckPanes()
+{
+    for (int pane = 1; pane <= 2; ++pane) {
+        m_shown[pane - 1] = -1;
+        m_shownFile[pane - 1] = nullptr;
+        CListCtrlText3Ex* list = Pane(pane);
+        if (!list)
+            continue;
+        const std::vector<PaintedRow> rows = PaintedRows(list, m_root + "/../pane.svg");
+        std::vector<const PaintedRow*> lines;
+        for (const PaintedRow& row : rows)
+            if (row.number > 0)
+                lines.push_back(&row);
+        const bool pixels = [&] {
+            const wxImage shot = tdxtest::Capture(list);
+            int dark = 0;
+            for (int y = 0; shot.IsOk() && y < shot.GetHeight(); ++y)
+                for (int x = 0; x < shot.GetWidth(); ++x)
+                    if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 110)
+                        ++dark;
+            return dark > 4;
+        }();
+        const std::string name = "pane " + std::to_string(pane);
+        if (rows.empty()) {
+            if (pixels && list->IsShownOnScreen())
+                Fault(name + " paints no text, yet its pixels show some");
+            continue;
+        }
+        if (list->IsShownOnScreen() && !pixels)
+            Fault(name + " paints text that is not on screen");
+        const wxString boxPath = Box(pane) ? Box(pane)->GetPath() : wxString();
+        WalkFile* file = FileAt(boxPath);
+        std::string shownText;
+        for (const PaintedRow* row : lines)
+            shownText += "\n    " + std::to_string(row->number) + " " + row->text.utf8_string();
+        if (!file) {
+            Fault(name + " shows lines while its box names " +
+                  (boxPath.empty() ? std::string("nothing") : "\"" + boxPath.utf8_string() + "\"") + ":" + shownText);
+            continue;
+        }
+        // The versions whose lines the rows are; the latest one counts.
+        const bool whole = list->GetItemCount() <= list->GetVisibleRowCount() && Page()->m_nViewFilter == VIEW_ALL;
+        int match = -1;
+        for (int v = static_cast<int>(file->versions.size()) - 1; v >= 0 && match < 0; --v) {
+            // Every walk file ends in a line end, which the panes show as a last, empty line.
+            std::vector<wxString> want = file->versions[v].lines;
+            want.push_back(wxString());
+            bool same = !lines.empty() || want.empty();
+            std::set<int> seen;
+            for (const PaintedRow* row : lines) {
+                seen.insert(row->number);
+                if (row->number > static_cast<int>(want.size()) || want[row->number - 1] != row->text)
+                    same = false;
+            }
+            if (same && whole && seen.size() != want.size())
+                same = false;
+            if (same)
+                match = v;
+        }
+        if (match < 0) {
+            // Whose lines they are, to say so.
+            std::string whose;
+            for (WalkFile& other : m_files)
+                for (const Version& version : other.versions)
+                    if (&other != file && !lines.empty() && lines[0]->number == 1 && !version.lines.empty() &&
+                        version.lines[0] == lines[0]->text)
+                        whose = " (the lines of " + other.name + ")";
+            Fault(name + " shows lines that " + file->name + " never held" + whose + ":" + shownText);
+            continue;
+        }
+        ++m_checked.panes;
+        m_shown[pane - 1] = match;
+        m_shownFile[pane - 1] = file;
+    }
+}
+
+void TruthWalker::CheckNames()
+{
+    tdMDIChildFrame* page = Page();
+    if (!page)
+        return;
+    wxString joined;
+    for (int pane = 1; pane <= 2; ++pane) {
+        const wxString path = Box(pane) ? Box(pane)->GetPath() : wxString();
+        const wxString name = path.AfterLast('/');
+        if (!name.empty())
+            joined << (joined.empty() ? "" : "|") << name;
+    }
+    const wxString title = joined.empty() ? wxString("Text Compare") : joined;
+    if (page->GetTitle() != title)
+        Fault("the tab reads \"" + page->GetTitle().utf8_string() + "\" while the boxes name \"" + title.utf8_string() +
+              "\"");
+    tdSessionDetails* session = page->GetSessionRecord();
+    for (int pane = 1; pane <= 2; ++pane) {
+        tdxComboBox* box = Box(pane);
+        if (!box || !session)
+            continue;
+        const wxString path = box->GetPath();
+        const wxString shown = box->GetValue();
+        if (shown != path && !(shown.Contains("(...)") && path.EndsWith(shown.AfterLast('/'))))
+            Fault("box " + std::to_string(pane) + " shows \"" + shown.utf8_string() + "\" for the path \"" +
+                  path.utf8_string() + "\"");
+        const wxString loaded(session->GetPath(pane));
+        if (m_shown[pane - 1] >= 0 && (!session->IsFilePresent(pane) || loaded != path))
+            Fault("pane " + std::to_string(pane) + " shows " + m_shownFile[pane - 1]->name + " but the page has \"" +
+                  loaded.utf8_string() + "\" " + (session->IsFilePresent(pane) ? "loaded" : "not loaded"));
+    }
+}
+
+void TruthWalker::CheckCounts()
+{
+    tdMDIChildFrame* page = Page();
+    if (!page || !m_compareCurrent || m_shown[0] < 0 || m_shown[1] < 0)
+        return;
+    const wxString counts = StatusText(3);
+    const wxString verdict = StatusText(4);
+    ++m_checked.counts;
+    // The versions shown, each in a file of its own, compared afresh.
+    std::string paths[2];
+    for (int pane = 0; pane < 2; ++pane) {
+        paths[pane] = m_root + "/../fresh" + std::to_string(pane + 1) + ".txt";
+        std::ofstream(paths[pane], std::ios::binary | std::ios::trunc) << m_shownFile[pane]->versions[m_shown[pane]].bytes;
+    }
+    const stIgnoreOptions& ignore = m_ignoreAtCompare;
+    Counts engine;
+    wxString why;
+    if (!EngineCounts(paths[0], paths[1], ignore, engine, why)) {
+        Fault("the headless compare failed: " + why.utf8_string());
+        return;
+    }
+    const std::string pair = m_shownFile[0]->name + " and " + m_shownFile[1]->name;
+    if (counts != engine.Text())
+        Fault("the status counts read \"" + counts.utf8_string() + "\", a fresh compare of " + pair + " gives \"" +
+              engine.Text().utf8_string() + "\"");
+    const bool plain = !ignore.m_nBlankLines && !ignore.m_nWhiteSpace && !ignore.m_nCase && !ignore.m_nLineEnds;
+    // diff compares bytes: only where equal lines are equal bytes.
+    const Coding one = m_shownFile[0]->coding, two = m_shownFile[1]->coding;
+    const bool eightBit = (one == Coding::kLatin1 || two == Coding::kLatin1) && (one == Coding::kUtf8 || two == Coding::kUtf8);
+    const bool bytesAlike = one != Coding::kUtf16 && two != Coding::kUtf16 && !eightBit &&
+                            m_shownFile[0]->crlf == m_shownFile[1]->crlf;
+    Counts diff;
+    if (plain && bytesAlike && DiffCounts(paths[0], paths[1], diff) && diff.Text() != engine.Text())
+        Fault("diff gives \"" + diff.Text().utf8_string() + "\" for " + pair + ", the engine \"" +
+              engine.Text().utf8_string() + "\"");
+    const wxString want = engine.blocks ? "Different" : "Match";
+    if (verdict != want)
+        Fault("the verdict reads \"" + verdict.utf8_string() + "\" for " + pair + ", expected \"" + want.utf8_string() +
+              "\"");
+    // The result icon: one picture for each verdict, the same each time and not another's.
+    wxStatusBar* bar = m_main->GetStatusBar();
+    wxWindow* icon = nullptr;
+    for (wxWindow* child : bar->GetChildren())
+        icon = child;
+    const wxImage shot = icon && icon->IsShownOnScreen() ? tdxtest::Capture(icon) : wxImage();
+    if (!shot.IsOk())
+        return;
+    const std::string pixels(reinterpret_cast<const char*>(shot.GetData()),
+                             static_cast<size_t>(shot.GetWidth()) * shot.GetHeight() * 3);
+    const std::string other = engine.blocks ? "Match" : "Different";
+    auto [kept, first] = m_icons.emplace(want.utf8_string(), pixels);
+    if (!first && kept->second != pixels)
+        Fault("the result icon of \"" + want.utf8_string() + "\" is not the one it showed before");
+    if (auto found = m_icons.find(other); found != m_icons.end() && found->second == pixels)
+        Fault("the result icon of \"" + want.utf8_string() + "\" is the one of \"" + other + "\"");
+}
+
+void TruthWalker::CheckTold()
+{
+    std::vector<wxString> told(m_answers.told.begin() + static_cast<long>(m_toldBefore), m_answers.told.end());
+    std::set<wxString> once;
+    for (const wxString& text : told) {
+        if (!once.insert(text).second)
+            Fault("told twice: \"" + text.utf8_string() + "\"");
+        // Questions ask; what is told of a failure names its file, unless it answers the path
+        // the step has just typed or pasted, which the box shows while it is told.
+        if (text.Contains("?") || !m_mustName.empty())
+            continue;
+        bool names = false;
+        for (const WalkFile& file : m_files)
+            names = names || text.Contains(wxString::FromUTF8(file.name));
+        names = names || text.Contains("nope.txt") || text.Contains(wxString::FromUTF8(m_root));
+        if (!names)
+            Fault("told without naming the file: \"" + text.utf8_string() + "\"");
+    }
+    // Whether a text names a path itself, not a file inside it.
+    const auto names = [](const wxString& text, const wxString& path) {
+        for (size_t at = text.find(path); at != wxString::npos; at = text.find(path, at + 1))
+            if (at + path.size() >= text.size() || text[at + path.size()] != '/')
+                return true;
+        return false;
+    };
+    for (const wxString& path : m_mustName) {
+        int named = 0;
+        int failures = 0;
+        for (const wxString& text : told) {
+            // The question about a box's missing path is worded without it: it is the box's.
+            const bool about = names(text, path) || names(text, path.AfterLast('/')) || text.StartsWith("Cannot open file.");
+            named += about;
+            failures += about && !text.Contains("?");
+        }
+        if (named == 0) {
+            std::string said;
+            for (const wxString& text : told)
+                said += " \"" + text.utf8_string() + "\"";
+            Fault("nothing told of \"" + path.utf8_string() + "\", which cannot be read" +
+                  (said.empty() ? std::string() : "; told:" + said));
+        }
+        else if (failures > 1)
+            Fault("\"" + path.utf8_string() + "\" told " + std::to_string(failures) + " times in one step");
+    }
+    m_checked.told += static_cast<int>(told.size() + m_mustName.size());
+    if (m_done && !m_done())
+        Fault(m_mustDo + ": it did not");
+    m_checked.commands += m_done ? 1 : 0;
+}
+
+void TruthWalker::CheckStderr()
+{
+    std::istringstream lines(m_stderr.Take());
+    for (std::string line; std::getline(lines, line);)
+        if (IsForbiddenLine(line))
+            Fault("stderr: " + line);
+}
+
+void TruthWalker::Report(int step)
+{
+    std::ostringstream out;
+    out << "truth walk fault: seed " << m_seed << ", step " << step << " (replay: tdx-truthwalk --seed " << m_seed
+        << " --steps " << step << ")\n";
+    out << "  0. " << m_start << "\n";
+    for (size_t i = 0; i < m_steps.size(); ++i)
+        out << "  " << i + 1 << ". " << m_steps[i] << "\n";
+    out << "faults after the last step:\n";
+    for (const std::string& fault : m_faults)
+        out << "  - " << fault << "\n";
+    const std::string shot =
+        tdxtest::TestOutputPath("truthwalk-seed" + std::to_string(m_seed) + "-step" + std::to_string(step) + ".png");
+    out << "screenshot: " << (tdxtest::SaveScreenshot(shot) ? shot : "(none could be taken)") << "\n";
+    ADD_FAILURE() << out.str();
+}
+
+int TruthWalker::Run(int steps, bool goOn)
+{
+    int clean = steps;
+    MakeFiles();
+    // Every failure is told, as the program is installed.
+    tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist = true;
+    m_main->Bind(wxEVT_MENU_OPEN, [seen = m_seen](wxMenuEvent& event) {
+        ++seen->menuOpen;
+        event.Skip();
+    });
+    m_main->Bind(wxEVT_MENU_CLOSE, [seen = m_seen](wxMenuEvent& event) {
+        ++seen->menuClosed;
+        event.Skip();
+    });
+    tdMDIChildFrame* page = Page();
+    if (!page) {
+        ADD_FAILURE() << "no compare page";
+        return 0;
+    }
+    page->Bind(tdEVT_COMPARE_FINISHED, [seen = m_seen](wxThreadEvent& event) {
+        ++seen->finished;
+        event.Skip();
+    });
+    for (int pane = 1; pane <= 2; ++pane)
+        if (Box(pane))
+            Box(pane)->Bind(wxEVT_COMBOBOX_DROPDOWN, [seen = m_seen](wxCommandEvent& event) {
+                ++seen->dropDowns;
+                event.Skip();
+            });
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    tdxtest::ResizeTop(m_main, wxSize(1300, 900));
+    // Started as "tdx FILE1 FILE2" is, with two of the walk's files.
+    const int first = Below(static_cast<int>(m_files.size()));
+    const int second = (first + 1 + Below(static_cast<int>(m_files.size()) - 1)) % static_cast<int>(m_files.size());
+    tdxStartupArgs args;
+    args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(m_files[first].path),
+                                          wxString::FromUTF8(m_files[second].path)};
+    args.m_aParams = args.m_mapPaths[STARTUP_PATH_FILE];
+    args.m_bNoArguments = false;
+    m_main->RunStartupArgs(args);
+    Settle();
+    m_compareCurrent = m_seen->finished > 0;
+    m_start = "started with " + m_files[first].name + " and " + m_files[second].name + " on the command line";
+    m_stderr.Take();
+    for (int step = 1; step <= steps; ++step) {
+        m_toldBefore = m_answers.told.size();
+        m_finishedBefore = m_seen->finished;
+        m_steps.push_back(Step());
+        if (!Settle())
+            Fault("the compare did not end within two minutes");
+        if (Page() != page) {
+            Fault("the compare page went away");
+            Report(step);
+            return step - 1;
+        }
+        if (m_seen->finished > m_finishedBefore) {
+            m_compareCurrent = true;
+            m_ignoreAtCompare = {};
+            m_ignoreAtCompare.m_nBlankLines = ShownTicked(kIgnoreIds[0]);
+            m_ignoreAtCompare.m_nWhiteSpace = m_ignoreAtCompare.m_nTabs = ShownTicked(kIgnoreIds[1]);
+            m_ignoreAtCompare.m_nCase = ShownTicked(kIgnoreIds[2]);
+            m_ignoreAtCompare.m_nLineEnds = ShownTicked(kIgnoreIds[3]);
+        }
+        // No tooltip over a pane.
+        tdxtest::RunTool({"xdotool", "mousemove", "0", "0"});
+        tdxtest::WaitIdle(100);
+        CheckPanes();
+        CheckNames();
+        CheckCounts();
+        CheckTold();
+        CheckStderr();
+        if (!m_faults.empty()) {
+            if (m_first.empty())
+                m_first = "step " + std::to_string(step) + " (" + m_steps.back() + "): " +
+                          m_faults.front().substr(0, m_faults.front().find('\n'));
+            Report(step);
+            clean = std::min(clean, step - 1);
+            ++m_faultySteps;
+            if (!goOn)
+                break;
+            m_faults.clear();
+        }
+    }
+    std::printf("truth walk, seed %u: %d of %d steps ran clean (%d with a fault); checked: %d panes showing lines, "
+                "%d status counts, %d commands shown enabled, %d things told or to be told\n",
+                m_seed, clean, steps, m_faultySteps, m_checked.panes, m_checked.counts, m_checked.commands,
+                m_checked.told);
+    std::fflush(stdout);
+    return clean;
+}
+
+int TruthWalkTest::Walk(uint32_t seed, int steps, bool goOn)
+{
+    TruthWalker walker(m_main, m_dir.path(), seed);
+    const int clean = walker.Run(steps, goOn);
+    m_firstFault = walker.FirstFault();
+    return clean;
+}
