@@ -239,7 +239,8 @@ TEST(SettingsProgram, ACrashReportTellsItsPlaceAndLeavesOnlyTheReport)
     ASSERT_TRUE(tdxtest::WaitFor([&] { return Drawn(run.Capture(window)); }, 20000));
     // To the main thread, where the toolkit runs: kill() may pick any thread of the process.
     ::syscall(SYS_tgkill, run.Pid(), run.Pid(), SIGSEGV);
-    const std::string preview = run.WaitForWindow("Debug report \"tdx\"");
+    // The report names the stack's functions through a program it starts: slow on a busy machine.
+    const std::string preview = run.WaitForWindow("Debug report \"tdx\"", 120000);
     ASSERT_FALSE(preview.empty()) << run.Output();
     run.Keys(preview, "Return");
     const std::string box = WaitForMessageBox(run, "Tandemix Mevo", 20000);
