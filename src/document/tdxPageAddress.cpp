@@ -167,7 +167,8 @@ void tdMDIChildFrame::OpenBoxPath(int pane)
     if (!GetSessionRecord() || !IsTextMode() || !view || !header || IsBusy())
         return;
     const wxString path = header->GetPathAt(header->GetSelection());
-    view->OpenPathInPane(pane, this, path.wc_str());
+    if (view->OpenPathInPane(pane, this, path.wc_str()))
+        DimGoUnlessABoxWaits();
 }
 
 wxComboBox* tdMDIChildFrame::GetAddressBox(int pane) const

@@ -302,8 +302,7 @@ void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
         return;
     const wxString local = record.m_strLocalPath.empty() ? download.m_strLocal : record.m_strLocalPath;
     RememberOrigin(local, download.m_origin);
-    view->OpenPathInPane(download.m_target.m_nPane, page, local.wc_str());
-    // As Go does, once both panes hold a file.
-    if (!page->GetTextPath1().empty() && !page->GetTextPath2().empty() && page->GetCompareMode() == 3)
-        page->CompareAddressBarFiles();
+    // The pane compares the copy as soon as it holds it; Go waits only for another box.
+    if (view->OpenPathInPane(download.m_target.m_nPane, page, local.wc_str()))
+        page->DimGoUnlessABoxWaits();
 }
