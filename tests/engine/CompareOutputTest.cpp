@@ -262,6 +262,16 @@ std::string ReadGzip(const std::string& path)
 
 class CompareOutputTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_THREAD__)
+        // Millions of compared lines under the race detector outlast the run's limit; the
+        // differ's threads are watched by the engine's own tests in this build, and these
+        // records are checked by the plain and the address builds.
+        GTEST_SKIP() << "the whole record is checked outside the race detector's build";
+#endif
+    }
+
     void SetOptions(const Options& o)
     {
         stIgnoreOptions& i = m_owner.m_session.m_ignore;
