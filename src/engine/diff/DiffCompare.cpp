@@ -56,32 +56,40 @@ using stStep = stDiffStep;
 // (xe, ye); backward: x := min(lo, hi - 1), then the snake back to (xs, ys).
 template <bool kForward> int32_t StepPlain(const stStep& s)
 {
+    // Locals: the stores through cur could otherwise alias the record.
     const int32_t* const X = s.X;
     const int32_t* const Y = s.Y;
+    const int32_t* const nb = s.nb;
+    const int32_t* const other = s.other;
+    int32_t* const cur = s.cur;
+    const int32_t lx = s.lx, ly = s.ly, dBase = s.dBase, tLo = s.tLo, tHi = s.tHi;
+    // Unsigned, one compare tests both ends of the meeting range.
+    const uint32_t tSpan = static_cast<uint32_t>(tHi - tLo);
+    const bool anyMeeting = tLo <= tHi;
+    int32_t hi = nb[s.kHi + 1];
     for (int32_t k = s.kHi; k >= s.kLo; --k) {
-        const int32_t lo = s.nb[k], hi = s.nb[k + 1];
-        const int32_t d = 2 * k + s.dBase;
+        const int32_t lo = nb[k];
+        const int32_t d = 2 * k + dBase;
+        int32_t x;
         if (kForward) {
-            int32_t x = lo >= hi ? lo + 1 : hi;
+            x = std::max(lo + 1, hi);
             int32_t y = x - d;
-            while (x < s.lx && y < s.ly && X[x] == Y[y]) {
+            while (x < lx && y < ly && X[x] == Y[y]) {
                 ++x;
                 ++y;
             }
-            s.cur[k] = x;
-            if (k >= s.tLo && k <= s.tHi && s.other[k] <= x)
-                return k;
         } else {
-            int32_t x = lo < hi ? lo : hi - 1;
+            x = std::min(lo, hi - 1);
             int32_t y = x - d;
-            while (x > s.lx && y > s.ly && X[x - 1] == Y[y - 1]) {
+            while (x > lx && y > ly && X[x - 1] == Y[y - 1]) {
                 --x;
                 --y;
             }
-            s.cur[k] = x;
-            if (k >= s.tLo && k <= s.tHi && x <= s.other[k])
-                return k;
         }
+        cur[k] = x;
+        if (anyMeeting && static_cast<uint32_t>(k - tLo) <= tSpan && (kForward ? other[k] <= x : x <= other[k]))
+            return k;
+        hi = lo;
     }
     return kNoMeeting;
 }
@@ -150,6 +158,18 @@ template <bool kForward> __attribute__((noinline, cold)) void FollowSnakes(const
         FollowSnake<kForward>(s, k0 + __builtin_ctz(lanes));
 }
 
+// The class numbers of the lanes set in `in` (0 elsewhere), by eight plain loads. The
+// gather instruction is microcoded on one vendor's processors and slowed by a microcode
+// mitigation on the other's; on this search it took most of a step.
+__attribute__((target("avx2"))) inline __m256i ReadLanes(const int32_t* X, __m256i index, __m256i in)
+{
+    alignas(32) int32_t at[8];
+    // A lane outside the box reads entry 0, which the kept block always has.
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_and_si256(index, in));
+    const __m256i read = _mm256_setr_epi32(X[at[0]], X[at[1]], X[at[2]], X[at[3]], X[at[4]], X[at[5]], X[at[6]], X[at[7]]);
+    return _mm256_and_si256(read, in);
+}
+
 template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const stStep& s)
 {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -194,7 +214,7 @@ template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const 
             index = _mm256_sub_epi32(x, _mm256_blendv_epi8(one, yShift, m));
             in = _mm256_and_si256(_mm256_cmpgt_epi32(x, lx), _mm256_cmpgt_epi32(x, lyd));
         }
-        const __m256i read = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), X, index, in, 4);
+        const __m256i read = ReadLanes(X, index, in);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(cur + k0), x);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(curX + k0), _mm256_blendv_epi8(read, known, m));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(curY + k0), _mm256_blendv_epi8(known, read, m));
