@@ -141,8 +141,22 @@ template <bool kForward> bool StepOne(const stStep& s, int32_t k)
     return k >= s.tLo && k <= s.tHi && (kForward ? s.other[k] <= x : x <= s.other[k]);
 }
 
+// The class numbers of the lanes set in `in` (0 elsewhere), by eight plain loads. The
+// gather instruction is microcoded on one vendor's processors and slowed by a microcode
+// mitigation on the other's; on this search it took most of a step.
+__attribute__((target("avx2"))) inline __m256i ReadLanes(const int32_t* X, __m256i index, __m256i in)
+{
+    alignas(32) int32_t at[8];
+    // A lane outside the box reads entry 0, which the kept block always has.
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_and_si256(index, in));
+    alignas(32) int32_t read[8];
+    for (int i = 0; i < 8; ++i)
+        read[i] = X[at[i]];
+    return _mm256_and_si256(_mm256_load_si256(reinterpret_cast<const __m256i*>(read)), in);
+}
+
 // Eight diagonals at a time, as the sixteen-lane step below, with plain loads and stores
-// (masked ones are slow on some processors that have these instructions); the entries
+// (masked ones and gathers are slow on some processors that have these instructions); the entries
 // left below the last eight are stepped one by one.
 //
 // With m the lanes whose new point comes from the neighbour above (hi > lo), both ways
@@ -156,18 +170,6 @@ template <bool kForward> __attribute__((noinline, cold)) void FollowSnakes(const
 {
     for (; lanes; lanes &= lanes - 1)
         FollowSnake<kForward>(s, k0 + __builtin_ctz(lanes));
-}
-
-// The class numbers of the lanes set in `in` (0 elsewhere), by eight plain loads. The
-// gather instruction is microcoded on one vendor's processors and slowed by a microcode
-// mitigation on the other's; on this search it took most of a step.
-__attribute__((target("avx2"))) inline __m256i ReadLanes(const int32_t* X, __m256i index, __m256i in)
-{
-    alignas(32) int32_t at[8];
-    // A lane outside the box reads entry 0, which the kept block always has.
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_and_si256(index, in));
-    const __m256i read = _mm256_setr_epi32(X[at[0]], X[at[1]], X[at[2]], X[at[3]], X[at[4]], X[at[5]], X[at[6]], X[at[7]]);
-    return _mm256_and_si256(read, in);
 }
 
 template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const stStep& s)

@@ -16,6 +16,36 @@ namespace {
 
 inline uint32_t Rotl7(uint32_t h) { return (h << 7) | (h >> 25); }
 
+// The hash of a line compared byte for byte, eight bytes a step (the last eight read again
+// where they overlap). Equal lines must hash alike; which hash does not matter to the
+// classes, since the bytes decide within a bucket.
+inline uint32_t HashBytes(const unsigned char* s, uint32_t k)
+{
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = k;
+    auto mix = [&](uint64_t w) {
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+    };
+    uint64_t w = 0;
+    if (k >= 8) {
+        uint32_t i = 0;
+        for (; i + 8 <= k; i += 8) {
+            std::memcpy(&w, s + i, 8);
+            mix(w);
+        }
+        if (i < k) {
+            std::memcpy(&w, s + k - 8, 8);
+            mix(w);
+        }
+    } else {
+        for (uint32_t i = 0; i < k; ++i)
+            w |= static_cast<uint64_t>(s[i]) << (8 * i);
+        mix(w);
+    }
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
 // a % d for 32-bit values by multiplication, with inverse = UINT64_MAX / d + 1.
 inline uint32_t FastMod(uint32_t a, uint32_t d, uint64_t inverse)
 {
@@ -339,15 +369,7 @@ void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
         if (plain) {
             const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
             k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
-            uint32_t i = 0;
-            for (; i + 4 <= k; i += 4) {
-                h = Rotl7(h) + s[i];
-                h = Rotl7(h) + s[i + 1];
-                h = Rotl7(h) + s[i + 2];
-                h = Rotl7(h) + s[i + 3];
-            }
-            for (; i < k; ++i)
-                h = Rotl7(h) + s[i];
+            h = HashBytes(s, k);
             n = k;
             onlyCr = n == 1 && s[0] == '\r';
         } else {
@@ -563,10 +585,11 @@ tdxOutcome tdxDiffRun::DiscardConfusingLines()
     const int32_t classCount = std::max(file0.m_i32ClassCount, 1);
     tdxdiff::Array<int32_t> equivCount[2] = {tdxdiff::AllocZeroed<int32_t>(classCount),
                                              tdxdiff::AllocZeroed<int32_t>(classCount)};
-    tdxdiff::Array<uint8_t> discards[2] = {tdxdiff::AllocZeroed<uint8_t>(file0.m_i32Hashed + 1),
-                                           tdxdiff::AllocZeroed<uint8_t>(file1.m_i32Hashed + 1)};
+    // The marks are made in the changed flags (zero, with a zero guard after the last line),
+    // which a discarded line ends up setting anyway.
+    uint8_t* const discards[2] = {file0.m_pu8Changed, file1.m_pu8Changed};
     tdxOutcome rc = tdxOk;
-    if (!equivCount[0] || !equivCount[1] || !discards[0] || !discards[1])
+    if (!equivCount[0] || !equivCount[1])
         rc = tdxOutOfMemory;
     // The kept classes of both files in one block, so that the search reaches either by an
     // index from one base.
@@ -589,7 +612,7 @@ tdxOutcome tdxDiffRun::DiscardConfusingLines()
     for (int f = 0; f < 2 && rc == tdxOk; ++f) {
         const stDiffFile& file = *files[f];
         const int32_t* other = equivCount[1 - f].get();
-        uint8_t* d = discards[f].get();
+        uint8_t* d = discards[f];
         const int32_t n = file.m_i32Hashed;
         int64_t many = 5;
         for (uint32_t t = static_cast<uint32_t>(n) >> 8; t != 0; t >>= 2)
@@ -611,7 +634,7 @@ tdxOutcome tdxDiffRun::DiscardConfusingLines()
     equivCount[1].reset();
     for (int f = 0; f < 2 && rc == tdxOk; ++f) {
         const int32_t end = files[f]->m_i32Hashed;
-        uint8_t* d = discards[f].get();
+        uint8_t* d = discards[f];
         for (int32_t i = 0; i < end; ++i) {
             if (!poll(i)) {
                 rc = tdxStopped;
@@ -685,14 +708,14 @@ tdxOutcome tdxDiffRun::DiscardConfusingLines()
     }
     for (int f = 0; f < 2 && rc == tdxOk; ++f) {
         stDiffFile& file = *files[f];
-        const uint8_t* d = discards[f].get();
+        uint8_t* d = discards[f];
         int32_t kept = 0;
         for (int32_t i = 0; i < file.m_i32Hashed; ++i) {
             if (d[i] == 0) {
                 file.m_pi32Kept[kept] = file.m_classes[i];
                 file.m_keptIndex[kept++] = i;
             } else {
-                file.m_pu8Changed[i] = 1;
+                d[i] = 1;
             }
         }
         file.m_i32KeptCount = kept;
