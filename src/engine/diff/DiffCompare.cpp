@@ -182,7 +182,7 @@ template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const 
     const __m256i tBelow = _mm256_set1_epi32(s.tLo - 1), tAbove = _mm256_set1_epi32(s.tHi + 1);
     // Locals: the stores through the entry pointers could otherwise alias the record.
     const bool anyMeeting = s.tLo <= s.tHi;
-    const int32_t kLo = s.kLo;
+    const int32_t kLo = s.kLo, tLo = s.tLo, tHi = s.tHi;
     const int32_t* const X = s.X;
     int32_t* const cur = s.cur;
     int32_t* const curX = s.curX;
@@ -226,13 +226,17 @@ template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const 
             FollowSnakes<kForward>(s, k0, snakes);
             x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cur + k0));
         }
-        if (anyMeeting) {
-            const __m256i inRange = _mm256_and_si256(_mm256_cmpgt_epi32(k, tBelow), _mm256_cmpgt_epi32(tAbove, k));
+        // Only blocks that reach into the entries where the searches can meet are tested,
+        // and only those partly inside need the lanes' range.
+        if (anyMeeting && k0 <= tHi && top >= tLo) {
             const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(other + k0));
             // Forward meets where other <= x, backward where x <= other.
             const __m256i apart = kForward ? _mm256_cmpgt_epi32(o, x) : _mm256_cmpgt_epi32(x, o);
-            const unsigned meet = static_cast<unsigned>(
-                _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(apart, inRange))));
+            unsigned meet = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(apart))) & 0xFFu;
+            if (meet && (k0 < tLo || top > tHi)) {
+                const __m256i inRange = _mm256_and_si256(_mm256_cmpgt_epi32(k, tBelow), _mm256_cmpgt_epi32(tAbove, k));
+                meet &= static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(inRange)));
+            }
             if (meet)
                 return k0 + 31 - __builtin_clz(meet);
         }
