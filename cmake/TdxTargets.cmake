@@ -56,6 +56,7 @@ function(tdx_tests folder)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TDX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   tdx_warnings(${name})
+  tdx_test_optimisation(${name})
   tdx_precompile(${name} ${ARG_HEADLESS} TESTS)
   set(_props ENVIRONMENT "TDX_TEST_PROGRAM=${name}")
   # Listed when ctest runs, not at build time: GUI test programs need the X server that
@@ -68,10 +69,10 @@ endfunction()
 # test programs), a large part of each file's compile time. Each kind (headless or window
 # layer, library or tests) has one, made once and used by every target of the kind: one per
 # target would take some 170 MB a target in a sanitizer build. The sanitizer builds use them;
-# the release build compiles every file on its own includes, so a missing include still
-# shows there.
+# the release build only for its test programs (TDX_PCH_TESTS): it compiles the program's
+# own files on their own includes, so a missing include still shows there.
 function(tdx_precompile target headless)
-  if(NOT TDX_PCH)
+  if(NOT TDX_PCH AND NOT (TDX_PCH_TESTS AND "TESTS" IN_LIST ARGN))
     return()
   endif()
   set(_host tdx_pch)
@@ -102,9 +103,21 @@ function(tdx_precompile target headless)
       list(APPEND _headers <gtest/gtest.h>)
     endif()
     tdx_warnings(${_host})
+    if("TESTS" IN_LIST ARGN)
+      tdx_test_optimisation(${_host})
+    endif()
     target_precompile_headers(${_host} PRIVATE ${_headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${_host})
+endfunction()
+
+# tdx_test_optimisation(<target>): a test program's own code is compiled at -O1 in the
+# release build. The code it tests keeps the build's optimisation; the test bodies, heavy
+# with the framework's macros, took most of the release build's time at -O3.
+function(tdx_test_optimisation target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
 endfunction()
 
 function(tdx_warnings target)

@@ -4,7 +4,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kind=${1:-release}
 case "$kind" in
-  release) args=(-DCMAKE_BUILD_TYPE=Release -DTDX_WERROR=ON -DTDX_PCH=OFF) ;;
+  # The release build compiles the program's own files on their own includes, so a missing
+  # include shows there; only the test programs precompile theirs.
+  release) args=(-DCMAKE_BUILD_TYPE=Release -DTDX_WERROR=ON -DTDX_PCH=OFF -DTDX_PCH_TESTS=ON) ;;
   # Sanitizer builds at -O1 with line tables only: half the compile time of -O2 -g, and the
   # reports still name file and line. Their warnings are not fatal: GCC 12 misreads string
   # copies as out of bounds under the instrumentation; the release build keeps -Werror.
