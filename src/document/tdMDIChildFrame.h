@@ -81,6 +81,7 @@ public:
     // The page title from the address boxes ("left.txt|right.txt", a URL whole); 0.
     int GetTitleText() override;
     void ShowHeldPath(int pane) override;
+    void RefusePath(int pane, const wxString& path) override;
     // Go goes dark unless a box names another file than its pane holds.
     void DimGoUnlessABoxWaits();
     wxString GetTextPath1() const { return GetTextPath(1); }

@@ -82,6 +82,12 @@ void tdMDIChildFrame::ShowHeldPath(int pane)
     DimGoUnlessABoxWaits();
 }
 
+void tdMDIChildFrame::RefusePath(int pane, const wxString& path)
+{
+    ReportPathError(path);
+    ShowHeldPath(pane);
+}
+
 void tdMDIChildFrame::DimGoUnlessABoxWaits()
 {
     tdSessionDetails* session = GetSessionRecord();

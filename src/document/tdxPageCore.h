@@ -105,6 +105,7 @@ public:
     void EnableGoButton(bool /*enable*/) override {}
     void EnableGoButton2(bool /*enable*/) override {}
     void ShowHeldPath(int /*pane*/) override {}
+    void RefusePath(int /*pane*/, const wxString& /*path*/) override {}
     void CommitAddressBar() override {}
     void OnPathSelected1() override {}
     void OnPathSelected2() override {}

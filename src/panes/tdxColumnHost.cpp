@@ -4,6 +4,7 @@
 #include "engine/tdxMessages.h"
 
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 ItdxColumnPage* tdxAsColumnPage(wxWindow* window)
@@ -17,11 +18,13 @@ ItdxColumnPage* tdxActiveColumnPage()
     return link ? tdxAsColumnPage(link->GetActivePage()) : nullptr;
 }
 
-void tdxShowPanesMessage(const wxString& text, const wxString& caption, long style)
+void tdxShowPanesMessage(wxWindow* over, const wxString& text, const wxString& caption, long style)
 {
     if (ItdxMessages* messages = tdxGetEngineMessages()) {
         messages->ShowMessage(text, caption, style);
         return;
     }
-    wxMessageBox(text, caption, style, nullptr);
+    // Without a parent the toolkit guesses one: the active window, which after a drop is
+    // another program's.
+    wxMessageBox(text, caption, style, over ? wxGetTopLevelParent(over) : nullptr);
 }

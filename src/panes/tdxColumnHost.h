@@ -69,6 +69,9 @@ public:
     // After a refused path: the box of pane 1 or 2 names again the file its pane holds
     // (a pane without one keeps the typed text), and the title follows.
     virtual void ShowHeldPath(int pane) = 0;
+    // A path typed into the box of pane 1 or 2 that names no file it can open: told as Go
+    // tells it (once, naming it and why), then the box goes back as ShowHeldPath does.
+    virtual void RefusePath(int pane, const wxString& path) = 0;
     // Opens the path of the path box named by m_nActiveAddressBar into its pane.
     virtual void CommitAddressBar() = 0;
     // Opens the path now chosen in the path box of pane 1 or 2.
@@ -94,5 +97,6 @@ public:
 ItdxColumnPage* tdxActiveColumnPage();
 // A window as a column page (null when it is not one).
 ItdxColumnPage* tdxAsColumnPage(wxWindow* window);
-// Shows a message through the engine's message sink, or a message box without one.
-void tdxShowPanesMessage(const wxString& text, const wxString& caption, long style);
+// Shows a message through the engine's message sink, or else a message box over the top
+// window of `over`, so that it stands over the window the user acted in.
+void tdxShowPanesMessage(wxWindow* over, const wxString& text, const wxString& caption, long style);

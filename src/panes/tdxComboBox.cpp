@@ -290,9 +290,7 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
         return;
     }
     if (enter && textPane && wxFileName::DirExists(text)) {
-        tdxShowPanesMessage(text + wxS("\n") + tdxTr(wxS("Its not a valid file.")), tdxTr(wxS("TDx")),
-                            wxOK | wxICON_ERROR);
-        page->ShowHeldPath(m_nPane);
+        page->RefusePath(m_nPane, text);
         KeepFocus();
         return;
     }
@@ -301,14 +299,13 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist) {
-        // The dialog's kinds: 1 a file, 2 a folder.
-        const int kind = page->IsFolderMode() ? 2 : 1;
-        tdxShowFileError(page->GetPageWindow(), kind, text);
-    }
     page->EnableGoButton(false);
-    if (!page->IsFolderMode())
-        page->ShowHeldPath(m_nPane);
+    if (!page->IsFolderMode()) {
+        // The page tells it, through the one door its other refusals take.
+        page->RefusePath(m_nPane, text);
+    } else if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist) {
+        tdxShowFileError(page->GetPageWindow(), tdxapp::FILE_ERROR_FOLDER, text);
+    }
     KeepFocus();
     event.Skip();
 }

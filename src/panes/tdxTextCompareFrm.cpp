@@ -274,12 +274,13 @@ void tdxTextCompareFrm::AfterOpen(ItdxColumnPage* page)
         page->EnableGoButton2(true);
 }
 
-bool tdxTextCompareFrm::RefuseLongPath(const wxString& path) const
+bool tdxTextCompareFrm::RefuseLongPath(const wxString& path)
 {
     if (path.length() <= kPathMaxChars)
         return false;
     // A cut path may name another file, so it is refused whole.
     tdxShowPanesMessage(
+        this,
         wxString::Format(tdxTr(wxS("The path is longer than %u characters and cannot be opened.")),
                          static_cast<unsigned>(kPathMaxChars)),
         tdxTr(wxS("TDx")), wxOK | wxICON_ERROR);
@@ -309,13 +310,32 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
     ItdxColumnPage* page = ParentPage();
     if (!page)
         return;
+    // A text dropped on the path box is also inserted by the entry itself, once the drop has
+    // been handled here (and any message answered): the box names its pane's file after that.
+    struct Afterwards {
+        tdxTextCompareFrm* panel;
+        ~Afterwards()
+        {
+            panel->CallAfter([panel = panel] {
+                if (ItdxColumnPage* held = panel->ParentPage())
+                    held->ShowHeldPath(panel->m_nPane);
+            });
+        }
+    } afterwards{this};
     if (!wxFile::Exists(path)) {
-        tdxShowPanesMessage(tdxTr(wxS("Its not a valid file.")), tdxTr(wxS("TDx")), wxOK | wxICON_ERROR);
+        // Named, as a typed path is told; a pasted text may be any length, and the box shows
+        // no more of it than a path can hold.
+        const wxString what = tdxTr(wxS("Its not a valid file."));
+        const wxString named = path.length() > kPathMaxChars ? path.Left(kPathMaxChars) + wxS("...") : path;
+        tdxShowPanesMessage(this, path.empty() ? what : named + wxS("\n") + what, tdxTr(wxS("TDx")),
+                            wxOK | wxICON_ERROR);
         page->ShowHeldPath(m_nPane);
         return;
     }
-    if (RefuseLongPath(path))
+    if (RefuseLongPath(path)) {
+        page->ShowHeldPath(m_nPane);
         return;
+    }
     ItdxColumnController* controller = page->GetColumnController();
     if (!controller)
         return;

@@ -12,6 +12,8 @@
 #include "support/RealInput.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/combobox.h>
 #include <wx/statusbr.h>
 
 #include <atomic>
@@ -66,6 +68,59 @@ private:
     };
     std::shared_ptr<stState> m_state = std::make_shared<stState>();
 };
+
+// The menu of a combo box's list while it is open on screen (a popup window holding a menu).
+inline GtkWidget* ComboListMenu()
+{
+    GtkWidget* menu = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next) {
+        GtkWidget* window = GTK_WIDGET(node->data);
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+        if (gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_POPUP && gtk_widget_get_mapped(window) &&
+            GTK_IS_MENU(child))
+            menu = child;
+    }
+    g_list_free(windows);
+    return menu;
+}
+
+// The item the open list highlights (-1 none).
+inline int ComboListHighlight()
+{
+    GtkWidget* menu = ComboListMenu();
+    if (!menu)
+        return -1;
+    GtkWidget* selected = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu));
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    const int at = selected ? g_list_index(items, selected) : -1;
+    g_list_free(items);
+    return at;
+}
+
+// An item picked from a combo box's list as a user picks it: Alt+Down opens the list, Down
+// or Up moves the highlight to the item, each key once the list shows the last one's move,
+// and Return takes it. False when the list did not open, reach the item or close.
+inline bool PickFromList(wxComboBox* box, int item)
+{
+    if (!box || !tdxtest::FocusOn(box))
+        return false;
+    tdxtest::PressKeys("alt+Down");
+    if (!tdxtest::WaitFor([] { return ComboListMenu() != nullptr; }))
+        return false;
+    tdxtest::WaitIdle(100);
+    for (int moves = 0; ComboListHighlight() != item; ++moves) {
+        const int at = ComboListHighlight();
+        if (moves > static_cast<int>(box->GetCount()) + 2) {
+            tdxtest::PressKeys("Escape");
+            return false;
+        }
+        tdxtest::PressKeys(at < item ? "Down" : "Up");
+        tdxtest::WaitFor([&] { return ComboListHighlight() != at; }, 2000);
+    }
+    tdxtest::PressKeys("Return");
+    return tdxtest::WaitFor([] { return ComboListMenu() == nullptr; });
+}
 
 class MainWindowTest : public tdxtest::FrameTest {
 protected:

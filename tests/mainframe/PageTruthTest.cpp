@@ -4,8 +4,6 @@
 #include "MainWindowFixture.h"
 
 #include "app/tdxCommandIds.h"
-#include "app/tdxUiHooks.h"
-#include "dialogs/tdxDialogs.h"
 #include "document/tdxPageModals.h"
 #include "engine/EngineHost.h"
 #include "engine/tdxMessages.h"
@@ -18,7 +16,10 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/tooltip.h>
 
@@ -638,40 +639,41 @@ TEST_F(PageWalk, ARefusedPathGivesTheBoxBackToThePanesFile)
         std::function<void(PageWalk&)> act;
         wxString told;
     };
+    const wxString noFile = "\nIts not a valid file.";
+    const auto paste = [&](const std::string& path) {
+        return [&, path](PageWalk& t) {
+            if (wxTheClipboard->Open()) {
+                wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(path)));
+                wxTheClipboard->Close();
+            }
+            tdxtest::PressKeys("ctrl+a");
+            tdxtest::PressKeys("ctrl+v");
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return !t.GoLit() && t.Box(1)->GetPath() == wxString::FromUTF8(a); }));
+        };
+    };
     const std::vector<Case> cases = {
-        {"a missing file, Enter", missing, [](PageWalk&) { tdxtest::PressKeys("Return"); }, "Cannot open file"},
-        {"a folder, Enter", folder, [](PageWalk&) { tdxtest::PressKeys("Return"); }, "Its not a valid file."},
-        {"a folder, Go", folder, [](PageWalk& t) { tdxtest::Click(t.Page()->GetGoButton()); }, "Its not a valid file."},
-        {"a folder pasted", folder,
-         [&](PageWalk& t) {
-             if (wxTheClipboard->Open()) {
-                 wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(folder)));
-                 wxTheClipboard->Close();
-             }
-             tdxtest::PressKeys("ctrl+a");
-             tdxtest::PressKeys("ctrl+v");
-             ASSERT_TRUE(tdxtest::WaitFor([&] { return !t.GoLit() && t.Box(1)->GetPath() == wxString::FromUTF8(a); }));
-         },
-         "Its not a valid file."},
+        {"a missing file, Enter", missing, [](PageWalk&) { tdxtest::PressKeys("Return"); },
+         "Cannot open file: " + wxString::FromUTF8(missing)},
+        {"a folder, Enter", folder, [](PageWalk&) { tdxtest::PressKeys("Return"); }, wxString::FromUTF8(folder) + noFile},
+        {"a folder, Go", folder, [](PageWalk& t) { tdxtest::Click(t.Page()->GetGoButton()); },
+         wxString::FromUTF8(folder) + noFile},
+        {"a folder pasted", folder, paste(folder), wxString::FromUTF8(folder) + noFile},
+        {"a missing file pasted", missing, paste(missing), wxString::FromUTF8(missing) + noFile},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        // Everything is told through the page's door (a refusal told past it would be lost here).
         ToldModals modals;
-        tdxapp::SetFileErrorHandler([&](wxWindow*, int, const wxString& path) {
-            modals.told.push_back("Cannot open file: " + path);
-            return wxID_OK;
-        });
-        if (test.name != std::string("a folder pasted"))
+        if (!wxString(test.name).EndsWith("pasted"))
             TypePath(1, test.path);
         else
             ASSERT_TRUE(tdxtest::FocusOn(Box(1)));
         test.act(*this);
         ASSERT_TRUE(Idle());
-        tdxapp::SetFileErrorHandler(&tdxdlg::ShowFileError);
         const std::vector<wxString> told = modals.told;
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find(test.told), wxString::npos) << told[0].utf8_string();
+        EXPECT_EQ(told[0], test.told);
         EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(a));
         EXPECT_FALSE(GoLit());
         EXPECT_TRUE(PanesShowTheirBoxes());
@@ -748,6 +750,202 @@ TEST_F(PageWalk, AFileNamedAnyWayIsShownInItsPane)
         EXPECT_TRUE(modals.told.empty()) << modals.told[0].utf8_string();
         EXPECT_FALSE(GoLit()) << "nothing waits for Go";
     }
+}
+
+// A file taken from a box's history, and a compare stopped and started again with Go, show
+// the files named: each pane its box's file, the tab their names, the counts of that pair.
+TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string c = m_dir.write("c.txt", "alpha\nbeta\n");
+    const wxString pairCounts = "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff";
+    // The Stop tool clicked on a running compare (held, if a hold is given, until then): the
+    // compare ends showing nothing of either file.
+    const auto stopped = [&](tdxCompareHold* hold = nullptr) {
+        wxToolBar* bar = MainBarWith(ID_NOGRP_STOP_COMPARE);
+        ASSERT_NE(bar, nullptr);
+        const wxPoint stop = tdxtest::ToolPoint(bar, ID_NOGRP_STOP_COMPARE);
+        ASSERT_NE(stop, wxDefaultPosition) << "the Stop tool is shown";
+        tdxtest::Click(bar, stop);
+        if (hold)
+            hold->Release();
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(PaneLines(1).empty() && PaneLines(2).empty()) << "a stopped compare shows nothing";
+        EXPECT_EQ(StatusText(3), "") << "nor its counts";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PageWalk&)> act;
+        std::string shown2; // the file pane 2 shows at the end
+        wxString counts;
+        wxString verdict;
+    };
+    const std::vector<Case> cases = {
+        {"b.txt picked from box 2's history after c.txt",
+         [&](PageWalk& t) {
+             t.TypePath(2, c);
+             tdxtest::PressKeys("Return");
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return !t.Page()->IsBusy() && t.PaneLines(2) == LinesOf(ReadFile(c)); }, 60000));
+             tdxComboBox* box = t.Box(2);
+             int item = -1;
+             for (unsigned i = 0; i < box->GetCount(); ++i)
+                 if (box->GetItemPath(i) == wxString::FromUTF8(b))
+                     item = static_cast<int>(i);
+             ASSERT_GE(item, 0) << "b.txt is in the history";
+             ASSERT_TRUE(PickFromList(box, item));
+         },
+         b, pairCounts, "Different"},
+        {"Stop while comparing, then Go",
+         [&](PageWalk& t) {
+             const std::string smallA = ReadFile(a), smallB = ReadFile(b);
+             std::string one, two;
+             for (int i = 0; i < 2000000; ++i) {
+                 one += "line " + std::to_string(i) + "\n";
+                 two += "line " + std::to_string(i % 3 ? i : i + 1) + "\n";
+             }
+             WriteFile(a, one);
+             WriteFile(b, two);
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Page()->IsBusy(); }, 10000));
+             stopped();
+             ASSERT_TRUE(t.GoLit()) << "Go offers the compare again";
+             // Go reads what the files hold now.
+             WriteFile(a, smallA);
+             WriteFile(b, smallB);
+             tdxtest::Click(t.Page()->GetGoButton());
+         },
+         b, pairCounts, "Different"},
+        {"Stop as the view is built, then F5",
+         [&](PageWalk& t) {
+             tdxCompareHold hold;
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+             ASSERT_TRUE(hold.WaitHeld());
+             stopped(&hold);
+             // Stopped this late, Go stays dark: F5 is what compares again, and says so.
+             ASSERT_FALSE(t.GoLit());
+             ASSERT_TRUE(t.MenuShowsEnabled("alt+v", ID_VIEW_REFRESH));
+             t.PressF5();
+         },
+         b, pairCounts, "Different"},
+        {"Stop, a new file typed, then Go",
+         [&](PageWalk& t) {
+             tdxCompareHold hold;
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+             ASSERT_TRUE(hold.WaitHeld());
+             stopped(&hold);
+             t.TypePath(2, c);
+             ASSERT_TRUE(t.GoLit());
+             tdxtest::Click(t.Page()->GetGoButton());
+         },
+         c, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 2 Line(s) diff", "Different"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(CompareFiles(a, b, pairCounts));
+        ASSERT_TRUE(tdxtest::Activate(m_main));
+        ToldModals modals;
+        test.act(*this);
+        const std::vector<std::string> lines2 = LinesOf(ReadFile(test.shown2));
+        EXPECT_TRUE(tdxtest::WaitFor(
+            [&] { return !Page()->IsBusy() && PaneLines(2) == lines2 && StatusText(3) == test.counts; }, 60000))
+            << StatusText(3).utf8_string();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(a)));
+        EXPECT_EQ(Box(2)->GetPath(), wxString::FromUTF8(test.shown2));
+        EXPECT_EQ(Page()->GetTitle(), wxString::FromUTF8("a.txt|" + NameOf(test.shown2)));
+        EXPECT_EQ(Verdict(), test.verdict);
+        tdxtest::RunTool({"xdotool", "mousemove", "0", "0"});
+        tdxtest::WaitIdle(300);
+        EXPECT_TRUE(PaneShowsText(Pane(1)) && PaneShowsText(Pane(2))) << "both panes drawn";
+        EXPECT_TRUE(PanesShowTheirBoxes());
+        EXPECT_FALSE(GoLit()) << "nothing waits for Go";
+        EXPECT_TRUE(modals.told.empty()) << modals.told[0].utf8_string();
+    }
+}
+
+// The panes' own messages stand over the main window, whichever window the user acted in: a
+// folder dragged from another window onto a path box is told over the main window (the
+// toolkit, left to guess, takes the window the drag came from).
+TEST_F(PageWalk, APanesMessageStandsOverTheMainWindow)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1000, 700)));
+    std::string a, b;
+    WritePair(a, b);
+    const std::string folder = m_dir.path() + "/folder";
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    // Another window of the desktop, right of the main window, showing the folder's path.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(1100, 100), wxSize(420, 120));
+    auto* text = new wxTextCtrl(other, wxID_ANY, wxString::FromUTF8(folder), wxPoint(10, 10), wxSize(400, -1));
+    other->Show();
+    ASSERT_TRUE(tdxtest::WaitShown(other));
+    ASSERT_TRUE(tdxtest::FocusOn(text));
+    text->SelectAll();
+    tdxtest::WaitIdle(100);
+    // The selected text dragged onto box 1 and let go there.
+    const wxPoint from = text->ClientToScreen(wxPoint(40, text->GetClientSize().y / 2));
+    const wxPoint to = Box(1)->ClientToScreen(wxPoint(Box(1)->GetClientSize().x / 3, Box(1)->GetClientSize().y / 2));
+    const auto at = [](wxPoint p) { return std::vector<std::string>{std::to_string(p.x), std::to_string(p.y)}; };
+    std::vector<std::string> drag{"xdotool", "mousemove", "--sync"};
+    for (const std::string& n : at(from))
+        drag.push_back(n);
+    drag.insert(drag.end(), {"mousedown", "1", "sleep", "0.3"});
+    for (int step = 1; step <= 8; ++step) {
+        const wxPoint p(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+        drag.push_back("mousemove");
+        for (const std::string& n : at(p))
+            drag.push_back(n);
+        drag.insert(drag.end(), {"sleep", "0.15"});
+    }
+    drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1"});
+    // The box comes up inside the drop: it is looked at, and answered with Return, from a
+    // timer that runs in its modal loop.
+    struct Seen {
+        bool told = false;
+        bool answered = false;
+        GtkWindow* over = nullptr;
+        wxRect place;
+    } seen;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* node = windows; node; node = node->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(node->data) || !gtk_widget_get_mapped(GTK_WIDGET(node->data)))
+                continue;
+            GtkWindow* box = GTK_WINDOW(node->data);
+            if (!seen.answered && gtk_window_is_active(box)) {
+                seen.told = true;
+                seen.over = gtk_window_get_transient_for(box);
+                int x = 0, y = 0, width = 0, height = 0;
+                gtk_window_get_position(box, &x, &y);
+                gtk_window_get_size(box, &width, &height);
+                seen.place = wxRect(x, y, width, height);
+                seen.answered = true;
+                tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+            }
+        }
+        g_list_free(windows);
+    });
+    watch.Start(200);
+    tdxtest::RunTool(drag);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return seen.answered; }, 20000)) << "the dropped folder is told";
+    watch.Stop();
+    EXPECT_EQ(seen.over, GTK_WINDOW(m_main->GetHandle())) << "it belongs to the main window";
+    EXPECT_TRUE(m_main->GetScreenRect().Contains(seen.place))
+        << "it stands over the main window: " << seen.place.x << "," << seen.place.y << " " << seen.place.width << "x"
+        << seen.place.height;
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(a)) << "the box names its pane's file again";
+    EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(a)));
+    other->Destroy();
 }
 
 // Looking at a path changes nothing: a click into a shortened box shows the whole path for

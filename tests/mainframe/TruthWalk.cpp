@@ -607,7 +607,6 @@ private:
     struct Seen {
         int menuOpen = 0;
         int menuClosed = 0;
-        int dropDowns = 0;
         int finished = 0;
     };
     std::shared_ptr<Seen> m_seen = std::make_shared<Seen>();
@@ -810,11 +809,12 @@ std::string TruthWalker::Step()
         if (StateOf(path.utf8_string()) != OnDisk::kFile)
             m_mustName.push_back(path);
     };
-    const auto compares = [&](const char* what) {
+    // Go and Ctrl+F5 check the boxes in turn and tell the first that names no file.
+    const auto compares = [&](const char* what, bool firstRefusal = false) {
         wxBitmapButton* go = Page() ? Page()->GetGoButton() : nullptr;
         m_mustDo = std::string(what) + " shown enabled compares" + (go && go->IsEnabled() ? " (Go is lit)" : "");
         for (int p = 1; p <= 2; ++p)
-            if (Box(p) && !Box(p)->GetPath().empty())
+            if (Box(p) && !Box(p)->GetPath().empty() && !(firstRefusal && !m_mustName.empty()))
                 needNamed(Box(p)->GetPath());
         m_done = [this] { return m_seen->finished > m_finishedBefore || m_answers.told.size() > m_toldBefore; };
     };
@@ -841,7 +841,7 @@ std::string TruthWalker::Step()
         said = "Go button";
         wxBitmapButton* go = Page() ? Page()->GetGoButton() : nullptr;
         if (go && go->IsEnabled() && go->IsShownOnScreen()) {
-            compares("Go");
+            compares("Go", true);
             tdxtest::Click(go);
         } else {
             said += " (not lit, not clicked)";
@@ -851,7 +851,7 @@ std::string TruthWalker::Step()
     case 3:
         said = "Ctrl+F5";
         if (ShownEnabled(ID_VIEW_GO))
-            compares("Ctrl+F5");
+            compares("Ctrl+F5", true);
         FocusPane();
         tdxtest::PressKeys("ctrl+F5");
         break;
@@ -889,19 +889,22 @@ std::string TruthWalker::Step()
             said += " (no history, nothing picked)";
             break;
         }
-        tdxtest::FocusOn(box);
-        const int drops = m_seen->dropDowns;
-        tdxtest::PressKeys("alt+Down");
-        if (!tdxtest::WaitFor([&] { return m_seen->dropDowns > drops; }, 10000)) {
-            said += " (the list did not open)";
-            break;
+        // Any item but the one the box shows.
+        const int shown = box->GetSelection();
+        int item = Below(static_cast<int>(box->GetCount()) - 1);
+        if (shown >= 0 && item >= shown)
+            ++item;
+        wxString path = box->GetItemPath(static_cast<unsigned>(item));
+        if (path.empty())
+            path = box->GetString(static_cast<unsigned>(item));
+        said += ": " + fs::path(path.utf8_string()).filename().string();
+        needNamed(path);
+        if (StateOf(path.utf8_string()) == OnDisk::kFile) {
+            m_mustDo = said + ": the box names the picked file";
+            m_done = [this, pane, path] { return Box(pane) && Box(pane)->GetPath() == path; };
         }
-        tdxtest::WaitIdle(50);
-        const int steps = 1 + Below(static_cast<int>(box->GetCount()) - 1);
-        std::string keys;
-        for (int i = 0; i < steps; ++i)
-            keys += "Down ";
-        tdxtest::PressKeys(keys + "Return");
+        if (!PickFromList(box, item))
+            said += " (the list did not open and close)";
         break;
     }
     case 7: {
@@ -960,7 +963,12 @@ std::string TruthWalker::Step()
         const int code = Pick(FaithfulCodes(file->coding));
         static const char* const kNames[] = {"Ansi", "Unicode", "UTF-8"};
         said += std::string(": ") + kNames[code];
-        if (StateOf(file->path) != OnDisk::kFile)
+        // The encoding the pane already shows reads nothing again: nothing to tell then.
+        tdSessionDetails* session = Page()->GetSessionRecord();
+        const bool same = session && session->m_aPaneEncoding[pane - 1] == code;
+        if (same)
+            said += " (shown already)";
+        if (StateOf(file->path) != OnDisk::kFile && !same)
             m_mustName.push_back(wxString::FromUTF8(file->path));
         std::string keys;
         for (int i = 0; i <= code; ++i)
@@ -977,7 +985,8 @@ std::string TruthWalker::Step()
             break;
         }
         m_mustDo = said + " ticks it";
-        m_done = [this, id] { return ShownTicked(id); };
+        // A view that its compare failed to fill (told) is offered no more, so not ticked.
+        m_done = [this, id] { return ShownTicked(id) || (!ShownEnabled(id) && m_answers.told.size() > m_toldBefore); };
         FocusPane();
         if (all) {
             if (!ChooseFromMenu(id, said)) {
@@ -1047,6 +1056,10 @@ void TruthWalker::CheckPanes()
                 Fault(name + " paints no text, yet its pixels show some");
             continue;
         }
+        // Filler rows only (a view of the differences where this side has none): no line
+        // of any file to check.
+        if (lines.empty())
+            continue;
         if (list->IsShownOnScreen() && !pixels)
             Fault(name + " paints text that is not on screen");
         const wxString boxPath = Box(pane) ? Box(pane)->GetPath() : wxString();
@@ -1264,8 +1277,10 @@ int TruthWalker::Run(int steps, bool goOn)
 {
     int clean = steps;
     MakeFiles();
-    // Every failure is told, as the program is installed.
+    // Every failure is told, as the program is installed, with the dialogs it starts with (a
+    // refusal told past the page's modal seam still shows, and is seen by the dialog watch).
     tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist = true;
+    TandemixXFrame::InstallServices();
     m_main->Bind(wxEVT_MENU_OPEN, [seen = m_seen](wxMenuEvent& event) {
         ++seen->menuOpen;
         event.Skip();
@@ -1283,12 +1298,6 @@ int TruthWalker::Run(int steps, bool goOn)
         ++seen->finished;
         event.Skip();
     });
-    for (int pane = 1; pane <= 2; ++pane)
-        if (Box(pane))
-            Box(pane)->Bind(wxEVT_COMBOBOX_DROPDOWN, [seen = m_seen](wxCommandEvent& event) {
-                ++seen->dropDowns;
-                event.Skip();
-            });
     tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
     tdxtest::ResizeTop(m_main, wxSize(1300, 900));
     // Started as "tdx FILE1 FILE2" is, with two of the walk's files.

@@ -125,13 +125,16 @@ TEST(Clipboard, CutKeepsItPastesInsertAndOpen)
         SetClipboard(wxString::FromUTF8(file));
         EXPECT_TRUE(PasteInto(box, [&] { return !page->controller.opened.empty(); }));
         EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + file + " 1"});
-        const wxString refused[] = {wxString::FromUTF8(dir.path()), wxString(static_cast<size_t>(100 * 1024), 'p')};
-        for (const wxString& text : refused) {
+        // Named as pasted; a text longer than any path is named as far as a path reaches.
+        const wxString folder = wxString::FromUTF8(dir.path());
+        const wxString refused[][2] = {{folder, folder},
+                                       {wxString(static_cast<size_t>(100 * 1024), 'p'), wxString(782, 'p') + "..."}};
+        for (const auto& [text, named] : refused) {
             messages.shown.clear();
             SetClipboard(text);
             EXPECT_TRUE(PasteInto(box, [&] { return !messages.shown.empty(); }));
             ASSERT_EQ(messages.shown.size(), 1u);
-            EXPECT_EQ(messages.shown[0].text, wxS("Its not a valid file."));
+            EXPECT_EQ(messages.shown[0].text, named + "\nIts not a valid file.");
             EXPECT_EQ(messages.shown[0].caption, wxS("TDx"));
         }
         EXPECT_EQ(page->controller.opened.size(), 1u);

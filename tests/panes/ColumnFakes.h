@@ -67,6 +67,10 @@ struct FakeColumnPage : wxPanel, ItdxColumnPage {
     void EnableGoButton(bool enable) override { goButton.push_back(enable); }
     void EnableGoButton2(bool enable) override { goButton2.push_back(enable); }
     void ShowHeldPath(int) override {}
+    void RefusePath(int pane, const wxString& path) override
+    {
+        refused.push_back(std::to_string(pane) + " " + path.utf8_string());
+    }
     void CommitAddressBar() override { commits.push_back(m_nActiveAddressBar); }
     void OnPathSelected1() override { selected.push_back(1); }
     void OnPathSelected2() override { selected.push_back(2); }
@@ -82,6 +86,7 @@ struct FakeColumnPage : wxPanel, ItdxColumnPage {
     std::vector<bool> goButton;
     std::vector<bool> goButton2;
     std::vector<int> commits;
+    std::vector<std::string> refused;
     std::vector<int> selected;
     std::vector<int> encodingMenus;
 };

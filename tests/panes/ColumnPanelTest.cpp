@@ -207,7 +207,7 @@ TEST_F(PanelFixture, DroppedPathsOpenOnlyRegularFiles)
         messages->shown.clear();
         panel->OpenDroppedPath(path);
         ASSERT_EQ(messages->shown.size(), 1u) << path;
-        EXPECT_EQ(messages->shown[0].text, wxS("Its not a valid file."));
+        EXPECT_EQ(messages->shown[0].text, path.empty() ? wxS("Its not a valid file.") : path + "\nIts not a valid file.");
         EXPECT_EQ(messages->shown[0].caption, wxS("TDx"));
         EXPECT_EQ(messages->shown[0].style, wxOK | wxICON_ERROR);
     }

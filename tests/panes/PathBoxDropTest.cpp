@@ -117,16 +117,18 @@ TEST_F(BoxFixture, DropsOpenTheirFileOrSayItIsNone)
         const char* name;
         wxString payload;
         std::string opened; // empty: the message instead
+        wxString told = {}; // the message, naming what was dropped
     };
+    const wxString none = wxS("\nIts not a valid file.");
     const Case cases[] = {
         {"URI with a space", Uri(spaced) + wxS("\r\n"), spaced},
         {"two URIs", Uri(plain) + wxS("\r\n") + Uri(spaced) + wxS("\r\n"), plain},
         {"localhost", wxS("file://localhost") + wxString::FromUTF8(plain), plain},
         {"plain path", wxString::FromUTF8(plain), plain},
-        {"folder", Uri(dir.path()), ""},
-        {"http", wxS("http://example.com/c.txt"), ""},
-        {"missing", Uri(dir.file("none.txt")), ""},
-        {"broken escape", Uri(plain) + wxS("%4"), ""},
+        {"folder", Uri(dir.path()), "", wxString::FromUTF8(dir.path()) + none},
+        {"http", wxS("http://example.com/c.txt"), "", wxS("http://example.com/c.txt") + none},
+        {"missing", Uri(dir.file("none.txt")), "", wxString::FromUTF8(dir.file("none.txt")) + none},
+        {"broken escape", Uri(plain) + wxS("%4"), "", wxS("Its not a valid file.")},
     };
     for (const Case& c : cases) {
         page->controller.opened.clear();
@@ -135,7 +137,7 @@ TEST_F(BoxFixture, DropsOpenTheirFileOrSayItIsNone)
         if (c.opened.empty()) {
             EXPECT_TRUE(page->controller.opened.empty()) << c.name;
             ASSERT_EQ(messages->shown.size(), 1u) << c.name;
-            EXPECT_EQ(messages->shown[0].text, wxS("Its not a valid file.")) << c.name;
+            EXPECT_EQ(messages->shown[0].text, c.told) << c.name;
         } else {
             EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + c.opened + " 1"}) << c.name;
             EXPECT_TRUE(messages->shown.empty()) << c.name;
@@ -218,35 +220,31 @@ TEST_F(BoxFixture, LeavingTheBoxCommitsOnlyALongPathOfAnEmptyPane)
     EXPECT_EQ(page->commits.size(), 1u);
 }
 
-TEST_F(BoxFixture, EnterOnAMissingPathReportsItAndDisablesCompare)
+// The page tells a refused path (as Go does, through its own message door) and gives the box
+// back its pane's file; the box only hands the path over, and dims Go for a missing one.
+TEST_F(BoxFixture, EnterOnAPathThatIsNoFileHandsItToThePage)
 {
-    tdxtest::ScopedEnv home("HOME", dir.path().c_str());
-    tdxOptions* options = tdxOptions::Get();
-    const bool saved = options->m_bShowMessageIfFileDoesNotExist;
-    options->m_bShowMessageIfFileDoesNotExist = true;
-    const wxString missing = wxString::FromUTF8(dir.file("missing.txt"));
-    box->ChangeValue(missing);
+    const std::string missing = dir.file("missing.txt");
+    box->ChangeValue(wxString::FromUTF8(missing));
     Key(wxEVT_KEY_DOWN, WXK_RETURN);
-    ASSERT_EQ(fileErrors.size(), 1u);
-    EXPECT_EQ(fileErrors[0], std::make_pair(1, missing));
-    ASSERT_FALSE(page->goButton.empty());
-    EXPECT_FALSE(page->goButton.back());
-
-    options->m_bShowMessageIfFileDoesNotExist = false;
-    page->goButton.clear();
-    Key(wxEVT_KEY_DOWN, WXK_TAB);
-    EXPECT_EQ(fileErrors.size(), 1u);
+    EXPECT_EQ(page->refused, std::vector<std::string>{"1 " + missing});
     EXPECT_EQ(page->goButton, std::vector<bool>{false});
 
-    options->m_bShowMessageIfFileDoesNotExist = true;
     page->goButton.clear();
-    for (const wxString& fine : {wxString::FromUTF8(dir.path()), wxString(wxS("http://example.com"))}) {
-        box->ChangeValue(fine);
-        Key(wxEVT_KEY_DOWN, WXK_RETURN);
-    }
-    EXPECT_EQ(fileErrors.size(), 1u);
+    Key(wxEVT_KEY_DOWN, WXK_TAB);
+    EXPECT_EQ(page->refused.size(), 2u);
+    EXPECT_EQ(page->goButton, std::vector<bool>{false});
+
+    page->refused.clear();
+    page->goButton.clear();
+    box->ChangeValue(wxString::FromUTF8(dir.path()));
+    Key(wxEVT_KEY_DOWN, WXK_RETURN);
+    EXPECT_EQ(page->refused, std::vector<std::string>{"1 " + dir.path()});
+    box->ChangeValue(wxS("http://example.com"));
+    Key(wxEVT_KEY_DOWN, WXK_RETURN);
+    EXPECT_EQ(page->refused.size(), 1u) << "a URL is no refusal";
     EXPECT_TRUE(page->goButton.empty());
-    options->m_bShowMessageIfFileDoesNotExist = saved;
+    EXPECT_TRUE(fileErrors.empty()) << "the box tells nothing past the page";
 }
 
 TEST_F(BoxFixture, ListItemsKeepTheirFullPaths)

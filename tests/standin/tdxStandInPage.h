@@ -145,6 +145,7 @@ public:
     void EnableGoButton(bool enable) override { m_bGoEnabled = enable; }
     void EnableGoButton2(bool enable) override { m_bGo2Enabled = enable; }
     void ShowHeldPath(int) override {}
+    void RefusePath(int, const wxString&) override {}
     void CommitAddressBar() override;
     void OnPathSelected1() override { OpenChosenPath(1); }
     void OnPathSelected2() override { OpenChosenPath(2); }
