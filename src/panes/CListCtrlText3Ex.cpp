@@ -336,10 +336,10 @@ void CListCtrlText3Ex::RedrawItems(int32_t first, int32_t last)
     last = std::min(last, top + m_nVisibleRows);
     if (first > last)
         return;
-    // Drawn at once, through the paint handler.
+    // Painted with everything else that changed once the queued input is handled: a key
+    // held down or a wheel spun costs one paint a frame, not one a step.
     const wxSize size = GetClientSize();
     RefreshRect(wxRect(0, (first - top) * m_nLineHeight, size.x, (last - first + 1) * m_nLineHeight), false);
-    Update();
 }
 
 void CListCtrlText3Ex::MeasureA(wxDC& dc)
@@ -417,7 +417,48 @@ void CListCtrlText3Ex::PaintTo(wxDC& dc)
 void CListCtrlText3Ex::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    PaintTo(dc);
+    if (!PaintThroughBuffer(dc))
+        PaintTo(dc);
+}
+
+bool CListCtrlText3Ex::PaintThroughBuffer(wxDC& dc)
+{
+    if (!m_pOwner || !m_pOwner->RowsAllowed() || m_nLineHeight < 1)
+        return false;
+    UpdatePaneRole();
+    if (!IsFilePane())
+        return false;
+    stScrollInfo record;
+    GetScrollInfo(wxVERTICAL, record);
+    if (record.m_nMax <= 0)
+        return false;
+    stEdgeRect client;
+    GetClientRect(client);
+    if (m_font.IsOk())
+        dc.SetFont(m_font);
+    MeasureA(dc);
+    // The rows PaintTo draws, recorded.
+    std::vector<tdxRowSteps> rows;
+    stDrawItemInfo info;
+    FillRecord(info, dc);
+    info.m_nRight = client.m_nRight - client.m_nLeft;
+    const int32_t top = record.m_nPos;
+    const int32_t visible = std::max(m_nVisibleRows, 1);
+    rows.reserve(static_cast<size_t>(visible) + 1);
+    for (int32_t row = top, bottom = 0; row < top + visible; ++row) {
+        info.m_nItemID = row;
+        info.m_nTop = bottom;
+        info.m_nBottom = bottom + m_nLineHeight;
+        bottom = info.m_nBottom;
+        info.m_pSteps = &rows.emplace_back();
+        DrawItem(info);
+        if (row + 1 == record.m_nMax || row + 1 >= top + visible || info.m_nBottom > client.Height() - 1)
+            break;
+    }
+    const tdxRowBuffer::stLook look{GetClientSize(), GetBackgroundColour(), m_font, m_nLineHeight};
+    const bool painted = m_rowBuffer.Paint(dc, look, top, rows);
+    m_bFontChanged = false;
+    return painted;
 }
 
 int CListCtrlText3Ex::DrawItem(stDrawItemInfo& info)
@@ -791,7 +832,6 @@ void CListCtrlText3Ex::SyncPartnerPanes(int32_t delta, int32_t newTop, int /*mod
         if (!map || !controller->m_aMarkerSet[pair - 1] || !ready)
             return;
         controller->FollowMapList(pair, this);
-        map->Update();
     };
     if (partnerA) {
         partnerA->SetScrollPosition(wxVERTICAL, 0, newTop);
@@ -806,17 +846,14 @@ void CListCtrlText3Ex::SyncPartnerPanes(int32_t delta, int32_t newTop, int /*mod
     g_nSyncGuard = 0;
 }
 
-void CListCtrlText3Ex::RepaintLineDetails(bool now)
+void CListCtrlText3Ex::RepaintLineDetails()
 {
     ItdxPaneController* controller = Controller();
     if (!controller)
         return;
     for (CListCtrlText3Ex* detail : controller->m_pLineDetail)
-        if (detail) {
+        if (detail)
             detail->Refresh(false);
-            if (now)
-                detail->Update();
-        }
 }
 
 void CListCtrlText3Ex::OnLeftDown(wxMouseEvent& event) { HandleLeftDown(event); }
@@ -874,7 +911,7 @@ void CListCtrlText3Ex::HandleLeftDown(wxMouseEvent& event)
             Refresh(false);
         }
         controller->SetActivePane(pane, 0, 0, 1, 1);
-        RepaintLineDetails(false);
+        RepaintLineDetails();
         return;
     }
     stHitTestInfo hit;
@@ -909,7 +946,7 @@ void CListCtrlText3Ex::HandleLeftDown(wxMouseEvent& event)
         controller->SetActivePane(3, 1, caret, 0, 1);
     }
     if (AppFlag(&tdxAppState::GetShowLineDetail, false))
-        RepaintLineDetails(false);
+        RepaintLineDetails();
     controller->SetCurrentLine(m_nPair == 1 ? 1 : 3, row, 1, 0, 1);
     controller->SetCurrentLine(2, row, 1, 0, 1);
     Refresh(false);
@@ -1043,7 +1080,6 @@ void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
     if (horizontal >= 0 && (m_bFilePane1 || m_bFilePane2) && controller->GetOwner())
         controller->ScrollByEvent(horizontal, 1, m_pOwner->m_aPaneBar[m_bFilePane1 ? 0 : 1], 0);
     Refresh(false);
-    Update();
     if (m_bMap) {
         auto position = m_lstSelected.GetFirstSelectedItemPosition();
         const int32_t selected = position ? m_lstSelected.GetNextSelectedItem(position, m_nItemCount) : -1;
@@ -1054,18 +1090,15 @@ void CListCtrlText3Ex::OnKeyDown(wxKeyEvent& event)
             if (pane && follow) {
                 pane->CenterLine(selected, 0);
                 pane->Refresh(false);
-                pane->Update();
             }
         controller->SyncScroll(1);
         controller->UpdateMapMarker(m_nPair, true);
         return;
     }
     if (AppFlag(&tdxAppState::GetShowLineDetail, false))
-        RepaintLineDetails(true);
-    if (CRelPane* strip = controller->m_pRelPane) {
+        RepaintLineDetails();
+    if (CRelPane* strip = controller->m_pRelPane)
         strip->Refresh(false);
-        strip->Update();
-    }
 }
 
 void CListCtrlText3Ex::MoveSelection(int32_t step)

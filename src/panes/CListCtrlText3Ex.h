@@ -7,6 +7,7 @@
 // handler; a row redraw is a refresh of its rectangle. GUI thread only.
 #include "engine/navigation/CNavigation.h"
 #include "panes/tdxPaneHost.h"
+#include "panes/tdxRowBuffer.h"
 #include "panes/tdxRowGeometry.h"
 
 #include <wx/control.h>
@@ -81,6 +82,8 @@ public:
     // Paints the pane into any context: what the paint handler draws, also for tests.
     void PaintTo(wxDC& dc);
     int DrawItem(stDrawItemInfo& info);
+    // Draws every row again at the next paint, none taken from the rows drawn before.
+    void ForgetDrawnRows() { m_rowBuffer.Forget(); }
 
     // Fonts.
     void MeasureFont(const wxFont& font);
@@ -152,6 +155,9 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
+    // Paints a file pane's rows through its buffer of drawn rows; false when it cannot (the
+    // pane is then painted whole).
+    bool PaintThroughBuffer(wxDC& dc);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnKeyDown(wxKeyEvent& event);
     // Runs the menu entry that carries a typed key (a scheme's Shift+N); false when none.
@@ -177,7 +183,7 @@ private:
     void MeasureA(wxDC& dc);
     void SetTop(int32_t top);
     void FillRecord(stDrawItemInfo& info, wxDC& dc) const;
-    void RepaintLineDetails(bool now);
+    void RepaintLineDetails();
 
     int32_t m_nCharWidth = 0;
     int32_t m_nCharHeight = 0;
@@ -197,6 +203,7 @@ private:
     bool m_bFontChanged = false;
     wxFont m_font;
     int m_nWheelRotation = 0;
+    tdxRowBuffer m_rowBuffer;
 
     bool m_bFilePane1 = false;
     bool m_bFilePane2 = false;

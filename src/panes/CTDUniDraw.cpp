@@ -7,6 +7,7 @@
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/TDScrollBar.h"
 #include "panes/tdxPaneColours.h"
+#include "panes/tdxRowBuffer.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -112,6 +113,10 @@ int CTDUniDraw::TabWidth() const
 
 void CTDUniDraw::Paint(wxDC& dc, const wxRect& rect, int entry, bool hatched)
 {
+    if (m_pSteps) {
+        m_pSteps->Fill(rect, m_colours[entry], hatched);
+        return;
+    }
     // Paper is white: a white fill would only make the printed page bigger and slower.
     if (!hatched && Printing() && m_colours[entry] == *wxWHITE)
         return;
@@ -264,8 +269,18 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     // every text out a second time, only to widen its bounding box.
     wxGraphicsContext* context =
         !printing && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT ? dc.GetGraphicsContext() : nullptr;
+    // A row on screen may be recorded for the pane's buffer; the steps are those below.
+    m_pSteps = printing ? nullptr : info.m_pSteps;
+    const auto setColour = [&](const wxColour& colour) {
+        if (m_pSteps)
+            m_pSteps->TextColour(colour);
+        else
+            dc.SetTextForeground(colour);
+    };
     const auto drawText = [&](const wxString& text, int x, int y) {
-        if (printing)
+        if (m_pSteps)
+            m_pSteps->Text(text, x, y);
+        else if (printing)
             m_pOwner->PrintedText().Draw(dc, text, x, y);
         else if (context)
             context->DrawText(text, x, y);
@@ -329,7 +344,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     const bool gutterMarker = indicate && lines[1] > 0 && loaded2;
     wxColour text = m_colours[1];
     if (selected) {
-        dc.SetTextForeground(m_colours[1]);
+        setColour(m_colours[1]);
         if (m_nCurrentPair == 1) {
             CNavigation* nav = c->GetNavigation();
             const bool start = nav && (row == nav->GetDiffStartA(1) - 1 || row == nav->GetDiffStartB(1) - 1);
@@ -343,7 +358,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         FillRowBackground(pane, dc, rect, text, row, stateA, stateB);
         if ((node && (node->m_nFlags & 0x01)) || edited)
             Paint(dc, rect, 22);
-        dc.SetTextForeground(m_colours[1]);
+        setColour(m_colours[1]);
         const int base = printing ? rect.x : 0;
         const bool numberGutter = showNumbers && w0 > 0;
         if (numberGutter)
@@ -358,7 +373,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     int position = rect.x;
     const bool numberStep = showNumbers;
     if (showNumbers) {
-        dc.SetTextForeground(m_colours[1]);
+        setColour(m_colours[1]);
         wchar_t digits[16] = {};
         const bool has = node && ownState <= 1 && lineNumber > 0;
         if (has)
@@ -368,7 +383,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         position = rect.x + 2 + w0;
     }
     if (indicate) {
-        dc.SetTextForeground(m_colours[1]);
+        setColour(m_colours[1]);
         const bool pathsGiven = session->GetPath(1)[0] != 0 && session->GetPath(2)[0] != 0;
         const wchar_t* marker = m_pOwner->m_nViewFilter == VIEW_MATCHING || !pathsGiven ? L"" : DifferenceMarker(stateA, stateB);
         if (m_bLeftFilePane && marker[0])
@@ -389,9 +404,9 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     if (selected) {
         const bool changed = m_nCurrentPair == 1 && loaded1 && loaded2 && (stateA == 1 || stateB == 1) &&
                              lines[0] > 0 && lines[1] > 0;
-        dc.SetTextForeground(m_colours[changed ? 4 : 1]);
+        setColour(m_colours[changed ? 4 : 1]);
     } else {
-        dc.SetTextForeground(text);
+        setColour(text);
     }
     drawText(shown, position, rect.y);
 }

@@ -12,6 +12,7 @@
 class wxDC;
 class CListCtrlText3Ex;
 class tdxColourTable;
+class tdxRowSteps;
 
 // Marker of a file-pane row from the row states of file 1 (a) and file 2 (b).
 const wchar_t* DifferenceMarker(int stateA, int stateB);
@@ -62,6 +63,8 @@ private:
 
     ItdxComparePage* m_pOwner;
     tdxColourTable& m_colours;
+    // Where the row being drawn is recorded instead (a file-pane row on screen), or null.
+    tdxRowSteps* m_pSteps = nullptr;
     int m_bWideRow = 1;
     int m_nWideLimit = 0;
 };

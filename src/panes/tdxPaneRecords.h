@@ -22,6 +22,8 @@ struct stScrollInfo {
 
 // Owner-draw record of one row; the row rectangle's right and bottom are inclusive in the
 // sense of the panes' client rectangles (bottom = top + line height).
+class tdxRowSteps;
+
 struct stDrawItemInfo {
     static constexpr int32_t kKindOwnerDraw = 2;
     static constexpr int32_t kActionDrawEntire = 1;
@@ -38,6 +40,8 @@ struct stDrawItemInfo {
     int32_t m_nRight = 0;
     int32_t m_nBottom = 0;
     uint64_t m_nItemData = 0;
+    // Where a file-pane row on screen records its drawing instead of drawing it; null to draw.
+    tdxRowSteps* m_pSteps = nullptr;
 };
 
 // Left, top, right, bottom with right and bottom inclusive.

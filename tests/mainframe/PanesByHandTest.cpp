@@ -8,6 +8,7 @@
 #include "engine/tdxMessages.h"
 #include "options/tdxOptions.h"
 #include "panes/CListCtrlText3Ex.h"
+#include "panes/CRelPane.h"
 #include "panes/CScaleDiffMap.h"
 #include "panes/TDScrollBar.h"
 #include "panes/tdxColumnHost.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -211,6 +213,95 @@ TEST_F(PanesByHand, KeysMoveTheSelectionWithBothPanesInStep)
     EXPECT_EQ(wxWindow::FindFocus(), right);
     EXPECT_EQ(right->GetTopIndex(), top + 2 - v);
     EXPECT_EQ(left->GetTopIndex(), top + 2 - v);
+}
+
+namespace {
+
+// Where two pictures of a window differ: the count of pixels and the first row.
+struct stPictureDiff {
+    int m_nPixels = 0;
+    int m_nFirstRow = -1;
+};
+stPictureDiff ComparePictures(const wxImage& a, const wxImage& b)
+{
+    stPictureDiff diff;
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return {-1, -1};
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y)) {
+                if (diff.m_nPixels++ == 0)
+                    diff.m_nFirstRow = y;
+            }
+    return diff;
+}
+
+} // namespace
+
+// After each kind of step the panes show, pixel for pixel, what a full repaint of the same
+// position draws: a row left out of the step's painting, or drawn from the wrong place,
+// shows as a difference.
+TEST_F(PanesByHand, EveryStepShowsWhatAFullRepaintDraws)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(CompareLines(3000, 70, {5, 40, 41, 150, 290, 700, 1500},
+                             "Pair [ 1 - 2 ] - 6 Block(s) diff   7 : 7 Line(s) diff"));
+    CListCtrlText3Ex* left = Pane(0);
+    CListCtrlText3Ex* right = Pane(1);
+    ASSERT_TRUE(left && right);
+    const int32_t v = left->GetVisibleRowCount();
+    ASSERT_GT(v, 5);
+    std::vector<wxWindow*> panes = {left, right};
+    for (wxWindow* other : {static_cast<wxWindow*>(View()->m_pMapList[0]), static_cast<wxWindow*>(View()->m_pRelPane),
+                            static_cast<wxWindow*>(View()->m_pLineDetail[0]),
+                            static_cast<wxWindow*>(View()->m_pLineDetail[1])})
+        if (other && other->IsShownOnScreen())
+            panes.push_back(other);
+    Click(left, RowPoint(left, 2));
+    WaitIdle();
+    ASSERT_EQ(left->GetSelectionMark(), 2);
+
+    std::string downs;
+    for (int32_t i = 0; i < v + 3; ++i)
+        downs += "Down ";
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"Down within the page", [] { PressKeys("Down"); }},
+        {"Down past the page", [&] { PressKeys(downs); }},
+        {"Up", [] { PressKeys("Up Up"); }},
+        {"Page Down", [] { PressKeys("Page_Down"); }},
+        {"Page Down twice", [] { PressKeys("Page_Down Page_Down"); }},
+        {"wheel down", [&] { tdxtest::Wheel(left, 2, RowPoint(left, left->GetTopIndex() + 3)); }},
+        {"wheel up", [&] { tdxtest::Wheel(right, -1, RowPoint(right, right->GetTopIndex() + 3)); }},
+        {"next difference", [] { PressKeys("F3"); }},
+        {"next difference again", [] { PressKeys("F3"); }},
+        {"previous difference", [] { PressKeys("F4"); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int32_t top = left->GetTopIndex();
+        step.step();
+        WaitIdle();
+        std::vector<wxImage> shown;
+        for (wxWindow* pane : panes)
+            shown.push_back(tdxtest::Capture(pane));
+        for (wxWindow* pane : panes) {
+            if (auto* rows = dynamic_cast<CListCtrlText3Ex*>(pane))
+                rows->ForgetDrawnRows();
+            pane->Refresh(false);
+            pane->Update();
+        }
+        for (size_t i = 0; i < panes.size(); ++i) {
+            const stPictureDiff diff = ComparePictures(shown[i], tdxtest::Capture(panes[i]));
+            EXPECT_EQ(diff.m_nPixels, 0) << "window " << i << " differs from its repaint from row "
+                                         << diff.m_nFirstRow << " (top row " << top << " to "
+                                         << left->GetTopIndex() << ")";
+        }
+    }
+    EXPECT_GT(left->GetTopIndex(), 0) << "the steps scrolled";
 }
 
 TEST_F(PanesByHand, ShiftClickSelectsTheRangeFromAnyRow)
