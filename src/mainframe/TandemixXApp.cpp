@@ -1,6 +1,7 @@
 #include "mainframe/TandemixXApp.h"
 
 #include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxFatalSignals.h"
 #include "mainframe/tdxToolkit.h"
 #include "app/tdxColours.h"
 #include "app/tdxFileTypes.h"
@@ -178,6 +179,12 @@ bool TandemixXApp::OnInit()
     Bind(wxEVT_TIMER, &TandemixXApp::OnEndRetry, this, m_endRetry.GetId());
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         SetSignalHandler(signal, &TandemixXApp::OnEndSignal);
+    // A crash signal sent from outside: its report is made by the event loop, as the
+    // library's handler makes it for a fault (the report, then the end).
+    tdxReportSentFatalSignalsFromTheLoop([this] {
+        OnFatalException();
+        std::abort();
+    });
     // The compare of the named files (or the message about a path that names none) once
     // the window can show it.
     if (!m_startup.m_bNoArguments) {

@@ -1,6 +1,7 @@
 #include "options/tdxIniText.h"
 
 #include <wx/convauto.h>
+#include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -8,6 +9,7 @@
 #include <wx/wxcrt.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -311,6 +313,46 @@ wxString RepairForLibrary(const wxString& strText)
     return strOut;
 }
 
+namespace {
+
+// The library reads a stream into a buffer that grows a kilobyte at a time, a copy of all
+// read so far each time where the allocator cannot remap (a 10 MB line: ten thousand
+// copies); a file it reads whole in one go. So the text is handed over as an anonymous
+// file in memory, opened by its name under /proc. The object keeps that name, so it must
+// never save there itself: its save on destruction is turned off, and nothing of ours
+// flushes an object made here (the rewrite goes through ConfigToBytes).
+wxFileConfig* ConfigFromMemoryFile(const wxString& strText)
+{
+    const int fd = ::memfd_create("tdx-ini", MFD_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    const wxScopedCharBuffer utf8 = strText.utf8_str();
+    const char* p = utf8.data();
+    size_t left = utf8.length();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    const wxString strName = wxString::Format("/proc/self/fd/%d", fd);
+    wxFileConfig* pConfig = nullptr;
+    if (wxFileExists(strName)) {
+        pConfig = new wxFileConfig(wxString(), wxString(), strName, wxString(), wxCONFIG_USE_LOCAL_FILE,
+                                   wxConvUTF8);
+        pConfig->DisableAutoSave();
+    }
+    ::close(fd);
+    return pConfig;
+}
+
+} // namespace
+
 // A configuration object over the text, bound to no file: only the rewrite
 // puts it on disk. Reading never reports: a line the library cannot use is
 // passed over quietly.
@@ -318,7 +360,10 @@ wxFileConfig* ConfigFromText(const wxString& strText)
 {
     wxLogNull quiet;
     // The key end blanks first: the repair must see the names the library will read.
-    wxStringInputStream stream(RepairForLibrary(ProtectKeyEndBlanks(strText)));
+    const wxString strRepaired = RepairForLibrary(ProtectKeyEndBlanks(strText));
+    if (wxFileConfig* pConfig = ConfigFromMemoryFile(strRepaired))
+        return pConfig;
+    wxStringInputStream stream(strRepaired); // no memory files (no /proc): the slow way
     return new wxFileConfig(stream, wxConvUTF8);
 }
 

@@ -96,9 +96,12 @@ TEST(Program, PreferencesFromTheEditMenuOpensOnce)
     Program run({TDX_PROGRAM, a, b});
     const std::string window = run.WaitForWindow("Tandemix Mevo");
     ASSERT_FALSE(window.empty()) << run.Output();
-    // Through the menu as a user opens it: the last entry of Edit is Preferences.
-    run.Keys(window, "alt+e Up Return");
-    const std::string dialog = run.WaitForWindow("Preferences", 10000);
+    // Once the start is over (the compare shown), through the menu as a user opens it: the
+    // last entry of Edit is Preferences.
+    ASSERT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    ASSERT_TRUE(run.OpenMenu(window, "alt+e"));
+    run.MenuKeys("Up Return");
+    const std::string dialog = run.WaitForWindow("Preferences");
     ASSERT_FALSE(dialog.empty()) << run.Output();
     EXPECT_EQ(run.WaitExit(200), -1) << "the program ended";
     run.Close(dialog);
@@ -387,13 +390,14 @@ TEST(Program, ATerminateSignalEndsAsExitEvenUnderAModalWindow)
     TDX_NEED_DISPLAY();
     struct Case {
         const char* name;
-        const char* keys;  // what opens the modal window, "" for none
+        const char* menu;  // the menu that opens the modal window, "" for none
+        const char* keys;  // what opens the modal window (in that menu), "" for none
         const char* title; // its title
     };
     const Case cases[] = {
-        {"nothing open", "", ""},
-        {"Preferences", "alt+e Up Return", "Preferences"},
-        {"the open-file box", "ctrl+o", "Open .* File"},
+        {"nothing open", "", "", ""},
+        {"Preferences", "alt+e", "Up Return", "Preferences"},
+        {"the open-file box", "", "ctrl+o", "Open .* File"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,9 +425,14 @@ TEST(Program, ATerminateSignalEndsAsExitEvenUnderAModalWindow)
                        std::memcmp(now.GetData(), before.GetData(), now.GetWidth() * now.GetHeight() * 3) != 0;
             },
             20000));
-        if (*c.keys) {
+        if (*c.menu) {
+            ASSERT_TRUE(run.OpenMenu(window, c.menu));
+            run.MenuKeys(c.keys);
+        } else if (*c.keys) {
             run.Keys(window, c.keys);
-            ASSERT_FALSE(run.WaitForWindow(c.title, 10000).empty()) << run.Output();
+        }
+        if (*c.keys) {
+            ASSERT_FALSE(run.WaitForWindow(c.title).empty()) << run.Output();
         }
         ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
         EXPECT_EQ(run.WaitExit(30000), 0) << run.Output();

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -223,22 +222,16 @@ TEST(SettingsProgram, ToolbarsAddedToTheLayoutFileStartShown)
 TEST(SettingsProgram, ACrashReportTellsItsPlaceAndLeavesOnlyTheReport)
 {
     TDX_NEED_DISPLAY();
-#if defined(__SANITIZE_THREAD__)
-    // The race detector takes the process's signals over: it holds an asynchronous one until a
-    // call it watches, and counts the report's work in the handler as a fault of its own.
-    GTEST_SKIP() << "fatal signals are the race detector's in this build";
-#endif
     tdxtest::TempDir files;
     const std::string tmp = files.path() + "/tmp";
     fs::create_directories(tmp);
     Program run({TDX_PROGRAM}, {"TMPDIR=" + tmp});
     const std::string window = run.WaitForWindow("Tandemix Mevo");
     ASSERT_FALSE(window.empty()) << run.Output();
-    // The crash comes to a window the user sees drawn, not to one still being made (a
-    // signal in the middle of the toolkit's start could find its locks held).
+    // The crash comes to a window the user sees drawn, once the program has started.
     ASSERT_TRUE(tdxtest::WaitFor([&] { return Drawn(run.Capture(window)); }, 20000));
-    // To the main thread, where the toolkit runs: kill() may pick any thread of the process.
-    ::syscall(SYS_tgkill, run.Pid(), run.Pid(), SIGSEGV);
+    // As a user sends it: kill() may pick any thread of the process.
+    ASSERT_EQ(::kill(run.Pid(), SIGSEGV), 0);
     // The report names the stack's functions through a program it starts: slow on a busy machine.
     const std::string preview = run.WaitForWindow("Debug report \"tdx\"", 120000);
     ASSERT_FALSE(preview.empty()) << run.Output();

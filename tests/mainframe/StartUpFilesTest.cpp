@@ -178,9 +178,12 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
             EXPECT_TRUE(SamePixels(ViewMenu(run, window), customLabel)) << "the item is not labelled D\xC3\xA9marrer";
             run.Keys(window, "F9");
         }
-        run.Keys(window, "alt+e Up Return");
-        const std::string preferences = run.WaitForWindow("Preferences", 10000);
-        ASSERT_FALSE(preferences.empty()) << "no Edit menu\n" << run.Output();
+        // The Edit menu as a user opens it: shown first (the program may still be starting),
+        // then its last entry chosen.
+        ASSERT_TRUE(run.OpenMenu(window, "alt+e")) << "no Edit menu\n" << run.Output();
+        run.MenuKeys("Up Return");
+        const std::string preferences = run.WaitForWindow("Preferences");
+        ASSERT_FALSE(preferences.empty()) << "Preferences did not open\n" << run.Output();
         run.Close(preferences);
         EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Preferences").empty(); }, 10000));
         ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();

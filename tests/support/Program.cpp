@@ -127,14 +127,46 @@ bool Program::Activate(const std::string& window) const
     return RunTool({"xdotool", "windowactivate", "--sync", window}, 5000).m_status == 0;
 }
 
-void Program::Keys(const std::string& window, const std::string& chords) const
+namespace {
+
+// Chords in xdotool's names, to whatever window has the keyboard.
+void SendKeys(const std::string& chords)
 {
-    Activate(window);
     std::vector<std::string> argv{"xdotool", "key", "--clearmodifiers", "--delay", "40"};
     std::istringstream in(chords);
     for (std::string chord; in >> chord;)
         argv.push_back(chord);
     RunTool(argv);
+}
+
+} // namespace
+
+void Program::Keys(const std::string& window, const std::string& chords) const
+{
+    Activate(window);
+    SendKeys(chords);
+}
+
+bool Program::OpenMenu(const std::string& window, const std::string& chord, int timeoutMs) const
+{
+    Keys(window, chord);
+    // The program's menus are windows of their own, named as the program; a tooltip is too
+    // low to be one.
+    constexpr int kMenuHeight = 60;
+    return WaitFor(
+        [&] {
+            for (const std::string& menu : Windows("tdx"))
+                if (Geometry(menu).height > kMenuHeight)
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return false;
+        },
+        timeoutMs);
+}
+
+void Program::MenuKeys(const std::string& chords) const
+{
+    SendKeys(chords);
 }
 
 void Program::Type(const std::string& window, const std::string& text) const

@@ -39,6 +39,11 @@ public:
     // Key chords in xdotool's names into the window, activated first ("alt+e Up Return").
     void Keys(const std::string& window, const std::string& chords) const;
     void Type(const std::string& window, const std::string& text) const;
+    // Opens a menu of the window's bar by its chord ("alt+e") and waits until it shows, as a
+    // user looks before choosing; false when none shows in the time.
+    bool OpenMenu(const std::string& window, const std::string& chord, int timeoutMs = 30000) const;
+    // Key chords into the open menu, which holds the keyboard: no window is activated first.
+    void MenuKeys(const std::string& chords) const;
     // A click at a point of the window's client area (wxMOD_* modifiers, button 1-3).
     void Click(const std::string& window, wxPoint at, int modifiers = 0, int button = 1) const;
     wxRect Geometry(const std::string& window) const;
