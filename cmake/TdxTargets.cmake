@@ -113,10 +113,12 @@ endfunction()
 
 # tdx_test_optimisation(<target>): a test program's own code is compiled at -O1 in the
 # release build. The code it tests keeps the build's optimisation; the test bodies, heavy
-# with the framework's macros, took most of the release build's time at -O3.
+# with the framework's macros, took most of the release build's time at -O3. Over the
+# precompiled header GCC 12 takes the moves of a concatenated std::string for copies out
+# of bounds, so that warning is off in test code.
 function(tdx_test_optimisation target)
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds)
   endif()
 endfunction()
 
