@@ -172,7 +172,10 @@ template <bool kForward> __attribute__((noinline, cold)) void FollowSnakes(const
         FollowSnake<kForward>(s, k0 + __builtin_ctz(lanes));
 }
 
-template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const stStep& s)
+// The race detector watches each whole-vector load and store as a range, a hundred times the
+// cost of the step: these read and write only the search's own arrays, on its one thread,
+// so they are left out of its watch (the plain step beside them stays watched).
+template <bool kForward> __attribute__((target("avx2"), no_sanitize_thread)) int32_t StepAvx2(const stStep& s)
 {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i one = _mm256_set1_epi32(1);
@@ -254,7 +257,7 @@ template <bool kForward> __attribute__((target("avx2"))) int32_t StepAvx2(const 
 // from its neighbour's end point on one side only: it faces the neighbour's class number on
 // that side (kept in curX and curY) and reads only the other one, by one gather from the
 // block that holds both files' classes.
-template <bool kForward> __attribute__((target("avx512f"))) int32_t StepAvx512(const stStep& s)
+template <bool kForward> __attribute__((target("avx512f"), no_sanitize_thread)) int32_t StepAvx512(const stStep& s)
 {
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i one = _mm512_set1_epi32(1);

@@ -182,9 +182,12 @@ TEST_F(BrowserTest, ClosingDuringABigDownloadAsks)
     m_manager->ShowBrowserDialog(m_frame);
     Place(Browser());
     Browser()->SetLocalPath(W(m_local));
-    // A new showing empties the lists; a refresh lists the folder again.
-    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_REFRESH),
-                           [&] { return Rows(Remote()) == "big.bin"; }));
+    // A new showing empties the lists; a refresh lists the folder again. Its rows may show
+    // before the listing has ended, whose end fills the list anew and drops a row picked
+    // before: the row is picked once the status says the listing is complete.
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_REFRESH), [&] {
+        return Rows(Remote()) == "big.bin" && Status() == "Directory listing completed successfully.";
+    })) << Status();
     answer = true;
     startDownload();
     Browser()->Close();

@@ -223,7 +223,10 @@ int NetProtocolCurl::OnProgress(double dlTotal, double dlNow, double ulTotal, do
             return result;
         if (now < m_dProgressCount + total / 1000.0)
             return result;
+        if (std::chrono::steady_clock::now() - m_progressPosted < m_progressInterval)
+            return result;
     }
+    m_progressPosted = std::chrono::steady_clock::now();
     m_dProgressCount = now;
     m_bProgressStarted = true;
     m_dProgressTotal = total;

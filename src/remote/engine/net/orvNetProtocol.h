@@ -24,6 +24,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <list>
 #include <map>
 #include <memory>
@@ -238,6 +239,8 @@ public:
         m_dProgressCount = m_dProgressTotal = 0.0;
         m_bProgressStarted = false;
     }
+    // After the first, a progress event goes out at most once an interval (tests set another).
+    void SetProgressInterval(std::chrono::milliseconds interval) { m_progressInterval = interval; }
     // What tests look at; the state itself is the object's own.
     bool ProgressStarted() const { return m_bProgressStarted; }
     size_t HeldListingBytes() const
@@ -347,6 +350,12 @@ private:
     curl_socket_t m_nControlSocket = CURL_SOCKET_BAD; // the connection's first socket
     double m_dProgressCount = 0.0;
     double m_dProgressTotal = 0.0;
+    // A fast transfer would post its thousand steps within a second or two: the window's
+    // thread, which shows each, then falls behind and shows nothing else (not even the
+    // progress) until the transfer has ended. Ten a second is as smooth to the eye.
+    static constexpr std::chrono::milliseconds kProgressInterval{100};
+    std::chrono::milliseconds m_progressInterval = kProgressInterval;
+    std::chrono::steady_clock::time_point m_progressPosted;
     std::unique_ptr<char[]> m_errorBuffer;
     bool m_bProgressStarted = false;
 

@@ -187,6 +187,14 @@ TEST(NetProtocolProgress, ThrottledToAThousandthAndStoppedOnAbort)
     EventSink sink;
     auto p = Make("AccountTypeFTP", "FTP", &sink);
     p->m_nCommandType = orv::CmdDownload;
+    // Within an interval only the first goes out, however far the transfer has come.
+    p->SetProgressInterval(std::chrono::hours(1));
+    EXPECT_EQ(p->OnProgress(10000, 0, 0, 0), 0);
+    EXPECT_EQ(p->OnProgress(10000, 5000, 0, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 1; }));
+    sink.m_events.clear();
+    p->ResetProgress();
+    p->SetProgressInterval(std::chrono::milliseconds(0));
     EXPECT_EQ(p->OnProgress(0, 0, 0, 0), 0); // no size known: no event
     EXPECT_EQ(p->OnProgress(10000, 0, 0, 0), 0);
     EXPECT_EQ(p->OnProgress(10000, 5, 0, 0), 0);
