@@ -13,6 +13,7 @@
 #include "engine/model/tdxTextUtil.h"
 #include "options/tdxList.h"
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include <functional>
@@ -437,8 +438,10 @@ bool tdxCompareRun::Load()
             // A failed encoding change is told, and the refresh reads the files again as
             // they were read before (the Go buttons stay as they were, so it may run).
             const bool reload = (m_job->m_nFlags & JOB_RELOAD) != 0;
+            // A file gone since is told by that refresh, which finds it missing: not twice.
+            const bool toldByRefresh = reload && !wxFileName::FileExists(wxString(m_files[file]->GetFileName()));
             EndEarly({.keepGoButtons = reload,
-                      .message = LoadFailure(*m_files[file], error),
+                      .message = toldByRefresh ? wxString() : LoadFailure(*m_files[file], error),
                       .caption = _("Tandemix File Error!"),
                       .refresh = reload});
         }

@@ -131,7 +131,9 @@ TEST_F(CompareJob, FileTruncatedBeforeTheCompareIsNamedWithItsReason)
     EXPECT_EQ(page.GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
 }
 
-TEST_F(CompareJob, FailedReloadIsToldAndAsksForOneRefresh)
+// A reload (an encoding change) whose file is gone asks for one refresh, which finds the file
+// missing and tells it: the job tells nothing of its own, or the user would hear it twice.
+TEST_F(CompareJob, FailedReloadOfAGoneFileAsksForOneRefreshThatTellsIt)
 {
     MakeThreeFive();
     QuietPage page;
@@ -140,8 +142,7 @@ TEST_F(CompareJob, FailedReloadIsToldAndAsksForOneRefresh)
     std::remove(m_left.c_str());
     ASSERT_TRUE(page.CompareNow(1));
     EXPECT_EQ(page.refreshes, 1);
-    ASSERT_EQ(page.jobMessages.size(), 1u);
-    EXPECT_TRUE(page.jobMessages[0].StartsWith("Tandemix File Error!: " + m_left)) << page.jobMessages[0];
+    EXPECT_TRUE(page.jobMessages.empty()) << page.jobMessages[0];
 }
 
 TEST_F(CompareJob, BusyPageStartsNothing)

@@ -127,6 +127,18 @@ void WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Two files long enough that a compare of them is still running when Stop is clicked.
+void WriteLongPair(const std::string& a, const std::string& b)
+{
+    std::string one, two;
+    for (int i = 0; i < 2000000; ++i) {
+        one += "line " + std::to_string(i) + "\n";
+        two += "line " + std::to_string(i % 3 ? i : i + 1) + "\n";
+    }
+    WriteFile(a, one);
+    WriteFile(b, two);
+}
+
 } // namespace
 
 class PageTruth : public MainWindowTest {
@@ -250,13 +262,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
          "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing"},
         {"Stop during a long compare", a,
          [&](PageTruth& t) {
-             std::string one, two;
-             for (int i = 0; i < 2000000; ++i) {
-                 one += "line " + std::to_string(i) + "\n";
-                 two += "line " + std::to_string(i % 3 ? i : i + 1) + "\n";
-             }
-             WriteFile(a, one);
-             WriteFile(b, two);
+             WriteLongPair(a, b);
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::RunTool({"xdotool", "key", "F5"});
              ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Page()->IsBusy(); }, 10000));
@@ -762,9 +768,16 @@ TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
     WritePair(a, b);
     const std::string c = m_dir.write("c.txt", "alpha\nbeta\n");
     const wxString pairCounts = "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff";
-    // The Stop tool clicked on a running compare (held, if a hold is given, until then): the
-    // compare ends showing nothing of either file.
-    const auto stopped = [&](tdxCompareHold* hold = nullptr) {
+    // The Stop tool clicked on a running compare, or (late) on one of F5 held as its view is
+    // about to be built: the compare ends showing nothing of either file.
+    const auto stopped = [&](bool late = false) {
+        std::unique_ptr<tdxCompareHold> hold;
+        if (late) {
+            hold = std::make_unique<tdxCompareHold>();
+            ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+            tdxtest::PressKeys("F5");
+            ASSERT_TRUE(hold->WaitHeld());
+        }
         wxToolBar* bar = MainBarWith(ID_NOGRP_STOP_COMPARE);
         ASSERT_NE(bar, nullptr);
         const wxPoint stop = tdxtest::ToolPoint(bar, ID_NOGRP_STOP_COMPARE);
@@ -801,13 +814,7 @@ TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
         {"Stop while comparing, then Go",
          [&](PageWalk& t) {
              const std::string smallA = ReadFile(a), smallB = ReadFile(b);
-             std::string one, two;
-             for (int i = 0; i < 2000000; ++i) {
-                 one += "line " + std::to_string(i) + "\n";
-                 two += "line " + std::to_string(i % 3 ? i : i + 1) + "\n";
-             }
-             WriteFile(a, one);
-             WriteFile(b, two);
+             WriteLongPair(a, b);
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::PressKeys("F5");
              ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Page()->IsBusy(); }, 10000));
@@ -821,11 +828,7 @@ TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
          b, pairCounts, "Different"},
         {"Stop as the view is built, then F5",
          [&](PageWalk& t) {
-             tdxCompareHold hold;
-             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
-             tdxtest::PressKeys("F5");
-             ASSERT_TRUE(hold.WaitHeld());
-             stopped(&hold);
+             stopped(true);
              // Stopped this late, Go stays dark: F5 is what compares again, and says so.
              ASSERT_FALSE(t.GoLit());
              ASSERT_TRUE(t.MenuShowsEnabled("alt+v", ID_VIEW_REFRESH));
@@ -834,11 +837,7 @@ TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
          b, pairCounts, "Different"},
         {"Stop, a new file typed, then Go",
          [&](PageWalk& t) {
-             tdxCompareHold hold;
-             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
-             tdxtest::PressKeys("F5");
-             ASSERT_TRUE(hold.WaitHeld());
-             stopped(&hold);
+             stopped(true);
              t.TypePath(2, c);
              ASSERT_TRUE(t.GoLit());
              tdxtest::Click(t.Page()->GetGoButton());
