@@ -194,10 +194,11 @@ public:
     void LayoutColumns();
     bool GetViewRowCounts(int32_t& count1, int32_t& count2, int32_t& count3);
     void SetPaneRowCounts(int32_t count1, int32_t count2);
-    void ShowAllLines() { SetViewFilter(VIEW_ALL); }
-    void ShowDifferencesOnly() { SetViewFilter(VIEW_DIFFERENT); }
-    void ShowMatchingOnly() { SetViewFilter(VIEW_MATCHING); }
-    void SetViewFilter(int filter);
+    // Each is true when it compared again itself (no view was built to lay out).
+    bool ShowAllLines() { return SetViewFilter(VIEW_ALL); }
+    bool ShowDifferencesOnly() { return SetViewFilter(VIEW_DIFFERENT); }
+    bool ShowMatchingOnly() { return SetViewFilter(VIEW_MATCHING); }
+    bool SetViewFilter(int filter);
     void KeepLineInView(int oldFilter);
     int32_t FileLineToViewRow(uint8_t slot, int pane, int32_t line, int oldFilter);
 

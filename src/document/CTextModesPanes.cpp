@@ -595,17 +595,17 @@ void CTextModes::ToggleScaledMap(int relayout)
     }
 }
 
-void CTextModes::SetViewFilter(int filter)
+bool CTextModes::SetViewFilter(int filter)
 {
     if (!m_pPage || !m_pPage->GetSessionRecord())
-        return;
+        return false;
     const int old = m_pPage->m_nViewFilter;
     m_pPage->m_nViewFilter = filter;
     m_nCurrentLineMark = 0;
     // The running job owns the model and its hunk lists; the panes it shows at its end
     // are laid out through the filter then.
     if (m_pPage->IsBusy())
-        return;
+        return false;
     if (m_pFacade->IsViewBuilt()) {
         int32_t c1 = 0, c2 = 0, c3 = 0;
         GetViewRowCounts(c1, c2, c3);
@@ -614,7 +614,9 @@ void CTextModes::SetViewFilter(int filter)
         KeepLineInView(old);
     } else if (!m_nSettingUp) {
         RefreshAll();
+        return true;
     }
+    return false;
 }
 
 int32_t CTextModes::FileLineToViewRow(uint8_t slot, int pane, int32_t line, int oldFilter)

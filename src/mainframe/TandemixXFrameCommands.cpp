@@ -241,13 +241,15 @@ void TandemixXFrame::OnViewFilter(wxCommandEvent& event)
     case 1:
         view->ShowAllLines();
         break;
+    // A filter chosen over no built view has compared already: a second compare would
+    // tell its failure twice.
     case 2:
-        view->ShowDifferencesOnly();
-        view->RefreshAll();
+        if (!view->ShowDifferencesOnly())
+            view->RefreshAll();
         break;
     default:
-        view->ShowMatchingOnly();
-        view->RefreshAll();
+        if (!view->ShowMatchingOnly())
+            view->RefreshAll();
         break;
     }
 }
