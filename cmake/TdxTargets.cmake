@@ -115,10 +115,10 @@ endfunction()
 # release build. The code it tests keeps the build's optimisation; the test bodies, heavy
 # with the framework's macros, took most of the release build's time at -O3. Over the
 # precompiled header GCC 12 takes the moves of a concatenated std::string for copies out
-# of bounds or overlapping, so those warnings are off in test code.
+# of bounds, overread or overlapping, so those warnings are off in test code.
 function(tdx_test_optimisation target)
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+    target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
   endif()
 endfunction()
 
