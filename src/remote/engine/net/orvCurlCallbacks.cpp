@@ -223,7 +223,9 @@ int NetProtocolCurl::OnProgress(double dlTotal, double dlNow, double ulTotal, do
             return result;
         if (now < m_dProgressCount + total / 1000.0)
             return result;
-        if (std::chrono::steady_clock::now() - m_progressPosted < m_progressInterval)
+        // The first step with bytes always goes out: a transfer shorter than the interval
+        // still shows that it moved.
+        if (m_dProgressCount > 0.0 && std::chrono::steady_clock::now() - m_progressPosted < m_progressInterval)
             return result;
     }
     m_progressPosted = std::chrono::steady_clock::now();

@@ -187,11 +187,15 @@ TEST(NetProtocolProgress, ThrottledToAThousandthAndStoppedOnAbort)
     EventSink sink;
     auto p = Make("AccountTypeFTP", "FTP", &sink);
     p->m_nCommandType = orv::CmdDownload;
-    // Within an interval only the first goes out, however far the transfer has come.
+    // Within an interval only the start and the first step with bytes go out, however far
+    // the transfer has come.
     p->SetProgressInterval(std::chrono::hours(1));
     EXPECT_EQ(p->OnProgress(10000, 0, 0, 0), 0);
     EXPECT_EQ(p->OnProgress(10000, 5000, 0, 0), 0);
-    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() == 1; }));
+    EXPECT_EQ(p->OnProgress(10000, 8000, 0, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return sink.m_events.size() >= 2; }));
+    ASSERT_EQ(sink.m_events.size(), 2u);
+    EXPECT_EQ(sink.Net(orv::IdProgress).back().m_dDone, 5000.0);
     sink.m_events.clear();
     p->ResetProgress();
     p->SetProgressInterval(std::chrono::milliseconds(0));
