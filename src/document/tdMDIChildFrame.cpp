@@ -393,9 +393,12 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
     AddSummaryToOutput();
     tdxMainWindowLink* link = tdxGetMainWindowLink();
     if (EndedEarly()) {
+        // The newest entry is the pane's file; a box whose pane holds none stays empty
+        // rather than name a file the pane does not show.
         for (int pane = 1; pane <= 2; ++pane)
             if (m_pHeader[pane - 1] && m_pHeader[pane - 1]->GetPathBox() &&
-                m_pHeader[pane - 1]->GetPathBox()->GetCount() > 0)
+                m_pHeader[pane - 1]->GetPathBox()->GetCount() > 0 && GetSessionRecord()->IsFilePresent(pane) &&
+                !GetSessionPath(pane).empty())
                 m_pHeader[pane - 1]->GetPathBox()->SetSelection(0);
         // Its counts and verdict are gone from the page: the bar shows that now.
         if (link)
