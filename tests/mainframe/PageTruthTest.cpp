@@ -868,6 +868,38 @@ TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
     }
 }
 
+// A compare that ends early gives each path box the newest path of its list back, but only
+// where its pane holds a file: a box emptied by its pane's Close stays empty.
+TEST_F(PageWalk, AfterAStoppedCompareAClosedPanesBoxStaysEmpty)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    tdxtest::Click(HeaderBar(2), tdxtest::ToolPoint(HeaderBar(2), ID_CLOSE_TOOL));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return Box(2)->GetPath().empty() && PaneLines(2).empty(); }, 30000));
+    ASSERT_TRUE(Idle());
+    ToldModals modals;
+    // File 1 grown long, compared alone again with F5 and stopped on the way.
+    WriteLongPair(a, b);
+    ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+    tdxtest::PressKeys("F5");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return Page()->IsBusy(); }, 10000));
+    wxToolBar* bar = MainBarWith(ID_NOGRP_STOP_COMPARE);
+    ASSERT_NE(bar, nullptr);
+    tdxtest::Click(bar, tdxtest::ToolPoint(bar, ID_NOGRP_STOP_COMPARE));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !Page()->IsBusy(); }, 60000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(a));
+    EXPECT_EQ(Box(2)->GetPath(), "") << "box 2 names a file its pane does not hold";
+    EXPECT_EQ(Page()->GetTitle(), "a.txt");
+    EXPECT_TRUE(PaneLines(2).empty());
+    EXPECT_TRUE(PanesShowTheirBoxes());
+    EXPECT_TRUE(modals.told.empty()) << modals.told[0].utf8_string();
+}
+
 // The panes' own messages stand over the main window, whichever window the user acted in: a
 // folder dragged from another window onto a path box is told over the main window (the
 // toolkit, left to guess, takes the window the drag came from).

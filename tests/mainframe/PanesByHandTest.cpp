@@ -222,13 +222,15 @@ struct stPictureDiff {
     int m_nPixels = 0;
     int m_nFirstRow = -1;
 };
-stPictureDiff ComparePictures(const wxImage& a, const wxImage& b)
+// `ignoreRight`: columns at the right edge left out, where the toolkit draws a row list's
+// fading scroll indicator over the rows on its own clock.
+stPictureDiff ComparePictures(const wxImage& a, const wxImage& b, int ignoreRight = 0)
 {
     stPictureDiff diff;
     if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
         return {-1, -1};
     for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
+        for (int x = 0; x < a.GetWidth() - ignoreRight; ++x)
             if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
                 a.GetBlue(x, y) != b.GetBlue(x, y)) {
                 if (diff.m_nPixels++ == 0)
@@ -236,6 +238,9 @@ stPictureDiff ComparePictures(const wxImage& a, const wxImage& b)
             }
     return diff;
 }
+
+// The overlay scroll indicator's widest form (hovered) with its margin, in pixels.
+constexpr int kScrollIndicatorWidth = 12;
 
 } // namespace
 
@@ -295,7 +300,8 @@ TEST_F(PanesByHand, EveryStepShowsWhatAFullRepaintDraws)
             pane->Update();
         }
         for (size_t i = 0; i < panes.size(); ++i) {
-            const stPictureDiff diff = ComparePictures(shown[i], tdxtest::Capture(panes[i]));
+            const int indicator = dynamic_cast<CListCtrlText3Ex*>(panes[i]) ? kScrollIndicatorWidth : 0;
+            const stPictureDiff diff = ComparePictures(shown[i], tdxtest::Capture(panes[i]), indicator);
             EXPECT_EQ(diff.m_nPixels, 0) << "window " << i << " differs from its repaint from row "
                                          << diff.m_nFirstRow << " (top row " << top << " to "
                                          << left->GetTopIndex() << ")";
