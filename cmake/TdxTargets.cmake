@@ -116,9 +116,14 @@ endfunction()
 # with the framework's macros, took most of the release build's time at -O3. Over the
 # precompiled header GCC 12 takes the moves of a concatenated std::string for copies out
 # of bounds, overread or overlapping, so those warnings are off in test code.
+# In the address build the undefined-behaviour checks, which took some 40% of a test
+# file's compile time there, stay in the program's own files; test code keeps ASan.
 function(tdx_test_optimisation target)
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+  endif()
+  if(TDX_SANITIZE STREQUAL "address")
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
 endfunction()
 
