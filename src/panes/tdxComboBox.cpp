@@ -237,13 +237,14 @@ void tdxComboBox::OnKillFocus(wxFocusEvent& event)
     if (!session)
         return;
     m_bEditing = false;
-    wxString shown = GetValue();
+    // The full path, also when the box shows it shortened (the shortened text names nothing).
+    const wxString path = GetPath();
+    wxString shown = path;
     if (!GetDisplayText(&shown)) {
         event.Skip(); // it fits: nothing to commit
         return;
     }
     page->m_nActiveAddressBar = 0;
-    const wxString path = GetValue();
     if (path.empty()) {
         event.Skip();
         return;
@@ -251,9 +252,13 @@ void tdxComboBox::OnKillFocus(wxFocusEvent& event)
     if (!m_bRightDown)
         SetPathValue(path, path, true);
     m_bRightDown = false;
-    if ((m_nPane == 1 || m_nPane == 2) && !session->IsFilePresent(m_nPane) && !session->GetPath(m_nPane)[0]) {
+    if ((m_nPane == 1 || m_nPane == 2) && !session->IsFilePresent(m_nPane) && !session->GetPath(m_nPane)[0] &&
+        path != m_strRefused) {
         page->m_nActiveAddressBar = static_cast<uint8_t>(m_nPane);
+        MarkRefused(path);
         page->CommitAddressBar();
+        if (session->IsFilePresent(m_nPane))
+            m_strRefused.clear();
     }
     event.Skip();
 }
@@ -290,6 +295,7 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
         return;
     }
     if (enter && textPane && wxFileName::DirExists(text)) {
+        MarkRefused(text);
         page->RefusePath(m_nPane, text);
         KeepFocus();
         return;
@@ -302,6 +308,7 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
     page->EnableGoButton(false);
     if (!page->IsFolderMode()) {
         // The page tells it, through the one door its other refusals take.
+        MarkRefused(text);
         page->RefusePath(m_nPane, text);
     } else if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist) {
         tdxShowFileError(page->GetPageWindow(), tdxapp::FILE_ERROR_FOLDER, text);
@@ -338,6 +345,8 @@ void tdxComboBox::OnTextUpdated(wxCommandEvent&)
     // Only another path is news: the full path shown for editing, or its shortened form
     // back, names the same file, so Go and the title stay as they are.
     const wxString path = GetPath();
+    if (path != m_strRefused)
+        m_strRefused.clear();
     if (path == m_strNotifiedPath)
         return;
     m_strNotifiedPath = path;

@@ -40,6 +40,9 @@ public:
     int MeasureTextWithoutTabs(const wchar_t* pText, int nLength) const;
 
     int GetPane() const { return m_nPane; }
+    // A path just refused and told: losing the focus (to the message itself, or later)
+    // does not open it again, so it is told once. Typing another path forgets it.
+    void MarkRefused(const wxString& path) { m_strRefused = path; }
     bool IsEditingFullPath() const { return m_bEditing; }
     // Room the text gets in the box, in pixels.
     int GetTextRoom() const;
@@ -68,6 +71,7 @@ private:
     wxString m_strShown;
     // The path the page last heard of (Go, title, tooltip).
     wxString m_strNotifiedPath;
+    wxString m_strRefused;
     bool m_bEditing = false;
     bool m_bRightDown = false;
     // Ctrl+V was pressed: the next text change is its paste.

@@ -327,6 +327,8 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
         // no more of it than a path can hold.
         const wxString what = tdxTr(wxS("Its not a valid file."));
         const wxString named = path.length() > kPathMaxChars ? path.Left(kPathMaxChars) + wxS("...") : path;
+        if (m_pComboBox)
+            m_pComboBox->MarkRefused(path);
         tdxShowPanesMessage(this, path.empty() ? what : named + wxS("\n") + what, tdxTr(wxS("TDx")),
                             wxOK | wxICON_ERROR);
         page->ShowHeldPath(m_nPane);

@@ -16,6 +16,8 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -687,6 +689,91 @@ TEST_F(PageWalk, ARefusedPathGivesTheBoxBackToThePanesFile)
         PressF5();
         EXPECT_TRUE(tdxtest::WaitFor([&] { return PaneLines(1) == LinesOf(ReadFile(a)); }, 60000));
         EXPECT_TRUE(PanesShowTheirBoxes());
+    }
+}
+
+namespace {
+
+// A message that is a window of its own, as the program's are, answered as a user does: it
+// takes the keyboard from the window it stands over while it is up.
+void AnswerAMessageWindow(wxWindow* over)
+{
+    wxDialog dialog(wxGetTopLevelParent(over), wxID_ANY, "Told");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(dialog.CreateButtonSizer(wxOK), 0, wxALL, 10);
+    dialog.SetSizerAndFit(sizer);
+    wxTimer answer;
+    bool sent = false;
+    int ticks = 0;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!sent && dialog.IsActive()) {
+            sent = true;
+            tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+        } else if (++ticks > 100) {
+            dialog.EndModal(wxID_OK); // a window manager that never gave it the keyboard
+        }
+    });
+    answer.Start(100);
+    dialog.ShowModal();
+}
+
+} // namespace
+
+// A path refused in a pane without a file is told once, though its message takes the keyboard
+// from the box: the box, too long for its text, would open what it holds on losing it.
+TEST_F(PageWalk, ARefusalInAnEmptyPaneIsToldOnceThoughItsMessageTakesTheKeyboard)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string missing = m_dir.path() + "/" + std::string(150, 'n') + ".txt";
+    const std::string folder = m_dir.path() + "/" + std::string(150, 'f');
+    std::filesystem::create_directory(folder);
+    const wxString noFile = "\nIts not a valid file.";
+    struct Case {
+        const char* name;
+        std::string path;
+        bool paste;
+        wxString told;
+    };
+    const std::vector<Case> cases = {
+        {"a missing file, Enter", missing, false, "Cannot open file: " + wxString::FromUTF8(missing)},
+        {"a folder, Enter", folder, false, wxString::FromUTF8(folder) + noFile},
+        {"a missing file pasted", missing, true, wxString::FromUTF8(missing) + noFile},
+        {"a folder pasted", folder, true, wxString::FromUTF8(folder) + noFile},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        ASSERT_TRUE(Idle());
+        tdxtest::Click(HeaderBar(1), tdxtest::ToolPoint(HeaderBar(1), ID_CLOSE_TOOL));
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return PaneLines(1).empty(); }));
+        ASSERT_TRUE(Box(1)->GetValue().empty());
+        ASSERT_TRUE(Idle());
+        ToldModals modals;
+        modals.whileAsked = [&] { AnswerAMessageWindow(m_main); };
+        if (test.paste) {
+            if (wxTheClipboard->Open()) {
+                wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(test.path)));
+                wxTheClipboard->Close();
+            }
+            ASSERT_TRUE(tdxtest::FocusOn(Box(1)));
+            tdxtest::PressKeys("ctrl+a");
+            tdxtest::PressKeys("ctrl+v");
+        } else {
+            TypePath(1, test.path);
+            tdxtest::PressKeys("Return");
+        }
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
+        ASSERT_TRUE(Idle());
+        // The keyboard taken once more, by a click into the other pane, tells nothing new.
+        tdxtest::Click(Pane(2));
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
+        EXPECT_EQ(modals.told[0], test.told);
+        EXPECT_TRUE(PaneLines(1).empty());
+        EXPECT_EQ(PaneLines(2), LinesOf(ReadFile(b)));
     }
 }
 

@@ -1226,6 +1226,9 @@ void TruthWalker::CheckTold()
     for (const wxString& path : m_mustName) {
         int named = 0;
         int failures = 0;
+        std::string said;
+        for (const wxString& text : told)
+            said += " \"" + text.utf8_string() + "\"";
         for (const wxString& text : told) {
             // The question about a box's missing path is worded without it: it is the box's.
             const bool about = names(text, path) || names(text, path.AfterLast('/')) || text.StartsWith("Cannot open file.");
@@ -1233,14 +1236,11 @@ void TruthWalker::CheckTold()
             failures += about && !text.Contains("?");
         }
         if (named == 0) {
-            std::string said;
-            for (const wxString& text : told)
-                said += " \"" + text.utf8_string() + "\"";
             Fault("nothing told of \"" + path.utf8_string() + "\", which cannot be read" +
                   (said.empty() ? std::string() : "; told:" + said));
         }
         else if (failures > 1)
-            Fault("\"" + path.utf8_string() + "\" told " + std::to_string(failures) + " times in one step");
+            Fault("\"" + path.utf8_string() + "\" told " + std::to_string(failures) + " times in one step:" + said);
     }
     m_checked.told += static_cast<int>(told.size() + m_mustName.size());
     if (m_done && !m_done())
