@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ bool SamePixels(const wxImage& a, const wxImage& b);
 // lit under it. Closed again after.
 wxImage ViewMenu(const Program& run, const std::string& window)
 {
-    tdxtest::XTool({"xdotool", "mousemove", "--sync", "0", "0"});
+    tdxtest::XTool(tdxtest::PointerMove({0, 0}));
     run.Keys(window, "alt+v");
     wxImage shot, last;
     int same = 0;
@@ -77,45 +78,10 @@ bool SamePixels(const wxImage& a, const wxImage& b)
 
 } // namespace
 
-TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
-{
-    TDX_NEED_DISPLAY();
-    // The files a first run writes, and the settings that record their versions; its View
-    // menu with the built-in labels.
-    Program first({TDX_PROGRAM});
-    const std::string firstWindow = first.WaitForWindow("Tandemix Mevo");
-    ASSERT_FALSE(firstWindow.empty()) << first.Output();
-    const wxImage builtInLabel = ViewMenu(first, firstWindow);
-    ASSERT_TRUE(builtInLabel.IsOk());
-    ASSERT_EQ(first.CloseAndWait(firstWindow), 0) << first.Output();
-    const std::string commands = tdxtest::FileBytes(first.OptionsFolder() + "/commands.xml");
-    const std::string menu = tdxtest::FileBytes(first.OptionsFolder() + "/MenuConfig.xml");
-    const std::string tool = tdxtest::FileBytes(first.OptionsFolder() + "/ToolConfig.xml");
-
-    ASSERT_NE(tool.find("<TDX_MENU_TOOL"), std::string::npos);
-
-    // The View menu where Show Output Window is labelled "D\xC3\xA9marrer" and keyed F9,
-    // as a file of ASCII text says it.
-    const std::string output = "Name=\"ID_VIEW_OUTPUT_WINDOW\" CustomShortcut=\"\" CustomLabel=\"\"";
-    ASSERT_NE(commands.find(output), std::string::npos);
-    const auto labelled = [&](const std::string& label) {
-        return Replace(commands, output,
-                       "Name=\"ID_VIEW_OUTPUT_WINDOW\" CustomShortcut=\"F9::::\" CustomLabel=\"" + label + "\"");
-    };
-    wxImage customLabel;
-    {
-        tdxtest::TempDir home;
-        fs::copy(first.Home().path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
-        home.write(".orv/tdx/commands.xml", labelled("D&#233;marrer"));
-        Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
-        const std::string window = run.WaitForWindow("Tandemix Mevo");
-        ASSERT_FALSE(window.empty()) << run.Output();
-        customLabel = ViewMenu(run, window);
-        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
-    }
-    ASSERT_TRUE(customLabel.IsOk());
-    ASSERT_FALSE(SamePixels(customLabel, builtInLabel)) << "the label shows nowhere in the View menu";
-
+// Each test starts from the files a first run wrote, the program then started over each
+// case's files in turn (the cases are split so that no test outlasts a slow machine's limit).
+class StartUpFiles : public ::testing::Test {
+protected:
     struct stCase {
         const char* m_pName;
         const char* m_pFile;
@@ -124,24 +90,51 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
         bool m_bReplaced;
         bool m_bLabel = false;   // the output pane command's label and key are the file's
         const char* m_pAlsoFolder = nullptr; // a second file whose place a folder takes
-    } cases[] = {
-        {"damaged", "commands.xml", commands.substr(0, commands.size() / 2), "Tandemix Mevo", true},
-        {"another version", "MenuConfig.xml", Replace(menu, "2.2.2.0", "2.1.0.0"), "Tandemix Mevo", true},
-        {"UTF-8 in an ASCII file", "commands.xml", labelled("D\xC3\xA9marrer"), nullptr, false, true},
-        {"Latin-1 in an ASCII file", "commands.xml", labelled("D\xE9marrer"), nullptr, false, true},
-        {"an empty menu layout", "MenuConfig.xml",
-         "<?xml version=\"1.0\"?>\n<TDX_MENU_TOOL version=\"2.2.2.0\">\n<MenuBar>\n</MenuBar>\n</TDX_MENU_TOOL>\n",
-         "Tandemix Mevo", true},
-        {"a wrong root element", "ToolConfig.xml",
-         Replace(Replace(tool, "<TDX_MENU_TOOL", "<TOOLS"), "</TDX_MENU_TOOL>", "</TOOLS>"), "Tandemix Mevo", true},
-        {"a folder in the file's place", "commands.xml", "", "Tandemix Mevo", false},
-        // Both named in the one message; the menus are the built-in ones.
-        {"folders in two files' places", "commands.xml", "", "Tandemix Mevo", false, false, "MenuConfig.xml"},
     };
-    for (const stCase& c : cases) {
-        SCOPED_TRACE(c.m_pName);
+
+    // The files a first run writes, and the settings that record their versions; its View
+    // menu with the built-in labels.
+    void FirstRun()
+    {
+        m_first = std::make_unique<Program>(std::vector<std::string>{TDX_PROGRAM});
+        const std::string window = m_first->WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << m_first->Output();
+        m_builtInLabel = ViewMenu(*m_first, window);
+        ASSERT_TRUE(m_builtInLabel.IsOk());
+        ASSERT_EQ(m_first->CloseAndWait(window), 0) << m_first->Output();
+        m_commands = tdxtest::FileBytes(m_first->OptionsFolder() + "/commands.xml");
+        m_menu = tdxtest::FileBytes(m_first->OptionsFolder() + "/MenuConfig.xml");
+        m_tool = tdxtest::FileBytes(m_first->OptionsFolder() + "/ToolConfig.xml");
+        ASSERT_NE(m_tool.find("<TDX_MENU_TOOL"), std::string::npos);
+        ASSERT_NE(m_commands.find(kOutput), std::string::npos);
+    }
+    // The commands file where Show Output Window is labelled so and keyed F9.
+    std::string Labelled(const std::string& label) const
+    {
+        return Replace(m_commands, kOutput,
+                       "Name=\"ID_VIEW_OUTPUT_WINDOW\" CustomShortcut=\"F9::::\" CustomLabel=\"" + label + "\"");
+    }
+    // The View menu where Show Output Window is labelled "D\xC3\xA9marrer" and keyed F9, as a
+    // file of ASCII text says it.
+    void CustomLabelRun()
+    {
         tdxtest::TempDir home;
-        fs::copy(first.Home().path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
+        fs::copy(m_first->Home().path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
+        home.write(".orv/tdx/commands.xml", Labelled("D&#233;marrer"));
+        Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        m_customLabel = ViewMenu(run, window);
+        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+        ASSERT_TRUE(m_customLabel.IsOk());
+        ASSERT_FALSE(SamePixels(m_customLabel, m_builtInLabel)) << "the label shows nowhere in the View menu";
+    }
+    // The program started over a case's files: every earlier backup is whole, a replaced
+    // file's old bytes are kept beside it, the user was told at most once, the menus work.
+    void StartOver(const stCase& c)
+    {
+        tdxtest::TempDir home;
+        fs::copy(m_first->Home().path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
         const std::string folder = home.file(".orv/tdx/");
         const std::string path = folder + c.m_pFile;
         const std::string earlier = std::string("an earlier backup of ") + c.m_pFile;
@@ -175,7 +168,7 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
         EXPECT_TRUE(run.Windows("").empty());
         if (c.m_bLabel) {
             // The label the file gives, and its key, which hides the output pane.
-            EXPECT_TRUE(SamePixels(ViewMenu(run, window), customLabel)) << "the item is not labelled D\xC3\xA9marrer";
+            EXPECT_TRUE(SamePixels(ViewMenu(run, window), m_customLabel)) << "the item is not labelled D\xC3\xA9marrer";
             run.Keys(window, "F9");
         }
         // The Edit menu as a user opens it: shown first (the program may still be starting),
@@ -208,5 +201,59 @@ TEST(StartUpFiles, NoStartLosesAFileOrABackupAndTheMenusWork)
             EXPECT_TRUE(fs::is_directory(folder + c.m_pAlsoFolder));
         }
         EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
+    }
+
+    static constexpr const char* kOutput = "Name=\"ID_VIEW_OUTPUT_WINDOW\" CustomShortcut=\"\" CustomLabel=\"\"";
+    std::unique_ptr<Program> m_first;
+    std::string m_commands, m_menu, m_tool;
+    wxImage m_builtInLabel, m_customLabel;
+};
+
+TEST_F(StartUpFiles, AReplacedFileKeepsItsBytesBesideItAndTheMenusWork)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NO_FATAL_FAILURE(FirstRun());
+    const stCase cases[] = {
+        {"damaged", "commands.xml", m_commands.substr(0, m_commands.size() / 2), "Tandemix Mevo", true},
+        {"another version", "MenuConfig.xml", Replace(m_menu, "2.2.2.0", "2.1.0.0"), "Tandemix Mevo", true},
+        {"an empty menu layout", "MenuConfig.xml",
+         "<?xml version=\"1.0\"?>\n<TDX_MENU_TOOL version=\"2.2.2.0\">\n<MenuBar>\n</MenuBar>\n</TDX_MENU_TOOL>\n",
+         "Tandemix Mevo", true},
+        {"a wrong root element", "ToolConfig.xml",
+         Replace(Replace(m_tool, "<TDX_MENU_TOOL", "<TOOLS"), "</TDX_MENU_TOOL>", "</TOOLS>"), "Tandemix Mevo", true},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        StartOver(c);
+    }
+}
+
+TEST_F(StartUpFiles, AnAsciiFilesLabelShowsInTheMenuWhateverItsBytes)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NO_FATAL_FAILURE(FirstRun());
+    ASSERT_NO_FATAL_FAILURE(CustomLabelRun());
+    const stCase cases[] = {
+        {"UTF-8 in an ASCII file", "commands.xml", Labelled("D\xC3\xA9marrer"), nullptr, false, true},
+        {"Latin-1 in an ASCII file", "commands.xml", Labelled("D\xE9marrer"), nullptr, false, true},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        StartOver(c);
+    }
+}
+
+TEST_F(StartUpFiles, AFolderInAFilesPlaceIsToldOnceAndTheMenusWork)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NO_FATAL_FAILURE(FirstRun());
+    const stCase cases[] = {
+        {"a folder in the file's place", "commands.xml", "", "Tandemix Mevo", false},
+        // Both named in the one message; the menus are the built-in ones.
+        {"folders in two files' places", "commands.xml", "", "Tandemix Mevo", false, false, "MenuConfig.xml"},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        StartOver(c);
     }
 }
