@@ -103,6 +103,18 @@ struct stAbbriviateItem {
 
 } // namespace
 
+bool IsAbbreviationOf(const wxString& shown, const wxString& path)
+{
+    const wxString ellipsis = wxGetTranslation(L"(...)/");
+    const size_t cut = shown.find(ellipsis);
+    if (cut == wxString::npos || path.empty())
+        return false;
+    const wxString copy = AdjustSlash(path, false, false);
+    const wxString head = shown.Left(cut);
+    const wxString tail = shown.Mid(cut + ellipsis.length());
+    return copy.length() > head.length() + tail.length() && copy.StartsWith(head) && copy.EndsWith(tail);
+}
+
 std::optional<wxString> AbbreviatePath(wxString& path, int room, const tdxTextWidth& width)
 {
     if (path.empty() || !width)

@@ -40,6 +40,8 @@ using tdxTextWidth = std::function<int(const wxString&)>;
 std::optional<wxString> AbbreviatePath(wxString& path, int room, const tdxTextWidth& width);
 // The same, measured in the font of a device context, with the rectangle's width as room.
 std::optional<wxString> AbbreviatePath(wxString& path, const wxRect* rect, wxDC* dc);
+// Whether `shown` is a shortened form of `path` (at whatever width it was made).
+bool IsAbbreviationOf(const wxString& shown, const wxString& path);
 
 // Extent of the first `count` characters in the context's font; 0 x 0 for none.
 wxSize GetTextPartExtent(wxDC& dc, const wchar_t* chars, std::size_t count);

@@ -55,11 +55,11 @@ void tdxComboBox::RefitShownPath()
     RefitListedPaths();
     // The shown form of the path follows the box's width; a path being edited, or text
     // typed over the shown one, stays as it is.
-    if (m_bEditing || m_strFullPath.empty() || GetValue() != m_strShown)
+    if (m_bEditing || IsTypedOver())
         return;
     wxString shown = m_strFullPath;
     GetDisplayText(&shown);
-    if (shown == m_strShown)
+    if (shown == m_strShown && shown == GetValue())
         return;
     m_strShown = shown;
     ChangeValue(shown);
@@ -82,11 +82,18 @@ void tdxComboBox::RefitListedPaths()
         ChangeValue(value);
 }
 
+bool tdxComboBox::IsTypedOver() const
+{
+    const wxString value = GetValue();
+    return m_strFullPath.empty() ||
+           (value != m_strShown && value != m_strFullPath && !tdxapp::IsAbbreviationOf(value, m_strFullPath));
+}
+
 int tdxComboBox::GetPath(wxString& out) const
 {
-    // A text typed over the shown path replaces the remembered one.
-    const wxString value = GetValue();
-    out = m_strFullPath.empty() || (value != m_strShown && value != m_strFullPath) ? value : m_strFullPath;
+    // A text typed over the shown path replaces the remembered one. A shortened form of it
+    // made at another width (the toolkit may show a list item's) still names it.
+    out = IsTypedOver() ? GetValue() : m_strFullPath;
     return 0;
 }
 

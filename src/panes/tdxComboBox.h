@@ -48,6 +48,8 @@ public:
     int GetTextRoom() const;
 
 private:
+    // Whether the box's text is the user's own rather than its path, shown whole or shortened.
+    bool IsTypedOver() const;
     void KeepFocus();
     void OnKillFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);

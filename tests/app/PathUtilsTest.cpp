@@ -107,7 +107,12 @@ TEST(AbbreviatePath, RemovesMiddleFoldersUntilItFits)
         ASSERT_TRUE(original.has_value()) << c.room;
         EXPECT_EQ(full, *original);
         EXPECT_EQ(c.shown, path) << c.room;
+        // Every shortened form names its path, and no other.
+        EXPECT_TRUE(IsAbbreviationOf(path, full)) << c.room;
+        EXPECT_FALSE(IsAbbreviationOf(path, L"/home/user/projects/abc/other.txt")) << c.room;
+        EXPECT_FALSE(IsAbbreviationOf(path, L"/home/file.txt")) << c.room;
     }
+    EXPECT_FALSE(IsAbbreviationOf(full, full)) << "a path whole is no shortened form";
 }
 
 TEST(AbbreviatePath, LeavesWhatFitsOrCannotShrink)

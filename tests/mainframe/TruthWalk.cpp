@@ -1163,9 +1163,19 @@ void TruthWalker::CheckCounts()
         return;
     }
     const std::string pair = m_shownFile[0]->name + " and " + m_shownFile[1]->name;
-    if (counts != engine.Text())
+    if (counts != engine.Text()) {
+        // What was compared, for the replay: the options ticked and the two texts.
+        std::string what = "; ignoring" + std::string(ignore.m_nBlankLines ? " blank lines" : "") +
+                           (ignore.m_nWhiteSpace ? " whitespace" : "") + (ignore.m_nCase ? " case" : "") +
+                           (ignore.m_nLineEnds ? " line ends" : "");
+        for (int pane = 0; pane < 2; ++pane) {
+            what += "\n    " + m_shownFile[pane]->name + ":";
+            for (const char c : m_shownFile[pane]->versions[m_shown[pane]].bytes)
+                what += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+        }
         Fault("the status counts read \"" + counts.utf8_string() + "\", a fresh compare of " + pair + " gives \"" +
-              engine.Text().utf8_string() + "\"");
+              engine.Text().utf8_string() + "\"" + what);
+    }
     const bool plain = !ignore.m_nBlankLines && !ignore.m_nWhiteSpace && !ignore.m_nCase && !ignore.m_nLineEnds;
     // diff compares bytes: only where equal lines are equal bytes.
     const Coding one = m_shownFile[0]->coding, two = m_shownFile[1]->coding;
