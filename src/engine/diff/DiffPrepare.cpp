@@ -11,40 +11,11 @@
 #include <thread>
 
 #include "engine/diff/CDiffHost.h"
+#include "engine/model/tdxLineHash.h"
 
 namespace {
 
 inline uint32_t Rotl7(uint32_t h) { return (h << 7) | (h >> 25); }
-
-// The hash of a line compared byte for byte, eight bytes a step (the last eight read again
-// where they overlap). Equal lines must hash alike; which hash does not matter to the
-// classes, since the bytes decide within a bucket.
-inline uint32_t HashBytes(const unsigned char* s, uint32_t k)
-{
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    uint64_t h = k;
-    auto mix = [&](uint64_t w) {
-        h = (h ^ w) * kMul;
-        h ^= h >> 29;
-    };
-    uint64_t w = 0;
-    if (k >= 8) {
-        uint32_t i = 0;
-        for (; i + 8 <= k; i += 8) {
-            std::memcpy(&w, s + i, 8);
-            mix(w);
-        }
-        if (i < k) {
-            std::memcpy(&w, s + k - 8, 8);
-            mix(w);
-        }
-    } else {
-        for (uint32_t i = 0; i < k; ++i)
-            w |= static_cast<uint64_t>(s[i]) << (8 * i);
-        mix(w);
-    }
-    return static_cast<uint32_t>(h ^ (h >> 32));
-}
 
 // a % d for 32-bit values by multiplication, with inverse = UINT64_MAX / d + 1.
 inline uint32_t FastMod(uint32_t a, uint32_t d, uint64_t inverse)
@@ -367,11 +338,14 @@ void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
         uint32_t h = 0, n = 0, k = 0;
         bool onlyCr = false;
         if (plain) {
-            const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
-            k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
-            h = HashBytes(s, k);
+            // The loader hashed most lines already; their texts need not be read again.
+            if (!tdxDiffHost::StoredHash(node, h, k)) {
+                const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
+                k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
+                h = tdxLineHash(s, k);
+            }
             n = k;
-            onlyCr = n == 1 && s[0] == '\r';
+            onlyCr = anyMark && n == 1 && s[0] == '\r';
         } else {
             for (; k < len && s[k] != '\n'; ++k) {
                 const unsigned char c = s[k];
@@ -457,10 +431,13 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
                 text = "";
                 len = 0;
             }
-            const void* lf = len ? std::memchr(text, '\n', len) : nullptr;
+            uint32_t stored = 0;
+            if (!tdxDiffHost::StoredHash(node, stored, e.k)) {
+                const void* lf = len ? std::memchr(text, '\n', len) : nullptr;
+                e.k = lf ? static_cast<uint32_t>(static_cast<const char*>(lf) - text) : len;
+            }
             e.node = node;
             e.text = text;
-            e.k = lf ? static_cast<uint32_t>(static_cast<const char*>(lf) - text) : len;
             e.h = hashes[gathered];
             if (gathered == hashedCount - 1 && lastIsExtra) {
                 e.bucket = buckets;
