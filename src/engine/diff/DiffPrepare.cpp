@@ -195,8 +195,10 @@ void tdxDiffRun::FindCommonTail(const stTextLine* a, const stTextLine* b, int64_
             tail1 = b;
         }
     }
-    if (k < m || run < kMinTail)
-        return; // a list ended before its count, or the tail is too short to pay
+    // A list that ended before its count, or only one list going on past it (its last line
+    // would hash apart from the other's), or a tail too short to pay: every line is hashed.
+    if (k < m || (a == nullptr) != (b == nullptr) || run < kMinTail)
+        return;
     m_stFile0.m_i32Tail = m_stFile1.m_i32Tail = static_cast<int32_t>(run);
     m_stFile0.m_pFirstTail = tail0;
     m_stFile1.m_pFirstTail = tail1;
