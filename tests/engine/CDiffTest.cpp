@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "engine/diff/CDiff.h"
+#include "engine/diff/DiffStages.h"
+#include "engine/model/TextModel.h"
 #include "engine/model/tdxResult.h"
 #include "engine/DiffTestSupport.h"
 #include "engine/EngineFakes.h"
@@ -334,6 +336,68 @@ TEST_F(DifferTest, RandomPairsApplyWithAndWithoutIgnoreOptions)
                 return;
         }
     }
+}
+
+// Loaded files that end alike compare as they would if every line were hashed: the long
+// tail both share is left out of the hashing, and where a change would slide into it the
+// run is made over every line. Small alphabets make tails whose first lines equal changed
+// ones; both fixtures slide into the tail.
+TEST_F(DifferTest, ACommonTailLeavesEveryCompareAsItIs)
+{
+    const std::vector<std::string> alphabet = {"a", "b", "", "}", "x y", "X Y", "//c", "end\r"};
+    std::mt19937 rng(4711);
+    std::string shared;
+    for (int i = 0; i < 1500; ++i)
+        shared += alphabet[rng() % alphabet.size()] + "\n";
+    std::string tail = "a\n" + shared;
+    struct Pair {
+        std::string left, right;
+    };
+    std::vector<Pair> pairs = {
+        {"p\nq\na\n" + tail, "p\nq\n" + tail},   // a deleted line slides down into the tail
+        {"p\nu\na\n" + tail, "p\n" + tail},       // the search's first slide runs into it
+        {"p\nq\n" + tail, "p\nw\na\na\n" + tail}, // added lines equal to the tail's first
+        // The blank lines, frequent in the tail, go with the changed lines around them.
+        {"p\nu1\nu2\nu3\n\nu4\nu5\nu6\nm\n" + tail, "p\nv1\nv2\nv3\n\nv4\nv5\nv6\nm\n" + tail},
+    };
+    // Lines the tail lacks make runs of discarded lines, in which lines the tail holds
+    // often are discarded too.
+    std::vector<std::string> middles = alphabet;
+    for (int i = 0; i < 12; ++i)
+        middles.push_back("u" + std::to_string(i));
+    for (int round = 0; round < 60; ++round) {
+        const std::string middle = RandomText(rng, middles, 60, true);
+        const std::string end = round % 4 == 3 ? tail + "last" : tail; // an unterminated last line too
+        pairs.push_back({middle + end, Mutate(rng, middle, middles) + end});
+    }
+    Ignore none, blank, space, kase, starts, all;
+    blank.blank = true;
+    space.space = true;
+    kase.kase = true;
+    starts.starts = "//";
+    all.blank = all.space = all.kase = all.ends = true;
+    const Ignore* options[] = {&none, &blank, &space, &kase, &starts, &all};
+    auto hunks = [&](const Pair& p, bool useTail) {
+        CText3ModeResultWrapper m(&m_owner, 0);
+        EXPECT_EQ(0, m.LoadData(0, reinterpret_cast<const uint8_t*>(p.left.data()), p.left.size(), 5));
+        EXPECT_EQ(0, m.LoadData(1, reinterpret_cast<const uint8_t*>(p.right.data()), p.right.size(), 5));
+        tdxdiff::UseCommonTail(useTail);
+        CDiff d(&m_owner, nullptr);
+        tdxResult r(&m_owner);
+        d.m_pResult = &r;
+        d.m_pFirstNode0 = m.GetLineList(0)->m_pNext;
+        d.m_pFirstNode1 = m.GetLineList(1)->m_pNext;
+        d.m_u32LineCount0 = static_cast<uint32_t>(m.GetLineCount(0));
+        d.m_u32LineCount1 = static_cast<uint32_t>(m.GetLineCount(1));
+        EXPECT_EQ(0, d.Run(0, 1));
+        tdxdiff::UseCommonTail(true);
+        return HunkTexts(r);
+    };
+    for (size_t i = 0; i < pairs.size(); ++i)
+        for (size_t k = 0; k < std::size(options); ++k) {
+            SetOptions(*options[k]);
+            EXPECT_EQ(hunks(pairs[i], false), hunks(pairs[i], true)) << "pair " << i << ", options " << k;
+        }
 }
 
 // ---- the system's diff tool as the reference

@@ -7,6 +7,7 @@
 #include "engine/CMainTextWrapper.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/CTextFormatDetector.h"
+#include "engine/DiffTestSupport.h"
 #include "engine/EngineFakes.h"
 #include "engine/FileLayerFakes.h"
 #include "engine/model/tdxResult.h"
@@ -151,6 +152,56 @@ TEST_F(FacadeTest, NewModelNeedsEveryFileLoadedAgain)
     int code = 9;
     EXPECT_EQ(0, facade.CompareFiles(0, 1, &list, &code));
     EXPECT_EQ(9, code);
+}
+
+// A line whose text an edit replaced compares by its new text, as if the file had been
+// loaded with it. The right file's edited line is far from its twin on the left, so it is
+// looked up by its hash, not matched beside the left file's lines.
+TEST_F(FacadeTest, EditedLinesCompareByTheirNewText)
+{
+    std::string left;
+    for (int i = 1; i <= 10; ++i)
+        left += "c" + std::to_string(i) + "\n";
+    left += "t\n";
+    const std::wstring pl = tdxtest::Wide(m_dir.write("left.txt", left));
+    const std::wstring pOld = tdxtest::Wide(m_dir.write("old.txt", "old\n"));
+    const std::wstring pNew = tdxtest::Wide(m_dir.write("new.txt", "t\n"));
+    auto hunks = [&](CMainTextWrapper& facade) {
+        tdxResult list(&m_owner);
+        EXPECT_EQ(1, facade.CompareFiles(0, 1, &list));
+        std::string out;
+        for (const std::string& h : tdxtest::HunkTexts(list))
+            out += h + ";";
+        return out;
+    };
+    struct Pair {
+        Pair(LoaderOwner& owner, const std::wstring& left, const std::wstring& right)
+            : facade(&owner), f1(&owner, 1, left.c_str()), f2(&owner, 2, right.c_str())
+        {
+            facade.CreateModel(0, 0);
+        }
+        CMainTextWrapper facade;
+        CTextFile f1, f2;
+    };
+    auto load = [&](Pair& p) {
+        EXPECT_EQ(0, Load(p.facade, 0, p.f1));
+        EXPECT_EQ(0, Load(p.facade, 1, p.f2));
+    };
+    Pair fresh(m_owner, pl, pNew);
+    load(fresh);
+    const std::string expected = hunks(fresh.facade);
+    ASSERT_EQ("d 1-10 0-0;", expected); // t matches t
+
+    enum Edit { kInPlace, kPending, kPendingThenApplied };
+    for (Edit edit : {kInPlace, kPending, kPendingThenApplied}) {
+        Pair edited(m_owner, pl, pOld);
+        load(edited);
+        ASSERT_EQ("c 1-11 1-1;", hunks(edited.facade));
+        edited.facade.SetLineText(1, 1, true, edit != kInPlace, new char[3]{'t', '\n', 0}, 2);
+        if (edit == kPendingThenApplied)
+            edited.facade.ResetFileState(1);
+        EXPECT_EQ(expected, hunks(edited.facade)) << "edit " << edit;
+    }
 }
 
 } // namespace

@@ -35,14 +35,22 @@ int CDiff::Run(uint8_t u8SlotA, uint8_t u8SlotB)
 {
     if (!m_pResult || !LoadOptions())
         return tdxStopped;
-    tdxDiffRun run(m_pOwner, m_stOptions, *m_pResult, m_pTimings);
-    run.m_stFile0.m_u32Slot = u8SlotA;
-    run.m_stFile0.m_u32LineCount = m_u32LineCount0;
-    run.m_stFile0.m_pFirstNode = m_pFirstNode0;
-    run.m_stFile1.m_u32Slot = u8SlotB;
-    run.m_stFile1.m_u32LineCount = m_u32LineCount1;
-    run.m_stFile1.m_pFirstNode = m_pFirstNode1;
-    return run.Compare();
+    // A run that left a common tail out and found that a change would slide into it is
+    // made again over every line (rare: the tail's first line must equal a changed one).
+    for (const bool useTail : {true, false}) {
+        tdxDiffRun run(m_pOwner, m_stOptions, *m_pResult, m_pTimings);
+        run.m_bUseTail = useTail;
+        run.m_stFile0.m_u32Slot = u8SlotA;
+        run.m_stFile0.m_u32LineCount = m_u32LineCount0;
+        run.m_stFile0.m_pFirstNode = m_pFirstNode0;
+        run.m_stFile1.m_u32Slot = u8SlotB;
+        run.m_stFile1.m_u32LineCount = m_u32LineCount1;
+        run.m_stFile1.m_pFirstNode = m_pFirstNode1;
+        const tdxOutcome rc = run.Compare();
+        if (!run.TailDiverged())
+            return rc;
+    }
+    return tdxStopped;
 }
 
 tdxDiffRun::tdxDiffRun(tdxEngineOwner* pOwner, const stDiffOptions& options, tdxResult& result,
@@ -94,8 +102,10 @@ tdxOutcome tdxDiffRun::Compare()
         return tdxOutOfMemory;
     // The search gives up on its best path after about the square root of the lines
     // compared (never below 2048 steps), which bounds the time on very different files.
+    // The common tail's lines count as the kept lines they stand for.
     m_i32CutOff = 1;
-    for (uint32_t d = static_cast<uint32_t>(n0 + n1); d != 0; d >>= 2)
+    for (uint32_t d = static_cast<uint32_t>(n0 + n1) + 2 * static_cast<uint32_t>(m_stFile0.m_i32Tail); d != 0;
+         d >>= 2)
         m_i32CutOff *= 2;
     m_i32CutOff = std::max(m_i32CutOff, 2048);
 
@@ -105,7 +115,10 @@ tdxOutcome tdxDiffRun::Compare()
             return tdxOutOfMemory;
         tdxDiffHost::Begin(*progress, "Comparing files, please wait...", !m_stOptions.m_bHideProgress);
         if (!CompareSeq(0, n0, 0, n1, false, *progress)) {
-            tdxDiffHost::Abort(*progress);
+            if (m_bTailDiverged)
+                tdxDiffHost::End(*progress); // not stopped: made again at once
+            else
+                tdxDiffHost::Abort(*progress);
             return tdxStopped;
         }
         tdxDiffHost::End(*progress);

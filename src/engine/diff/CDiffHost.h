@@ -69,6 +69,17 @@ inline const char* Bytes(const stTextLine* p, uint32_t& len)
     return p->m_pText;
 }
 
+// The loader's hash of the bytes the line reads with and how many bytes before the
+// terminator it covers; false when the node keeps none, or an edit reads in its place.
+inline bool StoredHash(const stTextLine* p, uint32_t& hash, uint32_t& k)
+{
+    if (p->m_nHashed == LH_NONE || !p->m_pText || ((p->m_nFlags & TL_EDITED) && !(p->m_nFlags & TL_OWN_TEXT) && p->m_pEdit))
+        return false;
+    hash = p->m_nHash;
+    k = p->m_nHashed == LH_LF_LAST ? p->m_nLength - 1 : p->m_nLength;
+    return true;
+}
+
 inline void SetSide(stDiffHunk& h, int side, int32_t first, int32_t last)
 {
     if (side == 1) {

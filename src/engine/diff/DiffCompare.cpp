@@ -571,6 +571,7 @@ bool tdxDiffRun::CompareSeq(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool
     pending.push_back({xs, xe, ys, ye, bMinimal});
     const int32_t* const X = m_pi32X;
     const int32_t* const Y = m_pi32Y;
+    bool whole = true; // the first range: the whole files, up to a common tail
     while (!pending.empty()) {
         Range r = pending.back();
         pending.pop_back();
@@ -580,6 +581,14 @@ bool tdxDiffRun::CompareSeq(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool
             ++r.xs;
             ++r.ys;
         }
+        // Over every line, the slide would go on into the common tail when one side has run
+        // out and the other's next line equals the tail's first: the run is made again.
+        if (whole && m_u32TailFirstClass && (r.xs < r.xe) != (r.ys < r.ye) &&
+            static_cast<uint32_t>(r.xs < r.xe ? X[r.xs] : Y[r.ys]) == m_u32TailFirstClass) {
+            m_bTailDiverged = true;
+            return false;
+        }
+        whole = false;
         while (r.xe > r.xs && r.ye > r.ys && X[r.xe - 1] == Y[r.ye - 1]) {
             --r.xe;
             --r.ye;

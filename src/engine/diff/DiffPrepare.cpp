@@ -4,6 +4,7 @@
 #include "engine/diff/DiffStages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -11,40 +12,11 @@
 #include <thread>
 
 #include "engine/diff/CDiffHost.h"
+#include "engine/model/tdxLineHash.h"
 
 namespace {
 
 inline uint32_t Rotl7(uint32_t h) { return (h << 7) | (h >> 25); }
-
-// The hash of a line compared byte for byte, eight bytes a step (the last eight read again
-// where they overlap). Equal lines must hash alike; which hash does not matter to the
-// classes, since the bytes decide within a bucket.
-inline uint32_t HashBytes(const unsigned char* s, uint32_t k)
-{
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    uint64_t h = k;
-    auto mix = [&](uint64_t w) {
-        h = (h ^ w) * kMul;
-        h ^= h >> 29;
-    };
-    uint64_t w = 0;
-    if (k >= 8) {
-        uint32_t i = 0;
-        for (; i + 8 <= k; i += 8) {
-            std::memcpy(&w, s + i, 8);
-            mix(w);
-        }
-        if (i < k) {
-            std::memcpy(&w, s + k - 8, 8);
-            mix(w);
-        }
-    } else {
-        for (uint32_t i = 0; i < k; ++i)
-            w |= static_cast<uint64_t>(s[i]) << (8 * i);
-        mix(w);
-    }
-    return static_cast<uint32_t>(h ^ (h >> 32));
-}
 
 // a % d for 32-bit values by multiplication, with inverse = UINT64_MAX / d + 1.
 inline uint32_t FastMod(uint32_t a, uint32_t d, uint64_t inverse)
@@ -133,7 +105,28 @@ private:
     int32_t m_i32Misses = 0;
 };
 
+// A tail shorter than this saves less than finding and classifying it costs.
+constexpr int64_t kMinTail = 1024;
+
+std::atomic<bool> g_bUseTail{true};
+
+// Whether two lines have the same bytes; lines whose loader hashes differ do not, and
+// their texts are not read.
+bool SameLine(const stTextLine* a, const stTextLine* b)
+{
+    uint32_t la = 0, lb = 0, ha = 0, hb = 0, ka = 0, kb = 0;
+    const char* pa = tdxDiffHost::Bytes(a, la);
+    const char* pb = tdxDiffHost::Bytes(b, lb);
+    if (la != lb)
+        return false;
+    if (tdxDiffHost::StoredHash(a, ha, ka) && tdxDiffHost::StoredHash(b, hb, kb) && ha != hb)
+        return false;
+    return !la || (pa && pb && std::memcmp(pa, pb, la) == 0);
+}
+
 } // namespace
+
+void tdxdiff::UseCommonTail(bool use) { g_bUseTail.store(use, std::memory_order_relaxed); }
 
 void tdxDiffRun::SkipCommonPrefix()
 {
@@ -165,15 +158,50 @@ void tdxDiffRun::SkipCommonPrefix()
         a = file0.m_pFirstNode;
         b = file1.m_pFirstNode;
     }
+    file0.m_i32Tail = file1.m_i32Tail = 0;
+    if (a && b && m_bUseTail && g_bUseTail.load(std::memory_order_relaxed) && m_stOptions.m_i32LastLines <= 0)
+        FindCommonTail(a, b, int64_t(file0.m_u32LineCount) - prefix, int64_t(file1.m_u32LineCount) - prefix);
     for (stDiffFile* f : {&file0, &file1}) {
         f->m_i32Prefix = prefix;
         f->m_i32LastLines = std::max<int32_t>(m_stOptions.m_i32LastLines, 0);
-        f->m_i32Capacity = static_cast<int32_t>(f->m_u32LineCount) - prefix;
+        f->m_i32Capacity = static_cast<int32_t>(f->m_u32LineCount) - prefix - f->m_i32Tail;
         if (f->m_i32Capacity < 0)
             f->m_i32Capacity = 0;
     }
     file0.m_pFirstCompared = a;
     file1.m_pFirstCompared = b;
+}
+
+// The last lines both files share byte for byte, past the prefix. Each stage passes over
+// them alike: they are not hashed, and what they still decide (how often a class occurs,
+// the class a change would slide into) is kept by ClassifyTail. The longer file's extra
+// lines are walked over first, so that the walk pairs the lines that end both files.
+void tdxDiffRun::FindCommonTail(const stTextLine* a, const stTextLine* b, int64_t left0, int64_t left1)
+{
+    const int64_t m = std::min(left0, left1);
+    if (m < kMinTail)
+        return;
+    for (int64_t k = left0 - m; k > 0 && a; --k)
+        a = tdxDiffHost::Next(a);
+    for (int64_t k = left1 - m; k > 0 && b; --k)
+        b = tdxDiffHost::Next(b);
+    int64_t run = 0, k = 0;
+    const stTextLine *tail0 = nullptr, *tail1 = nullptr;
+    for (; k < m && a && b; ++k, a = tdxDiffHost::Next(a), b = tdxDiffHost::Next(b)) {
+        if (!SameLine(a, b)) {
+            run = 0;
+        } else if (run++ == 0) {
+            tail0 = a;
+            tail1 = b;
+        }
+    }
+    // A list that ended before its count, or only one list going on past it (its last line
+    // would hash apart from the other's), or a tail too short to pay: every line is hashed.
+    if (k < m || (a == nullptr) != (b == nullptr) || run < kMinTail)
+        return;
+    m_stFile0.m_i32Tail = m_stFile1.m_i32Tail = static_cast<int32_t>(run);
+    m_stFile0.m_pFirstTail = tail0;
+    m_stFile1.m_pFirstTail = tail1;
 }
 
 tdxOutcome tdxDiffRun::Prepare()
@@ -218,6 +246,8 @@ tdxOutcome tdxDiffRun::Prepare()
     tdxOutcome rc = HashFile(0, file0);
     if (rc == tdxOk)
         rc = HashFile(1, file1);
+    if (rc == tdxOk && file0.m_i32Tail > 0)
+        rc = ClassifyTail();
     file0.m_i32ClassCount = file1.m_i32ClassCount = static_cast<int32_t>(m_u32NextClass);
     m_classes.reset();
     m_buckets.reset();
@@ -306,18 +336,59 @@ int32_t tdxDiffRun::LinesToHash(const stDiffFile& file)
 {
     if (!file.m_pFirstCompared)
         return 0;
-    const int32_t count = static_cast<int32_t>(file.m_u32LineCount) - file.m_i32Prefix - file.m_i32LastLines;
+    const int32_t count =
+        static_cast<int32_t>(file.m_u32LineCount) - file.m_i32Prefix - file.m_i32LastLines - file.m_i32Tail;
     return std::max(std::min(count, file.m_i32Capacity), 0);
 }
 
 void tdxDiffRun::SetFolding()
 {
-    for (int c = 0; c < 256; ++c)
+    for (int c = 0; c < 256; ++c) {
         m_au8Fold[c] = static_cast<uint8_t>(c);
+        m_abSkipByte[c] = false;
+    }
+    if (m_stOptions.m_bIgnoreWhiteSpace)
+        m_abSkipByte[static_cast<unsigned char>(' ')] = m_abSkipByte[static_cast<unsigned char>('\t')] = true;
+    if (m_stOptions.m_bIgnoreLineTerminators)
+        m_abSkipByte[static_cast<unsigned char>('\r')] = true;
     if (m_stOptions.m_bIgnoreCase)
         for (int c = 0; c <= 177; ++c)
             if (std::isupper(c))
                 m_au8Fold[c] = static_cast<uint8_t>(std::tolower(c));
+}
+
+// The hash of a line's bytes before its terminator (k of them) as its class is looked up
+// by: n bytes that count under the ignore options, onlyCr when they are one CR.
+uint32_t tdxDiffRun::LineHash(const stTextLine* node, const char* text, uint32_t len, uint32_t& k, uint32_t& n,
+                              bool& onlyCr) const
+{
+    const stDiffOptions& o = m_stOptions;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    uint32_t h = 0;
+    n = k = 0;
+    onlyCr = false;
+    if (!o.m_bIgnoreWhiteSpace && !o.m_bIgnoreLineTerminators && !o.m_bIgnoreCase) {
+        // The loader hashed most lines already; their texts need not be read again.
+        if (!tdxDiffHost::StoredHash(node, h, k)) {
+            const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
+            k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
+            h = tdxLineHash(s, k);
+        }
+        n = k;
+        onlyCr = n == 1 && s[0] == '\r';
+        return h;
+    }
+    for (; k < len && s[k] != '\n'; ++k) {
+        const unsigned char c = s[k];
+        if (m_abSkipByte[c])
+            continue;
+        h = Rotl7(h) + m_au8Fold[c];
+        onlyCr = n == 0 && c == '\r';
+        ++n;
+    }
+    if (n != 1)
+        onlyCr = false;
+    return h;
 }
 
 // The hash and the ignore mark of every line to hash; the hash waits in the class-number
@@ -326,14 +397,7 @@ void tdxDiffRun::SetFolding()
 void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
 {
     const stDiffOptions& o = m_stOptions;
-    const bool dropWs = o.m_bIgnoreWhiteSpace;
     const bool dropCr = o.m_bIgnoreLineTerminators;
-    bool skipByte[256] = {};
-    if (dropWs)
-        skipByte[static_cast<unsigned char>(' ')] = skipByte[static_cast<unsigned char>('\t')] = true;
-    if (dropCr)
-        skipByte[static_cast<unsigned char>('\r')] = true;
-    const bool plain = !dropWs && !dropCr && !o.m_bIgnoreCase;
     const bool anyMark = o.m_bIgnoreBlankLines || !o.m_strStartsWith.empty() || !o.m_strContains.empty() ||
                          !o.m_strEndsWith.empty();
     uint8_t* marks = file.m_marks.get();
@@ -363,27 +427,9 @@ void tdxDiffRun::HashLines(int iSide, stDiffFile& file)
                 continue;
             }
         }
-        const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-        uint32_t h = 0, n = 0, k = 0;
+        uint32_t k = 0, n = 0;
         bool onlyCr = false;
-        if (plain) {
-            const void* lf = len ? std::memchr(s, '\n', len) : nullptr;
-            k = lf ? static_cast<uint32_t>(static_cast<const unsigned char*>(lf) - s) : len;
-            h = HashBytes(s, k);
-            n = k;
-            onlyCr = n == 1 && s[0] == '\r';
-        } else {
-            for (; k < len && s[k] != '\n'; ++k) {
-                const unsigned char c = s[k];
-                if (skipByte[c])
-                    continue;
-                h = Rotl7(h) + m_au8Fold[c];
-                onlyCr = n == 0 && c == '\r';
-                ++n;
-            }
-            if (n != 1)
-                onlyCr = false;
-        }
+        const uint32_t h = LineHash(node, text, len, k, n, onlyCr);
         hashes[index] = h;
         if (anyMark)
             marks[index] = MarkLine(text ? text : "", len, n, onlyCr);
@@ -457,10 +503,13 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
                 text = "";
                 len = 0;
             }
-            const void* lf = len ? std::memchr(text, '\n', len) : nullptr;
+            uint32_t stored = 0;
+            if (!tdxDiffHost::StoredHash(node, stored, e.k)) {
+                const void* lf = len ? std::memchr(text, '\n', len) : nullptr;
+                e.k = lf ? static_cast<uint32_t>(static_cast<const char*>(lf) - text) : len;
+            }
             e.node = node;
             e.text = text;
-            e.k = lf ? static_cast<uint32_t>(static_cast<const char*>(lf) - text) : len;
             e.h = hashes[gathered];
             if (gathered == hashedCount - 1 && lastIsExtra) {
                 e.bucket = buckets;
@@ -563,6 +612,64 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
     return rc;
 }
 
+// The class among the hashed lines that has the line's bytes (as the lookup of HashFile
+// finds it), or 0 for none.
+uint32_t tdxDiffRun::LookUpClass(const char* text, uint32_t len, const stTextLine* node) const
+{
+    const stDiffOptions& o = m_stOptions;
+    const bool noHashTest = o.m_bIgnoreCase || o.m_bIgnoreLineTerminators || o.m_bIgnoreWhiteSpace;
+    uint32_t k = 0, n = 0;
+    bool onlyCr = false;
+    const uint32_t h = LineHash(node, text, len, k, n, onlyCr);
+    // A last line without terminator goes to the extra bucket, where no hashed line is.
+    if (!tdxDiffHost::Next(node) && k == len && !o.m_bIgnoreLineTerminators)
+        return 0;
+    const uint64_t modInverse = UINT64_MAX / m_u32BucketCount + 1;
+    for (uint32_t cls = m_buckets[1 + FastMod(h, m_u32BucketCount, modInverse)]; cls; cls = m_classes[cls].m_u32Next) {
+        const stDiffClass& c = m_classes[cls];
+        if (c.m_u32Hash != h && !noHashTest)
+            continue;
+        if (!noHashTest) {
+            if (SameBytes(c.m_pNode, text, k))
+                return cls;
+            continue;
+        }
+        uint32_t clen = 0;
+        const char* ctext = tdxDiffHost::Bytes(c.m_pNode, clen);
+        if (LinesEqual(ctext ? ctext : "", ctext ? clen : 0, text, k))
+            return cls;
+    }
+    return 0;
+}
+
+// The classes the common tail's lines would have had among the hashed lines: how many of
+// each (the discarding counts them in both files), and that of its first line (a change
+// could slide into it). The tail is the same in both files, so the left one's is read.
+tdxOutcome tdxDiffRun::ClassifyTail()
+{
+    const stTextLine* node = m_stFile0.m_pFirstTail;
+    for (int32_t i = 0; i < m_stFile0.m_i32Tail && node; ++i, node = tdxDiffHost::Next(node)) {
+        uint32_t len = 0;
+        const char* text = tdxDiffHost::Bytes(node, len);
+        if (!text) {
+            text = "";
+            len = 0;
+        }
+        const uint32_t cls = LookUpClass(text, len, node);
+        if (!cls)
+            continue;
+        if (!m_tailCounts) {
+            m_tailCounts = tdxdiff::AllocZeroed<int32_t>(m_u32NextClass);
+            if (!m_tailCounts)
+                return tdxOutOfMemory;
+        }
+        ++m_tailCounts[cls];
+        if (i == 0)
+            m_u32TailFirstClass = cls;
+    }
+    return tdxOk;
+}
+
 // A line whose class never occurs in the other file cannot match: it is discarded (mark
 // 1). One whose class occurs there more than `many` times (5, doubled for every factor of
 // four of the line count above 256) is provisional (mark 2): it is discarded only inside
@@ -614,15 +721,17 @@ tdxOutcome tdxDiffRun::DiscardConfusingLines()
         const int32_t* other = equivCount[1 - f].get();
         uint8_t* d = discards[f];
         const int32_t n = file.m_i32Hashed;
+        // The common tail counts as the hashed lines it stands for.
+        const int32_t* tail = m_tailCounts.get();
         int64_t many = 5;
-        for (uint32_t t = static_cast<uint32_t>(n) >> 8; t != 0; t >>= 2)
+        for (uint32_t t = static_cast<uint32_t>(n + file.m_i32Tail) >> 8; t != 0; t >>= 2)
             many *= 2;
         for (int32_t i = 0; i < n; ++i) {
             if (!poll(i)) {
                 rc = tdxStopped;
                 break;
             }
-            const int32_t nmatch = other[file.m_classes[i]];
+            const int32_t nmatch = other[file.m_classes[i]] + (tail ? tail[file.m_classes[i]] : 0);
             if (nmatch == 0)
                 d[i] = 1;
             else if (nmatch > many)

@@ -62,6 +62,13 @@ bool tdxDiffRun::ShiftBoundaries()
                     while (other[++j])
                         corresponding = i;
                 }
+                // Over every line the run would slide on into the common tail: the run is
+                // made again.
+                if (i == n && m_u32TailFirstClass && static_cast<uint32_t>(classes[start]) == m_u32TailFirstClass) {
+                    m_bTailDiverged = true;
+                    tdxDiffHost::End(*progress);
+                    return false;
+                }
             } while (runlength != i - start);
             while (corresponding < i) {
                 changed[--start] = 1;

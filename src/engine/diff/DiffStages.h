@@ -48,6 +48,9 @@ void ForceSearchKind(int kind);
 SearchKind CurrentSearchKind();
 // "plain", "avx2" or "avx512".
 const char* SearchKindName(SearchKind kind);
+// For the tests: whether runs from now on leave a long tail both files share out of the
+// hashing (true, the default) or hash every line.
+void UseCommonTail(bool use);
 
 } // namespace tdxdiff
 
@@ -59,6 +62,8 @@ struct stDiffFile {
     const stTextLine* m_pFirstCompared = nullptr; // after the skipped leading lines
     int32_t m_i32Prefix = 0;                      // leading lines out of the comparison (both files)
     int32_t m_i32LastLines = 0;                   // trailing lines out of the comparison
+    int32_t m_i32Tail = 0;                        // common tail: last lines both files share, not hashed
+    const stTextLine* m_pFirstTail = nullptr;     // its first line
     int32_t m_i32Hashed = 0;                      // lines hashed, i.e. compared
     int32_t m_i32Capacity = 0;                    // entries of the class-number array
     tdxdiff::Array<int32_t> m_classes;            // class of each hashed line
@@ -104,6 +109,11 @@ public:
 
     // The whole pipeline over the two files (slot, line count and first node set).
     tdxOutcome Compare();
+    // After a Compare that failed: the common tail would have led to another result than
+    // hashing every line (a change that slides into it), so the run must be made again
+    // with bUseTail false.
+    bool TailDiverged() const { return m_bTailDiverged; }
+    bool m_bUseTail = true;
 
     stDiffFile m_stFile0;
     stDiffFile m_stFile1;
@@ -111,8 +121,13 @@ public:
 private:
     // Preparation and discarding.
     void SkipCommonPrefix();
+    void FindCommonTail(const stTextLine* a, const stTextLine* b, int64_t left0, int64_t left1);
+    tdxOutcome ClassifyTail();
+    uint32_t LookUpClass(const char* text, uint32_t len, const stTextLine* node) const;
     tdxOutcome Prepare();
     void SetFolding();
+    uint32_t LineHash(const stTextLine* node, const char* text, uint32_t len, uint32_t& k, uint32_t& n,
+                      bool& onlyCr) const;
     void HashLines(int iSide, stDiffFile& file);
     tdxOutcome HashFile(int iSide, stDiffFile& file);
     static int32_t LinesToHash(const stDiffFile& file);
@@ -172,6 +187,12 @@ private:
     tdxDiffStep m_pBackwardStep = nullptr;
     int32_t m_i32CutOff = 2048;
 
+    // The common tail stands for lines of both files that every stage would pass over the
+    // same way (DiffPrepare.cpp): what it still counts for is kept here.
+    uint32_t m_u32TailFirstClass = 0;          // class of its first line among the hashed ones, 0 for none
+    tdxdiff::Array<int32_t> m_tailCounts;     // per class: its lines of that class (in each file)
+    bool m_bTailDiverged = false;
+
     int32_t m_i32TranslatedFirst = 0;
     int32_t m_i32TranslatedLast = 0;
 
@@ -180,4 +201,5 @@ private:
     stDiffChange* m_pChanges = nullptr; // owned list
 
     uint8_t m_au8Fold[256]; // case folding of the hash
+    bool m_abSkipByte[256] = {}; // bytes the hash passes over under the ignore options
 };

@@ -2,6 +2,7 @@
 #include "engine/file/CTextFile.h"
 #include "engine/EngineHost.h"
 #include "engine/model/TextModel.h"
+#include "engine/model/tdxLineHash.h"
 #include "engine/file/tdxMapFile.h"
 #include "engine/support/tdxOutcome.h"
 #include "engine/support/tdxProgress.h"
@@ -246,8 +247,10 @@ public:
     int32_t GetLineCount() const { return m_nLines; }
 
     // A line from contiguous bytes, optionally followed by an added LF (bLfAdded: the
-    // bytes already end with one).
-    bool Emit(const uint8_t* p, size_t n, uint32_t nTabs, bool bCr, bool bAddLf, bool bLfAdded = false)
+    // bytes already end with one). bScanned: the line scanner cut the bytes, so no LF
+    // stands before their last byte.
+    bool Emit(const uint8_t* p, size_t n, uint32_t nTabs, bool bCr, bool bAddLf, bool bLfAdded = false,
+              bool bScanned = false)
     {
         size_t nLen = n + (bAddLf ? 1 : 0);
         if (nLen > UINT32_MAX)
@@ -260,7 +263,7 @@ public:
         if (bAddLf)
             pText[n] = '\n';
         pText[nLen] = 0;
-        return Link(pText, uint32_t(nLen), nTabs, bCr, bAddLf || bLfAdded);
+        return Link(pText, uint32_t(nLen), nTabs, bCr, bAddLf || bLfAdded, bScanned);
     }
 
     // A line of nUnits 16-bit units that are all below 0x80: one byte each.
@@ -318,7 +321,8 @@ public:
 
 private:
     // bLfAdded: the text's final LF is the loader's, after a lone CR; the save leaves it out.
-    bool Link(char* pText, uint32_t nLen, uint32_t nTabs, bool bCr, bool bLfAdded = false)
+    // bScanned: the text holds no LF before its last byte.
+    bool Link(char* pText, uint32_t nLen, uint32_t nTabs, bool bCr, bool bLfAdded = false, bool bScanned = false)
     {
         if (m_nLines == INT32_MAX)
             return false; // more lines than a slot can count
@@ -339,6 +343,15 @@ private:
         p->m_nLength = nLen;
         p->m_nTabs = nTabs;
         p->m_pText = pText;
+        // The differ's hash, while the bytes are still in the cache. A text with an LF
+        // before its end (a converter made one) is left to the differ.
+        const void* pLf = bScanned ? (nLen && pText[nLen - 1] == '\n' ? pText + nLen - 1 : nullptr)
+                                   : nLen ? std::memchr(pText, '\n', nLen) : nullptr;
+        const uint32_t nBefore = pLf ? uint32_t(static_cast<const char*>(pLf) - pText) : nLen;
+        if (!pLf || nBefore + 1 == nLen) {
+            p->m_nHash = tdxLineHash(reinterpret_cast<const unsigned char*>(pText), nBefore);
+            p->m_nHashed = pLf ? LH_LF_LAST : LH_NO_LF;
+        }
         p->m_nFlags = uint8_t((bCr ? TL_HAS_CR : 0) | (bLfAdded ? TL_LF_ADDED : 0));
         if (m_pTail) {
             m_pTail->m_pNext = p;
@@ -796,14 +809,14 @@ private:
             return ForEachLine(p, m_pEnd, m_bCrEnds, [&](const ScannedLine& line) {
                 m_bEnded = line.bEnded;
                 return m_lines.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr,
-                                    line.bCrEnd);
+                                    line.bCrEnd, false, true);
             });
         if (m_bAscii && m_nStep == 1)
             return ForEachLine(p, m_pEnd, false, [&](const ScannedLine& line) {
                 if (!line.bHigh && !(m_bCrEnds && line.bCr) && m_nLineLen == 0 && !m_bSpooled && !m_bOpen) {
                     m_bEnded = line.bEnded;
                     return m_lines.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr,
-                                        false);
+                                        false, false, true);
                 }
                 return Chars(line.pStart, line.pStop);
             });

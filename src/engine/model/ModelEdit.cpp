@@ -124,12 +124,15 @@ void CText3ModeResultWrapper::SetLineText(uint8_t f, int32_t n, bool bByLine, bo
         p->m_pEdit = nullptr;
         p->m_pText = pText;
         p->m_nLength = nLength;
+        p->m_nHashed = LH_NONE;
         p->m_nFlags &= uint8_t(~TL_EDITED);
     }
     if (twin) {
         twin->m_pText = p->m_pText;
         twin->m_pEdit = p->m_pEdit;
         twin->m_nLength = p->m_nLength;
+        twin->m_nHashed = p->m_nHashed;
+        twin->m_nHash = p->m_nHash;
         twin->m_nFlags = uint8_t((twin->m_nFlags & ~TL_EDITED) | (p->m_nFlags & TL_EDITED));
     }
 }
@@ -338,6 +341,7 @@ void CText3ModeResultWrapper::ResetFileState(uint8_t f)
             FreeLineText(listSlot, p->m_pText);
             p->m_pText = p->m_pEdit->m_pBytes; // array new, freed as the model frees texts
             p->m_nLength = p->m_pEdit->m_nLength;
+            p->m_nHashed = LH_NONE;
             p->m_pEdit->m_pBytes = nullptr;
         }
         FreeEdit(p->m_pEdit);

@@ -57,19 +57,32 @@ enum : uint8_t {
     TL_OWN_TEXT = 0x80,    // the stored text is shown even when an edit waits
 };
 
+// What m_nHash of a line holds: the loader's tdxLineHash of the stored text before its
+// first LF, and where that LF is. Anything that puts another text in the node sets it back
+// to LH_NONE, and the differ hashes such a line itself.
+enum LineHashKind : uint8_t {
+    LH_NONE = 0,    // no hash kept
+    LH_NO_LF = 1,   // the text holds no LF: the hash covers every byte
+    LH_LF_LAST = 2, // the text's only LF is its last byte: the hash covers the bytes before it
+};
+
 // One line of a file.
 struct stTextLine {
     uint8_t m_nState;      // RowState of the line's row; 0 after loading
     uint8_t m_nKind;       // kind letter 'a'..'g' of its row, or 0
     uint8_t m_nFlags;      // TL_* bits
+    uint8_t m_nHashed;     // LineHashKind of m_nHash
     uint32_t m_nLength;    // text bytes, line terminator included
     uint32_t m_nTabs;      // TAB characters in the source line
     uint32_t m_nHunk;      // hunk current when the view build wrote its row
     uint32_t m_nRow;       // display row that shows the line
+    uint32_t m_nHash;      // see m_nHashed; kept in what would be padding
     stByteBuffer* m_pEdit; // pending edit, or null
     char* m_pText;         // UTF-8 bytes with terminator, then one NUL
     stTextLine* m_pNext;   // null after the last line
 };
+// A million-line file has a million nodes: the hash must not make them larger.
+static_assert(sizeof(stTextLine) == 48, "a line node stays 48 bytes");
 
 stTextLine* tdxNodePool::Alloc()
 {
