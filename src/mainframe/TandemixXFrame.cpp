@@ -144,6 +144,16 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
 
     m_pAuiManager = std::make_unique<wxAuiManager>(nullptr, wxAUI_MGR_DEFAULT);
     m_pAuiManager->SetManagedWindow(this);
+    // The toolkit also hands this window the paints of areas a child covers whole (a pane's
+    // fading scroll indicator asks for one a frame): the docks' art is drawn only where it
+    // can show.
+    m_pAuiManager->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        const wxRect box = GetUpdateRegion().GetBox();
+        for (const wxWindow* child : GetChildren())
+            if (child->IsShown() && !child->IsTopLevel() && child->GetRect().Contains(box))
+                return;
+        event.Skip();
+    });
     static bool archiveHandler = false;
     if (!archiveHandler) {
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
