@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -439,15 +440,16 @@ void CListCtrlText3Ex::DrawMapMarker(wxDC& dc)
 
 void CListCtrlText3Ex::OnPaint(wxPaintEvent&)
 {
+    // Taken first: what is refreshed while painting belongs to the next paint.
+    const wxRect changed = std::exchange(m_changed, wxRect());
     wxPaintDC dc(this);
-    if (!PaintThroughBuffer(dc)) {
+    if (!PaintThroughBuffer(dc, changed)) {
         const wxRect region = GetUpdateRegion().GetBox();
         PaintTo(dc, &region);
     }
-    m_changed = wxRect();
 }
 
-bool CListCtrlText3Ex::PaintThroughBuffer(wxDC& dc)
+bool CListCtrlText3Ex::PaintThroughBuffer(wxDC& dc, const wxRect& refreshed)
 {
     if (!m_pOwner || !m_pOwner->RowsAllowed() || m_nLineHeight < 1)
         return false;
@@ -478,7 +480,7 @@ bool CListCtrlText3Ex::PaintThroughBuffer(wxDC& dc)
     }
     const wxRect region = GetUpdateRegion().GetBox();
     // A paint of the whole pane may come from a window laid over it or a parent repainted.
-    const wxRect changed = region.Contains(wxRect(GetClientSize())) ? region : region.Intersect(m_changed);
+    const wxRect changed = region.Contains(wxRect(GetClientSize())) ? region : region.Intersect(refreshed);
     const auto firstLine = [this](const wxRect& r) { return r.IsEmpty() ? 0 : r.y / m_nLineHeight; };
     const auto endLine = [this](const wxRect& r) { return r.IsEmpty() ? 0 : (r.GetBottom() + m_nLineHeight) / m_nLineHeight; };
     stDrawItemInfo info;

@@ -158,9 +158,10 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
-    // Paints a file pane's or a map list's rows through its buffer of drawn rows; false when
-    // it cannot (the pane is then painted whole).
-    bool PaintThroughBuffer(wxDC& dc);
+    // Paints a file pane's or a map list's rows through its buffer of drawn rows, asking
+    // again for the rows in `refreshed` (what was refreshed since the last paint); false
+    // when it cannot (the pane is then painted whole).
+    bool PaintThroughBuffer(wxDC& dc, const wxRect& refreshed);
     void DrawMapMarker(wxDC& dc);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnKeyDown(wxKeyEvent& event);
