@@ -73,10 +73,6 @@ bool PaintCoveredByAChild(const wxWindow* window)
     return false;
 }
 
-} // namespace
-
-namespace {
-
 std::atomic<TandemixXFrame*> g_pMainFrame{nullptr};
 
 // The window's timers.
