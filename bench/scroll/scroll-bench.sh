@@ -12,9 +12,12 @@
 # Each is timed from its first key to idle: the CPU time of the program and of the X server
 # (which draws what the program asks) still for 0.5 s (no 10 ms step with 1 ms of it); the
 # figure ends where the last busy step ended. Each program (the build's own, and with --against another tdx binary, that
-# one beside it) is started fresh N times (3); the best of the runs is printed, and every run
+# one beside it) is started fresh N times (3); the best of the runs is printed, with the time
+# the Down keys took to send (on a loaded machine the 10 ms steps stretch, and an X server
+# kept busy by the program delays them too), and every run
 # with --verbose. --keep DIR keeps a screenshot after each sequence there; --perf DIR records
-# a profile of each sequence there (perf record -g; use it with --runs 1).
+# a profile of each sequence there (perf record with stacks unwound from debug information;
+# use it with --runs 1).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 tdx="$root/build/release/bin/tdx"
@@ -100,9 +103,9 @@ wait_idle() {
 }
 seconds() { printf '%d.%02d' $(($1 / 1000000)) $(($1 % 1000000 / 10000)); }
 
-# One fresh start: prints "down page wheel next" in seconds.
+# One fresh start: prints "down page wheel next sent" in seconds (sent: the Down keys' sending).
 one_run() {
-  local program=$1 home="$work/home" win geometry x y t0 t1 out=()
+  local program=$1 home="$work/home" win geometry x y t0 t1 out=() sent=""
   rm -rf "$home"; mkdir -p "$home"
   HOME="$home" TMPDIR="$home" "$program" "$work/a.txt" "$work/b.txt" >"$work/tdx.log" 2>&1 &
   apid=$!
@@ -131,12 +134,13 @@ one_run() {
     local name=$1 t0; shift
     local perf=""
     if [ -n "$perfdir" ]; then
-      perf record -q -g -p "$apid" -o "$perfdir/$name.data" >/dev/null 2>&1 &
+      perf record -q --call-graph dwarf,16384 -F 1000 -p "$apid" -o "$perfdir/$name.data" >/dev/null 2>&1 &
       perf=$!
       sleep 0.5
     fi
     now_us; t0=$us
     "$@"
+    now_us; [ -n "$sent" ] || sent=$(seconds $((us - t0)))
     wait_idle "$apid"
     if [ -n "$perf" ]; then kill -INT "$perf"; wait "$perf" || true; fi
     out+=("$(seconds $((busy_end - t0)))")
@@ -151,7 +155,7 @@ one_run() {
   kill "$apid" 2>/dev/null || true
   wait "$apid" 2>/dev/null || true
   apid=""
-  echo "${out[*]}"
+  echo "${out[*]} $sent"
 }
 
 best() { # column, file
@@ -173,8 +177,8 @@ for r in $(seq "$runs"); do
 done
 
 echo "processor: $(lscpu | awk -F: '/Model name/ { gsub(/^ +/, "", $2); print $2; exit }'), $lines lines, best of $runs"
-printf '%-50s %10s %10s %10s %10s\n' "seconds from the first key to idle" "Down x200" "PgDn x50" "wheel x100" "next x30"
+printf '%-50s %10s %10s %10s %10s %10s\n' "seconds from the first key to idle" "Down x200" "PgDn x50" "wheel x100" "next x30" "Down sent"
 for p in "${programs[@]}"; do
   f="$work/r.$(echo "$p" | md5sum | cut -c1-8)"
-  printf '%-50s %10s %10s %10s %10s\n' "$p" "$(best 1 "$f")" "$(best 2 "$f")" "$(best 3 "$f")" "$(best 4 "$f")"
+  printf '%-50s %10s %10s %10s %10s %10s\n' "$p" "$(best 1 "$f")" "$(best 2 "$f")" "$(best 3 "$f")" "$(best 4 "$f")" "$(best 5 "$f")"
 done

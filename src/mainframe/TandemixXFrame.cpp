@@ -61,6 +61,18 @@ wxDEFINE_EVENT(tdEVT_GUI_CALL, wxCommandEvent);
 
 namespace {
 
+// The toolkit also hands a window the paints of areas one of its children covers whole (a
+// pane's fading scroll indicator asks for one a frame): a dock manager's art, drawn at every
+// paint of the window it manages, cannot show there.
+bool PaintCoveredByAChild(const wxWindow* window)
+{
+    const wxRect box = window->GetUpdateRegion().GetBox();
+    for (const wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel() && child->GetRect().Contains(box))
+            return true;
+    return false;
+}
+
 std::atomic<TandemixXFrame*> g_pMainFrame{nullptr};
 
 // The window's timers.
@@ -144,6 +156,11 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
 
     m_pAuiManager = std::make_unique<wxAuiManager>(nullptr, wxAUI_MGR_DEFAULT);
     m_pAuiManager->SetManagedWindow(this);
+    // The docks' art is drawn only where it can show.
+    m_pAuiManager->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        if (!PaintCoveredByAChild(this))
+            event.Skip();
+    });
     static bool archiveHandler = false;
     if (!archiveHandler) {
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
@@ -265,13 +282,25 @@ namespace {
 // the tab's tip.
 class tdxSessionNotebook : public wxAuiMDIClientWindow {
 public:
-    explicit tdxSessionNotebook(wxAuiMDIParentFrame* parent) : wxAuiMDIClientWindow(parent) {}
+    explicit tdxSessionNotebook(wxAuiMDIParentFrame* parent) : wxAuiMDIClientWindow(parent)
+    {
+        // Before the notebook's own dock manager, which draws its art at every paint.
+        m_paintGuard.Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            if (!PaintCoveredByAChild(this))
+                event.Skip();
+        });
+        PushEventHandler(&m_paintGuard);
+    }
+    ~tdxSessionNotebook() override { RemoveEventHandler(&m_paintGuard); }
     bool SetPageText(size_t page, const wxString& text) override
     {
         const wxString shown = TandemixXFrame::TabText(text);
         SetPageToolTip(page, shown == text ? wxString() : text);
         return wxAuiMDIClientWindow::SetPageText(page, shown);
     }
+
+private:
+    wxEvtHandler m_paintGuard;
 };
 
 } // namespace

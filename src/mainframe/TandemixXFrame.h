@@ -21,6 +21,7 @@
 #include <vector>
 #include <condition_variable>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <set>
 
@@ -299,6 +300,9 @@ private:
     void OnCommandEvent(wxCommandEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
+    // An idle pass updates every tool of every toolbar: they all decide from one snapshot,
+    // taken once for the pass (reading it costs more than deciding one tool).
+    bool SendIdleEvents(wxIdleEvent& event) override;
     void OnUpdateToolbarItem(wxUpdateUIEvent& event);
     void OnPassOn(wxCommandEvent& event) { event.Skip(); }
     void OnNothing(wxCommandEvent&) {}
@@ -350,6 +354,8 @@ private:
     void OnShowAllToolbars(wxCommandEvent& event);
 
     std::unique_ptr<wxAuiManager> m_pAuiManager;
+    // The snapshot of the idle pass running, if one runs.
+    std::optional<stEnableSnapshot> m_idleSnapshot;
     tdxCommandMaps m_maps;
     std::unique_ptr<tdxToolbarSet> m_pToolbars;
     // Remote files (TandemixXFrameRemote.cpp): the run's transfer manager, made with the

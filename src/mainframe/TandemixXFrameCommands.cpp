@@ -507,10 +507,18 @@ stEnableSnapshot TandemixXFrame::TakeEnableSnapshot()
     return s;
 }
 
+bool TandemixXFrame::SendIdleEvents(wxIdleEvent& event)
+{
+    m_idleSnapshot = TakeEnableSnapshot();
+    const bool more = wxAuiMDIParentFrame::SendIdleEvents(event);
+    m_idleSnapshot.reset();
+    return more;
+}
+
 void TandemixXFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
     const int id = event.GetId();
-    const stEnableAnswer answer = DecideEnabling(id, TakeEnableSnapshot());
+    const stEnableAnswer answer = DecideEnabling(id, m_idleSnapshot ? *m_idleSnapshot : TakeEnableSnapshot());
     if (answer.m_bSetEnable)
         event.Enable(answer.m_bEnable);
     if (answer.m_bSetCheck)

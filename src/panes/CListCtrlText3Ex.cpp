@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,9 @@ CListCtrlText3Ex::CListCtrlText3Ex(ItdxComparePage* owner, wxWindow* parent, wxW
     Create(parent, id, pos, size, style | wxWANTS_CHARS | wxBORDER_NONE, wxDefaultValidator, "control");
     m_clrBk = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     SetBackgroundColour(wxColour(255, 255, 255, 255));
+    // Every paint context takes the window's colours: one left to the theme is looked up
+    // in its styles at each paint. Every text of a row sets its own colour.
+    SetOwnForegroundColour(GetForegroundColour());
     m_siVert = stScrollInfo{};
     m_siHorz = stScrollInfo{};
     m_siVert.m_nSize = m_siVert.m_nMask = m_siHorz.m_nSize = m_siHorz.m_nMask = 0;
@@ -325,6 +329,13 @@ bool CListCtrlText3Ex::ShowWindow(int command)
 
 void CListCtrlText3Ex::Invalidate(bool erase) { Refresh(erase); }
 
+void CListCtrlText3Ex::Refresh(bool erase, const wxRect* rect)
+{
+    const wxRect area = rect ? *rect : wxRect(GetClientSize());
+    m_changed = m_changed.IsEmpty() ? area : m_changed.Union(area);
+    wxControl::Refresh(erase, rect);
+}
+
 void CListCtrlText3Ex::RedrawItem(int32_t row) { RedrawItems(row, row); }
 
 void CListCtrlText3Ex::RedrawItems(int32_t first, int32_t last)
@@ -344,6 +355,12 @@ void CListCtrlText3Ex::RedrawItems(int32_t first, int32_t last)
 
 void CListCtrlText3Ex::MeasureA(wxDC& dc)
 {
+    // Laying the text out costs more than the rest of a paint that shows held rows: the
+    // extent is kept for the font it was measured in.
+    const wxFont& font = dc.GetFont();
+    if (m_measuredFont.IsOk() && font.IsOk() && font == m_measuredFont)
+        return;
+    m_measuredFont = font;
     const wxSize extent = dc.GetTextExtent(wxGetTranslation("A"));
     m_nCharWidth = extent.x;
     m_nCharHeight = extent.y;
@@ -357,7 +374,7 @@ void CListCtrlText3Ex::FillRecord(stDrawItemInfo& info, wxDC& dc) const
     info.m_pDC = &dc;
 }
 
-void CListCtrlText3Ex::PaintTo(wxDC& dc)
+void CListCtrlText3Ex::PaintTo(wxDC& dc, const wxRect* region)
 {
     if (!m_pOwner)
         return;
@@ -390,12 +407,20 @@ void CListCtrlText3Ex::PaintTo(wxDC& dc)
             info.m_nTop = bottom;
             info.m_nBottom = bottom + m_nLineHeight;
             bottom = info.m_nBottom;
-            DrawItem(info);
+            // A row outside the paint's region would only be clipped away.
+            if (!region || (info.m_nBottom > region->y && info.m_nTop <= region->GetBottom()))
+                DrawItem(info);
             if (row + 1 == record.m_nMax || row + 1 >= top + m_nVisibleRows || info.m_nBottom > client.Height() - 1)
                 break;
         }
     }
-    // The visible-range marker of the map list.
+    DrawMapMarker(dc);
+    m_bFontChanged = false;
+}
+
+void CListCtrlText3Ex::DrawMapMarker(wxDC& dc)
+{
+    // The visible-range marker of the map list, over its rows.
     ItdxPaneController* controller = Controller();
     const bool map2 = m_bMap2 && m_pOwner->GetCompareMode() == 4;
     if (controller && (m_bMap1 || map2)) {
@@ -411,22 +436,25 @@ void CListCtrlText3Ex::PaintTo(wxDC& dc)
             dc.SetPen(*wxTRANSPARENT_PEN);
         }
     }
-    m_bFontChanged = false;
 }
 
 void CListCtrlText3Ex::OnPaint(wxPaintEvent&)
 {
+    // Taken first: what is refreshed while painting belongs to the next paint.
+    const wxRect changed = std::exchange(m_changed, wxRect());
     wxPaintDC dc(this);
-    if (!PaintThroughBuffer(dc))
-        PaintTo(dc);
+    if (!PaintThroughBuffer(dc, changed)) {
+        const wxRect region = GetUpdateRegion().GetBox();
+        PaintTo(dc, &region);
+    }
 }
 
-bool CListCtrlText3Ex::PaintThroughBuffer(wxDC& dc)
+bool CListCtrlText3Ex::PaintThroughBuffer(wxDC& dc, const wxRect& refreshed)
 {
     if (!m_pOwner || !m_pOwner->RowsAllowed() || m_nLineHeight < 1)
         return false;
     UpdatePaneRole();
-    if (!IsFilePane())
+    if (!IsFilePane() && !m_bMap)
         return false;
     stScrollInfo record;
     GetScrollInfo(wxVERTICAL, record);
@@ -437,26 +465,39 @@ bool CListCtrlText3Ex::PaintThroughBuffer(wxDC& dc)
     if (m_font.IsOk())
         dc.SetFont(m_font);
     MeasureA(dc);
-    // The rows PaintTo draws, recorded.
-    std::vector<tdxRowSteps> rows;
+    // The rows PaintTo draws, each recorded as if it were the first line, asked for only
+    // where the paint's region may show something else than the buffer holds: the toolkit
+    // also paints for its own reasons (its fading scroll indicator, many times a second),
+    // and those paints show the held rows again.
+    const int32_t top = record.m_nPos;
+    const int32_t visible = std::max(m_nVisibleRows, 1);
+    int32_t lines = 0;
+    for (int32_t row = top, bottom = 0; row < top + visible; ++row) {
+        ++lines;
+        bottom += m_nLineHeight;
+        if (row + 1 == record.m_nMax || row + 1 >= top + visible || bottom > client.Height() - 1)
+            break;
+    }
+    const wxRect region = GetUpdateRegion().GetBox();
+    // A paint of the whole pane may come from a window laid over it or a parent repainted.
+    const wxRect changed = region.Contains(wxRect(GetClientSize())) ? region : region.Intersect(refreshed);
+    const auto firstLine = [this](const wxRect& r) { return r.IsEmpty() ? 0 : r.y / m_nLineHeight; };
+    const auto endLine = [this](const wxRect& r) { return r.IsEmpty() ? 0 : (r.GetBottom() + m_nLineHeight) / m_nLineHeight; };
     stDrawItemInfo info;
     FillRecord(info, dc);
     info.m_nRight = client.m_nRight - client.m_nLeft;
-    const int32_t top = record.m_nPos;
-    const int32_t visible = std::max(m_nVisibleRows, 1);
-    rows.reserve(static_cast<size_t>(visible) + 1);
-    for (int32_t row = top, bottom = 0; row < top + visible; ++row) {
-        info.m_nItemID = row;
-        info.m_nTop = bottom;
-        info.m_nBottom = bottom + m_nLineHeight;
-        bottom = info.m_nBottom;
-        info.m_pSteps = &rows.emplace_back();
-        DrawItem(info);
-        if (row + 1 == record.m_nMax || row + 1 >= top + visible || info.m_nBottom > client.Height() - 1)
-            break;
-    }
+    info.m_nTop = 0;
+    info.m_nBottom = m_nLineHeight;
     const tdxRowBuffer::stLook look{GetClientSize(), GetBackgroundColour(), m_font, m_nLineHeight};
-    const bool painted = m_rowBuffer.Paint(dc, look, top, rows);
+    const tdxRowBuffer::stShown shown{top, lines, firstLine(region), endLine(region), firstLine(changed),
+                                      endLine(changed)};
+    const bool painted = m_rowBuffer.Paint(dc, look, shown, [&](int32_t line, tdxRowSteps& steps) {
+        info.m_nItemID = top + line;
+        info.m_pSteps = &steps;
+        DrawItem(info);
+    });
+    if (painted)
+        DrawMapMarker(dc);
     m_bFontChanged = false;
     return painted;
 }

@@ -74,13 +74,16 @@ public:
     // Showing and painting.
     bool ShowWindow(int command);
     void Invalidate(bool erase) override;
+    // Notes the area as changed: a paint asks for the rows there again.
+    void Refresh(bool erase = true, const wxRect* rect = nullptr) override;
     void SetBkColor(const wxColour& colour) { m_clrBk = colour; }
     const wxColour& GetBkColor() const { return m_clrBk; }
     void OnNoop() {}
     void RedrawItem(int32_t row);
     void RedrawItems(int32_t first, int32_t last) override;
-    // Paints the pane into any context: what the paint handler draws, also for tests.
-    void PaintTo(wxDC& dc);
+    // Paints the pane into any context: what the paint handler draws, also for tests; with
+    // a region, only the rows it touches.
+    void PaintTo(wxDC& dc, const wxRect* region = nullptr);
     int DrawItem(stDrawItemInfo& info);
     // Draws every row again at the next paint, none taken from the rows drawn before.
     void ForgetDrawnRows() { m_rowBuffer.Forget(); }
@@ -155,9 +158,11 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
-    // Paints a file pane's rows through its buffer of drawn rows; false when it cannot (the
-    // pane is then painted whole).
-    bool PaintThroughBuffer(wxDC& dc);
+    // Paints a file pane's or a map list's rows through its buffer of drawn rows, asking
+    // again for the rows in `refreshed` (what was refreshed since the last paint); false
+    // when it cannot (the pane is then painted whole).
+    bool PaintThroughBuffer(wxDC& dc, const wxRect& refreshed);
+    void DrawMapMarker(wxDC& dc);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnKeyDown(wxKeyEvent& event);
     // Runs the menu entry that carries a typed key (a scheme's Shift+N); false when none.
@@ -202,8 +207,12 @@ private:
     ItdxComparePage* m_pOwner;
     bool m_bFontChanged = false;
     wxFont m_font;
+    // The font m_nCharWidth and m_nCharHeight were measured in.
+    wxFont m_measuredFont;
     int m_nWheelRotation = 0;
     tdxRowBuffer m_rowBuffer;
+    // What was refreshed since the last paint, in client pixels.
+    wxRect m_changed;
 
     bool m_bFilePane1 = false;
     bool m_bFilePane2 = false;

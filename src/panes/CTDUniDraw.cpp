@@ -525,10 +525,17 @@ void CTDUniDraw::DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane)
         kind = facade->GetLineKind(1, m + 1, false);
     tdxText::GetLineKindSides(kind, a, b, nullptr, nullptr);
     wxColour text = m_colours[1];
+    // A map row on screen may be recorded for the pane's buffer, as a file-pane row is.
+    m_pSteps = Printing() ? nullptr : info.m_pSteps;
     FillRowBackground(pane, dc, rect, text, r, a, b);
     if (pane->GetItemState(r) & 1) {
-        dc.SetBrush(wxBrush(wxColour(198, 198, 198)));
-        dc.DrawRectangle(rect);
+        const wxColour selected(198, 198, 198);
+        if (m_pSteps) {
+            m_pSteps->Fill(rect, selected, false);
+        } else {
+            dc.SetBrush(wxBrush(selected));
+            dc.DrawRectangle(rect);
+        }
     }
 }
 

@@ -49,12 +49,18 @@ tdxRowBuffer::~tdxRowBuffer() { Forget(); }
 
 void tdxRowBuffer::Forget()
 {
-    for (cairo_surface_t** surface : {&m_pFront, &m_pBack})
-        if (*surface) {
-            cairo_surface_destroy(*surface);
-            *surface = nullptr;
-        }
+    if (m_pSurface) {
+        cairo_surface_destroy(m_pSurface);
+        m_pSurface = nullptr;
+    }
     m_rows.clear();
+    m_nBase = 0;
+}
+
+int32_t tdxRowBuffer::SlotOf(int32_t line) const
+{
+    const int32_t slots = static_cast<int32_t>(m_rows.size());
+    return (m_nBase + line) % slots;
 }
 
 void tdxRowBuffer::MoveRows(int32_t top)
@@ -63,85 +69,107 @@ void tdxRowBuffer::MoveRows(int32_t top)
     m_nTop = top;
     if (shift == 0)
         return;
-    const int32_t count = static_cast<int32_t>(m_rows.size());
-    if (std::abs(shift) >= count) {
+    const int32_t slots = static_cast<int32_t>(m_rows.size());
+    if (std::abs(shift) >= slots) {
         std::fill(m_rows.begin(), m_rows.end(), std::nullopt);
         return;
     }
-    // A surface drawn onto itself is undefined: the rows go to the other one.
-    cairo_t* copy = cairo_create(m_pBack);
-    cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(copy, m_pFront, 0, -double(shift) * m_look.m_nLineHeight);
-    cairo_paint(copy);
-    cairo_destroy(copy);
-    std::swap(m_pFront, m_pBack);
-    if (shift > 0) {
-        std::move(m_rows.begin() + shift, m_rows.end(), m_rows.begin());
-        std::fill(m_rows.end() - shift, m_rows.end(), std::nullopt);
-    } else {
-        std::move_backward(m_rows.begin(), m_rows.end() + shift, m_rows.end());
-        std::fill(m_rows.begin(), m_rows.begin() - shift, std::nullopt);
-    }
+    // The lines stay in their slots, the first line shown moves: a scroll copies no pixels.
+    m_nBase = ((m_nBase + shift) % slots + slots) % slots;
+    // The slots of the lines scrolled out now hold the lines that come into view.
+    const int32_t from = shift > 0 ? slots - shift : 0;
+    for (int32_t line = from; line < from + std::abs(shift); ++line)
+        m_rows[SlotOf(line)].reset();
 }
 
-bool tdxRowBuffer::Paint(wxDC& dc, const stLook& look, int32_t top, const std::vector<tdxRowSteps>& rows)
+bool tdxRowBuffer::Paint(wxDC& dc, const stLook& look, const stShown& shown, const tdxLineSteps& steps)
 {
     wxGraphicsContext* context = dc.GetGraphicsContext();
     auto* target = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
     if (!target || look.m_size.x < 1 || look.m_size.y < 1 || look.m_nLineHeight < 1)
         return false;
-    if (!m_pFront || !(look == m_look)) {
+    const int height = look.m_nLineHeight;
+    if (!m_pSurface || !(look == m_look)) {
         Forget();
+        // A slot for every line that can show, the one cut at the bottom too.
+        const int32_t slots = look.m_size.y / height + 2;
         cairo_surface_t* like = cairo_get_target(target);
-        m_pFront = cairo_surface_create_similar(like, CAIRO_CONTENT_COLOR, look.m_size.x, look.m_size.y);
-        m_pBack = cairo_surface_create_similar(like, CAIRO_CONTENT_COLOR, look.m_size.x, look.m_size.y);
-        if (cairo_surface_status(m_pFront) != CAIRO_STATUS_SUCCESS ||
-            cairo_surface_status(m_pBack) != CAIRO_STATUS_SUCCESS) {
+        m_pSurface = cairo_surface_create_similar(like, CAIRO_CONTENT_COLOR, look.m_size.x, slots * height);
+        if (cairo_surface_status(m_pSurface) != CAIRO_STATUS_SUCCESS) {
             Forget();
             return false;
         }
+        m_rows.assign(static_cast<size_t>(slots), std::nullopt);
         m_look = look;
-        m_nTop = top;
+        m_nTop = shown.m_nTop;
     }
-    m_rows.resize(rows.size());
-    MoveRows(top);
+    const int32_t slots = static_cast<int32_t>(m_rows.size());
+    const int32_t lines = std::clamp(shown.m_nLines, 0, slots);
+    MoveRows(shown.m_nTop);
 
-    cairo_t* drawing = cairo_create(m_pFront);
-    {
-        wxGCDC buffer(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(drawing));
-        const wxBrush background(look.m_background, wxBRUSHSTYLE_SOLID);
-        buffer.SetPen(*wxTRANSPARENT_PEN);
-        if (look.m_font.IsOk())
-            buffer.SetFont(look.m_font);
-        const int height = look.m_nLineHeight;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (m_rows[i] && *m_rows[i] == rows[i])
-                continue;
-            // A context made on a surface knows no size, so its own clipping would end at
-            // nothing: the row is clipped on the surface's context, which it draws through.
-            const wxRect line(0, int(i) * height, look.m_size.x, height);
-            cairo_save(drawing);
-            cairo_rectangle(drawing, line.x, line.y, line.width, line.height);
-            cairo_clip(drawing);
-            buffer.SetBrush(background);
-            buffer.DrawRectangle(line);
-            rows[i].DrawTo(buffer);
-            cairo_restore(drawing);
-            m_rows[i] = rows[i];
+    // The drawing context is made only when a row is drawn: most paints draw none.
+    cairo_t* drawing = nullptr;
+    std::optional<wxGCDC> buffer;
+    const wxBrush background(look.m_background, wxBRUSHSTYLE_SOLID);
+    const int32_t first = std::clamp(shown.m_nRegionFirst, 0, lines);
+    const int32_t last = std::clamp(shown.m_nRegionLast, first, lines);
+    tdxRowSteps row;
+    for (int32_t i = first; i < last; ++i) {
+        std::optional<tdxRowSteps>& held = m_rows[SlotOf(i)];
+        const bool changed = i >= shown.m_nChangedFirst && i < shown.m_nChangedLast;
+        if (held && !changed)
+            continue;
+        row = tdxRowSteps();
+        steps(i, row);
+        if (held && *held == row)
+            continue;
+        if (!drawing) {
+            drawing = cairo_create(m_pSurface);
+            buffer.emplace(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(drawing));
+            buffer->SetPen(*wxTRANSPARENT_PEN);
+            if (look.m_font.IsOk())
+                buffer->SetFont(look.m_font);
         }
-        const int below = int(rows.size()) * height;
-        if (below < look.m_size.y) {
-            buffer.SetBrush(background);
-            buffer.DrawRectangle(0, below, look.m_size.x, look.m_size.y - below);
-        }
+        // A context made on a surface knows no size, so its own clipping would end at
+        // nothing: the row is clipped on the surface's context, which it draws through,
+        // and moved to its slot there.
+        const wxRect line(0, 0, look.m_size.x, height);
+        cairo_save(drawing);
+        cairo_translate(drawing, 0, double(SlotOf(i)) * height);
+        cairo_rectangle(drawing, line.x, line.y, line.width, line.height);
+        cairo_clip(drawing);
+        buffer->SetBrush(background);
+        buffer->DrawRectangle(line);
+        row.DrawTo(*buffer);
+        cairo_restore(drawing);
+        held = std::move(row);
     }
-    // The context holds its own reference to the surface's context.
-    cairo_destroy(drawing);
-    cairo_surface_flush(m_pFront);
+    if (drawing) {
+        buffer.reset();
+        // The context held its own reference to the surface's context.
+        cairo_destroy(drawing);
+        cairo_surface_flush(m_pSurface);
+    }
+    // The lines shown lie in the slots from the base on, wrapping to slot 0.
+    const int32_t upper = std::min(lines, slots - m_nBase);
     cairo_save(target);
-    cairo_set_source_surface(target, m_pFront, 0, 0);
-    cairo_rectangle(target, 0, 0, look.m_size.x, look.m_size.y);
-    cairo_fill(target);
+    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
+    if (upper > 0) {
+        cairo_set_source_surface(target, m_pSurface, 0, -double(m_nBase) * height);
+        cairo_rectangle(target, 0, 0, look.m_size.x, double(upper) * height);
+        cairo_fill(target);
+    }
+    if (lines > upper) {
+        cairo_set_source_surface(target, m_pSurface, 0, double(upper) * height);
+        cairo_rectangle(target, 0, double(upper) * height, look.m_size.x, double(lines - upper) * height);
+        cairo_fill(target);
+    }
     cairo_restore(target);
+    const int below = lines * height;
+    if (below < look.m_size.y) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(background);
+        dc.DrawRectangle(0, below, look.m_size.x, look.m_size.y - below);
+    }
     return true;
 }

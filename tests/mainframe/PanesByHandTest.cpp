@@ -279,6 +279,8 @@ TEST_F(PanesByHand, EveryStepShowsWhatAFullRepaintDraws)
         {"Up", [] { PressKeys("Up Up"); }},
         {"Page Down", [] { PressKeys("Page_Down"); }},
         {"Page Down twice", [] { PressKeys("Page_Down Page_Down"); }},
+        {"columns right", [] { PressKeys("Right Right Right"); }},
+        {"back to the line start", [] { PressKeys("Home"); }},
         {"wheel down", [&] { tdxtest::Wheel(left, 2, RowPoint(left, left->GetTopIndex() + 3)); }},
         {"wheel up", [&] { tdxtest::Wheel(right, -1, RowPoint(right, right->GetTopIndex() + 3)); }},
         {"next difference", [] { PressKeys("F3"); }},
