@@ -306,7 +306,9 @@ void CTextModes::RefreshAll()
     // activation check does (mapping takes the new time without marking).
     m_pPage->CheckFilesChanged(0, 0, 0);
     // A file that went since it was opened is told and leaves its pane: the compare goes on
-    // with the other file and never shows the old text as a fresh result.
+    // with the other file and never shows the old text as a fresh result. One file in both
+    // panes is told once.
+    wxString told;
     for (int pane = 1; pane <= 2; ++pane) {
         const wxString path = m_pPage->GetSessionPath(pane);
         if (!session->IsFilePresent(pane) || path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path))
@@ -319,8 +321,9 @@ void CTextModes::RefreshAll()
         ClearPaneRows(1);
         ClearPaneRows(2);
         ForgetResult();
-        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist && path != told)
             tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);
+        told = path;
     }
     if (IsReady(false)) {
         for (auto& file : m_aFile) {

@@ -520,6 +520,25 @@ public:
     }
 };
 
+// One file compared with itself and gone since is told once, not once a pane.
+TEST_F(PageWalk, OneFileInBothPanesGoneIsToldOnce)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    ASSERT_TRUE(CompareFiles(a, a, "Pair [ 1 - 2 ] - 0 Block(s) diff   0 : 0 Line(s) diff"));
+    std::filesystem::remove(a);
+    ToldModals modals;
+    PressF5();
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
+    EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(a));
+    EXPECT_TRUE(PaneLines(1).empty());
+    EXPECT_TRUE(PaneLines(2).empty());
+}
+
 // A file changed outside while its pane holds it is read again by the next compare, whatever
 // the page did with it between (the file looked at again without being read: the other pane
 // closed, its encoding shown).
