@@ -29,6 +29,8 @@ public:
     static constexpr int kGuiCallTextDialog = 60003;
     // The menu command that compares the active page again.
     static constexpr int kCommandRefresh = ID_VIEW_REFRESH;
+    // The int of a command posted by a page, unlike the menu's and the keys' own.
+    static constexpr int kAskedByPage = 1;
 
     // Appends the text as one block of lines to the output pane, showing the pane first
     // when the options ask for it.
@@ -46,7 +48,8 @@ public:
     virtual void SetStatusStyles(int count, const int* styles) = 0;
     virtual void UpdateStatusBar() = 0;
 
-    // Posts a menu command to the main window (it runs later, on the GUI thread).
+    // Posts a menu command to the main window (it runs later, on the GUI thread), marked
+    // as asked by a page.
     virtual void PostCommand(int commandId) = 0;
     // Relabels and shows or hides the Merge menu for the active session.
     virtual void UpdateMergeMenu() = 0;

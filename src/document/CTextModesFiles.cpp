@@ -431,7 +431,9 @@ void CTextModes::StartCompareNow(bool start)
 void CTextModes::ChangeCodePage(int pane, int code, bool onlyIfChanged)
 {
     tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
-    if (!session || !IsReady(onlyIfChanged))
+    // A pane whose last read failed shows no compare, yet holds its file and its enabled
+    // encoding tool: a change reads the file again rather than doing nothing.
+    if (!session || !IsReady(false))
         return;
     if (pane == 1)
         m_nCurrentPair = 1;

@@ -27,7 +27,7 @@ bool ReadTime(const wxString& path, int64_t& time)
 
 } // namespace
 
-int tdxPageCore::CheckFilesChanged(int skipCheck, int rememberOnly, int /*unused*/)
+int tdxPageCore::CheckFilesChanged(int skipCheck, int rememberOnly, int onlyFile)
 {
     tdSessionDetails* session = GetSessionRecord();
     if (!session)
@@ -35,7 +35,9 @@ int tdxPageCore::CheckFilesChanged(int skipCheck, int rememberOnly, int /*unused
     std::lock_guard<std::mutex> lock(m_timesMutex);
     const int mode = session->GetCompareMode();
     for (int file = 1; file <= 2; ++file) {
-        if (!session->IsFilePresent(file))
+        // The time of one file read now is its own: the other's text is still the one read
+        // before, and its change is still to be found.
+        if (!session->IsFilePresent(file) || (rememberOnly && onlyFile && file != onlyFile))
             continue;
         // Gone or no regular file: stored as unknown, so that its return counts as a change.
         int64_t time = -1;

@@ -13,6 +13,7 @@
 #include "engine/model/tdxTextUtil.h"
 #include "options/tdxList.h"
 
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -439,11 +440,14 @@ bool tdxCompareRun::Load()
             // they were read before (the Go buttons stay as they were, so it may run).
             const bool reload = (m_job->m_nFlags & JOB_RELOAD) != 0;
             // A file gone since is told by that refresh, which finds it missing: not twice.
-            const bool toldByRefresh = reload && !wxFileName::FileExists(wxString(m_files[file]->GetFileName()));
+            // One that cannot be read at all is told here, and no refresh fails on it again.
+            const wxString path(m_files[file]->GetFileName());
+            const bool toldByRefresh = reload && !wxFileName::FileExists(path);
+            const bool refresh = reload && (toldByRefresh || wxFile::Access(path, wxFile::read));
             EndEarly({.keepGoButtons = reload,
                       .message = toldByRefresh ? wxString() : LoadFailure(*m_files[file], error),
                       .caption = _("Tandemix File Error!"),
-                      .refresh = reload});
+                      .refresh = refresh});
         }
         return false;
     }

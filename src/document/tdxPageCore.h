@@ -202,7 +202,7 @@ public:
     // (with the changed-file check word, the other present file too). Runs on the loader
     // threads as well (remember only), so the times are read and written under a lock.
     // 0 without a session, else 1 (tdxChangedFiles.cpp).
-    int CheckFilesChanged(int skipCheck, int rememberOnly, int unused = 0) override;
+    int CheckFilesChanged(int skipCheck, int rememberOnly, int onlyFile = 0) override;
 
     // The exchange with the application's histories (tdxPageHistory.cpp). A request runs
     // only in the text modes and only on a page the histories can see.

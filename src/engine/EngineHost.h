@@ -85,9 +85,10 @@ public:
     bool IsFolderMode();
 
     // Remembers the files' modification times; marks changed files for
-    // reload unless told not to. Called from the loader threads (both files
-    // of a compare map at once), so implementations must be thread-safe.
-    virtual int CheckFilesChanged(int /*rememberOnly*/, int /*noMarking*/, int /*unused*/) { return 0; }
+    // reload unless told not to. Remembering only, `onlyFile` (1-3) names the one
+    // file being read; 0 is every file. Called from the loader threads (both files
+    // of a compare load at once), so implementations must be thread-safe.
+    virtual int CheckFilesChanged(int /*skipCheck*/, int /*rememberOnly*/, int /*onlyFile*/) { return 0; }
 
     // One source character at src (never reading at or past end) to UTF-8
     // at out, for codes 3, 4 and 7; an output CR is followed by an added LF.

@@ -274,11 +274,13 @@ void TandemixXFrame::OnShowLineNumbers(wxCommandEvent& event)
     event.Skip();
 }
 
-void TandemixXFrame::OnRefresh(wxCommandEvent&)
+void TandemixXFrame::OnRefresh(wxCommandEvent& event)
 {
     tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
-    // The key acts exactly when the menu shows the command enabled.
-    if (!page || !DecideEnabling(ID_VIEW_REFRESH, TakeEnableSnapshot()).m_bEnable)
+    // The key acts exactly when the menu shows the command enabled. The page's own refresh
+    // after a failed read acts whenever no job runs: it is what tells a file gone since.
+    const bool asked = event.GetInt() == tdxMainWindowLink::kAskedByPage;
+    if (!page || (asked ? page->IsBusy() : !DecideEnabling(ID_VIEW_REFRESH, TakeEnableSnapshot()).m_bEnable))
         return;
     const bool any = !page->GetTextPath1().empty() || !page->GetTextPath2().empty() ||
                      (page->GetCompareMode() == 4 && !page->GetTextPath3().empty());

@@ -650,6 +650,7 @@ void TandemixXFrame::OnOutputMenuCommand(wxCommandEvent& event)
 void TandemixXFrame::PostCommand(int commandId)
 {
     wxCommandEvent* event = new wxCommandEvent(wxEVT_MENU, commandId);
+    event->SetInt(kAskedByPage);
     wxQueueEvent(this, event);
 }
 

@@ -26,12 +26,14 @@ public:
     }
     // Off: the loader takes no 7-bit shortcut either.
     bool IsAsciiIdentity(uint32_t nCode) override { return m_bAsciiCopy && tdxEngineOwner::IsAsciiIdentity(nCode); }
-    // Counts the checks the file layer makes when it maps a compared file (both loaders of
-    // a compare map their files at once).
-    int CheckFilesChanged(int rememberOnly, int noMarking, int) override
+    // Counts the times the file layer takes as read when it loads a compared file (both
+    // loaders of a compare load at once), and the file named last.
+    int CheckFilesChanged(int skipCheck, int rememberOnly, int onlyFile) override
     {
-        if (rememberOnly == 0 && noMarking == 1)
+        if (skipCheck == 0 && rememberOnly == 1) {
             ++m_nChecks;
+            m_nCheckedFile = onlyFile;
+        }
         return 0;
     }
 
@@ -40,6 +42,7 @@ public:
     bool m_bPerChar = false;
     bool m_bAsciiCopy = true;
     std::atomic<int> m_nChecks{0};
+    std::atomic<int> m_nCheckedFile{0};
 };
 
 } // namespace tdxtest

@@ -11,6 +11,7 @@ namespace tdxtest {
 struct FakeFileOwner : HostPage {
     tdxSessionCore& session = m_session;
     std::atomic<int>& checks = m_nChecks;
+    std::atomic<int>& checkedFile = m_nCheckedFile;
 
     explicit FakeFileOwner(int mode = 3) : HostPage(mode) {}
 };

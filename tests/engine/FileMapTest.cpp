@@ -139,7 +139,11 @@ TEST(MapFile, SizeLimitsByCompareMode)
     CTextFile file(&owner, 1, Wide(big).c_str());
     EXPECT_EQ(0, file.MapWholeFile(nullptr));
     EXPECT_EQ(88, file.GetMapResult());
-    EXPECT_EQ(1, owner.checks.load()) << "the page refreshes its modification times first";
+    // Mapped, the file is not read: its time is taken by the load alone, as the file's own.
+    EXPECT_EQ(0, owner.checks.load()) << "a mapping took the file's time as read";
+    file.RememberTime();
+    EXPECT_EQ(1, owner.checks.load());
+    EXPECT_EQ(1, owner.checkedFile.load()) << "the time taken is the loaded file's alone";
 }
 
 TEST(MapFile, FileLargerThanFreeMemoryIsRefusedWhenRead)

@@ -25,6 +25,7 @@
 #include <wx/toolbar.h>
 #include <wx/tooltip.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -536,6 +537,100 @@ TEST_F(PageWalk, OneFileInBothPanesGoneIsToldOnce)
     EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(a));
     EXPECT_TRUE(PaneLines(1).empty());
     EXPECT_TRUE(PaneLines(2).empty());
+}
+
+// A file changed outside while its pane holds it is read again by the next compare, whatever
+// the page did with it between (the file looked at again without being read: the other pane
+// closed, its encoding shown).
+TEST_F(PageWalk, AFileChangedOutsideIsReadByTheNextCompare)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    struct Case {
+        const char* name;
+        std::function<void(PageWalk&)> between;
+    };
+    const std::vector<Case> cases = {
+        {"nothing between", [](PageWalk&) {}},
+        {"the other pane closed", [&a](PageWalk& t) {
+             tdxtest::Click(t.HeaderBar(1), tdxtest::ToolPoint(t.HeaderBar(1), ID_CLOSE_TOOL));
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return t.PaneLines(1).empty(); }));
+             t.TypePath(1, a);
+             tdxtest::PressKeys("Return");
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteFile(b, "one\n2\nthree\nfour\n");
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        // Grown, with a time of its own.
+        std::ofstream(b, std::ios::binary | std::ios::app) << "five\n";
+        std::filesystem::last_write_time(b, std::filesystem::last_write_time(b) + std::chrono::seconds(5));
+        ASSERT_TRUE(Idle());
+        test.between(*this);
+        ASSERT_TRUE(Idle());
+        PressF5();
+        const std::vector<std::string> grown = LinesOf(ReadFile(b));
+        EXPECT_TRUE(tdxtest::WaitFor(
+            [&] {
+                return !Page()->IsBusy() && PaneLines(2) == grown &&
+                       StatusText(3) == "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 3 Line(s) diff";
+            },
+            60000))
+            << StatusText(3).utf8_string();
+        EXPECT_TRUE(PanesShowTheirBoxes());
+    }
+}
+
+// A pane whose file failed to read keeps its file and its encoding tool: a pick there reads
+// the file again and tells why it cannot, once, even though F5 is not offered then.
+TEST_F(PageWalk, AnEncodingPickAfterAFailedReadTellsWhyOnce)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string e = m_dir.write("e.txt", "one\ntwo\n");
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+    };
+    const std::vector<Case> cases = {
+        {"gone", [&b] { std::filesystem::remove(b); }},
+        {"a folder now", [&b] {
+             std::filesystem::remove(b);
+             std::filesystem::create_directory(b);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::filesystem::remove_all(b);
+        WriteFile(b, "one\n2\nthree\nfour\n");
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        test.breakIt();
+        ToldModals modals;
+        // Another file for pane 1: its compare reads pane 2's file again and fails.
+        TypePath(1, e);
+        tdxtest::PressKeys("Return");
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
+        ASSERT_EQ(Box(2)->GetPath(), wxString::FromUTF8(b));
+        ASSERT_TRUE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2));
+        modals.told.clear();
+        ASSERT_TRUE(tdxtest::Activate(m_main));
+        tdxtest::ClickThenKeys(HeaderBar(2), tdxtest::ToolPoint(HeaderBar(2), ID_ENCODING_TOOL_BASE + 2), "Down Down Down Return");
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
+        EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(b));
+        // The pane gives up the file it cannot read; the other is compared alone.
+        EXPECT_FALSE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2));
+        EXPECT_TRUE(PaneLines(2).empty());
+        EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(e)));
+    }
 }
 
 // A path put into a box is read when it is compared, also when its file carries the time of

@@ -47,10 +47,14 @@ void CTextFile::StorePath(const wchar_t* path)
     m_bPathTooLong = !tdxio::StorePath(m_szPath, kPathMax, path); // Open refuses it
 }
 
-int CTextFile::MapWholeFile(const uint32_t* forceWindowed)
+void CTextFile::RememberTime()
 {
     if (m_pOwner)
-        m_pOwner->CheckFilesChanged(0, 1, 1);
+        m_pOwner->CheckFilesChanged(0, 1, m_uFileNumber);
+}
+
+int CTextFile::MapWholeFile(const uint32_t* forceWindowed)
+{
     if (forceWindowed && *forceWindowed) {
         m_uWholeFileAccess = 0;
         return 0;

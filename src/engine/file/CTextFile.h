@@ -35,6 +35,9 @@ public:
     // GetMapResult for 88). With *forceWindowed non-zero, switches to windowed access and
     // answers 0.
     int MapWholeFile(const uint32_t* forceWindowed);
+    // Its modification time, taken as the time of the text read now: called by the load
+    // alone (a file mapped for any other reason is not read, so a change stays to be found).
+    void RememberTime();
     void Close(bool dropModel);
 
     // Whole-file access: the file's bytes (see tdxMapFile::GetData). Windowed: the view

@@ -945,6 +945,7 @@ int CText3ModeResultWrapper::LoadFile(uint8_t f, CTextFile* pFile)
     if (f > 3 || !m_pOwner || !pFile || !m_pOwner->GetSession())
         return -1;
     pFile->Close(true);
+    pFile->RememberTime();
     // A file that cannot be mapped or read is a failure, never an empty file.
     if (!pFile->MapWholeFile(nullptr)) {
         pFile->Close(false);
