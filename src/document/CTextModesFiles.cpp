@@ -338,15 +338,15 @@ void CTextModes::RefreshAll()
             const wxString path = m_pPage->GetSessionPath(pane);
             m_aFile[pane - 1] = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), path.wc_str(), 1);
             CTextFile& file = *m_aFile[pane - 1];
-            const bool mapped = file.MapWholeFile(nullptr) != 0;
+            file.MapWholeFile(nullptr);
             const bool present = session->IsFilePresent(pane);
             if (ItdxPaneHeader* header = GetPaneHeader(pane))
                 header->EnableEncodingButton(present);
             if (!present)
                 continue;
-            // A file that cannot be read now is loaded again, so that the load says why.
-            if (!mapped)
-                m_pFacade->MarkFileDirty(uint8_t(pane == 1 ? 0 : pane == 2 ? 1 : 3));
+            // Every file is read again: one rewritten keeping its time would show its old text,
+            // and one that cannot be read now says why.
+            m_pFacade->MarkFileDirty(uint8_t(pane == 1 ? 0 : pane == 2 ? 1 : 3));
             const int code = DecideEncoding(pane, file);
             file.SetFormat(uint32_t(code));
             session->m_aPaneEncoding[pane - 1] = int16_t(ShownEncoding(pane, file, code));

@@ -584,6 +584,28 @@ TEST_F(PageWalk, AFileChangedOutsideIsReadByTheNextCompare)
     }
 }
 
+// F5 reads every file again, also one rewritten outside keeping its time: its old text is
+// not shown as the new compare.
+TEST_F(PageWalk, F5ReadsAFileRewrittenKeepingItsTime)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    const auto time = std::filesystem::last_write_time(b);
+    WriteFile(b, "ONE\n2\nthree\nfour\n");
+    std::filesystem::last_write_time(b, time);
+    PressF5();
+    EXPECT_TRUE(tdxtest::WaitFor(
+        [&] {
+            return !Page()->IsBusy() && PaneLines(2) == LinesOf(ReadFile(b)) &&
+                   StatusText(3) == "Pair [ 1 - 2 ] - 2 Block(s) diff   2 : 3 Line(s) diff";
+        },
+        60000))
+        << StatusText(3).utf8_string();
+}
+
 // A pane whose file failed to read keeps its file and its encoding tool: a pick there reads
 // the file again and tells why it cannot, once, even though F5 is not offered then.
 TEST_F(PageWalk, AnEncodingPickAfterAFailedReadTellsWhyOnce)
