@@ -9,6 +9,7 @@
 #include "document/tdxPageModals.h"
 #include "document/tdxColumnHeader.h"
 #include "panes/tdxComboBox.h"
+#include "panes/tdxPaneColours.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "engine/bytes/tdxCompareThread.h"
 #include "options/tdxOptions.h"
@@ -116,6 +117,7 @@ void tdMDIChildFrame::BindAndLayOut()
     for (TDScrollBar*& bar : m_aPaneBar)
         bar = new TDScrollBar;
 
+    tdxpanes::PaintOwnBackground(this);
     Bind(wxEVT_CLOSE_WINDOW, &tdMDIChildFrame::OnClose, this);
     Bind(wxEVT_BUTTON, &tdMDIChildFrame::OnGoButton, this, ID_GO_BUTTON);
     // A column's "Open from FTP" tool (the column passes it on).

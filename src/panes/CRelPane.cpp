@@ -25,10 +25,12 @@ bool CRelPane::PaintsItself() const
 void CRelPane::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    if (!PaintsItself())
-        return;
+    // Without relation lines the strip shows its background, as a default erase would:
+    // GTK 3 leaves what a window does not paint to whatever was shown there before.
     dc.SetBackground(wxBrush(GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
     dc.Clear();
+    if (!PaintsItself())
+        return;
     dc.SetPen(*wxTRANSPARENT_PEN);
     const wxSize size = GetClientSize();
     tdxColourTable& table = tdxpanes::CurrentColours();

@@ -4,6 +4,9 @@
 #include "app/tdxColours.h"
 #include "options/tdxOptions.h"
 
+#include <wx/dc.h>
+#include <wx/window.h>
+
 namespace tdxpanes {
 
 namespace {
@@ -81,5 +84,16 @@ tdxColourTable& CurrentColours()
 }
 
 void ForgetColourOption() { Cache().m_bValid = false; }
+
+void PaintOwnBackground(wxWindow* window)
+{
+    window->Bind(wxEVT_ERASE_BACKGROUND, [window](wxEraseEvent& event) {
+        wxDC* dc = event.GetDC();
+        if (!dc)
+            return;
+        dc->SetBackground(wxBrush(window->GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
+        dc->Clear();
+    });
+}
 
 } // namespace tdxpanes

@@ -6,6 +6,8 @@
 // no invalid colour reaches a brush. GUI thread only.
 #include "app/tdxColourTable.h"
 
+class wxWindow;
+
 namespace tdxpanes {
 
 // The table of the installed application state (a table of the panes' own without one),
@@ -14,5 +16,9 @@ tdxColourTable& CurrentColours();
 // Forgets the text last parsed, so the next call parses again (after a system colour
 // change).
 void ForgetColourOption();
+
+// The window clears its area with its background colour whenever it is drawn: GTK 3 leaves
+// what no window paints to whatever an exposure put there (a closed message's shadow).
+void PaintOwnBackground(wxWindow* window);
 
 } // namespace tdxpanes

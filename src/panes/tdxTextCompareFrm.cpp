@@ -5,6 +5,7 @@
 #include "panes/tdxColumnHost.h"
 #include "panes/tdxColumnLayout.h"
 #include "panes/tdxComboBox.h"
+#include "panes/tdxPaneColours.h"
 #include "panes/tdxPanesText.h"
 
 #include <wx/bitmap.h>
@@ -79,6 +80,7 @@ bool tdxTextCompareFrm::Create(wxWindow* parent, wxWindowID id, const wxString& 
 
 void tdxTextCompareFrm::BindEvents()
 {
+    tdxpanes::PaintOwnBackground(this);
     Bind(wxEVT_BUTTON, &tdxTextCompareFrm::OnOpenTyped, this, ID_OPEN_TOOL);
     Bind(wxEVT_BUTTON, &tdxTextCompareFrm::OnOpenFromFtp, this, ID_FTP_TOOL);
     Bind(wxEVT_COMBOBOX, &tdxTextCompareFrm::OnPathSelected, this, ID_PATH_BOX);

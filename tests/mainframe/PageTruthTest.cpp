@@ -832,12 +832,16 @@ namespace {
 
 // A message that is a window of its own, as the program's are, answered as a user does: it
 // takes the keyboard from the window it stands over while it is up.
-void AnswerAMessageWindow(wxWindow* over)
+void AnswerAMessageWindow(wxWindow* over, wxSize size = wxDefaultSize)
 {
     wxDialog dialog(wxGetTopLevelParent(over), wxID_ANY, "Told");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(dialog.CreateButtonSizer(wxOK), 0, wxALL, 10);
     dialog.SetSizerAndFit(sizer);
+    if (size != wxDefaultSize) {
+        dialog.SetSize(size);
+        dialog.CentreOnParent();
+    }
     wxTimer answer;
     bool sent = false;
     int ticks = 0;
@@ -911,6 +915,54 @@ TEST_F(PageWalk, ARefusalInAnEmptyPaneIsToldOnceThoughItsMessageTakesTheKeyboard
         EXPECT_TRUE(PaneLines(1).empty());
         EXPECT_EQ(PaneLines(2), LinesOf(ReadFile(b)));
     }
+}
+
+// A message over the panes leaves nothing of itself or of the layout before it: once it is
+// answered the page shows, pixel for pixel, what the window shows when drawn anew whole.
+TEST_F(PageWalk, AMessageOverThePanesLeavesNothingBehind)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string e = m_dir.write("e.txt", "one\ntwo\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    std::filesystem::remove(b);
+    ToldModals modals;
+    // As wide as the panes' middle, where the strip between them stands.
+    modals.whileAsked = [&] { AnswerAMessageWindow(m_main, wxSize(700, 300)); };
+    // Another file for pane 1: the compare fails on pane 2's, and the map goes.
+    TypePath(1, e);
+    tdxtest::PressKeys("Return");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
+    ASSERT_TRUE(Idle());
+    // No caret or tooltip that blinks on its own clock.
+    tdxtest::Click(Pane(2));
+    tdxtest::RunTool(tdxtest::PointerMove(m_main->GetScreenRect().GetBottomRight() + wxPoint(20, 20)));
+    ASSERT_TRUE(Idle());
+    const wxImage shown = tdxtest::Capture(Page());
+    // Off the screen and back: every pixel of the window is drawn again.
+    const std::string window = std::to_string(tdxtest::XWindowOf(m_main));
+    const int away = wxGetDisplaySize().x - 10;
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", window, std::to_string(away), "0"});
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return m_main->GetScreenPosition().x > away / 2; }));
+    ASSERT_TRUE(Idle());
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", window, "0", "0"});
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return m_main->GetScreenPosition().x < 50; }));
+    ASSERT_TRUE(Idle());
+    const wxImage whole = tdxtest::Capture(Page());
+    ASSERT_TRUE(shown.IsOk() && whole.IsOk());
+    ASSERT_EQ(shown.GetSize(), whole.GetSize());
+    int differ = 0;
+    wxPoint first(-1, -1);
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = 0; x < shown.GetWidth(); ++x)
+            if (shown.GetRed(x, y) != whole.GetRed(x, y) || shown.GetGreen(x, y) != whole.GetGreen(x, y) ||
+                shown.GetBlue(x, y) != whole.GetBlue(x, y)) {
+                if (differ++ == 0)
+                    first = wxPoint(x, y);
+            }
+    EXPECT_EQ(differ, 0) << "first at " << first.x << "," << first.y;
 }
 
 // A pane whose file is known shows it, whichever way the file came: typed with Enter into the
