@@ -22,7 +22,8 @@ void SendMenuCommand(wxEvtHandler* target, int id)
 
 // Puts one start-up path into a pane: the record (a path too long for it stays out, and
 // the compare reports it; one that names no file stays out, and the start reports it),
-// the address box and its list, and the file's time.
+// the address box and its list, and the file's time. A pane that holds the file already
+// keeps the time it was read at: the compare asked for must still see a change made since.
 void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
 {
     tdSessionDetails* record = page.GetSessionRecord();
@@ -31,13 +32,14 @@ void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
         return;
     const int slot = pane - 1;
     const bool file = path && (wxFileName::FileExists(*path) || tdxapp::IsUrl(*path));
+    const bool held = file && record->IsFilePresent(pane) && *path == record->GetPath(pane);
     if (file && record->SetPathField(static_cast<uint8_t>(pane), *path)) {
         record->m_aFilePresent[slot] = path->empty() ? 0 : 1;
-        wxDateTime modified;
-        if (wxFileName(*path).GetTimes(nullptr, &modified, nullptr) && modified.IsValid())
-            record->m_aModTime[slot] = modified.GetValue().GetValue();
-        else
-            record->m_aModTime[slot] = -1;
+        if (!held) {
+            wxDateTime modified;
+            const bool known = wxFileName(*path).GetTimes(nullptr, &modified, nullptr) && modified.IsValid();
+            record->m_aModTime[slot] = known ? modified.GetValue().GetValue() : -1;
+        }
     } else {
         record->SetPathField(static_cast<uint8_t>(pane), wxString());
         record->m_aFilePresent[slot] = 0;

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
+
 namespace {
 void ExpectCountsShownWhole(wxStatusBar* bar)
 {
@@ -78,6 +82,23 @@ TEST_F(MainWindowTest, EqualFilesMatch)
     EXPECT_EQ(m_main->GetResultWord(word), 3);
     EXPECT_EQ(word, wxS("Match"));
     EXPECT_EQ(m_main->GetStatusBar()->GetStatusText(4), wxS("Match"));
+}
+
+// Files named again after they changed are read again, also when their new time falls on a
+// whole second (as a copy or an unpacked file keeps it): the compare shows the new lines.
+TEST_F(MainWindowTest, FilesNamedAgainAfterAChangeAreReadAgain)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string a = m_dir.write("a.txt", "one\ntwo\n");
+    const std::string b = m_dir.write("b.txt", "one\ntwo\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 0 Block(s) diff   0 : 0 Line(s) diff"));
+    m_dir.write("a.txt", "one\ntwo\nthree\n");
+    m_dir.write("b.txt", "one\n2\n");
+    timespec whole[2] = {{std::time(nullptr) + 2, 0}, {std::time(nullptr) + 2, 0}};
+    for (const std::string& path : {a, b})
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), whole, 0), 0) << path;
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   2 : 1 Line(s) diff"))
+        << m_main->GetActiveComparePage()->GetStatusLine();
 }
 
 TEST_F(MainWindowTest, CloseWaitsForABusyPageAndAsksEveryPageFirst)
