@@ -953,16 +953,8 @@ TEST_F(PageWalk, AMessageOverThePanesLeavesNothingBehind)
     const wxImage whole = tdxtest::Capture(Page());
     ASSERT_TRUE(shown.IsOk() && whole.IsOk());
     ASSERT_EQ(shown.GetSize(), whole.GetSize());
-    int differ = 0;
-    wxPoint first(-1, -1);
-    for (int y = 0; y < shown.GetHeight(); ++y)
-        for (int x = 0; x < shown.GetWidth(); ++x)
-            if (shown.GetRed(x, y) != whole.GetRed(x, y) || shown.GetGreen(x, y) != whole.GetGreen(x, y) ||
-                shown.GetBlue(x, y) != whole.GetBlue(x, y)) {
-                if (differ++ == 0)
-                    first = wxPoint(x, y);
-            }
-    EXPECT_EQ(differ, 0) << "first at " << first.x << "," << first.y;
+    const tdxtest::stPictureDiff diff = tdxtest::ComparePictures(shown, whole);
+    EXPECT_EQ(diff.m_nPixels, 0) << "first at row " << diff.m_nFirstRow;
 }
 
 // A pane whose file is known shows it, whichever way the file came: typed with Enter into the

@@ -217,28 +217,6 @@ TEST_F(PanesByHand, KeysMoveTheSelectionWithBothPanesInStep)
 
 namespace {
 
-// Where two pictures of a window differ: the count of pixels and the first row.
-struct stPictureDiff {
-    int m_nPixels = 0;
-    int m_nFirstRow = -1;
-};
-// `ignoreRight`: columns at the right edge left out, where the toolkit draws a row list's
-// fading scroll indicator over the rows on its own clock.
-stPictureDiff ComparePictures(const wxImage& a, const wxImage& b, int ignoreRight = 0)
-{
-    stPictureDiff diff;
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return {-1, -1};
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth() - ignoreRight; ++x)
-            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
-                a.GetBlue(x, y) != b.GetBlue(x, y)) {
-                if (diff.m_nPixels++ == 0)
-                    diff.m_nFirstRow = y;
-            }
-    return diff;
-}
-
 // The overlay scroll indicator's widest form (hovered) with its margin, in pixels.
 constexpr int kScrollIndicatorWidth = 12;
 
@@ -303,7 +281,7 @@ TEST_F(PanesByHand, EveryStepShowsWhatAFullRepaintDraws)
         }
         for (size_t i = 0; i < panes.size(); ++i) {
             const int indicator = dynamic_cast<CListCtrlText3Ex*>(panes[i]) ? kScrollIndicatorWidth : 0;
-            const stPictureDiff diff = ComparePictures(shown[i], tdxtest::Capture(panes[i]), indicator);
+            const tdxtest::stPictureDiff diff = tdxtest::ComparePictures(shown[i], tdxtest::Capture(panes[i]), indicator);
             EXPECT_EQ(diff.m_nPixels, 0) << "window " << i << " differs from its repaint from row "
                                          << diff.m_nFirstRow << " (top row " << top << " to "
                                          << left->GetTopIndex() << ")";

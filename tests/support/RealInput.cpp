@@ -503,6 +503,21 @@ wxImage Capture(wxWindow* window)
     return CaptureScreenRect(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
 }
 
+stPictureDiff ComparePictures(const wxImage& a, const wxImage& b, int ignoreRight)
+{
+    stPictureDiff diff;
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return {-1, -1};
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth() - ignoreRight; ++x)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y)) {
+                if (diff.m_nPixels++ == 0)
+                    diff.m_nFirstRow = y;
+            }
+    return diff;
+}
+
 bool SaveScreenshot(const std::string& path)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))

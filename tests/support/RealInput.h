@@ -92,6 +92,14 @@ bool MaximizeTop(wxTopLevelWindow* top, bool maximize = true);
 // What is on screen: all of it, or a window's client area.
 wxImage CaptureScreen();
 wxImage Capture(wxWindow* window);
+// Where two pictures differ: the count of pixels (-1 when they cannot be compared) and the
+// first row. `ignoreRight`: columns at the right edge left out, where the toolkit draws a
+// row list's fading scroll indicator over the rows on its own clock.
+struct stPictureDiff {
+    int m_nPixels = 0;
+    int m_nFirstRow = -1;
+};
+stPictureDiff ComparePictures(const wxImage& a, const wxImage& b, int ignoreRight = 0);
 // The screen as a PNG; false if it could not be written.
 bool SaveScreenshot(const std::string& path);
 // Where a test leaves its pictures: $TDX_TEST_OUTPUT, else the build's test-output folder.
