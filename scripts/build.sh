@@ -18,6 +18,8 @@ esac
 dir="$root/build/$kind"
 source "$root/scripts/lib.sh"
 trap keep_owner EXIT
-cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
+# Every kind compiles each test program's files a few at a time as one source (a quarter of
+# their compile time).
+cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" -DTDX_UNITY_TESTS=ON >/dev/null
 # TDX_JOBS: fewer compilers at once where several builds share the machine.
 cmake --build "$dir" --parallel "${TDX_JOBS:-$(nproc)}"

@@ -56,7 +56,7 @@ protected:
     tdxOptions* m_options = nullptr;
 };
 
-struct FakePage : tdxHistoryPage {
+struct FakeHistoryPage : tdxHistoryPage {
     bool session = true;
     int mode = 3;
     std::vector<wxString> inserted;
@@ -115,7 +115,7 @@ TEST_F(OptionServices, RemoveAndFill)
     h.RemoveFromHistory(3, false, L"new");
     EXPECT_EQ((std::vector<wxString>{L"new", L"old"}), Items(*h.GetHistory(1)));
 
-    FakePage page;
+    FakeHistoryPage page;
     tdxPathList target(10);
     Fill(target, {L"stale"});
     h.FillHistoryCombo(1, false, &target, false, nullptr, &page);

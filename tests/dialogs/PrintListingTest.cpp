@@ -18,11 +18,11 @@ TEST(PrintArithmetic, PageCountsAndResultLines)
     for (const Case& c : cases)
         EXPECT_EQ(PageCount(c.lines, c.perPage), c.pages) << c.lines << "/" << c.perPage;
 
-    EXPECT_EQ(PairLines(7, 7, 0, 0, VIEW_ALL, 0), 8);     // equal files: rows once, one separator
-    EXPECT_EQ(PairLines(5, 6, 2, 1, VIEW_ALL, 2), 14);    // 2 + 1 + 6 + 5 separators
-    EXPECT_EQ(PairLines(5, 6, 2, 1, VIEW_DIFFS, 2), 3);
-    EXPECT_EQ(PairLines(5, 6, 2, 1, VIEW_MATCHING, 2), 6);
-    EXPECT_EQ(PairLines(5, 6, 2, 1, VIEW_ALL, -1), 9);    // no result list: no separators
+    EXPECT_EQ(PairLines(7, 7, 0, 0, tdxprint::VIEW_ALL, 0), 8);     // equal files: rows once, one separator
+    EXPECT_EQ(PairLines(5, 6, 2, 1, tdxprint::VIEW_ALL, 2), 14);    // 2 + 1 + 6 + 5 separators
+    EXPECT_EQ(PairLines(5, 6, 2, 1, tdxprint::VIEW_DIFFS, 2), 3);
+    EXPECT_EQ(PairLines(5, 6, 2, 1, tdxprint::VIEW_MATCHING, 2), 6);
+    EXPECT_EQ(PairLines(5, 6, 2, 1, tdxprint::VIEW_ALL, -1), 9);    // no result list: no separators
 }
 
 TEST(PrintArithmetic, RowKindsFromBothStatesAndTheFilter)
@@ -51,7 +51,7 @@ namespace {
 // the closing separator.
 struct Listing {
     std::vector<uint8_t> s1, s2; // states from row 1
-    int view = VIEW_ALL;
+    int view = tdxprint::VIEW_ALL;
 
     stListingInput Input() const
     {
@@ -89,13 +89,13 @@ TEST(PrintListing, RunsSeparatorsAndFilters)
         int view;
         const char* listing;
     } cases[] = {
-        {"no differences", {0, 0, 0}, {0, 0, 0}, VIEW_ALL, "= 1:1 1:2 1:3 =end"},
-        {"change between equal runs", {0, 1, 0}, {0, 1, 0}, VIEW_ALL, "= 1:1 = 1:2 2:2 = 1:3 =end"},
-        {"insertion and filler", {0, 2, 3}, {0, 1, 1}, VIEW_ALL, "= 1:1 = 2:2 2:3"},
-        {"both fillers leave a blank", {1, 3}, {4, 2}, VIEW_ALL, "1:1 _"},
-        {"ignored beside changed prints nothing", {0, 1, 0}, {0, 6, 0}, VIEW_ALL, "= 1:1 1:3 =end"},
-        {"differences only", {0, 1, 0, 1}, {0, 1, 0, 2}, VIEW_DIFFS, "1:2 2:2 1:4"},
-        {"matching only", {0, 1, 0, 1}, {0, 1, 0, 2}, VIEW_MATCHING, "1:1 1:3"},
+        {"no differences", {0, 0, 0}, {0, 0, 0}, tdxprint::VIEW_ALL, "= 1:1 1:2 1:3 =end"},
+        {"change between equal runs", {0, 1, 0}, {0, 1, 0}, tdxprint::VIEW_ALL, "= 1:1 = 1:2 2:2 = 1:3 =end"},
+        {"insertion and filler", {0, 2, 3}, {0, 1, 1}, tdxprint::VIEW_ALL, "= 1:1 = 2:2 2:3"},
+        {"both fillers leave a blank", {1, 3}, {4, 2}, tdxprint::VIEW_ALL, "1:1 _"},
+        {"ignored beside changed prints nothing", {0, 1, 0}, {0, 6, 0}, tdxprint::VIEW_ALL, "= 1:1 1:3 =end"},
+        {"differences only", {0, 1, 0, 1}, {0, 1, 0, 2}, tdxprint::VIEW_DIFFS, "1:2 2:2 1:4"},
+        {"matching only", {0, 1, 0, 1}, {0, 1, 0, 2}, tdxprint::VIEW_MATCHING, "1:1 1:3"},
     };
     for (const Case& c : cases) {
         Listing l{c.s1, c.s2, c.view};

@@ -1,6 +1,7 @@
 // The address boxes of a real page: the Go road and its path checks, Go again after the
 // boxes changed, committing a typed path, the missing-file prompt and the histories,
 // closing all files, temporary names and the file-names text.
+#include "TextLines.h"
 #include "PageFakes.h"
 #include "support/FrameFixture.h"
 #include "support/RealInput.h"
@@ -22,14 +23,6 @@ namespace {
 
 using tdxtest::RunEventsUntil;
 using tdxtest::RunPendingEvents;
-
-std::string Lines(int from, int count, const char* tag = "line")
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += std::string(tag) + " " + std::to_string(from + i) + "\n";
-    return text;
-}
 
 std::vector<wxString> Items(const tdxPagePathList& list)
 {

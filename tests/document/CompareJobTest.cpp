@@ -1,6 +1,7 @@
 // Compare jobs on real files and real threads, without windows: status text, one-sided
 // compares, failures with their reasons, the busy refusal, the reload request, stopping
 // and closing mid-compare, and opening files with their encodings.
+#include "TextLines.h"
 #include "PageFakes.h"
 #include "support/FrameFixture.h"
 
@@ -28,14 +29,6 @@ bool NoSessionCompare()
 
 using tdxtest::QuietPage;
 using tdxtest::RecordingModals;
-
-std::string Lines(int from, int count, const char* tag = "line")
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += std::string(tag) + " " + std::to_string(from + i) + "\n";
-    return text;
-}
 
 class CompareJob : public tdxtest::FrameTest {
 protected:

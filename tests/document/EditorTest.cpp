@@ -16,7 +16,7 @@ namespace {
 using tdxtest::RunEventsUntil;
 using tdxtest::RunPendingEvents;
 
-std::string ReadBytes(const std::string& path)
+std::string ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -52,7 +52,7 @@ TEST_F(Editor, PathsReachTheEditorUnchanged)
     EXPECT_EQ(wxString(page->GetSessionRecord()->GetPath(1)), wxString::FromUTF8(path1));
     page->EditInQuillon();
     ASSERT_TRUE(RunEventsUntil([&] { return ::access(out.c_str(), F_OK) == 0; }));
-    EXPECT_EQ(ReadBytes(out), path1 + '\0' + path2 + '\0');
+    EXPECT_EQ(ReadFileBytes(out), path1 + '\0' + path2 + '\0');
 }
 
 TEST_F(Editor, NothingStartsWithoutAnInstalledEditor)

@@ -1,6 +1,7 @@
 // The compare page in the test frame, with the real panes: construction defaults, the two
 // layouts and their switches, the event table, closing, the title and the controller's
 // panes, and a compare of real files through the page's own event queue.
+#include "TextLines.h"
 #include "PageFakes.h"
 #include "support/FrameFixture.h"
 
@@ -33,14 +34,6 @@ namespace {
 
 using tdxtest::RunEventsUntil;
 using tdxtest::RunPendingEvents;
-
-std::string Lines(int from, int count, const char* tag = "line")
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += std::string(tag) + " " + std::to_string(from + i) + "\n";
-    return text;
-}
 
 class PageWindow : public tdxtest::FrameTest {
 protected:

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
-std::string Read(const std::string& path)
+std::string ReadTrace(const std::string& path)
 {
     std::ifstream in(path);
     std::stringstream ss;
@@ -36,7 +36,7 @@ protected:
         fs::current_path(m_old);
         g_nDebugTraceFlags = 1;
     }
-    std::string Log() const { return Read(m_dir.file("debug.log")); }
+    std::string Log() const { return ReadTrace(m_dir.file("debug.log")); }
 
     tdxtest::TempDir m_dir;
     fs::path m_old;
@@ -72,7 +72,7 @@ TEST_F(DebugTraceTest, LogNeverFollowsALink)
     fs::create_symlink(target, m_dir.file("debug.log"));
     g_nDebugTraceFlags = 2;
     WriteDebugLog("planted");
-    EXPECT_EQ(Read(target), "keep\n");
+    EXPECT_EQ(ReadTrace(target), "keep\n");
 }
 
 TEST_F(DebugTraceTest, TraceFWritesWhateverTheFlags)

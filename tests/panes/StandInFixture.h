@@ -107,12 +107,23 @@ protected:
     }
     // Before the files are opened: session and options the case needs.
     virtual void Setup(tdxStandInPage&) {}
-    // Until the window manager has shown the page at its size and the page is idle.
+    // Until the window manager has shown the page at its size, its panes have their room
+    // (a busy machine passes the size on after the mapping) and the page is idle.
     void Settle()
     {
-        if (m_page && m_page->IsShown())
+        if (m_page && m_page->IsShown()) {
             WaitFor([&] { return m_page->IsShownOnScreen(); }, 5000);
+            WaitFor([&] { return PaneHasRoom(1) && PaneHasRoom(2); }, 5000);
+        }
         WaitIdle(100);
+    }
+    bool PaneHasRoom(int n) const
+    {
+        const CListCtrlText3Ex* pane = m_page->FilePane(n);
+        if (!pane || !pane->IsShown())
+            return true;
+        const wxSize size = pane->GetClientSize();
+        return size.x > 1 && size.y > 1; // GTK allocates 1 x 1 before the real size
     }
     void TearDown() override
     {

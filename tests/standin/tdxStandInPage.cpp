@@ -1,6 +1,7 @@
 #include "standin/tdxStandInPage.h"
 
 #include "app/tdxColours.h"
+#include "app/tdxFirstShow.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/CTextFormatDetector.h"
@@ -586,6 +587,13 @@ void tdxStandInPage::GoToNextDifference()
     m_pController->RefreshScrollAndPanes(0);
     FilePane(1)->Refresh(false);
     FilePane(2)->Refresh(false);
+}
+
+bool tdxStandInPage::Show(bool show)
+{
+    if (show && !IsShown())
+        tdxAllocateBeforeFirstShow(this);
+    return wxFrame::Show(show);
 }
 
 bool tdxStandInPage::Layout()

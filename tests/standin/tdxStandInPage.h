@@ -132,6 +132,8 @@ public:
     bool Open(const wxString& path1, const wxString& path2, wxString* why = nullptr);
     // Lays the panes out in the client area and sets column widths and visible counts.
     bool Layout() override;
+    // The first showing comes with the size the page is laid out for, as the main window's.
+    bool Show(bool show = true) override;
 
     tdxPaneSessionDetails* GetPaneSession() override { return &m_session; }
     ItdxPaneController* GetController() override { return m_pController.get(); }

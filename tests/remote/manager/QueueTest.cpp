@@ -27,8 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tdxtest::remote;
 
-constexpr int kNetWaitMs = 30000;
-
 class QueueRows : public ManagerHostTest<>, public SharedServers<QueueRows, false> {
 public:
     static void SetUpTestSuite() { Start(); }

@@ -29,8 +29,7 @@ using tdxtest::remote::ProftpdServer;
 using tdxtest::remote::Recorder;
 using tdxtest::remote::ScratchDir;
 using tdxtest::remote::SharedServers;
-
-constexpr int kNetWaitMs = 30000;
+using tdxtest::remote::kNetWaitMs;
 
 using tdxtest::remote::W;
 
