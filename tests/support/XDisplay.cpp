@@ -159,7 +159,10 @@ bool OwnDisplay::Start(const char* screen)
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return giveUp("no pipe for the display number");
-    m_server = SpawnTied({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+    // Without GLX: the program draws nothing with OpenGL (it turns the toolkit's GL set-up
+    // off), and loading the software renderer took half of each server's start.
+    m_server = SpawnTied({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+                          "-extension", "GLX"},
                          "/dev/null", ready[1]);
     close(ready[1]);
     std::string number;
