@@ -31,6 +31,9 @@ function(tdx_library folder)
     if(ARG_DEPS)
       tdx_precompile(${name} ${ARG_HEADLESS})
     endif()
+    if(TDX_UNITY_SOURCES)
+      tdx_unity(${name})
+    endif()
   else()
     # Headers only so far.
     add_library(${name} INTERFACE)
@@ -58,7 +61,9 @@ function(tdx_tests folder)
   tdx_warnings(${name})
   tdx_test_optimisation(${name})
   tdx_precompile(${name} ${ARG_HEADLESS} TESTS)
-  tdx_unity(${name})
+  if(TDX_UNITY_TESTS)
+    tdx_unity(${name})
+  endif()
   set(_props ENVIRONMENT "TDX_TEST_PROGRAM=${name}")
   # Listed when ctest runs, not at build time: GUI test programs need the X server that
   # scripts/test.sh starts around ctest.
@@ -128,16 +133,14 @@ function(tdx_test_optimisation target)
   endif()
 endfunction()
 
-# tdx_unity(<target>): with TDX_UNITY_TESTS, a test program's files are compiled a few at a
-# time as one source: each of them spent most of its compile on parsing and instantiating the
-# same headers again.
+# tdx_unity(<target>): the target's files are compiled a few at a time as one source (for
+# test programs with TDX_UNITY_TESTS, libraries with TDX_UNITY_SOURCES): each of them spent
+# most of its compile on parsing and instantiating the same headers again.
 function(tdx_unity target)
-  if(TDX_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TDX_UNITY_BATCH})
-    # Each file is an include of the unity source, so its fixtures in an anonymous namespace
-    # read to the compiler as a header's.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TDX_UNITY_BATCH})
+  # Each file is an include of the unity source, so its types in an anonymous namespace read
+  # to the compiler as a header's.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 function(tdx_warnings target)

@@ -4,8 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kind=${1:-release}
 case "$kind" in
-  # The release build compiles the program's own files on their own includes, so a missing
-  # include shows there; only the test programs precompile theirs.
+  # Release: only the test programs precompile their headers.
   release) args=(-DCMAKE_BUILD_TYPE=Release -DTDX_WERROR=ON -DTDX_PCH=OFF -DTDX_PCH_TESTS=ON) ;;
   # Sanitizer builds at -O1 with line tables only: half the compile time of -O2 -g, and the
   # reports still name file and line. Their warnings are not fatal: GCC 12 misreads string
@@ -18,8 +17,9 @@ esac
 dir="$root/build/$kind"
 source "$root/scripts/lib.sh"
 trap keep_owner EXIT
-# Every kind compiles each test program's files a few at a time as one source (a quarter of
-# their compile time).
-cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" -DTDX_UNITY_TESTS=ON >/dev/null
+# Every kind compiles the files of each library and test program a few at a time as one
+# source: a file spent most of its compile on the same headers, and the builds took a fifth of
+# the time so. A plain cmake build keeps one file a source, so a missing include shows there.
+cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" -DTDX_UNITY_SOURCES=ON -DTDX_UNITY_TESTS=ON >/dev/null
 # TDX_JOBS: fewer compilers at once where several builds share the machine.
 cmake --build "$dir" --parallel "${TDX_JOBS:-$(nproc)}"

@@ -42,7 +42,7 @@ int PutUnit16(uint8_t* out, char32_t c, bool bigEndian)
     return 4;
 }
 
-int PutUtf8(uint8_t* o, char32_t c)
+int PutUtf8Counted(uint8_t* o, char32_t c)
 {
     if (c < 0x80) {
         o[0] = static_cast<uint8_t>(c);
@@ -125,7 +125,7 @@ int tdxCharDecoding::ReadNextChar(const uint8_t*& src, uint8_t*& target, uint32_
         break;
     case tfcUtf8:
     case tfcUtf8Mac:
-        n = PutUtf8(target, c);
+        n = PutUtf8Counted(target, c);
         break;
     case tfcEbcdic:
         if (c > 0xFF)
@@ -159,7 +159,7 @@ int tdxCharDecoding::ConvertNextChar(const uint8_t*& src, uint8_t*& target, uint
             target[k] = static_cast<uint8_t>(c >> (8 * k));
         n = 4;
     } else {
-        n = PutUtf8(target, c);
+        n = PutUtf8Counted(target, c);
         if (format == 8)
             target[0] = kLatin1ToEbcdic[target[0]];
     }

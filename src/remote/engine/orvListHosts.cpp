@@ -15,12 +15,6 @@ using namespace listrules;
 
 namespace {
 
-template <size_t N>
-bool ReadToken(const char* pszLine, const char* pszDelims, int n, char (&buf)[N])
-{
-    return GetListToken(pszLine, pszDelims, n, buf, static_cast<int>(N)) >= 0;
-}
-
 bool IsMvsNameByte(char c, bool bFirst)
 {
     const unsigned char u = static_cast<unsigned char>(c);

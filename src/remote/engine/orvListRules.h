@@ -28,5 +28,11 @@ int32_t YearRuleB(int32_t nYear);
 int32_t YearRuleC(int32_t nYear);
 // Length of the C string within a limit (no read past the limit).
 size_t BoundedLength(const char* psz, size_t nMax);
+// Reads a token into a buffer of the given size; empty when it cannot be read.
+template <size_t N>
+bool ReadToken(const char* pszLine, const char* pszDelims, int n, char (&buf)[N])
+{
+    return GetListToken(pszLine, pszDelims, n, buf, static_cast<int>(N)) >= 0;
+}
 
 } // namespace orv::listrules

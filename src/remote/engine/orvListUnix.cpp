@@ -27,13 +27,6 @@ int MonthToken(const char* pszLine, int n)
     return MatchMonthName(tok);
 }
 
-// Reads a token into a buffer of the given size; empty when it cannot be read.
-template <size_t N>
-bool ReadToken(const char* pszLine, const char* pszDelims, int n, char (&buf)[N])
-{
-    return GetListToken(pszLine, pszDelims, n, buf, static_cast<int>(N)) >= 0;
-}
-
 int64_t Int64Of(const char* psz)
 {
     return std::strtoll(psz, nullptr, 10);
