@@ -241,6 +241,14 @@ public:
         m_pTexts = m_slot.m_pTexts.get();
         m_pPrev = m_slot.m_pPrevTexts.get();
         m_pTail = m_slot.m_pList;
+        // The line array grows with the list as the lines are linked, while their nodes are
+        // in the cache, instead of by a walk over the whole list after the load. A loader
+        // that cannot start leaves it as it is.
+        if (m_pTexts) {
+            m_slot.m_bLinesIndexed = false;
+            m_slot.m_lines.Clear();
+            m_bIndexing = !m_pTail || m_slot.m_lines.Append(m_pTail);
+        }
     }
 
     bool Ok() const { return m_pTexts != nullptr; }
@@ -311,8 +319,15 @@ public:
         if (!(m_model.m_bThreeWay && m_f == 1))
             m_slot.m_pPrevTexts.reset();
         m_slot.m_nNeedsLoad = 0;
-        // The line array: the head, then the nodes in the order they were linked.
-        m_model.BuildLineArray(m_f);
+        // The line array: the head, then the nodes in the order they were linked; made
+        // afresh when it could not keep up.
+        if (m_bIndexing && m_slot.m_pList && m_slot.m_lines.Size() == m_nLines + 1 &&
+            m_slot.m_lines.At(0) == m_slot.m_pList) {
+            m_slot.m_lines.Finish();
+            m_slot.m_bLinesIndexed = true;
+        } else {
+            m_model.BuildLineArray(m_f);
+        }
         // The pools have stopped growing: the ends of their blocks need not stay resident.
         if (m_pTexts)
             m_pTexts->Trim();
@@ -336,7 +351,7 @@ private:
             std::memset(p, 0, sizeof *p);
             p->m_pNext = pNext;
         } else {
-            p = m_model.NewLineNode(m_f);
+            p = m_slot.m_nodes.Alloc(); // the line array is marked out of date already
             if (!p)
                 return false;
         }
@@ -360,7 +375,9 @@ private:
             m_model.AppendLineNode(m_f, p, m_pTail);
             if (m_pTail != p)
                 return false; // no dummy head could be made
+            m_bIndexing = m_slot.m_lines.Append(m_slot.m_pList);
         }
+        m_bIndexing = m_bIndexing && m_slot.m_lines.Append(p);
         ++m_nLines;
         return true;
     }
@@ -372,6 +389,7 @@ private:
     tdxTextPool* m_pPrev = nullptr;
     stTextLine* m_pTail = nullptr;
     int32_t m_nLines = 0;
+    bool m_bIndexing = false; // the line array holds the head and every line linked
 };
 
 // Where the loader's bytes come from: one region after another, each made
