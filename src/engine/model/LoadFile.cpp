@@ -135,13 +135,24 @@ __attribute__((always_inline)) inline BlockMasks MaskBlock(const uint8_t* p, siz
     BlockMasks m;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
+    __m128i v[4];
+    // Most blocks hold no TAB, CR or byte above 0x7F: one test for the three (a signed byte
+    // below a space that is no LF), and their masks only where one may be.
+    const __m128i space = _mm_set1_epi8(' ');
+    __m128i rare = _mm_setzero_si128();
     for (int i = 0; i < 4; ++i) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        int sh = 16 * i;
-        m.nLf |= Mask16(v, lf) << sh;
-        m.nTab |= Mask16(v, tab) << sh;
-        m.nCr |= Mask16(v, cr) << sh;
-        m.nHigh |= uint64_t(uint32_t(_mm_movemask_epi8(v)) & 0xFFFF) << sh;
+        v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i isLf = _mm_cmpeq_epi8(v[i], lf);
+        m.nLf |= uint64_t(uint32_t(_mm_movemask_epi8(isLf)) & 0xFFFF) << (16 * i);
+        rare = _mm_or_si128(rare, _mm_andnot_si128(isLf, _mm_cmplt_epi8(v[i], space)));
+    }
+    if (_mm_movemask_epi8(rare) != 0) {
+        for (int i = 0; i < 4; ++i) {
+            int sh = 16 * i;
+            m.nTab |= Mask16(v[i], tab) << sh;
+            m.nCr |= Mask16(v[i], cr) << sh;
+            m.nHigh |= uint64_t(uint32_t(_mm_movemask_epi8(v[i])) & 0xFFFF) << sh;
+        }
     }
 #else
     for (int i = 0; i < 64; ++i) {
