@@ -613,8 +613,8 @@ tdxOutcome tdxDiffRun::HashFile(int iSide, stDiffFile& file)
 }
 
 // The class among the hashed lines that has the line's bytes (as the lookup of HashFile
-// finds it), or 0 for none.
-uint32_t tdxDiffRun::LookUpClass(const char* text, uint32_t len, const stTextLine* node) const
+// finds it), or 0 for none; modInverse: that of the bucket count (FastMod).
+uint32_t tdxDiffRun::LookUpClass(const char* text, uint32_t len, const stTextLine* node, uint64_t modInverse) const
 {
     const stDiffOptions& o = m_stOptions;
     const bool noHashTest = o.m_bIgnoreCase || o.m_bIgnoreLineTerminators || o.m_bIgnoreWhiteSpace;
@@ -624,7 +624,6 @@ uint32_t tdxDiffRun::LookUpClass(const char* text, uint32_t len, const stTextLin
     // A last line without terminator goes to the extra bucket, where no hashed line is.
     if (!tdxDiffHost::Next(node) && k == len && !o.m_bIgnoreLineTerminators)
         return 0;
-    const uint64_t modInverse = UINT64_MAX / m_u32BucketCount + 1;
     for (uint32_t cls = m_buckets[1 + FastMod(h, m_u32BucketCount, modInverse)]; cls; cls = m_classes[cls].m_u32Next) {
         const stDiffClass& c = m_classes[cls];
         if (c.m_u32Hash != h && !noHashTest)
@@ -648,6 +647,7 @@ uint32_t tdxDiffRun::LookUpClass(const char* text, uint32_t len, const stTextLin
 tdxOutcome tdxDiffRun::ClassifyTail()
 {
     const stTextLine* node = m_stFile0.m_pFirstTail;
+    const uint64_t modInverse = UINT64_MAX / m_u32BucketCount + 1; // a division, once
     for (int32_t i = 0; i < m_stFile0.m_i32Tail && node; ++i, node = tdxDiffHost::Next(node)) {
         uint32_t len = 0;
         const char* text = tdxDiffHost::Bytes(node, len);
@@ -655,7 +655,7 @@ tdxOutcome tdxDiffRun::ClassifyTail()
             text = "";
             len = 0;
         }
-        const uint32_t cls = LookUpClass(text, len, node);
+        const uint32_t cls = LookUpClass(text, len, node, modInverse);
         if (!cls)
             continue;
         if (!m_tailCounts) {

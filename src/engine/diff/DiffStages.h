@@ -123,7 +123,7 @@ private:
     void SkipCommonPrefix();
     void FindCommonTail(const stTextLine* a, const stTextLine* b, int64_t left0, int64_t left1);
     tdxOutcome ClassifyTail();
-    uint32_t LookUpClass(const char* text, uint32_t len, const stTextLine* node) const;
+    uint32_t LookUpClass(const char* text, uint32_t len, const stTextLine* node, uint64_t modInverse) const;
     tdxOutcome Prepare();
     void SetFolding();
     uint32_t LineHash(const stTextLine* node, const char* text, uint32_t len, uint32_t& k, uint32_t& n,

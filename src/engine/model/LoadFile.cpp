@@ -135,13 +135,24 @@ __attribute__((always_inline)) inline BlockMasks MaskBlock(const uint8_t* p, siz
     BlockMasks m;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
+    __m128i v[4];
+    // Most blocks hold no TAB, CR or byte above 0x7F: one test for the three (a signed byte
+    // below a space that is no LF), and their masks only where one may be.
+    const __m128i space = _mm_set1_epi8(' ');
+    __m128i rare = _mm_setzero_si128();
     for (int i = 0; i < 4; ++i) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        int sh = 16 * i;
-        m.nLf |= Mask16(v, lf) << sh;
-        m.nTab |= Mask16(v, tab) << sh;
-        m.nCr |= Mask16(v, cr) << sh;
-        m.nHigh |= uint64_t(uint32_t(_mm_movemask_epi8(v)) & 0xFFFF) << sh;
+        v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i isLf = _mm_cmpeq_epi8(v[i], lf);
+        m.nLf |= uint64_t(uint32_t(_mm_movemask_epi8(isLf)) & 0xFFFF) << (16 * i);
+        rare = _mm_or_si128(rare, _mm_andnot_si128(isLf, _mm_cmplt_epi8(v[i], space)));
+    }
+    if (_mm_movemask_epi8(rare) != 0) {
+        for (int i = 0; i < 4; ++i) {
+            int sh = 16 * i;
+            m.nTab |= Mask16(v[i], tab) << sh;
+            m.nCr |= Mask16(v[i], cr) << sh;
+            m.nHigh |= uint64_t(uint32_t(_mm_movemask_epi8(v[i])) & 0xFFFF) << sh;
+        }
     }
 #else
     for (int i = 0; i < 64; ++i) {
@@ -241,6 +252,14 @@ public:
         m_pTexts = m_slot.m_pTexts.get();
         m_pPrev = m_slot.m_pPrevTexts.get();
         m_pTail = m_slot.m_pList;
+        // The line array grows with the list as the lines are linked, while their nodes are
+        // in the cache, instead of by a walk over the whole list after the load. A loader
+        // that cannot start leaves it as it is.
+        if (m_pTexts) {
+            m_slot.m_bLinesIndexed = false;
+            m_slot.m_lines.Clear();
+            m_bIndexing = !m_pTail || m_slot.m_lines.Append(m_pTail);
+        }
     }
 
     bool Ok() const { return m_pTexts != nullptr; }
@@ -311,8 +330,15 @@ public:
         if (!(m_model.m_bThreeWay && m_f == 1))
             m_slot.m_pPrevTexts.reset();
         m_slot.m_nNeedsLoad = 0;
-        // The line array: the head, then the nodes in the order they were linked.
-        m_model.BuildLineArray(m_f);
+        // The line array: the head, then the nodes in the order they were linked; made
+        // afresh when it could not keep up.
+        if (m_bIndexing && m_slot.m_pList && m_slot.m_lines.Size() == m_nLines + 1 &&
+            m_slot.m_lines.At(0) == m_slot.m_pList) {
+            m_slot.m_lines.Finish();
+            m_slot.m_bLinesIndexed = true;
+        } else {
+            m_model.BuildLineArray(m_f);
+        }
         // The pools have stopped growing: the ends of their blocks need not stay resident.
         if (m_pTexts)
             m_pTexts->Trim();
@@ -336,7 +362,7 @@ private:
             std::memset(p, 0, sizeof *p);
             p->m_pNext = pNext;
         } else {
-            p = m_model.NewLineNode(m_f);
+            p = m_slot.m_nodes.Alloc(); // the line array is marked out of date already
             if (!p)
                 return false;
         }
@@ -360,7 +386,9 @@ private:
             m_model.AppendLineNode(m_f, p, m_pTail);
             if (m_pTail != p)
                 return false; // no dummy head could be made
+            m_bIndexing = m_slot.m_lines.Append(m_slot.m_pList);
         }
+        m_bIndexing = m_bIndexing && m_slot.m_lines.Append(p);
         ++m_nLines;
         return true;
     }
@@ -372,6 +400,7 @@ private:
     tdxTextPool* m_pPrev = nullptr;
     stTextLine* m_pTail = nullptr;
     int32_t m_nLines = 0;
+    bool m_bIndexing = false; // the line array holds the head and every line linked
 };
 
 // Where the loader's bytes come from: one region after another, each made

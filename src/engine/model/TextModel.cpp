@@ -422,25 +422,35 @@ void CText3ModeResultWrapper::BuildRowIndex(uint8_t f, int32_t nRows)
     if (s.m_lines.Empty())
         return;
 
-    // Rows beyond the allocation are never walked.
-    int32_t nLast = std::min(nRows, s.m_nRowEntries - 2);
+    // Rows beyond the allocation are never walked. Locals: the stores through the nodes and
+    // the lists could otherwise alias the slot's fields, which the loop would read again.
+    const int32_t nLast = std::min(nRows, s.m_nRowEntries - 2);
+    const int32_t nLineCount = s.m_nLineCount;
+    const stDisplayRow* const pRows = s.m_pRows;
+    int32_t* const pDiffRows = s.m_pDiffRows;
+    int32_t* const pEqualRows = s.m_pEqualRows;
     int32_t nLastLine = 0;
+    // The node of nLastLine: the array matches the list, so the next line's node is the next
+    // node, and a row of the line after the last one takes it without a lookup.
+    stTextLine* pLastNode = nullptr;
     int32_t kDiff = 0, kEqual = 0;
     for (int32_t r = 1; r <= nLast; ++r) {
-        const stDisplayRow& row = s.m_pRows[r];
-        int32_t n = row.m_nLine;
-        if (n >= 1 && n <= s.m_nLineCount && n > nLastLine) {
-            if (stTextLine* p = s.m_lines.At(n))
+        const stDisplayRow& row = pRows[r];
+        const int32_t n = row.m_nLine;
+        if (n >= 1 && n <= nLineCount && n > nLastLine) {
+            stTextLine* p = n == nLastLine + 1 && pLastNode ? pLastNode->m_pNext : s.m_lines.At(n);
+            if (p)
                 p->m_nRow = uint32_t(r);
+            pLastNode = p;
             nLastLine = n;
         }
-        uint8_t st = row.m_nState;
+        const uint8_t st = row.m_nState;
         if (st >= RS_CHANGED && st <= RS_FILL_OTHER) {
             if (kDiff < nDiff)
-                s.m_pDiffRows[++kDiff] = r;
+                pDiffRows[++kDiff] = r;
         } else if (st >= RS_IGNORED_LEFT || (st == RS_EQUAL && n >= 1)) {
             if (kEqual < nEqual)
-                s.m_pEqualRows[++kEqual] = r;
+                pEqualRows[++kEqual] = r;
         }
     }
     s.m_nDiffFilled = kDiff;
