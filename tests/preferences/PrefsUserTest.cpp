@@ -10,6 +10,7 @@
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "options/tdxValueForms.h"
+#include "support/XDisplay.h"
 
 #include <wx/fileconf.h>
 #include <wx/treectrl.h>
@@ -304,9 +305,10 @@ TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
 TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
 {
     TDX_NEED(StartProgram(), "a display");
-    // alt+F4 is the window manager's close (openbox's binding): it asks the window to close.
-    for (const char* keys : {"alt+F4", "Escape"}) {
-        SCOPED_TRACE(keys);
+    // The window manager's close request (what its close button and alt+F4 send; openbox's
+    // own key binding, pressed on a busy machine, did not always send it), then Escape.
+    for (const char* keys : {"", "Escape"}) {
+        SCOPED_TRACE(*keys ? keys : "close request");
         ASSERT_TRUE(OpenPreferences());
         wxCheckBox* numbers = FindLabelled<wxCheckBox>(m_dialog, L"Show line numbers");
         ASSERT_TRUE(ShowWindow(numbers));
@@ -315,7 +317,10 @@ TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
         ASSERT_TRUE(WaitFor([&] { return !numbers->GetValue() && m_dialog->GetApplyButton()->IsEnabled(); }));
         // From the Binary tab, which is remembered as the place.
         ASSERT_TRUE(ShowWindow(FindLabelled<wxCheckBox>(m_dialog, L"Decimal offset")));
-        PressKeys(keys);
+        if (*keys)
+            PressKeys(keys);
+        else
+            ASSERT_TRUE(tdxtest::RequestClose(tdxtest::XWindowOf(m_dialog)));
         ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
         EXPECT_FALSE(m_dialog->IsTimerRunning());
         EXPECT_TRUE(m_options->m_bShowLineNumbers);
