@@ -38,6 +38,10 @@ protected:
     wxString Status() const { return Control<wxStatusBar>(NetFileDialog::ID_STATUS)->GetStatusText(0); }
     wxString Name() const { return Control<wxTextCtrl>(NetFileDialog::ID_NAME)->GetValue(); }
     bool Listed(const wxString& name) const { return List()->FindItem(-1, name) >= 0; }
+    // No command of the pane's runs: its Close button no longer reads Abort. An edited label
+    // shows its new text before the folder is listed again, and that listing drops the
+    // selection.
+    bool Idle() const { return Button(wxID_CLOSE)->GetLabel() == "Close"; }
     // Connects with the real button and waits for the test folder's listing.
     void Connect()
     {
@@ -166,7 +170,7 @@ TEST_F(FileDialogTest, ContextMenuOperationsChangeTheServerFolder)
     ASSERT_TRUE(Edit(List(), wxString()));
     ASSERT_TRUE(Wait([&] { return Exists(m_root + "/New Folder 1") && Listed("New Folder 1"); }))
         << Status();
-    ASSERT_TRUE(Wait([&] { return Rows(List()) == "New Folder|New Folder 1|old.txt"; })) << "listed again";
+    ASSERT_TRUE(Wait([&] { return Rows(List()) == "New Folder|New Folder 1|old.txt" && Idle(); })) << "listed again";
 
     // A new file named after an existing row: the message, the row goes, nothing made.
     command(orv::ID_REMOTE_NEW_FILE);
@@ -184,7 +188,9 @@ TEST_F(FileDialogTest, ContextMenuOperationsChangeTheServerFolder)
     ASSERT_TRUE(ClickRow(List(), "old.txt"));
     command(orv::ID_REMOTE_RENAME);
     ASSERT_TRUE(Edit(List(), "new.txt"));
-    ASSERT_TRUE(Wait([&] { return Exists(m_root + "/new.txt") && Rows(List()) == "New Folder|New Folder 1|new.txt"; }))
+    ASSERT_TRUE(Wait([&] {
+        return Exists(m_root + "/new.txt") && Rows(List()) == "New Folder|New Folder 1|new.txt" && Idle();
+    }))
         << Status();
     EXPECT_FALSE(Exists(m_root + "/old.txt"));
 
@@ -192,7 +198,7 @@ TEST_F(FileDialogTest, ContextMenuOperationsChangeTheServerFolder)
     // goes.
     ASSERT_TRUE(ClickRow(List(), "New Folder"));
     command(orv::ID_REMOTE_DELETE);
-    ASSERT_TRUE(Wait([&] { return Status().StartsWith("New Folder: 550"); })) << Status();
+    ASSERT_TRUE(Wait([&] { return Status().StartsWith("New Folder: 550") && Idle(); })) << Status();
     EXPECT_TRUE(Exists(m_root + "/New Folder/keep.txt"));
     ASSERT_TRUE(ClickRow(List(), "New Folder 1"));
     command(orv::ID_REMOTE_DELETE);
