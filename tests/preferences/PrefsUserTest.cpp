@@ -22,6 +22,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -204,8 +206,20 @@ wxString Shown(Configuration* dialog, const stRoundTrip& row)
     return wxString();
 }
 
-TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
+// The rows of RoundTrips() a page (or two small ones) holds: a test each, so that no one
+// test walks every page.
+struct stPageRows {
+    const char* name;
+    size_t first;
+    size_t end; // SIZE_MAX: to the last row
+};
+
+class PrefsUserPages : public PrefsUser, public testing::WithParamInterface<stPageRows> {};
+
+TEST_P(PrefsUserPages, EveryOptionGoesToTdxConfAndComesBack)
 {
+    const size_t end = std::min(GetParam().end, RoundTrips().size());
+    const std::vector<stRoundTrip> rows(RoundTrips().begin() + GetParam().first, RoundTrips().begin() + end);
     TDX_NEED(StartProgram(), "a display");
     ASSERT_TRUE(OpenPreferences());
     // A first store writes what a fresh file lacks; each row is read against the last one.
@@ -219,7 +233,7 @@ TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
     auto before = FileEntries(ConfPath());
     ASSERT_FALSE(before.empty());
 
-    for (const stRoundTrip& row : RoundTrips()) {
+    for (const stRoundTrip& row : rows) {
         SCOPED_TRACE(row.entry);
         wxWindow* control = row.label ? static_cast<wxWindow*>(FindLabelled<wxControl>(m_dialog, row.label))
                                       : m_dialog->FindWindow(row.id);
@@ -257,7 +271,7 @@ TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
         before = after;
     }
     std::vector<wxString> shown;
-    for (const stRoundTrip& row : RoundTrips())
+    for (const stRoundTrip& row : rows)
         shown.push_back(Shown(m_dialog, row));
     Press(wxID_OK);
     EXPECT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
@@ -267,9 +281,15 @@ TEST_F(PrefsUser, EveryOptionOfTheFirstPagesGoesToTdxConfAndComesBack)
     Restart();
     ASSERT_TRUE(StartProgram());
     ASSERT_TRUE(OpenPreferences());
-    for (size_t i = 0; i < RoundTrips().size(); ++i)
-        EXPECT_EQ(Shown(m_dialog, RoundTrips()[i]), shown[i]) << RoundTrips()[i].entry;
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(Shown(m_dialog, rows[i]), shown[i]) << rows[i].entry;
 }
+
+INSTANTIATE_TEST_SUITE_P(, PrefsUserPages,
+                         testing::Values(stPageRows{"Compare", 0, 12}, stPageRows{"FolderCompare", 12, 20},
+                                         stPageRows{"Ignore", 20, 31}, stPageRows{"FileHandlingAndDates", 31, 36},
+                                         stPageRows{"LayoutAndBackup", 36, SIZE_MAX}),
+                         [](const testing::TestParamInfo<stPageRows>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
 {

@@ -63,7 +63,9 @@ struct ManagerFixture {
     {
         EXPECT_TRUE(manager->ShowAccountManager(parent));
         dialog = manager->GetAccountManager();
-        tdxtest::RunPendingEvents();
+        // On screen, as the user meets it: the toolkit shows a new window only once the
+        // window manager has told its frame, and a hide before that was undone then.
+        EXPECT_TRUE(dialog && tdxtest::WaitShown(dialog));
         return dialog;
     }
     void Click(int id)
