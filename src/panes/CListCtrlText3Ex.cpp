@@ -9,6 +9,7 @@
 #include "panes/TDScrollBar.h"
 #include "panes/tdxPaneTrace.h"
 
+#include <gtk/gtk.h>
 #include <wx/accel.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -66,6 +67,10 @@ CListCtrlText3Ex::CListCtrlText3Ex(ItdxComparePage* owner, wxWindow* parent, wxW
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, style | wxWANTS_CHARS | wxBORDER_NONE, wxDefaultValidator, "control");
+    // A classic bar beside the text, not one laid over it: an overlay bar fades in and out
+    // for about a second after each scroll, and each frame of that repainted the whole pane.
+    if (GTK_IS_SCROLLED_WINDOW(GetHandle()))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(GetHandle()), FALSE);
     m_clrBk = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     SetBackgroundColour(wxColour(255, 255, 255, 255));
     // Every paint context takes the window's colours: one left to the theme is looked up

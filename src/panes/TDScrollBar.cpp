@@ -3,6 +3,8 @@
 #include "app/tdxMainWindowLink.h"
 #include "panes/tdxPaneHost.h"
 
+#include <gtk/gtk.h>
+
 TDScrollBar::TDScrollBar()
 {
     for (const wxEventTypeTag<wxScrollEvent>& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
@@ -58,8 +60,9 @@ void TDScrollBar::SetThumbPosition(int position)
 void TDScrollBar::RedrawThumbWhenIdle()
 {
     // GTK draws the thumb of a bar inside a self-drawn pane where it stood before the last
-    // move until the bar moves again: once the toolkit is idle, it is moved through a
-    // neighbour and back.
+    // move until the bar moves again or is laid out: once the toolkit is idle, it is moved
+    // through a neighbour and back, and laid out again in the room it has (nothing else
+    // lays it out while the pane keeps its size).
     if (m_bRedrawPending)
         return;
     m_bRedrawPending = true;
@@ -73,6 +76,13 @@ void TDScrollBar::RedrawThumbWhenIdle()
             return;
         wxScrollBar::SetThumbPosition(neighbour);
         wxScrollBar::SetThumbPosition(pos);
+        GtkWidget* widget = GetHandle();
+        GtkAllocation room;
+        GtkRequisition least;
+        gtk_widget_get_allocation(widget, &room);
+        gtk_widget_get_preferred_size(widget, &least, nullptr);
+        if (gtk_widget_get_mapped(widget) && room.width >= least.width && room.height >= least.height)
+            gtk_widget_size_allocate(widget, &room);
     });
 }
 

@@ -217,8 +217,9 @@ TEST_F(PanesByHand, KeysMoveTheSelectionWithBothPanesInStep)
 
 namespace {
 
-// The overlay scroll indicator's widest form (hovered) with its margin, in pixels.
-constexpr int kScrollIndicatorWidth = 12;
+// The strip of the pane's scroll bar at its right edge, with its margin, in pixels: the
+// toolkit's drawing, not the pane's.
+constexpr int kScrollBarStrip = 12;
 
 } // namespace
 
@@ -280,7 +281,7 @@ TEST_F(PanesByHand, EveryStepShowsWhatAFullRepaintDraws)
             pane->Update();
         }
         for (size_t i = 0; i < panes.size(); ++i) {
-            const int indicator = dynamic_cast<CListCtrlText3Ex*>(panes[i]) ? kScrollIndicatorWidth : 0;
+            const int indicator = dynamic_cast<CListCtrlText3Ex*>(panes[i]) ? kScrollBarStrip : 0;
             const tdxtest::stPictureDiff diff = tdxtest::ComparePictures(shown[i], tdxtest::Capture(panes[i]), indicator);
             EXPECT_EQ(diff.m_nPixels, 0) << "window " << i << " differs from its repaint from row "
                                          << diff.m_nFirstRow << " (top row " << top << " to "
