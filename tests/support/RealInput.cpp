@@ -364,6 +364,11 @@ bool Activate(wxTopLevelWindow* top)
 {
     if (!top || !top->IsShown())
         return false;
+    // The toolkit maps a new window once the window manager has framed it, late on a busy
+    // machine; a window not yet mapped cannot be activated.
+    static const auto mapped = ToolkitFunction<int (*)(void*)>("gtk_widget_get_mapped");
+    if (mapped && !WaitFor([&] { return mapped(top->GetHandle()) != 0; }, 30000))
+        return false;
     WaitIdle();
     if (top->IsActive())
         return true;

@@ -63,8 +63,9 @@ struct ManagerFixture {
     {
         EXPECT_TRUE(manager->ShowAccountManager(parent));
         dialog = manager->GetAccountManager();
-        // On screen, as the user meets it: the toolkit shows a new window only once the
-        // window manager has told its frame, and a hide before that was undone then.
+        // On screen, as the user meets it, before anything presses its buttons: on a busy
+        // machine a dialog hidden before the window manager had framed it stayed unmapped
+        // when shown again (the failure's screen was black).
         EXPECT_TRUE(dialog && tdxtest::WaitShown(dialog));
         return dialog;
     }
@@ -325,8 +326,7 @@ TEST(AccountManager, TheInitialAccountByIdBeforeNameAndTheTreesMenu)
     menu.SetString("Charlie");
     f.manager->ProcessEvent(menu);
     f.dialog = f.manager->GetAccountManager();
-    ASSERT_TRUE(f.dialog);
-    tdxtest::RunPendingEvents();
+    ASSERT_TRUE(f.dialog && tdxtest::WaitShown(f.dialog));
     EXPECT_EQ(f.dialog->GetCurrentAccountId(), "C");
     f.Click(wxID_OK);
     f.Show();
