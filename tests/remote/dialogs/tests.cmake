@@ -4,11 +4,9 @@ if(TARGET tests_remote_dialogs)
   target_sources(tests_remote_dialogs PRIVATE ${PROJECT_SOURCE_DIR}/tests/remote/engine/net/servers/ServerFixtures.cpp)
   target_compile_definitions(tests_remote_dialogs PRIVATE
                              TDX_REMOTE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/remote/engine/net/servers")
-endif()
-# The dialog tests against the loopback servers run alone: each has an X server of its own,
-# but their big transfers and time-outs do not yet hold against the tests of a loaded machine
-# beside them (a stressed address run failed two of them once they ran in parallel).
-if(TARGET tests_remote_dialogs)
+  # The dialog tests against the loopback servers run alone: each has an X server of its own,
+  # but their big transfers and time-outs do not yet hold against the tests of a loaded
+  # machine beside them (a stressed address run failed two of them once they ran in parallel).
   set(_serial)
   file(GLOB _sources ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
   foreach(_source IN LISTS _sources)
