@@ -574,8 +574,11 @@ void NetRemotePane::OnColumnClick(wxListEvent& event)
 
 void NetRemotePane::OnListResult(NetEvent& event)
 {
-    SetCloseLabel();
     NetEventData* record = event.GetNetData();
+    // A listing that ends with more of the pane's work queued leaves the pane busy: its rows
+    // are replaced again by what follows.
+    if (NothingLeftToAbort(record ? record->m_strThreadId : wxString()))
+        SetCloseLabel();
     if (record && record->m_bSuccess) {
         CancelLabelEdit();
         m_remotePathCombo->ChangeValue(record->m_strCurrentFolder);
@@ -951,7 +954,13 @@ void NetRemotePane::OnDisconnectResult(NetEvent& event)
     UpdateConnectButton();
 }
 
-void NetRemotePane::OnIgnoredResult(NetEvent&) {}
+void NetRemotePane::OnIgnoredResult(NetEvent& event)
+{
+    // Nothing to show of it, but it may end the last of the pane's work.
+    const NetEventData* record = event.GetNetData();
+    if (record && NothingLeftToAbort(record->m_strThreadId))
+        SetCloseLabel();
+}
 
 void NetRemotePane::OnIdleResult(NetEvent&) { SetCloseLabel(); }
 

@@ -155,7 +155,11 @@ TEST_F(BrowserTest, ClosingDuringABigDownloadAsks)
         asked.push_back(text);
         return answer;
     });
+    // The pane is idle as a user sees it: its button reads "Close", so no listing still queued
+    // replaces the rows and drops the row picked.
+    const auto idle = [&] { return Control<wxButton>(NetBrowserDialog::ID_CLOSE)->GetLabel() == "Close"; };
     const auto startDownload = [&] {
+        ASSERT_TRUE(Wait(idle)) << Status();
         Control<wxStatusBar>(NetBrowserDialog::ID_STATUS)->SetStatusText(wxString(), 0);
         ASSERT_TRUE(ClickRow(Remote(), "big.bin"));
         ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_DOWNLOAD),

@@ -17,6 +17,7 @@
 #include <wx/dir.h>
 #include <wx/timer.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -325,7 +326,9 @@ TEST_F(FileDialogTest, ColumnsFollowEachResize)
 // own words, or the library's words when no server answered.
 TEST_F(FileDialogTest, AFailedConnectionSaysWhyInFull)
 {
-    const int closedPort = FreePort();
+    const ClosedPort closed;
+    ASSERT_NE(closed.Port(), 0) << std::strerror(closed.Error());
+    const int closedPort = closed.Port();
     const struct {
         const char* name;
         const char* password;

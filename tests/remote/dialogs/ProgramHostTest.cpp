@@ -275,8 +275,9 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
         ASSERT_TRUE(RemoteDialogSuite::ClickRow(rows, "r.txt"));
         if (c.act == Act::RemoveFile)
             wxRemoveFile(W(m_root + "/r.txt"));
-        if (c.act == Act::StopServer)
-            scripted.reset();
+        if (c.act == Act::StopServer) {
+            ASSERT_TRUE(scripted->StopAndHoldPort());
+        }
         const size_t before = m_main->GetRemoteHost()->GetManager()->GetQueueWindow()
                                   ? manager->GetQueueWindow()->GetQueueControl()->GetSizer()->GetItemCount()
                                   : 0;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -266,6 +267,30 @@ int FreePort()
     if (fd >= 0)
         close(fd);
     return port;
+}
+
+ClosedPort::ClosedPort(int port)
+{
+    m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    socklen_t len = sizeof addr;
+    // A server's own connections may still be closing on the port.
+    if (m_fd >= 0 && setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        m_nPort = ntohs(addr.sin_port);
+    else
+        m_nError = errno;
+}
+
+ClosedPort::~ClosedPort()
+{
+    if (m_fd >= 0)
+        close(m_fd);
 }
 
 bool WaitForPort(int port, bool bWantBanner, int timeoutMs, std::string* banner)
@@ -534,6 +559,18 @@ bool ScriptedFtp::Start(const std::string& mode, const std::vector<std::string>&
     }
     m_nPort = std::atoi(line.c_str() + 5);
     return m_nPort > 0;
+}
+
+ScriptedFtp::~ScriptedFtp()
+{
+    m_child.Stop();
+}
+
+bool ScriptedFtp::StopAndHoldPort()
+{
+    m_child.Stop();
+    m_held = std::make_unique<ClosedPort>(m_nPort);
+    return m_held->Port() == m_nPort;
 }
 
 std::string ScriptedFtp::Log() const

@@ -5,6 +5,7 @@
 //
 // Start() returns false with Error() saying why; a test then fails with that text.
 // Plain C++ and POSIX only, so that the benchmark can build these files too.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr
              int timeoutMs = 60000, int* pStatus = nullptr);
 // A port on 127.0.0.1 that was free a moment ago.
 int FreePort();
+
+// A port on 127.0.0.1 held bound but not listening: a connection to it is refused, and no
+// server of a test beside this one can take it while the object lives.
+class ClosedPort {
+public:
+    explicit ClosedPort(int port = 0); // 0: any free port
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int Port() const { return m_nPort; } // 0 when it could not be bound
+    int Error() const { return m_nError; }
+
+private:
+    int m_fd = -1;
+    int m_nPort = 0;
+    int m_nError = 0;
+};
 // Connects to 127.0.0.1:port until a first line arrives (for banner servers) or, for
 // bWantBanner false, until the connection is accepted.
 bool WaitForPort(int port, bool bWantBanner, int timeoutMs, std::string* banner = nullptr);
@@ -151,9 +169,12 @@ private:
 // and reports it, so no port can be taken between choosing and binding.
 class ScriptedFtp {
 public:
-    ~ScriptedFtp() { m_child.Stop(); }
+    ~ScriptedFtp();
     // Extra arguments follow the mode (as a listing file).
     bool Start(const std::string& mode, const std::vector<std::string>& extra = {});
+    // A server gone: it ends, and its port stays bound without listening, so a connection
+    // is refused and no server that a test beside this one starts can take the port.
+    bool StopAndHoldPort();
     int Port() const { return m_nPort; }
     const std::string& Error() const { return m_strError; }
     const std::string& Folder() const { return m_dir.Path(); }
@@ -164,6 +185,7 @@ private:
     ChildProcess m_child;
     std::string m_strError;
     int m_nPort = 0;
+    std::unique_ptr<ClosedPort> m_held;
 };
 
 // Where the fixtures' own files are (scripted_ftp.py), set by the build.
