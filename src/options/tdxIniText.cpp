@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace tdxini {
@@ -70,79 +71,92 @@ bool IsKeyEndSpace(wxUniChar c)
 
 } // namespace
 
+std::wstring_view TrimStart(std::wstring_view text)
+{
+    while (!text.empty() && IsKeyEndSpace(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::wstring_view TrimEnd(std::wstring_view text)
+{
+    while (!text.empty() && IsKeyEndSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 // In the text of a file, the escaped blanks that end an entry's key become
 // kKeyEndBlank (see above). Section lines, comments and values are left alone.
-wxString ProtectKeyEndBlanks(const wxString& strText)
+void ProtectKeyEndBlanks(wxString& strText)
 {
     if (strText.Find("\\ ") == wxNOT_FOUND &&
         strText.Find(wxUniChar(kKeyEndBlank)) == wxNOT_FOUND)
-        return strText;
-    wxString strOut;
-    strOut.reserve(strText.length());
-    size_t nStart = 0;
-    while (nStart <= strText.length()) {
+        return;
+    const std::wstring_view text = TextView(strText);
+    wxString strOut;     // from the first line that changes on
+    size_t nCopied = 0;  // the text before this is in strOut
+    std::vector<size_t> units;
+    for (size_t nStart = 0;;) {
         // Lines end where the library ends them: at a line feed or a carriage return.
-        size_t nEnd = strText.find_first_of("\r\n", nStart);
-        const bool bLast = nEnd == wxString::npos;
-        if (bLast)
-            nEnd = strText.length();
-        const wxString strLine = strText.substr(nStart, nEnd - nStart);
-        wxString strNew = strLine;
+        const size_t nEnd = std::min(text.find_first_of(L"\r\n", nStart), text.size());
+        const std::wstring_view line = text.substr(nStart, nEnd - nStart);
 
         size_t i = 0;
-        while (i < strLine.length() && IsLineSpace(strLine[i]))
+        while (i < line.size() && IsLineSpace(line[i]))
             ++i;
-        const bool bEntry =
-            i < strLine.length() && strLine[i] != '[' && strLine[i] != ';' && strLine[i] != '#';
+        const bool bEntry = i < line.size() && line[i] != '[' && line[i] != ';' && line[i] != '#';
         if (bEntry) {
             // Units of the key: an escaped pair or one character, up to the first bare "=".
-            std::vector<size_t> units;
+            units.clear();
             size_t nEq = wxString::npos;
-            for (size_t p = i; p < strLine.length();) {
-                if (strLine[p] == '=') {
+            for (size_t p = i; p < line.size();) {
+                if (line[p] == '=') {
                     nEq = p;
                     break;
                 }
                 units.push_back(p);
-                p += (strLine[p] == '\\' && p + 1 < strLine.length()) ? 2 : 1;
+                p += (line[p] == '\\' && p + 1 < line.size()) ? 2 : 1;
             }
             if (nEq != wxString::npos) {
                 // Blanks before "=" are no part of the key.
-                while (!units.empty() && IsKeyEndSpace(strLine[units.back()]))
+                while (!units.empty() && IsKeyEndSpace(line[units.back()]))
                     units.pop_back();
                 // The end blanks, bare ones before an escaped one included, and the
                 // character itself where the file holds it there (bare or escaped): in
                 // memory a key ends in a run of it alone.
                 auto isEndBlank = [&](size_t u) {
-                    const bool bEscape = strLine[u] == '\\' && u + 1 < nEq;
-                    const wxUniChar c = bEscape ? strLine[u + 1] : strLine[u];
+                    const bool bEscape = line[u] == '\\' && u + 1 < nEq;
+                    const wchar_t c = bEscape ? line[u + 1] : line[u];
                     return c == kKeyEndBlank || c == ' ';
                 };
                 size_t nKeep = units.size();
                 while (nKeep > 0 && isEndBlank(units[nKeep - 1]))
                     --nKeep;
                 if (nKeep < units.size()) {
-                    const size_t nFrom = units[nKeep];
-                    const size_t nTo = units.back() + (strLine[units.back()] == '\\' ? 2 : 1);
-                    strNew = strLine.substr(0, nFrom);
-                    strNew.Append(wxUniChar(kKeyEndBlank), units.size() - nKeep);
-                    strNew += strLine.substr(nTo);
+                    const size_t nFrom = nStart + units[nKeep];
+                    const size_t nTo = nStart + units.back() + (line[units.back()] == '\\' ? 2 : 1);
+                    if (nCopied == 0)
+                        strOut.reserve(text.size());
+                    strOut.append(text.data() + nCopied, nFrom - nCopied);
+                    strOut.append(units.size() - nKeep, kKeyEndBlank);
+                    nCopied = nTo;
                 }
             }
         }
-        strOut += strNew;
-        if (bLast)
+        if (nEnd == text.size())
             break;
-        strOut += strText[nEnd];
         nStart = nEnd + 1;
     }
-    return strOut;
+    if (nCopied == 0)
+        return; // no key changed
+    strOut.append(text.data() + nCopied, text.size() - nCopied);
+    strText.swap(strOut);
 }
 
 // The reverse on the bytes written: the kKeyEndBlank characters (UTF-8 EE 80 80) that end
 // a key become escaped blanks again. Only those at its end: one inside a key came from the
 // file as it stands, and stays.
-std::string RestoreKeyEndBlanks(const std::string& bytes)
+std::string RestoreKeyEndBlanks(std::string bytes)
 {
     static const std::string kMarker = "\xEE\x80\x80";
     if (bytes.find(kMarker) == std::string::npos)
@@ -206,30 +220,30 @@ namespace {
 
 // The section header of a line ("[Name]" up to its first bare "]"), or "" for
 // any other line.
-wxString SectionHeader(const wxString& strLine)
+std::wstring_view SectionHeader(std::wstring_view line)
 {
     size_t i = 0;
-    while (i < strLine.length() && IsLineSpace(strLine[i]))
+    while (i < line.size() && IsLineSpace(line[i]))
         ++i;
-    if (i >= strLine.length() || strLine[i] != '[')
-        return wxString();
-    for (size_t p = i + 1; p < strLine.length(); ++p) {
-        if (strLine[p] == '\\')
+    if (i >= line.size() || line[i] != '[')
+        return {};
+    for (size_t p = i + 1; p < line.size(); ++p) {
+        if (line[p] == '\\')
             ++p;
-        else if (strLine[p] == ']')
-            return strLine.substr(i, p + 1 - i);
+        else if (line[p] == ']')
+            return line.substr(i, p + 1 - i);
     }
-    return wxString();
+    return {};
 }
 
 // A name of the file without its escapes, as the library reads it.
-wxString Unescaped(const wxString& strName)
+wxString Unescaped(std::wstring_view name)
 {
     wxString strOut;
-    for (size_t i = 0; i < strName.length(); ++i) {
-        if (strName[i] == '\\' && ++i >= strName.length())
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && ++i >= name.size())
             break;
-        strOut += strName[i];
+        strOut += name[i];
     }
     return strOut;
 }
@@ -237,10 +251,10 @@ wxString Unescaped(const wxString& strName)
 // The group a section header names, as the library finds it: "/"-separated parts with
 // "." and ".." applied by the library's own splitter, letter case ignored. Headers
 // that differ in their text can name one group ("[a]", "[A]", "[/a/]").
-wxString GroupOfHeader(const wxString& strHeader)
+wxString GroupOfHeader(std::wstring_view header)
 {
     wxArrayString parts;
-    wxSplitPath(parts, Unescaped(strHeader.substr(1, strHeader.length() - 2)));
+    wxSplitPath(parts, Unescaped(header.substr(1, header.size() - 2)));
     wxString strGroup;
     for (const wxString& strPart : parts)
         strGroup += "/" + strPart.Lower();
@@ -248,69 +262,103 @@ wxString GroupOfHeader(const wxString& strHeader)
 }
 
 // An entry line whose name the library reads as empty: "=x", or only blanks and escapes.
-bool IsNamelessEntry(const wxString& strLine)
+bool IsNamelessEntry(std::wstring_view line)
 {
     size_t i = 0;
-    while (i < strLine.length() && IsLineSpace(strLine[i]))
+    while (i < line.size() && IsLineSpace(line[i]))
         ++i;
-    if (i >= strLine.length() || strLine[i] == '[' || strLine[i] == ';' || strLine[i] == '#')
+    if (i >= line.size() || line[i] == '[' || line[i] == ';' || line[i] == '#')
         return false;
-    for (size_t p = i; p < strLine.length(); ++p) {
-        if (strLine[p] == '\\') {
+    for (size_t p = i; p < line.size(); ++p) {
+        if (line[p] == '\\') {
             ++p;
-        } else if (strLine[p] == '=') {
-            wxString strKey = strLine.substr(i, p - i);
-            return Unescaped(strKey.Trim(true)).empty();
+        } else if (line[p] == '=') {
+            // Unescaped, nothing is left of it, or of a lone backslash that escapes nothing.
+            const std::wstring_view key = TrimEnd(line.substr(i, p - i));
+            return key.empty() || key == L"\\";
         }
     }
     return false;
 }
+
+// Calls onPart with each line of the text as the library ends lines: at a line feed, a
+// CR LF or a lone carriage return. An empty line before a line feed gives none.
+template <typename F>
+void ForEachLibraryLine(std::wstring_view text, F&& onPart)
+{
+    ForEachLine(text, [&](std::wstring_view line) {
+        if (line.empty())
+            return;
+        for (size_t p = 0;;) {
+            const size_t q = std::min(line.find(L'\r', p), line.size());
+            onPart(line.substr(p, q - p));
+            if (q == line.size())
+                break;
+            p = q + 1;
+        }
+    });
+}
+
+constexpr size_t kNoSection = static_cast<size_t>(-1);
+
+// The sections of a text in the order they first appear; the lines above the first
+// header are section 0.
+class CSectionPlan {
+public:
+    // The section a line goes to, or kNoSection for one that goes: a header that names
+    // a group again (its lines join the first one) or an entry without a name.
+    size_t Place(std::wstring_view line)
+    {
+        const std::wstring_view header = SectionHeader(line);
+        if (!header.empty()) {
+            const auto [it, bNew] = m_groups.try_emplace(GroupOfHeader(header), m_groups.size() + 1);
+            m_nCurrent = it->second;
+            m_bRepair |= !bNew;
+            return bNew ? m_nCurrent : kNoSection;
+        }
+        if (IsNamelessEntry(line)) {
+            m_bRepair = true;
+            return kNoSection;
+        }
+        return m_nCurrent;
+    }
+    bool NeedsRepair() const { return m_bRepair; }
+
+private:
+    std::map<wxString, size_t> m_groups; // section of each group
+    size_t m_nCurrent = 0;
+    bool m_bRepair = false;
+};
 
 } // namespace
 
 // Hand-edited files can hold what the library stops at with an assertion: an entry
 // without a name, or a section named twice. The nameless entry cannot be read and
 // goes; a repeated section's lines join its first appearance. A text without
-// either is passed on as it is.
-wxString RepairForLibrary(const wxString& strText)
+// either is left as it is: only looked at first, it is rebuilt only when needed.
+void RepairForLibrary(wxString& strText)
 {
-    struct Section {
-        wxString strGroup;
-        wxString strBody;
-    };
-    std::vector<Section> sections(1); // the lines before the first header
-    size_t nCurrent = 0;
-    bool bRepaired = false;
-    // Lines end at a line feed, a CR LF or a lone carriage return, as the library reads them.
-    for (wxString strLine : wxSplit(strText, '\n', '\0')) {
-        if (!strLine.empty() && strLine.Last() == '\r')
-            strLine.RemoveLast();
-        for (const wxString& strPart : wxSplit(strLine, '\r', '\0')) {
-            const wxString strHeader = SectionHeader(strPart);
-            if (!strHeader.empty()) {
-                const wxString strGroup = GroupOfHeader(strHeader);
-                auto it = std::find_if(sections.begin() + 1, sections.end(),
-                                       [&](const Section& s) { return s.strGroup == strGroup; });
-                if (it == sections.end()) {
-                    sections.push_back({strGroup, strPart + "\n"});
-                    it = sections.end() - 1;
-                } else {
-                    bRepaired = true;
-                }
-                nCurrent = static_cast<size_t>(it - sections.begin());
-            } else if (IsNamelessEntry(strPart)) {
-                bRepaired = true;
-            } else {
-                sections[nCurrent].strBody += strPart + "\n";
-            }
-        }
-    }
-    if (!bRepaired)
-        return strText;
+    const std::wstring_view text = TextView(strText);
+    CSectionPlan look;
+    ForEachLibraryLine(text, [&](std::wstring_view line) { look.Place(line); });
+    if (!look.NeedsRepair())
+        return;
+    CSectionPlan plan;
+    std::vector<wxString> bodies;
+    ForEachLibraryLine(text, [&](std::wstring_view line) {
+        const size_t n = plan.Place(line);
+        if (n == kNoSection)
+            return;
+        if (n >= bodies.size())
+            bodies.resize(n + 1);
+        bodies[n].append(line.data(), line.size());
+        bodies[n] += '\n';
+    });
     wxString strOut;
-    for (const Section& s : sections)
-        strOut += s.strBody;
-    return strOut;
+    strOut.reserve(text.size());
+    for (const wxString& strBody : bodies)
+        strOut += strBody;
+    strText.swap(strOut);
 }
 
 namespace {
@@ -356,15 +404,22 @@ wxFileConfig* ConfigFromMemoryFile(const wxString& strText)
 // A configuration object over the text, bound to no file: only the rewrite
 // puts it on disk. Reading never reports: a line the library cannot use is
 // passed over quietly.
-wxFileConfig* ConfigFromText(const wxString& strText)
+wxFileConfig* ConfigFromText(wxString&& strText)
 {
     wxLogNull quiet;
     // The key end blanks first: the repair must see the names the library will read.
-    const wxString strRepaired = RepairForLibrary(ProtectKeyEndBlanks(strText));
-    if (wxFileConfig* pConfig = ConfigFromMemoryFile(strRepaired))
+    ProtectKeyEndBlanks(strText);
+    RepairForLibrary(strText);
+    if (wxFileConfig* pConfig = ConfigFromMemoryFile(strText))
         return pConfig;
-    wxStringInputStream stream(strRepaired); // no memory files (no /proc): the slow way
+    wxStringInputStream stream(strText); // no memory files (no /proc): the slow way
     return new wxFileConfig(stream, wxConvUTF8);
+}
+
+wxFileConfig* ConfigFromText(const wxString& strText)
+{
+    wxString strOwn(strText); // the repairs change the text they are given
+    return ConfigFromText(std::move(strOwn));
 }
 
 bool ConfigToBytes(wxFileConfig& config, std::string& bytes)
@@ -376,7 +431,7 @@ bool ConfigToBytes(wxFileConfig& config, std::string& bytes)
     std::string raw(nSize, '\0');
     if (nSize > 0)
         stream.CopyTo(raw.data(), nSize);
-    bytes = RestoreKeyEndBlanks(raw);
+    bytes = RestoreKeyEndBlanks(std::move(raw));
     return true;
 }
 
@@ -405,25 +460,37 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
 
 wxString DecodeFileText(const std::string& bytes)
 {
+    wxString strText; // the one result, so it is handed back without a copy
     if (bytes.empty())
-        return wxString();
+        return strText;
     wxConvAuto conv; // follows a byte-order mark, UTF-8 otherwise
-    const wxString strText(bytes.data(), conv, bytes.size());
+    wxString(bytes.data(), conv, bytes.size()).swap(strText);
     // The decoder lets through byte runs that name no character (past U+10FFFF, or a
     // surrogate), which the library's UTF-8 writer then asserts on: they become U+FFFD.
     const auto isNoCharacter = [](wchar_t c) {
         const auto u = static_cast<uint32_t>(c);
         return u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF);
     };
-    const bool bNul = strText.find(wxUniChar(0)) != wxString::npos;
-    const bool bNoChar = std::any_of(strText.wc_str(), strText.wc_str() + strText.length(), isNoCharacter);
-    if (!bNul && !bNoChar)
-        return strText;
     // The library stops reading at a NUL character and would drop every line after it.
-    std::wstring strKept = strText.ToStdWstring();
-    std::erase(strKept, L'\0');
-    std::replace_if(strKept.begin(), strKept.end(), isNoCharacter, L'\xFFFD');
-    return wxString(strKept);
+    const auto isMended = [&](wchar_t c) { return c == L'\0' || isNoCharacter(c); };
+    const std::wstring_view text = TextView(strText);
+    const size_t nFirst = static_cast<size_t>(std::find_if(text.begin(), text.end(), isMended) - text.begin());
+    if (nFirst == text.size())
+        return strText;
+    wxString strKept;
+    strKept.reserve(text.size());
+    size_t nKept = 0; // the text before this is in strKept
+    for (size_t i = nFirst; i < text.size(); ++i) {
+        if (!isMended(text[i]))
+            continue;
+        strKept.append(text.data() + nKept, i - nKept);
+        if (text[i] != L'\0')
+            strKept += L'\xFFFD';
+        nKept = i + 1;
+    }
+    strKept.append(text.data() + nKept, text.size() - nKept);
+    strText.swap(strKept);
+    return strText;
 }
 
 } // namespace tdxini
