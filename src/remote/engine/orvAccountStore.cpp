@@ -5,7 +5,6 @@
 #include "options/tdxValueForms.h"
 #include "remote/engine/orvSecretService.h"
 
-#include <wx/arrstr.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -14,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <set>
+#include <string_view>
 
 namespace orv {
 
@@ -41,15 +41,14 @@ std::unique_ptr<wxFileConfig> EmptyDocument()
 // name its group; entries above the first group belong to no account, are not read and
 // are kept as they stand for the next save; a line that is no entry is skipped.
 struct stStoreScan {
-    wxString strText;  // the text with broken group lines mended
     wxString strLoose; // the entry lines above the first group, each with its line end
     std::vector<wxString> notes;
 };
 
-// Whether the text holds the character unescaped from position from on.
-bool HoldsBare(const wxString& text, size_t from, wxUniChar c)
+// Whether the text holds the character unescaped.
+bool HoldsBare(std::wstring_view text, wchar_t c)
 {
-    for (size_t p = from; p < text.length(); ++p) {
+    for (size_t p = 0; p < text.size(); ++p) {
         if (text[p] == '\\')
             ++p;
         else if (text[p] == c)
@@ -58,54 +57,60 @@ bool HoldsBare(const wxString& text, size_t from, wxUniChar c)
     return false;
 }
 
-stStoreScan ScanStoreText(const wxString& text)
+// The notes on a store's text; its broken group lines are mended where it stands. A
+// mended text has each line end a line feed.
+stStoreScan ScanStoreText(wxString& text)
 {
     stStoreScan scan;
-    bool bInGroup = false;
+    const std::wstring_view all = tdxini::TextView(text);
+    wxString strMended; // from the first mended line on
     bool bMended = false;
+    bool bInGroup = false;
     size_t number = 0;
-    const wxArrayString lines = wxSplit(text, '\n', '\0');
-    for (size_t i = 0; i < lines.size(); ++i) {
-        wxString line = lines[i];
-        if (i + 1 == lines.size() && line.empty())
-            break; // after the last line end
+    const auto keep = [&](std::wstring_view line) {
+        strMended.append(line.data(), line.size());
+        strMended += '\n';
+    };
+    tdxini::ForEachLine(all, [&](std::wstring_view line) {
         ++number;
-        if (!line.empty() && line.Last() == '\r')
-            line.RemoveLast();
-        wxString body = line;
-        body.Trim(false);
-        if (body.empty() || body[0] == ';' || body[0] == '#') {
-            scan.strText += line + "\n";
-            continue;
-        }
-        if (body[0] == '[') {
-            if (!HoldsBare(body, 1, ']')) {
-                body.Trim(true);
+        std::wstring_view body = tdxini::TrimStart(line);
+        wxString strMendedLine;
+        if (!body.empty() && body[0] == '[') {
+            if (!HoldsBare(body.substr(1), ']')) {
+                body = tdxini::TrimEnd(body);
+                const wxString strGroup(body.data() + 1, body.size() - 1);
                 scan.notes.push_back(wxString::Format(
                     wxGetTranslation("line %zu, \"%s\", has no closing \"]\": its settings are read as the account %s"),
-                    number, line, body.Mid(1)));
-                line = body + "]";
-                bMended = true;
+                    number, wxString(line.data(), line.size()), strGroup));
+                strMendedLine = "[" + strGroup + "]";
             }
             bInGroup = true;
-            scan.strText += line + "\n";
-            continue;
+        } else if (!body.empty() && body[0] != ';' && body[0] != '#') {
+            if (!HoldsBare(body, '=')) {
+                scan.notes.push_back(
+                    wxString::Format(wxGetTranslation("line %zu, \"%s\", is no setting and is skipped"),
+                                     number, wxString(line.data(), line.size())));
+            } else if (!bInGroup) {
+                scan.notes.push_back(wxString::Format(
+                    wxGetTranslation("line %zu, \"%s\", belongs to no account: it is not read and stays in the file"),
+                    number, wxString(line.data(), line.size())));
+                scan.strLoose.append(line.data(), line.size());
+                scan.strLoose += '\n';
+            }
         }
-        const bool bEntry = HoldsBare(body, 0, '=');
-        if (!bEntry) {
-            scan.notes.push_back(
-                wxString::Format(wxGetTranslation("line %zu, \"%s\", is no setting and is skipped"),
-                                 number, line));
-        } else if (!bInGroup) {
-            scan.notes.push_back(wxString::Format(
-                wxGetTranslation("line %zu, \"%s\", belongs to no account: it is not read and stays in the file"),
-                number, line));
-            scan.strLoose += line + "\n";
+        if (!strMendedLine.empty() && !bMended) {
+            // The lines above, as they are: the text is built only once a line needs it.
+            bMended = true;
+            strMended.reserve(all.size() + 1);
+            tdxini::ForEachLine(all.substr(0, static_cast<size_t>(line.data() - all.data())), keep);
         }
-        scan.strText += line + "\n";
-    }
-    if (!bMended)
-        scan.strText = text;
+        if (!strMendedLine.empty())
+            keep(tdxini::TextView(strMendedLine));
+        else if (bMended)
+            keep(line);
+    });
+    if (bMended)
+        text.swap(strMended);
     return scan;
 }
 
@@ -152,12 +157,13 @@ AccountMap AccountStoreConfig::ReadAccounts(const std::string& bytes, bool& bLeg
                                             LegacySecrets* pLegacy, stStoreNotes* pNotes)
 {
     bLegacySecrets = false;
-    stStoreScan scan = ScanStoreText(tdxini::DecodeFileText(bytes));
+    wxString text = tdxini::DecodeFileText(bytes);
+    stStoreScan scan = ScanStoreText(text);
     if (pNotes) {
         pNotes->m_notes = std::move(scan.notes);
         pNotes->m_strLoose = std::move(scan.strLoose);
     }
-    std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(scan.strText));
+    std::unique_ptr<wxFileConfig> config(tdxini::ConfigFromText(std::move(text)));
     config->SetExpandEnvVars(false);
     AccountMap accounts;
     std::vector<wxString> groups;
