@@ -12,6 +12,7 @@
 #include <wx/statusbr.h>
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -186,11 +187,18 @@ TEST_F(BrowserTest, ClosingDuringABigDownloadAsks)
     m_manager->ShowBrowserDialog(m_frame);
     Place(Browser());
     Browser()->SetLocalPath(W(m_local));
-    // A new showing empties the lists; a refresh lists the folder again. Its rows may show
-    // before the listing has ended, whose end fills the list anew and drops a row picked
-    // before: the row is picked once the status says the listing is complete.
+    // A refresh lists the folder again. A listing's end fills the list anew and drops a row
+    // picked before: the row is picked once the refresh's own listing has ended and the
+    // pane is idle.
+    // The dialog outlives the test: the count is its handler's own.
+    const auto listed = std::make_shared<int>(0);
+    Browser()->Bind(G_NETEVT, [listed](orv::NetEvent& event) {
+        ++*listed;
+        event.Skip();
+    }, orv::IdListed);
     ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_REFRESH), [&] {
-        return Rows(Remote()) == "big.bin" && Status() == "Directory listing completed successfully.";
+        return *listed > 0 && idle() && Rows(Remote()) == "big.bin" &&
+               Status() == "Directory listing completed successfully.";
     })) << Status();
     answer = true;
     startDownload();

@@ -254,19 +254,7 @@ bool RunTool(const std::vector<std::string>& argv, std::string* output, int time
 
 int FreePort()
 {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    if (fd >= 0)
-        close(fd);
-    return port;
+    return ClosedPort().Port();
 }
 
 ClosedPort::ClosedPort(int port)
@@ -278,8 +266,9 @@ ClosedPort::ClosedPort(int port)
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t len = sizeof addr;
-    // A server's own connections may still be closing on the port.
-    if (m_fd >= 0 && setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+    // A server's own connections may still be closing on a port asked for. Any other port
+    // is taken without sharing, so no server can bind it beside this one.
+    if (m_fd >= 0 && (port == 0 || setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0) &&
         bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
         m_nPort = ntohs(addr.sin_port);
