@@ -40,6 +40,8 @@ protected:
             return nullptr;
         m_page = new tdMDIChildFrame(m_frame, -1, "Text Compare", 3);
         RunPendingEvents();
+        if (!WaitPageLaidOut(m_page))
+            return nullptr;
         m_left = m_dir.write("left.txt", Lines(1, 10) + Lines(1, 3, "left") + Lines(20, 10));
         m_right = m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right") + Lines(20, 10));
         return m_page;

@@ -37,7 +37,7 @@ protected:
             return nullptr;
         m_page = new tdMDIChildFrame(m_frame, -1, "Text Compare", 3);
         RunPendingEvents();
-        return m_page;
+        return WaitPageLaidOut(m_page) ? m_page : nullptr;
     }
     // Types two paths and compares them as the main window's refresh does.
     bool Compare(const std::string& left, const std::string& right)

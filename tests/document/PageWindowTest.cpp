@@ -45,7 +45,7 @@ protected:
         auto* page = new tdMDIChildFrame(m_frame, 77, "Text Compare", 3);
         m_frame->GetNotebook()->SetSelection(m_frame->GetNotebook()->GetPageIndex(page));
         RunPendingEvents();
-        return page;
+        return WaitPageLaidOut(page) ? page : nullptr;
     }
     // Saves what the frame shows, when TDX_PAGE_SHOT names a folder.
     void Shot(const char* name)

@@ -53,7 +53,7 @@ protected:
             return nullptr;
         m_page = new tdMDIChildFrame(m_frame, 77, "Text Compare", 3);
         RunPendingEvents();
-        return m_page;
+        return WaitPageLaidOut(m_page) ? m_page : nullptr;
     }
     // Both boxes, then Go, until the compare has ended.
     bool Compare(const std::string& left, const std::string& right)

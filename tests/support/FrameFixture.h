@@ -40,10 +40,22 @@ protected:
             return false;
         m_frame = new TestFrame;
         m_frame->Show();
-        // Shown by the window manager at its size, and laid out.
-        WaitFor([&] { return m_frame->IsShownOnScreen(); }, 5000);
+        // Shown by the window manager at its size, and laid out: a busy manager maps late.
+        if (!WaitFor([&] { return m_frame->IsShownOnScreen(); }))
+            return false;
         WaitIdle(100);
         return true;
+    }
+    // Waits until a page of the frame is on screen and laid out at a size of its own, as it
+    // is when a user first meets it: a page made before that lays its panes out later, and
+    // what its panes place by their width (their scroll bars) follows then.
+    bool WaitPageLaidOut(wxWindow* page)
+    {
+        const bool shown = WaitFor([&] {
+            return page->IsShownOnScreen() && page->GetClientSize().x > 100 && page->GetClientSize().y > 100;
+        });
+        WaitIdle(100);
+        return shown;
     }
 
     TempDir m_dir;

@@ -24,8 +24,12 @@ namespace tdxtest {
 void ServePendingEvents();
 // Serves events (native, posted, idle) until none came for quietMs, at most timeoutMs.
 void WaitIdle(int quietMs = 50, int timeoutMs = 5000);
+// The longest a test waits for a state by default: far beyond what a machine loaded well
+// past its processors takes (a compare, a window mapped, a server's answer), so only a state
+// that never comes ends a wait. A wait that holds returns as soon as the state is there.
+constexpr int kStateWaitMs = 60000;
 // Serves events until done() holds; false if it still does not after timeoutMs.
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = kStateWaitMs);
 
 // Runs a program (argv form) while serving events; its exit status and standard output.
 struct ToolRun {
@@ -74,7 +78,7 @@ void DoubleClick(wxWindow* window, wxPoint at = wxDefaultPosition);
 // A click, then a wait until done() holds, checked while the click's events are served (a
 // state that the click starts and that soon passes is seen).
 bool ClickAndWaitFor(wxWindow* window, const std::function<bool()>& done, wxPoint at = wxDefaultPosition,
-                     int timeoutMs = 30000);
+                     int timeoutMs = kStateWaitMs);
 // A click that opens a popup menu or a modal window, then keys typed into it after delayMs:
 // the input tool types them while the toolkit's own loop for that window runs.
 void ClickThenKeys(wxWindow* window, wxPoint at, const std::string& chords, int delayMs = 500);

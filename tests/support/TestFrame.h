@@ -7,6 +7,7 @@
 #include "app/tdxAppState.h"
 #include "app/tdxHistories.h"
 #include "app/tdxMainWindowLink.h"
+#include "support/RealInput.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>
@@ -23,7 +24,7 @@ namespace tdxtest {
 
 // Serves pending, posted and idle events until `done` answers true or the time is up;
 // answers the last answer of `done`.
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs = kStateWaitMs);
 // Serves the events that are waiting now (a few rounds), without waiting for more.
 void RunPendingEvents();
 

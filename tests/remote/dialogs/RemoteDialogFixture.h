@@ -219,7 +219,7 @@ public:
         tdxtest::WaitIdle();
     }
     static inline const wxPoint kCorner{1200, 900};
-    static bool Wait(const std::function<bool()>& done, int timeoutMs = 30000)
+    static bool Wait(const std::function<bool()>& done, int timeoutMs = tdxtest::kStateWaitMs)
     {
         return tdxtest::RunEventsUntil(done, timeoutMs);
     }
