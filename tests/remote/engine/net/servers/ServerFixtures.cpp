@@ -550,11 +550,6 @@ bool ScriptedFtp::Start(const std::string& mode, const std::vector<std::string>&
     return m_nPort > 0;
 }
 
-ScriptedFtp::~ScriptedFtp()
-{
-    m_child.Stop();
-}
-
 bool ScriptedFtp::StopAndHoldPort()
 {
     m_child.Stop();

@@ -169,7 +169,7 @@ private:
 // and reports it, so no port can be taken between choosing and binding.
 class ScriptedFtp {
 public:
-    ~ScriptedFtp();
+    ~ScriptedFtp() { m_child.Stop(); }
     // Extra arguments follow the mode (as a listing file).
     bool Start(const std::string& mode, const std::vector<std::string>& extra = {});
     // A server gone: it ends, and its port stays bound without listening, so a connection
