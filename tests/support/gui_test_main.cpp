@@ -184,6 +184,11 @@ int main(int argc, char** argv)
     // keeps its settings in memory.
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    // The toolkit's settings of the tests, ahead of the system's; the real programs that the
+    // tests start inherit them.
+    const char* configDirs = std::getenv("XDG_CONFIG_DIRS");
+    setenv("XDG_CONFIG_DIRS",
+           (std::string(TDX_TOOLKIT_SETTINGS) + ":" + (configDirs && *configDirs ? configDirs : "/etc/xdg")).c_str(), 1);
     StderrWatch watch;
     watch.Start();
     const char* display = std::getenv("DISPLAY");
