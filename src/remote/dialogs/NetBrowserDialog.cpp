@@ -595,7 +595,7 @@ void NetBrowserDialog::OnUpload(wxCommandEvent& event)
 
 void NetBrowserDialog::OnDownloadEntriesDone(NetEvent& event)
 {
-    SetCloseLabel();
+    BackToIdle(event.GetNetData());
     if (const orv::NetEventData* record = event.GetNetData()) {
         AfterResult(*record);
         FillLocalListing();

@@ -577,8 +577,7 @@ void NetRemotePane::OnListResult(NetEvent& event)
     NetEventData* record = event.GetNetData();
     // A listing that ends with more of the pane's work queued leaves the pane busy: its rows
     // are replaced again by what follows.
-    if (NothingLeftToAbort(record ? record->m_strThreadId : wxString()))
-        SetCloseLabel();
+    BackToIdle(record);
     if (record && record->m_bSuccess) {
         CancelLabelEdit();
         m_remotePathCombo->ChangeValue(record->m_strCurrentFolder);
@@ -668,6 +667,12 @@ void NetRemotePane::SetAbortLabel() { m_closeButton->SetLabel(_("Abort")); }
 
 void NetRemotePane::SetCloseLabel() { m_closeButton->SetLabel(_("Close")); }
 
+void NetRemotePane::BackToIdle(const NetEventData* ended)
+{
+    if (NothingLeftToAbort(ended))
+        SetCloseLabel();
+}
+
 bool NetRemotePane::AskAbort()
 {
     m_bAbortMoot = false;
@@ -694,7 +699,7 @@ bool NetRemotePane::TryBefore(wxEvent& event)
     if (m_pAbortQuestion && event.GetEventType() == G_NETEVT) {
         const auto* result = dynamic_cast<NetEvent*>(&event);
         const NetEventData* record = result ? result->GetNetData() : nullptr;
-        if (record && IsEndOfCommand(event.GetId()) && NothingLeftToAbort(record->m_strThreadId)) {
+        if (record && IsEndOfCommand(event.GetId()) && NothingLeftToAbort(record)) {
             // Once: more results may come before the question's loop has ended.
             m_bAbortMoot = true;
             std::exchange(m_pAbortQuestion, nullptr)->EndModal(wxID_CANCEL);
@@ -710,12 +715,13 @@ bool NetRemotePane::IsEndOfCommand(int id)
            id != orv::IdTransferEnded;
 }
 
-bool NetRemotePane::NothingLeftToAbort(const wxString& endedWorkerId)
+bool NetRemotePane::NothingLeftToAbort(const NetEventData* ended)
 {
+    // The worker that reports the end may not have left its command yet.
+    const wxString endedCommand = ended ? ended->m_strCommandId : wxString();
     for (const wxString& id : {m_workerId, m_transferWorkerId}) {
         NetThreadFileBased* worker = id.empty() ? nullptr : HeldWorker(id);
-        // The worker that reports the end may not have left its command yet.
-        if (worker && (worker->GetQueueSize() > 0 || (worker->IsBusy() && id != endedWorkerId)))
+        if (worker && worker->HasWorkBeside(endedCommand))
             return false;
     }
     return true;
@@ -930,7 +936,7 @@ void NetRemotePane::OnDelete(wxCommandEvent&)
 
 void NetRemotePane::OnConnectResult(NetEvent& event)
 {
-    SetCloseLabel();
+    // The connection comes first in a command, never last: the command's own result ends it.
     if (const NetEventData* record = event.GetNetData()) {
         m_connected = record->m_bSuccess;
         if (!record->m_bSuccess && !KeepsListingWhenDropped()) {
@@ -943,7 +949,7 @@ void NetRemotePane::OnConnectResult(NetEvent& event)
 
 void NetRemotePane::OnDisconnectResult(NetEvent& event)
 {
-    SetCloseLabel();
+    BackToIdle(event.GetNetData());
     if (event.GetNetData()) {
         if (!KeepsListingWhenDropped()) {
             m_remoteEntries.clear();
@@ -957,18 +963,17 @@ void NetRemotePane::OnDisconnectResult(NetEvent& event)
 void NetRemotePane::OnIgnoredResult(NetEvent& event)
 {
     // Nothing to show of it, but it may end the last of the pane's work.
-    const NetEventData* record = event.GetNetData();
-    if (record && NothingLeftToAbort(record->m_strThreadId))
-        SetCloseLabel();
+    if (const NetEventData* record = event.GetNetData())
+        BackToIdle(record);
 }
 
-void NetRemotePane::OnIdleResult(NetEvent&) { SetCloseLabel(); }
+void NetRemotePane::OnIdleResult(NetEvent& event) { BackToIdle(event.GetNetData()); }
 
 void NetRemotePane::OnOperationResult(NetEvent& event)
 {
-    if (event.GetId() != orv::IdTreeDeleted || ResetsOnTreeDelete())
-        SetCloseLabel();
     const NetEventData* record = event.GetNetData();
+    if (event.GetId() != orv::IdTreeDeleted || ResetsOnTreeDelete())
+        BackToIdle(record);
     if (!record)
         return;
     AfterResult(*record);
@@ -990,8 +995,8 @@ void NetRemotePane::OnDownloadDone(const NetEventData& record, bool notice)
 
 void NetRemotePane::OnDownloadResult(NetEvent& event)
 {
-    SetCloseLabel();
     const NetEventData* record = event.GetNetData();
+    BackToIdle(record);
     if (!record)
         return;
     AfterResult(*record);
@@ -1009,8 +1014,8 @@ void NetRemotePane::OnUploadDone(const NetEventData& record)
 
 void NetRemotePane::OnUploadResult(NetEvent& event)
 {
-    SetCloseLabel();
     const NetEventData* record = event.GetNetData();
+    BackToIdle(record);
     if (!record)
         return;
     AfterResult(*record);

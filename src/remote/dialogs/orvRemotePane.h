@@ -97,6 +97,8 @@ public:
 
     void SetAbortLabel();
     void SetCloseLabel();
+    // "Close" once a command's result leaves none of the pane's work queued or running.
+    void BackToIdle(const orv::NetEventData* ended);
     // The abort question while a command runs; taken down as moot (true, nothing asked of
     // the worker) when that command ends before the user answers.
     bool AskAbort();
@@ -218,7 +220,7 @@ protected:
 private:
     static bool IsEndOfCommand(int id);
     // No held worker has a command queued or running but the one that just reported its end.
-    bool NothingLeftToAbort(const wxString& endedWorkerId);
+    bool NothingLeftToAbort(const orv::NetEventData* ended);
     orv::NetThreadFileBased* HeldWorker(const wxString& workerId);
     void ReleaseAll();
 };

@@ -297,6 +297,30 @@ TEST_F(FileDialogTest, TheAbortQuestionGoesWhenTheUploadEnds)
     EXPECT_TRUE(Dialog()->IsShown()) << "an abort answered by the upload's end closes nothing";
 }
 
+// A Connect is one command: the connection, then the folder's listing. The pane reads busy
+// until the listing has come, though the connection is made long before.
+TEST_F(FileDialogTest, AConnectReadsAbortUntilItsListingHasCome)
+{
+    orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+    config.m_nReplyTimeout = config.m_nStallTimeout = 120;
+    orv::SetNetEngineConfig(config);
+    const std::string listing = m_dir.Write("listing", "-rw-r--r-- 1 u g 1 Jan 02 2024 late.txt\r\n");
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("holdlist", {listing})) << server.Error();
+    HandOverAccount(*m_manager, ScriptedAccount(server, "ACCT-LATE", "Late"));
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Place(Dialog());
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_CONNECT),
+                           [&] { return Button(NetFileDialog::ID_CONNECT)->GetLabel() == "Disconnect"; }))
+        << Status();
+    EXPECT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort") << "connected, with the listing still to come";
+    EXPECT_EQ(List()->GetItemCount(), 0);
+
+    std::ofstream(server.Folder() + "/release") << "go\n";
+    ASSERT_TRUE(Wait([&] { return Listed("late.txt") && Idle(); })) << Status();
+    EXPECT_EQ(Status(), "Directory listing completed successfully.");
+}
+
 // The columns fill the list at every size the user gives the dialog, each time the size
 // it has now.
 TEST_F(FileDialogTest, ColumnsFollowEachResize)
@@ -357,6 +381,7 @@ TEST_F(FileDialogTest, AFailedConnectionSaysWhyInFull)
         EXPECT_FALSE(Dialog()->IsConnected());
         EXPECT_EQ(Button(NetFileDialog::ID_CONNECT)->GetLabel(), "Connect");
         EXPECT_EQ(List()->GetItemCount(), 0);
+        EXPECT_TRUE(Wait([&] { return Idle(); })) << "a failed connection ends the command";
         wxRect field;
         ASSERT_TRUE(bar->GetFieldRect(0, field));
         EXPECT_LE(bar->GetTextExtent(Status()).x, field.width) << "the whole text has room";

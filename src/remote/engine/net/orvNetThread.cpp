@@ -101,6 +101,12 @@ bool NetThread::IsBusy()
     return m_bBusy;
 }
 
+bool NetThread::HasWorkBeside(const wxString& commandId)
+{
+    wxMutexLocker lock(m_queueMutex);
+    return !m_queue.empty() || (m_bBusy && m_strRunningId != commandId);
+}
+
 bool NetThread::IsTransferring()
 {
     wxMutexLocker lock(m_queueMutex);

@@ -69,6 +69,9 @@ public:
     NET_THREAD_COMMAND_PARAMS* PopCommand();
     int GetQueueSize();
     bool IsBusy();
+    // Whether anything is queued, or a command other than that one runs: the end of one
+    // command can reach its window after the worker has taken the next.
+    bool HasWorkBeside(const wxString& commandId);
     bool IsTransferring();
     bool IsCancelled();
     wxEvtHandler* GetOwner() const { return m_pOwner; }

@@ -17,6 +17,7 @@ Modes:
   holdstor  listing's LIST and RETR; STOR keeps the bytes in FOLDER/stored/NAME, holding
             after the first block until FOLDER/release exists; RNFR/RNTO rename there,
             DELE removes
+  holdlist  listing's, but LIST, MLSD and NLST send nothing until FOLDER/release exists
 Each connection is served by its own thread; the process ends when its parent kills it.
 """
 import os
@@ -36,6 +37,14 @@ def stored(name):
     folder = os.path.join(FOLDER, 'stored')
     os.makedirs(folder, exist_ok=True)
     return os.path.join(folder, os.path.basename(name))
+
+
+def wait_for_release():
+    release = os.path.join(FOLDER, 'release')
+    for _ in range(2400):
+        if os.path.exists(release):
+            return
+        time.sleep(0.05)
 
 
 def content():
@@ -127,6 +136,8 @@ class Session:
                 self.send('150 here it comes')
                 c = self.data_conn()
                 if c:
+                    if MODE == 'holdlist':
+                        wait_for_release()
                     c.sendall(LISTING)
                     c.close()
                 self.send('226 done')
@@ -157,11 +168,7 @@ class Session:
                     if c:
                         out.write(c.recv(65536))
                         out.flush()
-                        release = os.path.join(FOLDER, 'release')
-                        for _ in range(2400):
-                            if os.path.exists(release):
-                                break
-                            time.sleep(0.05)
+                        wait_for_release()
                         while True:
                             chunk = c.recv(65536)
                             if not chunk:
