@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -65,29 +66,36 @@ Program::Program(std::vector<std::string> argv, std::vector<std::string> env)
     if (const char* display = std::getenv("DISPLAY"))
         settings.push_back(std::string("DISPLAY=") + display);
     settings.insert(settings.end(), env.begin(), env.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const std::string& setting : settings) {
-            const size_t equals = setting.find('=');
-            const std::string name = setting.substr(0, equals);
-            if (equals + 1 == setting.size())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), setting.c_str() + equals + 1, 1);
-        }
-        const int out = open(m_outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+    // The test's environment with the settings over it; "NAME=" takes NAME out.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    for (const std::string& setting : settings) {
+        const size_t equals = setting.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string name = setting.substr(0, equals + 1);
+        std::erase_if(environment, [&](const std::string& entry) { return entry.starts_with(name); });
+        if (name.size() < setting.size())
+            environment.push_back(setting);
     }
-    m_pid = pid;
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // Spawned, not forked: see RunTool.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, m_outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0)
+        m_pid = pid;
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 Program::~Program()

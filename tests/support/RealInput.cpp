@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <regex.h>
+#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -183,19 +184,22 @@ ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs)
     int out[2];
     if (argv.empty() || pipe2(out, O_CLOEXEC) != 0)
         return run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    // Spawned, not forked: a fork of a test process under a sanitizer copies its whole
+    // address space's tables, and the tests run a tool at every step.
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    if (pid < 0) {
+    if (spawned != 0) {
         close(out[0]);
+        run.m_status = 127; // as a shell tells a tool it cannot run
         return run;
     }
     fcntl(out[0], F_SETFL, O_NONBLOCK);
