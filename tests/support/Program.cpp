@@ -79,14 +79,8 @@ Program::Program(std::vector<std::string> argv, std::vector<std::string> env)
         if (name.size() < setting.size())
             environment.push_back(setting);
     }
-    std::vector<char*> envp;
-    for (const std::string& entry : environment)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> envp = SpawnWords(environment);
+    std::vector<char*> args = SpawnWords(argv);
     // Spawned, not forked: see RunTool.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -178,6 +178,15 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
     });
 }
 
+std::vector<char*> SpawnWords(const std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (const std::string& word : words)
+        pointers.push_back(const_cast<char*>(word.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs)
 {
     ToolRun run;
@@ -186,10 +195,7 @@ ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs)
         return run;
     // Spawned, not forked: a fork of a test process under a sanitizer copies its whole
     // address space's tables, and the tests run a tool at every step.
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = SpawnWords(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);

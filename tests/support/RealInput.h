@@ -37,6 +37,8 @@ struct ToolRun {
     std::string m_output;
 };
 ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs = 20000);
+// The words as a spawn takes them: pointers into the words, then a null.
+std::vector<char*> SpawnWords(const std::vector<std::string>& words);
 
 // The xdotool command that moves the pointer to a point of the screen and waits until it is
 // there; more actions may follow it.
