@@ -65,10 +65,10 @@ TEST_F(AboutTest, ALinkNothingOpensIsToldByTheProgram)
     ASSERT_NE(mail, nullptr);
     EXPECT_EQ(tdxtest::RunModal(about, [&](wxDialog& dialog) {
                   tdxtest::Click(mail);
-                  tdxtest::WaitFor([&] { return !told.empty(); }, 5000);
+                  tdxtest::WaitFor([&] { return !told.empty(); });
                   opens = true;
                   tdxtest::Click(mail);
-                  tdxtest::WaitFor([&] { return opened.size() == 2; }, 5000);
+                  tdxtest::WaitFor([&] { return opened.size() == 2; });
                   dialog.EndModal(wxID_CANCEL);
               }),
               wxID_CANCEL);

@@ -173,7 +173,7 @@ TEST_F(FileErrorDialogTest, ALongPathKeepsTheBoxWithinItsWindow)
 {
     wxFrame frame(nullptr, wxID_ANY, wxS("main"), wxPoint(100, 80), wxSize(800, 600));
     frame.Show();
-    tdxtest::WaitFor([&] { return frame.IsShownOnScreen(); }, 5000);
+    tdxtest::WaitFor([&] { return frame.IsShownOnScreen(); });
     wxString path;
     for (int i = 0; i < 30; ++i)
         path += wxString::Format("/folder_with_a_long_name_%02d", i);

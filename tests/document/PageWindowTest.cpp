@@ -143,7 +143,7 @@ TEST_F(PageWindow, StackedWhenEitherLayoutWordIsOff)
         const wxRect strip = page->GetMainView()->m_pRelPane->GetRect();
         return strip.width > 0 && page->GetGoButton()->GetRect().x >= strip.GetRight();
     };
-    EXPECT_TRUE(tdxtest::WaitFor(laidOut, 5000)) << "the button is right of the strip";
+    EXPECT_TRUE(tdxtest::WaitFor(laidOut)) << "the button is right of the strip";
     Shot("page-stacked");
 
     // Side by side with relation lines: the strip is 50 wide.

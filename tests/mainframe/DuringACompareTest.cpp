@@ -54,7 +54,7 @@ TEST_F(DuringACompare, TheWindowsKeysActOnTheComparesResult)
     ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1000, 700)));
     EXPECT_TRUE(page->IsBusy());
     // No old result is shown as current meanwhile.
-    EXPECT_TRUE(tdxtest::WaitFor([&] { return StatusText(3).empty(); }, 10000)) << StatusText(3);
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return StatusText(3).empty(); })) << StatusText(3);
     hold.Release();
     // The compare shows its result, then the view chosen meanwhile compares again.
     const wxString status = "Pair [ 1 - 2 ] - 3 Block(s) diff   4 : 4 Line(s) diff";

@@ -116,7 +116,7 @@ inline bool PickFromList(wxComboBox* box, int item)
             return false;
         }
         tdxtest::PressKeys(at < item ? "Down" : "Up");
-        tdxtest::WaitFor([&] { return ComboListHighlight() != at; }, 2000);
+        tdxtest::WaitFor([&] { return ComboListHighlight() != at; });
     }
     tdxtest::PressKeys("Return");
     return tdxtest::WaitFor([] { return ComboListMenu() == nullptr; });
@@ -142,7 +142,7 @@ protected:
         m_main = GetMainFrame();
         m_main->Show();
         // Shown by the window manager at its size, and idle.
-        tdxtest::WaitFor([&] { return m_main->IsShownOnScreen(); }, 5000);
+        tdxtest::WaitFor([&] { return m_main->IsShownOnScreen(); });
         tdxtest::WaitIdle(100);
         return true;
     }

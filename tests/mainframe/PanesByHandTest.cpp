@@ -138,8 +138,7 @@ protected:
                         return false;
                 }
                 return true;
-            },
-            5000);
+            });
     }
 };
 
@@ -734,7 +733,7 @@ TEST(PanesOfTheProgram, EveryStartShowsTheLinesWhole)
             return InkIn(shown, wxRect(w * 39 / 100, h * 35 / 100, w * 8 / 100, h * 15 / 100)) > 20 &&
                    InkIn(shown, wxRect(w * 89 / 100, h * 35 / 100, w * 8 / 100, h * 15 / 100)) > 20;
         };
-        EXPECT_TRUE(tdxtest::WaitFor(wholeLines, 20000));
+        EXPECT_TRUE(tdxtest::WaitFor(wholeLines));
         EXPECT_EQ(run.CloseAndWait(window), 0);
         for (const std::string& line : run.ToolkitWarnings())
             EXPECT_TRUE(tdxtest::IsWarningBeingMended(line)) << line;

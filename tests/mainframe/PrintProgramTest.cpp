@@ -76,7 +76,7 @@ TEST(PrintProgram, WithoutAQueueCtrlPPrintsToAFileAndThePreviewHasItsPages)
         return same;
     }, 10000);
     run.Keys(window, "ctrl+p");
-    const std::string dialog = run.WaitForWindow("Print", 15000);
+    const std::string dialog = run.WaitForWindow("Print");
     ASSERT_FALSE(dialog.empty()) << "no print dialog\n" << run.Output();
     EXPECT_TRUE(run.Windows("Tandemix Mevo").size() == 1) << "a message instead of the dialog";
     run.Keys(dialog, "Down Return"); // the one printer, Print to File; then Print
@@ -91,7 +91,7 @@ TEST(PrintProgram, WithoutAQueueCtrlPPrintsToAFileAndThePreviewHasItsPages)
 
     // File > Print Preview by its mnemonic, then page by page to the end.
     run.Keys(window, "alt+f i");
-    const std::string preview = run.WaitForWindow("Tandemix - Print Preview", 15000);
+    const std::string preview = run.WaitForWindow("Tandemix - Print Preview");
     ASSERT_FALSE(preview.empty()) << run.Output();
     ASSERT_TRUE(tdxtest::WaitFor([&] { return run.Capture(preview).IsOk(); }, 5000));
     int shown = 1;

@@ -22,12 +22,12 @@ using tdxtest::WaitForVerdict;
 TEST(Program, VersionAndBadLinesNeedNoDisplay)
 {
     Program version({TDX_PROGRAM, "--version"}, {"DISPLAY="});
-    EXPECT_EQ(version.WaitExit(20000), 0);
+    EXPECT_EQ(version.WaitExit(tdxtest::kStateWaitMs), 0);
     EXPECT_EQ(version.Output(), "Tandemix Mevo Version 2.2.2.0\n");
     Program shortForm({TDX_PROGRAM, "-v", "a.txt"}, {"DISPLAY="});
-    EXPECT_EQ(shortForm.WaitExit(20000), 0);
+    EXPECT_EQ(shortForm.WaitExit(tdxtest::kStateWaitMs), 0);
     Program bad({TDX_PROGRAM, "--no-such-switch"}, {"DISPLAY="});
-    EXPECT_NE(bad.WaitExit(20000), 0);
+    EXPECT_NE(bad.WaitExit(tdxtest::kStateWaitMs), 0);
     EXPECT_NE(bad.Output().find("Usage:"), std::string::npos) << bad.Output();
     EXPECT_FALSE(std::ifstream(bad.OptionsFolder() + "/tdx.conf").good()); // ended before anything
 }
@@ -84,7 +84,7 @@ TEST(Program, AHomeThatIsAFileEndsWithStatus1)
     const std::string box = run.WaitForWindow("TDX FATAL ERROR");
     ASSERT_FALSE(box.empty()) << run.Output();
     run.Keys(box, "Return");
-    EXPECT_EQ(run.WaitExit(30000), 1);
+    EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 1);
 }
 
 TEST(Program, PreferencesFromTheEditMenuOpensOnce)
@@ -244,7 +244,7 @@ TEST(Program, ALongMissingPathIsToldInABoxWithinTheWindow)
     Program run({TDX_PROGRAM, path, b}, {"TMPDIR=" + TempFolderOf(files)});
     const std::string window = run.WaitForWindow("Tandemix Mevo");
     ASSERT_FALSE(window.empty()) << run.Output();
-    const std::string box = run.WaitForWindow("Tandemix Error!", 20000);
+    const std::string box = run.WaitForWindow("Tandemix Error!");
     ASSERT_FALSE(box.empty()) << run.Output();
     const wxRect main = run.Geometry(window), shown = run.Geometry(box);
     EXPECT_LE(shown.width, main.width);
@@ -263,10 +263,10 @@ TEST(Program, StartsWithoutAWindowSayWhyOnce)
     const std::string a = files.write("a.txt", "x\n");
     const std::string tmp = "TMPDIR=" + TempFolderOf(files);
     Program noDisplay({TDX_PROGRAM, a, a}, {"DISPLAY=", tmp});
-    EXPECT_EQ(noDisplay.WaitExit(20000), 1);
+    EXPECT_EQ(noDisplay.WaitExit(tdxtest::kStateWaitMs), 1);
     EXPECT_EQ(noDisplay.Output(), "tdx: Unable to initialize GTK+, is DISPLAY set properly?\n");
     Program bogus({TDX_PROGRAM, "--bogus", a}, {"DISPLAY=", tmp});
-    EXPECT_EQ(bogus.WaitExit(20000), 1);
+    EXPECT_EQ(bogus.WaitExit(tdxtest::kStateWaitMs), 1);
     EXPECT_EQ(bogus.Output().rfind("tdx: Unknown long option 'bogus'\nUsage: tdx ", 0), 0u) << bogus.Output();
     EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{});
 }
@@ -353,12 +353,11 @@ TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
             [&] {
                 run.Keys(window, "alt+h Return");
                 return !(help = run.WaitForWindow("Help: .*", 3000)).empty();
-            },
-            20000);
+            });
         ASSERT_FALSE(help.empty()) << run.Output();
         // Destroyed while it paints, as another program may do.
         tdxtest::XTool({"xdotool", "windowclose", help});
-        EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Help: .*").empty(); }, 5000));
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Help: .*").empty(); }));
         ASSERT_EQ(run.WaitExit(300), -1) << run.Output();
     }
     // Destroyed the moment it exists, before, while or just after it maps: the toolkit
@@ -371,11 +370,10 @@ TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
                 std::istringstream ids(
                     tdxtest::XTool({"xdotool", "search", "--all", "--pid", std::to_string(run.Pid()), "--name", "^Help: "}));
                 return static_cast<bool>(ids >> help);
-            },
-            20000);
+            });
         ASSERT_FALSE(help.empty()) << run.Output();
         tdxtest::XTool({"xdotool", "windowclose", help});
-        EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Help: .*").empty(); }, 5000));
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Help: .*").empty(); }));
         ASSERT_EQ(run.WaitExit(300), -1) << "round " << round << "\n" << run.Output();
     }
     EXPECT_EQ(ExitByMenu(run, window), 0) << run.Output();
@@ -435,7 +433,7 @@ TEST(Program, ATerminateSignalEndsAsExitEvenUnderAModalWindow)
             ASSERT_FALSE(run.WaitForWindow(c.title).empty()) << run.Output();
         }
         ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
-        EXPECT_EQ(run.WaitExit(30000), 0) << run.Output();
+        EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 0) << run.Output();
         EXPECT_NE(
             tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf").find("Always\\ Display\\ Output\\ Window=false"),
             std::string::npos);

@@ -250,5 +250,5 @@ TEST(SettingsProgram, ACrashReportTellsItsPlaceAndLeavesOnlyTheReport)
     EXPECT_NE(run.Output().find("Report generated in \"" + tmp + "/" + reports[0] + "\"."), std::string::npos)
         << run.Output();
     run.Keys(box, "Return");
-    EXPECT_NE(run.WaitExit(20000), -1);
+    EXPECT_NE(run.WaitExit(tdxtest::kStateWaitMs), -1);
 }

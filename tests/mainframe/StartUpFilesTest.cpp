@@ -64,8 +64,7 @@ wxImage ViewMenu(const Program& run, const std::string& window)
             same = SamePixels(shot, last) ? same + 1 : 0;
             last = shot;
             return same >= 2;
-        },
-        15000);
+        });
     run.Keys(window, "Escape Escape");
     return same >= 2 ? shot : wxImage();
 }

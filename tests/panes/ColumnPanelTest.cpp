@@ -285,7 +285,7 @@ TEST_F(PanelFixture, TypingIntoTheFocusedBoxKeepsItsText)
 {
     tdxComboBox* box = FilePanel(2)->GetPathBox();
     frame->Show();
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return box->IsShownOnScreen(); }, 5000));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return box->IsShownOnScreen(); }));
     ASSERT_TRUE(tdxtest::FocusOn(box));
     box->ChangeValue(wxS("/tmp/lo"));
     box->SetInsertionPointEnd();

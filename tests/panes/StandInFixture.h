@@ -112,8 +112,8 @@ protected:
     void Settle()
     {
         if (m_page && m_page->IsShown()) {
-            WaitFor([&] { return m_page->IsShownOnScreen(); }, 5000);
-            WaitFor([&] { return PaneHasRoom(1) && PaneHasRoom(2); }, 5000);
+            WaitFor([&] { return m_page->IsShownOnScreen(); });
+            WaitFor([&] { return PaneHasRoom(1) && PaneHasRoom(2); });
         }
         WaitIdle(100);
     }

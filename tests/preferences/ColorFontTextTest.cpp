@@ -224,10 +224,10 @@ TEST_F(TextColours, ARealClickOnTheDrawnButtonAsksForAColour)
     TDX_NEED(Open(), "a display");
     tdxColourSwatch* swatch = m_dialog->GetSwatch(tdxColorFontText::ID_MATCH_BACK);
     ASSERT_TRUE(tdxtest::Activate(m_dialog));
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return swatch->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return swatch->IsShownOnScreen(); }));
     g_colours = {wxColour(0x10, 0x20, 0x30)};
     tdxtest::Click(swatch);
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return g_colourAsks > 0; }, 3000)) << "the click asked for no colour";
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return g_colourAsks > 0; })) << "the click asked for no colour";
     EXPECT_EQ(swatch->GetColour(), wxColour(0x10, 0x20, 0x30));
     EXPECT_EQ(m_dialog->GetSample(0)->GetBackgroundColour(), wxColour(0x10, 0x20, 0x30));
     EXPECT_EQ(g_colourAsks, 1) << "one press, one question";

@@ -363,10 +363,10 @@ TEST_F(ColourPages, ARealPressOnASwatchAsksForAColour)
     TDX_NEED(Open(), "a display");
     tdxColourSwatch* swatch = Tab(tdxColourView::Text).m_btnBack;
     ASSERT_TRUE(tdxtest::Activate(m_dialog));
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return swatch->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return swatch->IsShownOnScreen(); }));
     g_colours = {wxColour(0x10, 0x20, 0x30)};
     tdxtest::Click(swatch);
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return g_colourAsks > 0; }, 3000)) << "the click asked for no colour";
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return g_colourAsks > 0; })) << "the click asked for no colour";
     EXPECT_EQ(Tab(tdxColourView::Text).m_list->GetItemBackgroundColour(0), wxColour(0x10, 0x20, 0x30));
     EXPECT_TRUE(ApplyEnabled());
 }

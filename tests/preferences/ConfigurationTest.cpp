@@ -259,7 +259,7 @@ TEST_F(Preferences, DateTimeTabInsertsAtTheCaretAndPreviews)
     m_dialog->GetPageBook()->SetSelection(2);
     wxDynamicCast(m_dialog->FindWindow(10225), wxNotebook)->SetSelection(2);
     wxDynamicCast(m_dialog->FindWindow(10231), wxNotebook)->SetSelection(3);
-    tdxtest::RunEventsUntil([&] { return result->IsShownOnScreen() && result->GetSize().x > 300; }, 3000);
+    tdxtest::RunEventsUntil([&] { return result->IsShownOnScreen() && result->GetSize().x > 300; });
     format->SetValue(wxEmptyString);
     Find<wxRadioButton>(10085)->SetValue(true);
     m_dialog->UpdateFormatPreview();
@@ -278,7 +278,7 @@ TEST_F(Preferences, RealClicksOnTheShownTabEnableApply)
     TDX_NEED(Open(), "a display");
     auto* box = Find<wxCheckBox>(10012);
     ASSERT_TRUE(tdxtest::Activate(m_dialog));
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return box->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return box->IsShownOnScreen(); }));
     tdxtest::Click(box, wxPoint(8, box->GetSize().GetHeight() / 2));
     ASSERT_FALSE(box->GetValue()) << "the click did not untick the box";
     EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());

@@ -90,7 +90,7 @@ TEST_F(KeyPage, TypedCtrlAltHShowsTheKeyAndItsOwner)
     TDX_NEED(Open(), "a display");
     m_dialog->GetPageBook()->SetSelection(7);
     SelectCommand(L"Open Second");
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return Field()->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return Field()->IsShownOnScreen(); }));
     ASSERT_TRUE(tdxtest::FocusOn(Field()));
     Field()->ChangeValue(wxEmptyString);
     tdxtest::PressKeys("ctrl+alt+h");

@@ -18,8 +18,8 @@ namespace tdxtest {
 namespace {
 
 constexpr unsigned kPollMs = 20;
-constexpr int kPrintPollLimit = 1500;  // 30 s
-constexpr int kSetupPollLimit = 1000;  // 20 s
+constexpr int kPrintPollLimit = 3000;  // 60 s
+constexpr int kSetupPollLimit = 3000;  // 60 s
 
 // Every toplevel of a GTK type, for one look.
 template <typename Visit>

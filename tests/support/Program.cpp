@@ -210,7 +210,7 @@ wxRect Program::Geometry(const std::string& window) const
 bool Program::Resize(const std::string& window, wxSize size) const
 {
     RunTool({"xdotool", "windowsize", "--sync", window, Number(size.x), Number(size.y)}, 5000);
-    return WaitFor([&] { return Geometry(window).GetSize() == size; }, 5000);
+    return WaitFor([&] { return Geometry(window).GetSize() == size; });
 }
 
 bool Program::Maximize(const std::string& window, bool maximize) const
@@ -218,7 +218,7 @@ bool Program::Maximize(const std::string& window, bool maximize) const
     const wxSize before = Geometry(window).GetSize();
     if (!RequestMaximize(Id(window), maximize))
         return false;
-    return WaitFor([&] { return Geometry(window).GetSize() != before; }, 5000);
+    return WaitFor([&] { return Geometry(window).GetSize() != before; });
 }
 
 void Program::Close(const std::string& window) const

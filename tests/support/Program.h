@@ -2,6 +2,7 @@
 // The real program as a user starts it: its own process on the test's display, a private
 // HOME and TMPDIR, its output kept in a file. Its windows are found by title and driven with
 // real input (xdotool), resized, maximised and closed as a window manager does.
+#include "support/RealInput.h"
 #include "support/TempDir.h"
 
 #include <wx/gdicmn.h>
@@ -31,7 +32,7 @@ public:
 
     // The X id of the program's first window whose title is exactly title, or "" when none
     // shows within the time.
-    std::string WaitForWindow(const std::string& title, int timeoutMs = 30000) const;
+    std::string WaitForWindow(const std::string& title, int timeoutMs = kStateWaitMs) const;
     // Every visible window of the program with that title, now.
     std::vector<std::string> Windows(const std::string& title) const;
 
@@ -41,7 +42,7 @@ public:
     void Type(const std::string& window, const std::string& text) const;
     // Opens a menu of the window's bar by its chord ("alt+e") and waits until it shows, as a
     // user looks before choosing; false when none shows in the time.
-    bool OpenMenu(const std::string& window, const std::string& chord, int timeoutMs = 30000) const;
+    bool OpenMenu(const std::string& window, const std::string& chord, int timeoutMs = kStateWaitMs) const;
     // Key chords into the open menu, which holds the keyboard: no window is activated first.
     void MenuKeys(const std::string& chords) const;
     // A click at a point of the window's client area (wxMOD_* modifiers, button 1-3).

@@ -377,13 +377,13 @@ bool Activate(wxTopLevelWindow* top)
     // The toolkit maps a new window once the window manager has framed it, late on a busy
     // machine; a window not yet mapped cannot be activated.
     static const auto mapped = ToolkitFunction<int (*)(void*)>("gtk_widget_get_mapped");
-    if (mapped && !WaitFor([&] { return mapped(top->GetHandle()) != 0; }, 30000))
+    if (mapped && !WaitFor([&] { return mapped(top->GetHandle()) != 0; }))
         return false;
     WaitIdle();
     if (top->IsActive())
         return true;
     RunTool({"xdotool", "windowactivate", "--sync", Number(static_cast<long>(XWindowOf(top)))}, 5000);
-    const bool active = WaitFor([&] { return top->IsActive(); }, 5000);
+    const bool active = WaitFor([&] { return top->IsActive(); });
     WaitIdle();
     return active;
 }
@@ -405,7 +405,7 @@ bool FocusOn(wxWindow* window)
     };
     if (!focused())
         window->SetFocus();
-    const bool ok = WaitFor(focused, 5000);
+    const bool ok = WaitFor(focused);
     WaitIdle();
     return ok;
 }
@@ -491,7 +491,7 @@ bool ResizeTop(wxTopLevelWindow* top, wxSize size)
     const wxSize wanted = size - frame;
     RunTool({"xdotool", "windowsize", "--sync", Number(static_cast<long>(id)), Number(wanted.x), Number(wanted.y)},
             5000);
-    const bool done = WaitFor([&] { return top->GetSize() == size; }, 5000);
+    const bool done = WaitFor([&] { return top->GetSize() == size; });
     WaitIdle(100);
     return done;
 }
@@ -501,7 +501,7 @@ bool MaximizeTop(wxTopLevelWindow* top, bool maximize)
     const unsigned long id = XWindowOf(top);
     if (!id || !RequestMaximize(id, maximize))
         return false;
-    const bool done = WaitFor([&] { return top->IsMaximized() == maximize; }, 5000);
+    const bool done = WaitFor([&] { return top->IsMaximized() == maximize; });
     WaitIdle(100);
     return done;
 }

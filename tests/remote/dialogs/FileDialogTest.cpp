@@ -232,7 +232,7 @@ TEST_F(FileDialogTest, ContextMenuByMouseLetsTheUserNameTheNewEntry)
         for (const wxString& key : wxSplit(c.item, ' '))
             argv.push_back(key.utf8_string());
         tdxtest::RunPointerTool(argv, at);
-        ASSERT_TRUE(Wait([&] { return List()->GetEditControl() && List()->GetEditControl()->HasFocus(); }, 10000))
+        ASSERT_TRUE(Wait([&] { return List()->GetEditControl() && List()->GetEditControl()->HasFocus(); }))
             << "no editor took the keyboard; rows: " << Rows(List());
         tdxtest::PressKeys("ctrl+a");
         tdxtest::TypeText(c.typed);
@@ -337,7 +337,7 @@ TEST_F(FileDialogTest, ColumnsFollowEachResize)
             return List()->GetColumnWidth(0) == want.m_nName && List()->GetColumnWidth(1) == want.m_nSize &&
                    List()->GetColumnWidth(2) == want.m_nDate && List()->GetColumnWidth(3) == want.m_nType;
         };
-        EXPECT_TRUE(Wait(spread, 5000)) << "list " << List()->GetClientSize().GetWidth() << ", name column "
+        EXPECT_TRUE(Wait(spread)) << "list " << List()->GetClientSize().GetWidth() << ", name column "
                                         << List()->GetColumnWidth(0);
         int sum = 0;
         for (int column = 0; column < 4; ++column)

@@ -110,7 +110,7 @@ TEST_F(ListingTest, AFiftyThousandEntryFolderSortsAndKeepsTheSelection)
     const long at = List()->SelectedRows().at(0);
     ASSERT_TRUE(tdxtest::FocusOn(List()));
     tdxtest::PressKeys("Down");
-    ASSERT_TRUE(Wait([&] { return List()->SelectedRows() == std::vector<long>{at + 1}; }, 5000));
+    ASSERT_TRUE(Wait([&] { return List()->SelectedRows() == std::vector<long>{at + 1}; }));
     const wxString below = SelectedName();
     EXPECT_EQ(Name(), "\"" + below + "\"");
 

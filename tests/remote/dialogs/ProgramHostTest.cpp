@@ -96,7 +96,7 @@ protected:
         if (!Dialog()->IsConnected())
             RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_CONNECT));
         auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
-        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, row) >= 0; }, 30000)) << Status();
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, row) >= 0; })) << Status();
     }
     NetFileDialog* Dialog() const { return m_main->GetRemoteHost()->GetManager()->GetFileDialog(); }
     template <class T>
@@ -128,7 +128,7 @@ TEST_F(ProgramHostTest, OpenFromFtpOnPaneTwoComparesTheServerFile)
         return page->GetTextPath2().EndsWith("/r.txt");
     })) << Status();
     ASSERT_TRUE(tdxtest::RunEventsUntil(
-        [&] { return page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff"; }, 30000))
+        [&] { return page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff"; }))
         << page->GetStatusLine();
     EXPECT_EQ(tdxtest::remote::ReadFile(page->GetTextPath2().utf8_string()), "one\ntwo\nthree\nfour\n");
     struct stat st {};
@@ -187,7 +187,7 @@ TEST_F(ProgramHostTest, SaveRemoteFileAsPutsPaneOneOnTheServer)
     ASSERT_TRUE(Dialog() && Dialog()->IsShown());
     EXPECT_EQ(Dialog()->GetTitle(), "Remote Save As");
     EXPECT_EQ(Control<wxTextCtrl>(NetFileDialog::ID_NAME)->GetValue(), "a.txt");
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Dialog()->GetRemotePath() == W(m_root); }, 30000))
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Dialog()->GetRemotePath() == W(m_root); }))
         << "connects at once: " << Status();
     std::vector<wxString> asked;
     Dialog()->SetQuestion([&](const wxString& text, const wxString&) {
@@ -199,7 +199,7 @@ TEST_F(ProgramHostTest, SaveRemoteFileAsPutsPaneOneOnTheServer)
         return tdxtest::remote::ReadFile(m_root + "/a.txt") == tdxtest::remote::ReadFile(m_a);
     })) << Status();
     ASSERT_TRUE(tdxtest::RunEventsUntil(
-        [&] { return Control<wxListCtrl>(NetFileDialog::ID_LIST)->FindItem(-1, "a.txt") >= 0; }, 30000));
+        [&] { return Control<wxListCtrl>(NetFileDialog::ID_LIST)->FindItem(-1, "a.txt") >= 0; }));
     ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1),
                                               [&] { return !asked.empty(); }));
     EXPECT_EQ(asked[0], "The file, a.txt, already exists on the server.\nDo you want to replace it?");
@@ -292,16 +292,16 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
                 return false;
             row = static_cast<NetQueueItem*>(sizer->GetItem(size_t(0))->GetWindow());
             return true;
-        }, 30000));
+        }));
         if (c.act == Act::CancelRow) {
             ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_stStatus->GetLabel() == "Downloading 50%"; },
                                                 30000))
                 << row->m_stStatus->GetLabel();
             RemoteDialogSuite::Click(row->m_btnCancel);
         }
-        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_bDone; }, 30000)) << row->m_stStatus->GetLabel();
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_bDone; })) << row->m_stStatus->GetLabel();
         // What follows the row's end: the pane's file or the message.
-        tdxtest::RunEventsUntil([&] { return !told.empty() || page->GetTextPath2() != shownBefore; }, 5000);
+        tdxtest::RunEventsUntil([&] { return !told.empty() || page->GetTextPath2() != shownBefore; });
 
         EXPECT_TRUE(row->m_stStatus->GetLabel().StartsWith(c.status)) << row->m_stStatus->GetLabel();
         EXPECT_EQ(row->m_stFile->GetLabel(), "r.txt");
@@ -380,7 +380,7 @@ TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
                 << page->GetStatusLine();
             if (Dialog() && Dialog()->IsShown())
                 Dialog()->Close();
-            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !Dialog() || !Dialog()->IsShown(); }, 30000));
+            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !Dialog() || !Dialog()->IsShown(); }));
         }
     }
 }
@@ -409,7 +409,7 @@ protected:
         m_main->ProcessWindowEvent(save);
         ASSERT_TRUE(Dialog() && Dialog()->IsShown());
         auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
-        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, "keep.txt") >= 0; }, 30000)) << Status();
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, "keep.txt") >= 0; })) << Status();
         RemoteDialogSuite::Place(Dialog());
         ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] {
             return wxDirExists(W(Stored())) && wxDir(W(Stored())).HasFiles();
@@ -422,7 +422,7 @@ protected:
         WindowAnswerer answer("Remote File", {{"", keys}});
         ASSERT_TRUE(tdxtest::FocusOn(m_main));
         tdxtest::PressKeys("alt+f Up Return");
-        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return answer.Shown() == 1 && !Question(); }, 30000))
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return answer.Shown() == 1 && !Question(); }))
             << "asked " << answer.Shown();
     }
     // The close question while it is up.
@@ -446,7 +446,7 @@ TEST_F(ProgramExitTest, NoKeepsTheProgramUntilTheSaveHasEnded)
     ASSERT_TRUE(main) << "the program ended with the save still running";
     EXPECT_EQ(StatusText(0), "TD closes once the remote transfer has ended.");
     std::ofstream(m_server.Folder() + "/release") << "go\n";
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !main; }, 30000)) << "the program closes once saved";
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !main; })) << "the program closes once saved";
     EXPECT_EQ(ReadFile(Stored() + "/a.txt"), ReadFile(m_a)) << "the save went through";
 }
 
@@ -456,7 +456,7 @@ TEST_F(ProgramExitTest, YesEndsTheProgramAndTheServerFileStaysWhole)
     WriteBytes(Stored() + "/a.txt", "the server's own\n");
     wxWeakRef<TandemixXFrame> main(m_main);
     ASSERT_NO_FATAL_FAILURE(ExitAnswering("alt+y"));
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !main; }, 30000)) << "Yes ends the program";
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !main; })) << "Yes ends the program";
     std::ofstream(m_server.Folder() + "/release") << "go\n";
     EXPECT_EQ(ReadFile(Stored() + "/a.txt"), "the server's own\n");
 }
@@ -484,7 +484,7 @@ TEST_F(ProgramHostTest, SavingAFileThatIsGoneSaysWhy)
     ASSERT_TRUE(after);
     ASSERT_TRUE(tdxtest::FocusOn(m_main));
     tdxtest::PressKeys(keys + " Return");
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !told.empty(); }, 10000)) << keys;
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !told.empty(); })) << keys;
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], W(m_a) + " cannot be saved to a server:\nNo such file or directory");
     EXPECT_FALSE(Dialog() && Dialog()->IsShown()) << "no save dialog for a file that is gone";
@@ -497,7 +497,7 @@ TEST_F(ProgramHostTest, RefreshFetchesTheServerFileAgain)
     // Away from the screen's corner, where a window put at no place would stand too.
     ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(900, 600)));
     m_main->Move(600, 500);
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return m_main->GetScreenPosition().x >= 500; }, 5000));
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return m_main->GetScreenPosition().x >= 500; }));
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
     PressRemoteTool(page, 2);
     RemoteDialogSuite::Place(Dialog());
@@ -509,7 +509,7 @@ TEST_F(ProgramHostTest, RefreshFetchesTheServerFileAgain)
                                               [&] { return page->GetTextPath2().EndsWith("/r.txt"); }))
         << Status();
     ASSERT_TRUE(tdxtest::RunEventsUntil(
-        [&] { return page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff"; }, 30000))
+        [&] { return page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff"; }))
         << page->GetStatusLine();
     NetRemoteQueueDialog* queue = m_main->GetRemoteHost()->GetManager()->GetQueueWindow();
     ASSERT_TRUE(queue && tdxtest::WaitShown(queue));
@@ -525,7 +525,7 @@ TEST_F(ProgramHostTest, RefreshFetchesTheServerFileAgain)
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] {
         return page->GetTextPath2() != before &&
                page->GetStatusLine() == "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff";
-    }, 30000)) << page->GetStatusLine() << " / " << page->GetTextPath2();
+    })) << page->GetStatusLine() << " / " << page->GetTextPath2();
     EXPECT_EQ(ReadFile(page->GetTextPath2().utf8_string()), "one\n2\nthree\n");
     EXPECT_TRUE(page->GetTextPath2().EndsWith("/r.txt"));
 }

@@ -181,7 +181,7 @@ public:
     static bool ClickUntil(wxWindow* window, const std::function<bool()>& landed,
                            wxPoint at = wxDefaultPosition)
     {
-        if (!tdxtest::WaitFor([&] { return window->IsShownOnScreen(); }, 5000))
+        if (!tdxtest::WaitFor([&] { return window->IsShownOnScreen(); }))
             return false;
         tdxtest::Activate(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)));
         return tdxtest::ClickAndWaitFor(window, landed, at);
@@ -215,7 +215,7 @@ public:
         const wxSize size = window->GetSize();
         const wxPoint at(std::max(0, screen.x - size.x), std::max(0, screen.y - size.y));
         window->Move(at);
-        tdxtest::WaitFor([&] { return window->GetPosition() == at && window->GetSize() == size; }, 5000);
+        tdxtest::WaitFor([&] { return window->GetPosition() == at && window->GetSize() == size; });
         tdxtest::WaitIdle();
     }
     static inline const wxPoint kCorner{1200, 900};
@@ -227,12 +227,12 @@ public:
     // and commits it as Enter does.
     static bool Edit(wxListCtrl* list, const wxString& text)
     {
-        if (!Wait([&] { return list->GetEditControl() && list->GetEditControl()->IsShownOnScreen(); }, 5000))
+        if (!Wait([&] { return list->GetEditControl() && list->GetEditControl()->IsShownOnScreen(); }))
             return false;
         if (!text.empty())
             list->GetEditControl()->ChangeValue(text);
         list->EndEditLabel(false);
-        return Wait([&] { return list->GetEditControl() == nullptr; }, 5000);
+        return Wait([&] { return list->GetEditControl() == nullptr; });
     }
     static wxString Rows(wxListCtrl* list)
     {

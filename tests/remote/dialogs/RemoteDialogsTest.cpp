@@ -58,7 +58,7 @@ wxString AnswerPrompt(wxWindow* parent, bool passphrase, const std::function<voi
                       wxString* pLabels)
 {
     wxTimer timer;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool acted = false;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxPasswordEntryDialog* dialog = OpenPasswordDialog();

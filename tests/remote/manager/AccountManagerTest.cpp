@@ -198,7 +198,7 @@ TEST(AccountManager, APasswordThatCannotBeKeptIsToldAtOk)
     ASSERT_TRUE(dialog && tdxtest::WaitShown(dialog));
     ASSERT_TRUE(tdxtest::FocusOn(dialog->m_txtPassword));
     tdxtest::TypeText("typed-secret");
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtPassword->GetValue() == "typed-secret"; }, 5000));
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtPassword->GetValue() == "typed-secret"; }));
     if (!dialog->m_cbSavePassword->GetValue()) {
         ASSERT_TRUE(tdxtest::ClickAndWaitFor(dialog->m_cbSavePassword,
                                              [&] { return dialog->m_cbSavePassword->GetValue(); }));
@@ -373,7 +373,7 @@ TEST(AccountManager, TheNotebookKeepsItsPlaceWhicheverAccountIsClicked)
         SCOPED_TRACE(name.utf8_string());
         const int row = accounts->FindString(name);
         tdxtest::Click(accounts, wxPoint(10, rowY[row]));
-        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtAccountName->GetValue() == name; }, 5000));
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtAccountName->GetValue() == name; }));
         EXPECT_EQ(f.SubPages(), pages);
         // A resize through the window manager lays the window out again.
         const wxSize size = dialog->GetSize();

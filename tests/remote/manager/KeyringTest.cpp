@@ -34,7 +34,7 @@ extern char** environ;
 namespace {
 
 constexpr const char* kChildStore = "TDX_KEYRING_CHILD_STORE";
-constexpr auto kStartLimit = std::chrono::seconds(30);
+constexpr auto kStartLimit = std::chrono::seconds(60);
 
 std::string ReadFile(const std::string& path)
 {

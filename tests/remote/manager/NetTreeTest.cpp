@@ -226,7 +226,7 @@ TEST(NetTree, AnAccountListRebuildsTheItemsAndDropsPendingActions)
     f.SendListing("A1", "/", {Entry("old", orv::KindFile)});
     f.tree->SelectItem(beta);
     f.Command(orv::IdTreeMakeDirectory);
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return f.tree->GetEditControl() != nullptr; }, 5000))
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return f.tree->GetEditControl() != nullptr; }))
         << "a new folder's name is being edited";
     // A label edit posted for an item that the rebuild deletes before it runs.
     f.tree->PostEditLabel(f.Child(beta, "old"));

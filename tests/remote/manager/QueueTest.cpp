@@ -123,7 +123,7 @@ protected:
                    button->ClientToScreen(wxPoint(0, 0)) == rowOrigin + button->GetPosition() &&
                    button->GetScreenRect().GetWidth() > 1;
         };
-        EXPECT_TRUE(tdxtest::RunEventsUntil(placed, 10000)) << "the row's X never got its place on screen";
+        EXPECT_TRUE(tdxtest::RunEventsUntil(placed)) << "the row's X never got its place on screen";
         // Pressed only once the toolkit has seen the pointer come over this X: a window
         // the window manager moved meanwhile would take the press elsewhere, perhaps on
         // another row's X.
@@ -136,7 +136,7 @@ protected:
         const wxSize size = button->GetClientSize();
         const wxPoint point = button->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
         tdxtest::RunPointerTool(tdxtest::PointerMove(point), point);
-        EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return entered; }, 10000)) << "the pointer never came over the X";
+        EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return entered; })) << "the pointer never came over the X";
         button->Unbind(wxEVT_ENTER_WINDOW, enter);
         tdxtest::RunPointerTool({"xdotool", "click", "1"}, point);
         tdxtest::WaitIdle();

@@ -30,6 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A server's start on a machine loaded past its processors.
+constexpr int kPortWaitMs = 60000;
+
 int ElapsedMs(Clock::time_point start)
 {
     return static_cast<int>(
@@ -445,8 +448,8 @@ bool ProftpdServer::Start(const std::string& digests, int uploadKBps)
             m_strError = "cannot start /usr/sbin/proftpd";
             return false;
         }
-        bool up = WaitForPort(m_nFtp, true, 10000) && WaitForPort(m_nSelfSigned, true, 5000) &&
-                  WaitForPort(m_nImplicit, false, 5000) && WaitForPort(m_nSftp, true, 5000);
+        bool up = WaitForPort(m_nFtp, true, kPortWaitMs) && WaitForPort(m_nSelfSigned, true, kPortWaitMs) &&
+                  WaitForPort(m_nImplicit, false, kPortWaitMs) && WaitForPort(m_nSftp, true, kPortWaitMs);
         if (up && m_child.Running())
             return true;
         m_child.Stop();
@@ -509,7 +512,7 @@ bool SshdServer::Launch()
     std::string sshd = access("/usr/sbin/sshd", X_OK) == 0 ? "/usr/sbin/sshd" : "sshd";
     if (!m_child.Start({sshd, "-D", "-e", "-f", d + "/sshd_config"}, d + "/sshd.log"))
         return false;
-    if (WaitForPort(m_nPort, true, 10000) && m_child.Running())
+    if (WaitForPort(m_nPort, true, kPortWaitMs) && m_child.Running())
         return true;
     m_child.Stop();
     return false;
