@@ -491,9 +491,12 @@ bool ResizeTop(wxTopLevelWindow* top, wxSize size)
     const wxSize wanted = size - frame;
     RunTool({"xdotool", "windowsize", "--sync", Number(static_cast<long>(id)), Number(wanted.x), Number(wanted.y)},
             5000);
-    const bool done = WaitFor([&] { return top->GetSize() == size; });
+    // The window manager gives no less than the window's minimum: wait for what it gives.
+    const wxSize least = top->GetMinSize();
+    const wxSize given(std::max(size.x, least.x), std::max(size.y, least.y));
+    WaitFor([&] { return top->GetSize() == given; });
     WaitIdle(100);
-    return done;
+    return top->GetSize() == size;
 }
 
 bool MaximizeTop(wxTopLevelWindow* top, bool maximize)

@@ -300,8 +300,10 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
             RemoteDialogSuite::Click(row->m_btnCancel);
         }
         ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_bDone; })) << row->m_stStatus->GetLabel();
-        // What follows the row's end: the pane's file or the message.
-        tdxtest::RunEventsUntil([&] { return !told.empty() || page->GetTextPath2() != shownBefore; });
+        // What follows the row's end: the pane's file or the message; where neither is to
+        // come, a while for a wrong one to show.
+        tdxtest::RunEventsUntil([&] { return !told.empty() || page->GetTextPath2() != shownBefore; },
+                                *c.told || c.opened ? tdxtest::kStateWaitMs : 5000);
 
         EXPECT_TRUE(row->m_stStatus->GetLabel().StartsWith(c.status)) << row->m_stStatus->GetLabel();
         EXPECT_EQ(row->m_stFile->GetLabel(), "r.txt");
