@@ -1,4 +1,5 @@
 #include "support/PdfPrint.h"
+#include "support/RealInput.h"
 
 #include <wx/cmndata.h>
 #include <wx/filename.h>
@@ -18,8 +19,8 @@ namespace tdxtest {
 namespace {
 
 constexpr unsigned kPollMs = 20;
-constexpr int kPrintPollLimit = 3000;  // 60 s
-constexpr int kSetupPollLimit = 3000;  // 60 s
+constexpr int kPrintPollLimit = kStateWaitMs / static_cast<int>(kPollMs);
+constexpr int kSetupPollLimit = kPrintPollLimit;
 
 // Every toplevel of a GTK type, for one look.
 template <typename Visit>

@@ -1,4 +1,5 @@
 #include "support/XDisplay.h"
+#include "support/RealInput.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -167,7 +168,7 @@ bool OwnDisplay::Start(const char* screen)
     close(ready[1]);
     std::string number;
     while (number.empty() || number.back() != '\n') {
-        const auto left = std::chrono::seconds(60) - (std::chrono::steady_clock::now() - begin);
+        const auto left = std::chrono::milliseconds(kStateWaitMs) - (std::chrono::steady_clock::now() - begin);
         pollfd readable{ready[0], POLLIN, 0};
         const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
         char digits[16];
@@ -192,7 +193,7 @@ bool OwnDisplay::Start(const char* screen)
 
     const std::string log = "/tmp/tdx-openbox-" + std::to_string(getpid()) + ".log";
     m_manager = SpawnTied({"openbox", "--sm-disable"}, log.c_str());
-    while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(60)) {
+    while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(kStateWaitMs)) {
         if (ManagerRuns(connection->get())) {
             unlink(log.c_str());
             return true;

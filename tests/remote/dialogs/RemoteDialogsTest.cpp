@@ -3,6 +3,7 @@
 #include "remote/dialogs/orvPasswordPrompt.h"
 
 #include "support/GuiTest.h"
+#include "support/RealInput.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -58,7 +59,7 @@ wxString AnswerPrompt(wxWindow* parent, bool passphrase, const std::function<voi
                       wxString* pLabels)
 {
     wxTimer timer;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(tdxtest::kStateWaitMs);
     bool acted = false;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxPasswordEntryDialog* dialog = OpenPasswordDialog();

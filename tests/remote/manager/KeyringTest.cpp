@@ -4,6 +4,7 @@
 #include "remote/engine/orvAccountStore.h"
 #include "remote/manager/orvDesktopSecrets.h"
 
+#include "support/RealInput.h"
 #include "support/TempDir.h"
 
 #include <gio/gio.h>
@@ -34,7 +35,7 @@ extern char** environ;
 namespace {
 
 constexpr const char* kChildStore = "TDX_KEYRING_CHILD_STORE";
-constexpr auto kStartLimit = std::chrono::seconds(60);
+constexpr auto kStartLimit = std::chrono::milliseconds(tdxtest::kStateWaitMs);
 
 std::string ReadFile(const std::string& path)
 {

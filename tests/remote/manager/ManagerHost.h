@@ -14,7 +14,7 @@
 namespace tdxtest::remote {
 
 // How long a window test waits on a transfer against the local servers.
-inline constexpr int kNetWaitMs = 60000;
+inline constexpr int kNetWaitMs = kStateWaitMs;
 
 template <class Base = ::testing::Test>
 class ManagerHostTest : public Base {
