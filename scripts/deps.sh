@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt and scripts/packages.d/*.txt that are missing. Idempotent;
-# works as root or through sudo.
+# deps.sh [--tests]: installs the Debian packages that are missing: those building and running
+# the program need (scripts/packages.txt and scripts/packages.d/*.txt), and with --tests also
+# those of the tests and benchmarks (the *.test.txt lists beside them). Idempotent; works as
+# root or through sudo.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# packages.txt, and one list per area in packages.d/.
-mapfile -t wanted < <(cat "$here/packages.txt" "$here"/packages.d/*.txt 2>/dev/null | grep -v -E '^\s*(#|$)' | sort -u)
+lists=("$here/packages.txt")
+for list in "$here"/packages.d/*.txt; do
+  [[ "$list" == *.test.txt ]] || lists+=("$list")
+done
+if [ "${1:-}" = --tests ]; then
+  lists+=("$here/packages.test.txt" "$here"/packages.d/*.test.txt)
+elif [ -n "${1:-}" ]; then
+  echo "usage: deps.sh [--tests]" >&2
+  exit 2
+fi
+mapfile -t wanted < <(cat "${lists[@]}" 2>/dev/null | grep -v -E '^\s*(#|$)' | sort -u)
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then

@@ -6,7 +6,7 @@
 # leaves its pictures and its report in build/<kind>/stress/run-N.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" --tests
 source "$root/scripts/lib.sh"
 kind=${1:-release}
 runs=${TDX_STRESS_RUNS:-3}

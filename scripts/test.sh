@@ -9,7 +9,7 @@ if [ "${1:-}" = --stress ]; then
   shift
   exec bash "$root/scripts/stress.sh" "$@"
 fi
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" --tests
 source "$root/scripts/lib.sh"
 trap keep_owner EXIT
 kinds=("$@")

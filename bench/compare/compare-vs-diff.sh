@@ -100,7 +100,8 @@ real_pair() {
 
 # make_pair SPEC: writes $work/a and $work/b and prints the pair's name. SPEC is "real",
 # "LINES PERCENT KIND ENCODING" for the generator, "LINES one" (identical lines but one) or
-# "LINES seq" (1..N against N+1..2N).
+# "LINES seq" (1..N against N+1..2N) or "LINES same" (one line N times against the same with
+# one changed).
 make_pair() {
   local lines changed kind enc found
   if [ "$1" = real ]; then
@@ -124,6 +125,9 @@ make_pair() {
     seq)
       seq 1 "$lines" >"$work/a"
       seq $((lines + 1)) $((2 * lines)) >"$work/b" ;;
+    same)
+      yes "the same line in every row" | head -n "$lines" >"$work/a"
+      awk -v n=$((lines / 2)) 'NR == n { print "a changed line"; next } { print }' "$work/a" >"$work/b" ;;
     *)
       "$gen" --lines "$lines" --changed "$changed" --kind "$kind" --encoding "$enc" "$work/a" "$work/b" ;;
   esac
@@ -134,13 +138,13 @@ pairs=(real
   "10000 0.1 text ascii" "10000 1 text ascii" "10000 30 text ascii"
   "100000 0.1 text ascii" "100000 1 text ascii" "100000 30 text ascii"
   "100000 0 alldiff ascii" "100000 1 repeated ascii" "100000 1 text utf8" "100000 1 text utf16"
-  "100000 one" "100000 seq"
+  "100000 one" "100000 seq" "100000 same"
 )
 if [ "$quick" -eq 0 ]; then
   pairs+=(
     "1000000 0.1 text ascii" "1000000 1 text ascii" "1000000 30 text ascii"
     "1000000 0 alldiff ascii" "1000000 1 repeated ascii" "1000000 1 text utf8" "1000000 1 text utf16"
-    "1000000 one" "1000000 seq"
+    "1000000 one" "1000000 seq" "1000000 same"
   )
 fi
 

@@ -30,8 +30,9 @@ std::vector<Line> LinesOf(CText3ModeResultWrapper& m, uint8_t f)
 {
     std::vector<Line> v;
     const int32_t count = m.GetLineCount(f);
-    if (count < 1)
-        tdxfuzz::Fail("a load without lines", -1); // every load that succeeds gives at least one line
+    // A load that succeeds leaves the slot loaded, with its list head, even without a line.
+    if (count < 0 || !m.GetLineList(f))
+        tdxfuzz::Fail("a load without its list", -1);
     for (int32_t n = 1; n <= count; ++n) {
         stTextLine* p = m.GetLineNode(f, n, true);
         if (!p || !p->m_pText || p->m_pText[p->m_nLength] != 0)
@@ -44,7 +45,9 @@ std::vector<Line> LinesOf(CText3ModeResultWrapper& m, uint8_t f)
 }
 
 // The lines the loader must give: split on LF units, and in the CR classes on a CR unit no
-// LF follows (whose text then gets an LF); the last line follows the last line end.
+// LF follows (whose text then gets an LF); the units after the last line end, if any, are
+// the last line. A final line end starts no line, and units that convert to nothing (a
+// byte-order mark) are a line only after other lines.
 std::vector<Line> Expected(const uint8_t* d, size_t n, uint32_t code, bool& bom)
 {
     const unsigned step = tdxFormatStep(code);
@@ -94,7 +97,12 @@ std::vector<Line> Expected(const uint8_t* d, size_t n, uint32_t code, bool& bom)
             cr = false;
         }
     }
-    lines.push_back({text(d + start, n - start), tabs, uint8_t(cr ? TL_HAS_CR : 0)});
+    if (n - start >= step) {
+        std::string t = text(d + start, n - start);
+        // The OEM charset (no reference here) gives every byte a character.
+        if (!t.empty() || !lines.empty() || code == 6)
+            lines.push_back({t, tabs, uint8_t(cr ? TL_HAS_CR : 0)});
+    }
     return lines;
 }
 

@@ -84,22 +84,18 @@ void LoadColourSettings(tdxColourTable& table, const wxString& option)
 
 wxFont MakeTextFont(const stTextFontOptions& o)
 {
-    const bool usable = o.m_nPointSize >= 1 && o.m_nPointSize <= 1000;
-    if (usable) {
-        const int family = o.m_nFamily >= wxFONTFAMILY_DEFAULT && o.m_nFamily <= wxFONTFAMILY_TELETYPE
-                               ? o.m_nFamily
-                               : wxFONTFAMILY_DEFAULT;
-        const int style = o.m_nStyle == wxFONTSTYLE_ITALIC || o.m_nStyle == wxFONTSTYLE_SLANT
-                              ? o.m_nStyle
-                              : wxFONTSTYLE_NORMAL;
-        wxFont font(wxFontInfo(o.m_nPointSize)
-                        .FaceName(o.m_strFace)
-                        .Family(static_cast<wxFontFamily>(family))
-                        .Style(static_cast<wxFontStyle>(style))
-                        .Weight(tdxOptions::FontWeightFromCode(o.m_nWeight)));
-        if (font.IsOk())
-            return font;
-    }
+    const int family =
+        o.m_nFamily >= wxFONTFAMILY_DEFAULT && o.m_nFamily <= wxFONTFAMILY_TELETYPE ? o.m_nFamily : wxFONTFAMILY_DEFAULT;
+    const int style = o.m_nStyle == wxFONTSTYLE_ITALIC || o.m_nStyle == wxFONTSTYLE_SLANT ? o.m_nStyle : wxFONTSTYLE_NORMAL;
+    // A hand-edited size of 500 drew one giant character per pane, and the toolkit refused
+    // the size it was handed.
+    wxFont font(wxFontInfo(ClampFontPoints(o.m_nPointSize))
+                    .FaceName(o.m_strFace)
+                    .Family(static_cast<wxFontFamily>(family))
+                    .Style(static_cast<wxFontStyle>(style))
+                    .Weight(tdxOptions::FontWeightFromCode(o.m_nWeight)));
+    if (font.IsOk())
+        return font;
     return wxFont(wxFontInfo(9).Family(wxFONTFAMILY_MODERN));
 }
 

@@ -28,8 +28,16 @@ struct stTextFontOptions {
     int m_nPointSize = 10;
 };
 
-// The font of the text panes; values that cannot make a font give a 9-point font of the
-// modern family.
+// Font sizes Font Setup offers and stores; a stored size outside is taken as the nearest.
+inline constexpr int kMinFontPoints = 7;
+inline constexpr int kMaxFontPoints = 16;
+inline int ClampFontPoints(int points)
+{
+    return points > kMaxFontPoints ? kMaxFontPoints : points < kMinFontPoints ? kMinFontPoints : points;
+}
+
+// The font of the text panes, its size kept to the sizes above; values that cannot make a
+// font give a 9-point font of the modern family.
 wxFont MakeTextFont(const stTextFontOptions& options);
 // The same from the five TextFont options.
 wxFont MakeTextFont(const tdxOptions& options);

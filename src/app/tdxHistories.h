@@ -2,6 +2,7 @@
 // The path histories of the two address boxes: one list per pane in memory (most recent at
 // the head), mirrored into the options, where each pane has a file and a folder list.
 #include "options/tdxList.h"
+#include "options/tdxRecentLists.h"
 
 #include <wx/string.h>
 
@@ -23,7 +24,7 @@ public:
 class tdxHistories {
 public:
     // Entries a saved list keeps at most.
-    static constexpr int kMaxSaved = 50;
+    static constexpr int kMaxSaved = int(tdxrecent::kSavedHistoryLength);
 
     tdxHistories() = default;
     tdxHistories(const tdxHistories&) = delete;

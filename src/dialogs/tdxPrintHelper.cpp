@@ -2,14 +2,51 @@
 
 #include "app/tdxFirstShow.h"
 #include "dialogs/tdxDialogText.h"
+#include "dialogs/tdxPrintJob.h"
 #include "dialogs/tdxPrintout.h"
+#include "dialogs/tdxShowActive.h"
 
 #include <wx/cmndata.h>
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+
+namespace {
+
+// The preview whose Print runs the printing printout's job as the print commands run theirs:
+// the pages asked for, laid from the paper's corner, with the progress box and the job's
+// check, the windows disabled meanwhile.
+class tdxPrintPreview : public wxPrintPreview {
+public:
+    using wxPrintPreview::wxPrintPreview;
+
+    bool Print(bool interactive) override
+    {
+        auto* printout = dynamic_cast<tdxPrintout*>(GetPrintoutForPrinting());
+        if (!printout)
+            return false;
+        wxPrinter printer(&GetPrintDialogData());
+        bool refused = false;
+        if (m_fnBeginCheck)
+            printout->SetBeginCheck([this, &refused](const tdxprint::stJobChoice& choice, int lastPage) {
+                refused = !m_fnBeginCheck(choice, lastPage);
+                return !refused;
+            });
+        const bool printed = tdxprint::RunPrintJob(printer, GetFrame(), *printout, interactive);
+        printout->SetBeginCheck(nullptr);
+        if (!printed && !refused && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+            wxMessageBox(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
+                         _("Printing"), wxOK);
+        return printed;
+    }
+
+    tdxPrintout::BeginCheck m_fnBeginCheck;
+};
+
+} // namespace
 
 wxPreviewFrame* tdxPrintHelper::Preview()
 {
@@ -21,13 +58,14 @@ wxPreviewFrame* tdxPrintHelper::Preview()
             printout->SetPrintData(*m_pPrintData);
         printout->SetPageSetupData(m_pPageSetup);
     }
-    auto* preview = new wxPrintPreview(shown, printed, &data);
+    auto* preview = new tdxPrintPreview(shown, printed, &data);
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox(wxS("There was a problem previewing.\nPerhaps your current printer is not set correctly?"),
                      wxS("Previewing"), wxOK);
         return nullptr;
     }
+    preview->m_fnBeginCheck = m_fnBeginCheck;
     // wxFRAME_FLOAT_ON_PARENT needs a parent: the page's main window.
     wxWindow* page = m_pPage ? m_pPage->GetPrintWindow() : nullptr;
     wxWindow* parent = page ? wxGetTopLevelParent(page) : nullptr;
@@ -41,7 +79,8 @@ wxPreviewFrame* tdxPrintHelper::Preview()
     frame->CentreOnScreen(wxBOTH); // on the screen, not on the parent it floats on
     frame->Initialize();
     tdxAllocateBeforeFirstShow(frame);
-    frame->Show(true);
+    // The page takes the keys (Ctrl+Page Down and the others), the frame Escape.
+    tdxShowActive(frame, preview->GetCanvas());
     m_pPreview = preview;
     return frame;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Shows a compare page in the print preview: the preview commands build one on the stack,
-// set the print kind and the print settings and call Preview; the preview window then
-// lives on its own and owns its two printouts. GUI thread only.
+// set the print kind, the print settings and the check of a print job, and call Preview;
+// the preview window then lives on its own and owns its two printouts. Its Print runs a
+// job as the print commands do (tdxprint::RunPrintJob). GUI thread only.
 #include "dialogs/tdxPrintSource.h"
+#include "dialogs/tdxPrintout.h"
 
 class wxPageSetupDialogData;
 class wxPreviewFrame;
@@ -22,8 +24,11 @@ public:
         m_pPrintData = data;
         m_pPageSetup = setup;
     }
-    // Opens "Tandemix - Print Preview", or says that previewing failed. Answers the frame
-    // (null on failure); it belongs to itself.
+    // The check of the choice in the print dialog of a job started from the preview.
+    void SetBeginCheck(tdxPrintout::BeginCheck check) { m_fnBeginCheck = std::move(check); }
+    // Opens "Tandemix - Print Preview" as the active window with the keyboard on its page,
+    // or says that previewing failed. Answers the frame (null on failure); it belongs to
+    // itself.
     wxPreviewFrame* Preview();
     // The preview of the last frame opened; it belongs to that frame.
     wxPrintPreview* GetPreview() const { return m_pPreview; }
@@ -33,5 +38,6 @@ private:
     int m_nKind = 0;
     const wxPrintData* m_pPrintData = nullptr;          // not owned
     const wxPageSetupDialogData* m_pPageSetup = nullptr; // not owned
+    tdxPrintout::BeginCheck m_fnBeginCheck;
     wxPrintPreview* m_pPreview = nullptr; // not owned
 };

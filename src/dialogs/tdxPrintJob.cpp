@@ -1,6 +1,13 @@
 #include "dialogs/tdxPrintJob.h"
 
+#include "dialogs/tdxPrintout.h"
+#include "dialogs/tdxPrintProgress.h"
+
 #include <wx/cmndata.h>
+#include <wx/print.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
 
 #if defined(__WXGTK__)
 #include <wx/gtk/print.h>
@@ -10,71 +17,113 @@
 #include <cstring>
 #endif
 
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 namespace tdxprint {
 
-#if defined(__WXGTK__)
 namespace {
 
+// A job shows its progress once it has printed this long: a short one shows no box.
+constexpr long long kProgressAfterMs = 1000;
+// and counts on at this pace, not at every page (a relayout each).
+constexpr long long kProgressStepMs = 100;
+
+// The settings of the printer that RunPrintJob runs now.
+const wxPrintData* g_pRunningSettings = nullptr;
+
+long long NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+#if defined(__WXGTK__)
 // The print operation that a printer runs on these settings (it shares their native half).
-GtkPrintOperation* RunningJob(const wxPrintData& data)
+GtkPrintOperation* RunningOperation(const wxPrintData& data)
 {
     auto* native = dynamic_cast<wxGtkPrintNativeData*>(const_cast<wxPrintData&>(data).GetNativeData());
     return native ? native->GetPrintJob() : nullptr;
 }
+#endif
 
-// The toolkit asks a print operation for its own part of the dialog as it makes the dialog:
-// the last moment before printing at which it still reads whether to show its progress.
-gboolean ShowJobProgress(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+} // namespace
+
+struct tdxPrintJob::stHooks {
+    int m_nPages = 0;
+    unsigned long m_nPaginate = 0;
+    unsigned long m_nPageSetup = 0;
+};
+
+#if defined(__WXGTK__)
+namespace {
+
+// Asked once the job has begun, before the toolkit cuts the user's ranges to the page count:
+// the library has told it the number of pages asked for by then, the document has more.
+gboolean TellPageCount(GtkPrintOperation* operation, GtkPrintContext*, gpointer data)
 {
-    if (count > 0 && G_VALUE_HOLDS_OBJECT(&values[0]))
-        if (GObject* object = G_OBJECT(g_value_get_object(&values[0])); object && GTK_IS_PRINT_OPERATION(object))
-            gtk_print_operation_set_show_progress(GTK_PRINT_OPERATION(object), TRUE);
-    return TRUE; // stays for every job while the object lives
+    const auto* hooks = static_cast<const tdxPrintJob::stHooks*>(data);
+    gtk_print_operation_set_n_pages(operation, std::max(1, hooks->m_nPages));
+    return TRUE;
+}
+
+// Asked before each page: a page without margins is left at the paper's corner by the
+// toolkit, and by the library, whatever the orientation.
+void LayFromTheCorner(GtkPrintOperation*, GtkPrintContext*, gint, GtkPageSetup* setup, gpointer)
+{
+    gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_POINTS);
 }
 
 } // namespace
 #endif
 
-tdxJobProgress::tdxJobProgress()
+bool AsksForAPageOf(const stJobChoice& choice, int lastPage)
 {
-#if defined(__WXGTK__)
-    gpointer type = g_type_class_ref(GTK_TYPE_PRINT_OPERATION); // its signals exist from here
-    m_nSignal = g_signal_lookup("create-custom-widget", GTK_TYPE_PRINT_OPERATION);
-    if (m_nSignal)
-        m_nHook = g_signal_add_emission_hook(m_nSignal, 0, ShowJobProgress, nullptr, nullptr);
-    g_type_class_unref(type);
-#endif
-}
-
-tdxJobProgress::~tdxJobProgress()
-{
-#if defined(__WXGTK__)
-    if (m_nHook)
-        g_signal_remove_emission_hook(m_nSignal, m_nHook);
-#endif
+    if (lastPage < 1)
+        return false;
+    if (choice.m_bEveryPage)
+        return true;
+    return std::any_of(choice.m_aRanges.begin(), choice.m_aRanges.end(), [lastPage](const auto& range) {
+        return std::min(range.first, range.second) <= lastPage && std::max(range.first, range.second) >= 1;
+    });
 }
 
 bool GetJobChoice(const wxPrintData& data, int lastPage, stJobChoice& choice)
 {
 #if defined(__WXGTK__)
-    GtkPrintOperation* job = RunningJob(data);
+    GtkPrintOperation* job = RunningOperation(data);
     GtkPrintSettings* settings = job ? gtk_print_operation_get_print_settings(job) : nullptr;
     if (!settings)
         return false;
-    choice = {1, lastPage, gtk_print_settings_get_n_copies(settings)};
+    choice = {1, lastPage, gtk_print_settings_get_n_copies(settings), true, {}};
     switch (gtk_print_settings_get_print_pages(settings)) {
     case GTK_PRINT_PAGES_CURRENT:
         choice.m_nTo = 1;
+        choice.m_bEveryPage = false;
+        choice.m_aRanges = {{1, 1}};
         break;
     case GTK_PRINT_PAGES_RANGES: {
+        choice.m_bEveryPage = false;
         gint count = 0;
         // Pairs of 0-based first and last pages, in the user's order.
         GtkPageRange* ranges = gtk_print_settings_get_page_ranges(settings, &count);
-        if (ranges && count > 0) {
-            choice.m_nFrom = ranges[0].start + 1;
-            choice.m_nTo = ranges[count - 1].end + 1;
-        }
+        for (gint i = 0; ranges && i < count; ++i)
+            choice.m_aRanges.emplace_back(ranges[i].start + 1, std::max(ranges[i].start, ranges[i].end) + 1);
         g_free(ranges);
+        if (choice.m_aRanges.empty()) {
+            choice.m_nFrom = choice.m_nTo = 0;
+            break;
+        }
+        choice.m_nFrom = choice.m_aRanges.front().first;
+        choice.m_nTo = choice.m_aRanges.front().second;
+        for (const auto& [first, last] : choice.m_aRanges) {
+            choice.m_nFrom = std::min(choice.m_nFrom, first);
+            choice.m_nTo = std::max(choice.m_nTo, last);
+        }
         break;
     }
     default:
@@ -89,14 +138,106 @@ bool GetJobChoice(const wxPrintData& data, int lastPage, stJobChoice& choice)
 #endif
 }
 
-void CancelJob(const wxPrintData& data)
+tdxPrintJob::tdxPrintJob(const wxPrintData& settings, int pageCount, wxWindow* parent)
+    : m_pHooks(std::make_unique<stHooks>()), m_pParent(parent), m_nStartMs(NowMs())
 {
 #if defined(__WXGTK__)
-    if (GtkPrintOperation* job = RunningJob(data))
-        gtk_print_operation_cancel(job);
+    GtkPrintOperation* operation = RunningOperation(settings);
+    if (!operation)
+        return;
+    m_pOperation = g_object_ref(operation);
+    m_pHooks->m_nPages = pageCount;
+    m_pHooks->m_nPaginate = g_signal_connect(operation, "paginate", G_CALLBACK(TellPageCount), m_pHooks.get());
+    m_pHooks->m_nPageSetup = g_signal_connect(operation, "request-page-setup", G_CALLBACK(LayFromTheCorner), nullptr);
 #else
-    (void)data;
+    (void)settings;
+    (void)pageCount;
 #endif
+}
+
+tdxPrintJob::~tdxPrintJob()
+{
+    if (m_pProgress)
+        m_pProgress->Finish();
+#if defined(__WXGTK__)
+    if (m_pOperation) {
+        auto* operation = static_cast<GtkPrintOperation*>(m_pOperation);
+        g_signal_handler_disconnect(operation, m_pHooks->m_nPaginate);
+        g_signal_handler_disconnect(operation, m_pHooks->m_nPageSetup);
+        g_object_unref(operation);
+    }
+#endif
+}
+
+void tdxPrintJob::PagePrinted()
+{
+    ++m_nPrinted;
+#if defined(__WXGTK__)
+    if (!m_pOperation)
+        return;
+    const long long now = NowMs();
+    if (!m_pProgress) {
+        if (now - m_nStartMs < kProgressAfterMs)
+            return;
+        m_pProgress = new tdxPrintProgress(m_pParent, [this] { Cancel(); });
+        m_pProgress->Show();
+    } else if (now - m_nShownMs < kProgressStepMs) {
+        return;
+    }
+    // Activated once the toolkit has mapped it (see tdxShowActive; the library's own calls
+    // wait for the end of the job, whose pages the toolkit draws first).
+    if (!m_bProgressActive && gtk_widget_get_mapped(GTK_WIDGET(m_pProgress->GetHandle()))) {
+        m_pProgress->Raise();
+        m_bProgressActive = true;
+    }
+    m_nShownMs = now;
+    // The pages of the user's ranges, known once the toolkit draws; each copy counts anew.
+    const int total = gtk_print_operation_get_n_pages_to_print(static_cast<GtkPrintOperation*>(m_pOperation));
+    m_pProgress->ShowPage(total > 0 ? (m_nPrinted - 1) % total + 1 : m_nPrinted, total);
+#endif
+}
+
+void tdxPrintJob::Cancel()
+{
+#if defined(__WXGTK__)
+    if (m_pOperation)
+        gtk_print_operation_cancel(static_cast<GtkPrintOperation*>(m_pOperation));
+#endif
+}
+
+bool CancelRunningJob()
+{
+    if (!g_pRunningSettings)
+        return false;
+#if defined(__WXGTK__)
+    if (GtkPrintOperation* operation = RunningOperation(*g_pRunningSettings))
+        gtk_print_operation_cancel(operation);
+#endif
+    return true;
+}
+
+bool RunPrintJob(wxPrinter& printer, wxWindow* parent, tdxPrintout& printout, bool prompt)
+{
+    const wxPrintData& settings = printer.GetPrintDialogData().GetPrintData();
+    printout.SetJobPrinter(&settings, parent);
+    const wxPrintData* outer = std::exchange(g_pRunningSettings, &settings);
+    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
+    bool printed = false;
+    {
+        // The toolkit runs the job in a loop of its own that serves the windows.
+        const wxWindowDisabler disabler;
+        printed = printer.Print(parent, &printout, prompt);
+    }
+    g_pRunningSettings = outer;
+    printout.SetJobPrinter(nullptr, nullptr);
+    // Once the dialog and the progress box have gone, the window manager focuses the window
+    // of its choice, and a preview would leave the keyboard to the disabled main window: the
+    // user goes on where the job was started.
+    if (wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr; top && top->IsShown())
+        top->Raise();
+    if (focus && focus->IsShownOnScreen())
+        focus->SetFocus();
+    return printed;
 }
 
 bool CanPrintToFile()

@@ -265,11 +265,10 @@ void tdxPrintout::OnPreparePrinting()
 void tdxPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
 {
     *minPage = 1;
-    *maxPage = static_cast<int>(std::min<int64_t>(GetPageCount(), INT32_MAX));
-    // The preview's page box must hold its current page 1: with nothing to print (an empty
-    // compare, a page closed before the first draw) it shows one empty page.
-    if (IsPreview())
-        *maxPage = std::max(*maxPage, 1);
+    // With nothing to print (an empty compare, a page closed before the first draw) the
+    // preview's page box holds its current page 1, an empty page; a printer takes no count
+    // below 1 (the job's check then tells that nothing is printed).
+    *maxPage = std::max(1, static_cast<int>(std::min<int64_t>(GetPageCount(), INT32_MAX)));
     *pageFrom = 1;
     *pageTo = kRangeLastPage;
 }
@@ -279,10 +278,29 @@ bool tdxPrintout::HasPage(int page)
     return page >= 1 && page <= GetPageCount();
 }
 
+void tdxPrintout::SetJobPrinter(const wxPrintData* settings, wxWindow* parent)
+{
+    m_pJobSettings = settings;
+    m_pJobParent = parent;
+    if (!settings)
+        m_pJob.reset();
+}
+
 void tdxPrintout::OnBeginPrinting()
 {
-    if (m_fnBeginCheck && !m_fnBeginCheck())
-        return;
+    if (!IsPreview() && m_pJobSettings) {
+        const int pages = static_cast<int>(std::min<int64_t>(GetPageCount(), INT32_MAX));
+        m_pJob = std::make_unique<tdxprint::tdxPrintJob>(*m_pJobSettings, pages, m_pJobParent);
+        tdxprint::stJobChoice choice;
+        if (m_pJob->IsTaken() && tdxprint::GetJobChoice(*m_pJobSettings, pages, choice)) {
+            const bool accepted = m_fnBeginCheck ? m_fnBeginCheck(choice, pages)
+                                                 : pages > 0 && tdxprint::AsksForAPageOf(choice, pages);
+            if (!accepted) {
+                m_pJob->Cancel();
+                return;
+            }
+        }
+    }
     if (tdxPrintSource* page = Source(); page && page->HasSession())
         wxPrintout::OnBeginPrinting();
 }
@@ -294,6 +312,7 @@ bool tdxPrintout::OnBeginDocument(int startPage, int endPage)
 
 void tdxPrintout::OnEndPrinting()
 {
+    m_pJob.reset();
     wxPrintout::OnEndPrinting();
 }
 
@@ -312,6 +331,8 @@ bool tdxPrintout::OnPrintPage(int page)
     MapScreenSizeToPage();
     PrintHeader(*dc);
     PrintFooter(*dc, page);
+    if (m_pJob)
+        m_pJob->PagePrinted();
     return true;
 }
 

@@ -10,6 +10,7 @@
 // renderer then marks no current difference); while a body is drawn, the colour table
 // holds the print colours and the page's printing word is set. Both are undone before the
 // call returns. GUI thread only.
+#include "dialogs/tdxPrintJob.h"
 #include "dialogs/tdxPrintListing.h"
 #include "dialogs/tdxPrintSource.h"
 
@@ -39,9 +40,16 @@ public:
     // settings (and the paper size they give); its margins stay.
     void SetPageSetupData(const wxPageSetupDialogData* data);
     const wxPageSetupDialogData& GetPageSetupData() const { return *m_pPageSetupData; }
-    // Runs when a print job begins, after its print dialog and before any page; a check
-    // that answers false has stopped the job (the caller cancels it).
-    void SetBeginCheck(std::function<bool()> check) { m_fnBeginCheck = std::move(check); }
+    // Runs when a print job begins, after its print dialog and before any page, with the
+    // user's choice and the page count; a check that answers false (having told why) cancels
+    // the job. Without a job to read the choice from it is not asked.
+    using BeginCheck = std::function<bool(const tdxprint::stJobChoice& choice, int lastPage)>;
+    void SetBeginCheck(BeginCheck check) { m_fnBeginCheck = std::move(check); }
+    // The settings of the printer that prints this printout, through which its job is found,
+    // and the window the job's progress box belongs to; set for one job by
+    // tdxprint::RunPrintJob (null: a printer of its own prints the pages as the library hands
+    // them over).
+    void SetJobPrinter(const wxPrintData* settings, wxWindow* parent);
     // Whether pagination will find lines: what a print job needs before its dialog shows.
     bool HasLines() const { return CountLines() > 0; }
 
@@ -95,5 +103,8 @@ private:
     tdxprint::tdxListingWalker m_walker;
     // What the kept page starts of the walker were made from.
     std::vector<int64_t> m_walkKey;
-    std::function<bool()> m_fnBeginCheck;
+    BeginCheck m_fnBeginCheck;
+    const wxPrintData* m_pJobSettings = nullptr; // not owned
+    wxWindow* m_pJobParent = nullptr;            // not owned
+    std::unique_ptr<tdxprint::tdxPrintJob> m_pJob;
 };

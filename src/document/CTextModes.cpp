@@ -100,8 +100,17 @@ tdxResult* CTextModes::GetPairResult() const
 
 void CTextModes::StartCompare(bool reload)
 {
-    if (m_pPage)
-        m_pPage->StartCompareJob(reload ? 1u : 0u);
+    if (!m_pPage)
+        return;
+    // Every compare reads its files again: a file rewritten outside keeping its size and
+    // time would otherwise be compared, and shown, as it was read before.
+    if (!m_pPage->IsBusy()) {
+        SyncFileObjects();
+        for (int pane = 1; pane <= 3; ++pane)
+            if (IsFileLoaded(pane))
+                MarkPaneSlotsDirty(pane);
+    }
+    m_pPage->StartCompareJob(reload ? 1u : 0u);
 }
 
 void CTextModes::UpdateStatusText()
@@ -157,10 +166,7 @@ void CTextModes::UpdateIdenticalState()
     if (tdxPageCore::CheckFilePairState(mapped1, mapped2, given1, given2, m_aLineCount[0], m_aLineCount[1],
                                         m_nIdentical12, m_aNotComparable[0], m_nMissing12))
         return;
-    if (m_pFacade->GetRowCount(0) == 0 || m_pFacade->GetRowCount(1) == 0) {
-        m_nIdentical12 = 0;
-        return;
-    }
+    // The hunks alone decide: two empty files have no rows and are identical.
     m_nIdentical12 = 1;
     for (stDiffHunk* h = list ? list->GetFirstRecord(false) : nullptr; h; h = h->m_pNext) {
         if (h->m_nKind == 'a' || h->m_nKind == 'c' || h->m_nKind == 'd') {
@@ -267,7 +273,8 @@ bool CTextModes::IsPair12Ready() const
         return false;
     if (m_pPage->m_nBusy.load(std::memory_order_acquire))
         return false;
-    return IsFileLoaded(1) && IsFileLoaded(2) && m_aLineCount[0] >= 1 && m_aLineCount[1] >= 1;
+    // The pair's compare is shown, also of an empty file (no lines).
+    return IsFileLoaded(1) && IsFileLoaded(2) && m_nResultShown12 != 0;
 }
 
 ItdxComparePage* CTextModes::GetOwner()

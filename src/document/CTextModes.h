@@ -97,7 +97,9 @@ public:
     void ReopenPaneFile(int pane, ItdxComparePage* requester) override;
     // Opens a chosen path, the pane's file again when it is empty.
     bool OpenPathInPane(int pane, ItdxColumnPage* requester, const wchar_t* path);
-    void RefreshAll();
+    // Reloads and compares the session's files; a pane without one takes the path typed
+    // in its box unless told not to (a start-up whose box kept a refused path).
+    void RefreshAll(bool takeTypedPaths = true);
     // Loads every file afresh: the loaded files are closed, their objects and the model
     // go, then the files are put back (paths, loaded flags, address boxes, new objects with
     // their encodings decided again) in empty panes, and compared when asked. Refused
@@ -109,6 +111,9 @@ public:
     // (false) while a compare job runs.
     bool SwitchToTextCompare(const wxString& path1, const wxString& path2);
     void StartCompareNow(bool start);
+    // Each loaded pane's file object over the session's path (made anew when it names
+    // another), before a compare reads them.
+    void SyncFileObjects();
     void ChangeCodePage(int pane, int code, bool onlyIfChanged);
     void SetPanePath(int pane, const wxString& path);
     int RefreshPathList(int pane, int position, const wxString& path);
@@ -150,6 +155,8 @@ public:
     void RedrawPanes();
     // Marks the model slots of a pane's file for loading and frees their rows.
     void ClearPaneSlots(int pane);
+    // Marks them for loading and keeps their rows until the load replaces them.
+    void MarkPaneSlotsDirty(int pane);
     // The horizontal ranges of the file panes and the line-detail bar from the widest line
     // and the panes' widths; a resize keeps the first column shown (limited to the range).
     void SetHorizontalRanges(bool keepPositions);

@@ -17,6 +17,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -122,6 +123,26 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
             return false;
         name = previous;
     }
+    // A file that is there but cannot be read (its permissions, its size) is refused before
+    // the pane lets go of anything: told once, the pane keeps the file it shows, and its box
+    // names that file again (or, with none, keeps the refused path to be mended).
+    if (wxFileName::FileExists(name)) {
+        CTextFile probe(m_pPage, uint8_t(pane), name.wc_str(), 1);
+        if (!probe.MapWholeFile(nullptr)) {
+            probe.Close(false);
+            if (ItdxPaneHeader* header = GetPaneHeader(pane)) {
+                header->MarkRefused(name);
+                if (session->IsFilePresent(pane))
+                    SetPanePath(pane, previous);
+            }
+            m_pPage->GetTitleText();
+            if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+                tdxPageModals().FileError(parent, tdxapp::FILE_ERROR_NOT_FOUND, name);
+            m_pPage->ClearReopenPending();
+            return false;
+        }
+        probe.Close(false);
+    }
     ClearPaneSlots(pane);
 
     if (!wxFileName::FileExists(name)) {
@@ -134,6 +155,9 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
         m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         session->m_aFilePresent[pane - 1] = 0;
+        // No file, nothing to read in another encoding.
+        if (ItdxPaneHeader* header = GetPaneHeader(pane))
+            header->EnableEncodingButton(false);
         if (options.compareAfter) {
             // The other pane's file is compared alone, as after a Close; a reload of all
             // would take the missing path back from the box and tell it a second time.
@@ -171,6 +195,8 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
         m_pPage->ClearReopenPending();
         file.Close(true);
         m_aFile[pane - 1].reset();
+        if (ItdxPaneHeader* header = GetPaneHeader(pane))
+            header->EnableEncodingButton(false);
         return false;
     }
     for (int other = 1; other <= 3; ++other)
@@ -267,6 +293,47 @@ bool CTextModes::CloseFile(int pane, const stCloseFileOptions& options)
     return true;
 }
 
+void CTextModes::SyncFileObjects()
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session)
+        return;
+    // A pane's file reaches the compare through its file object: one that names another
+    // file than the session (a path stored by another way in) is made anew over it.
+    for (int pane = 1; pane <= 2; ++pane) {
+        const wxString path = m_pPage->GetSessionPath(pane);
+        auto& file = m_aFile[pane - 1];
+        if (!session->IsFilePresent(pane) || path.empty() || (file && path == file->GetFileName()))
+            continue;
+        if (file)
+            file->Close(true);
+        file = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), path.wc_str(), 1);
+        ClearPaneSlots(pane);
+        if (file->MapWholeFile(nullptr)) {
+            const int code = DecideEncoding(pane, *file);
+            file->SetFormat(uint32_t(code));
+            file->Close(false);
+            session->m_aPaneEncoding[pane - 1] = int16_t(ShownEncoding(pane, *file, code));
+        }
+        UpdateEncodingIcon(pane);
+        if (ItdxPaneHeader* header = GetPaneHeader(pane))
+            header->EnableEncodingButton(true);
+    }
+}
+
+void CTextModes::MarkPaneSlotsDirty(int pane)
+{
+    // The slots ClearPaneSlots empties, kept but read again by the next compare.
+    if (pane == 1) {
+        m_pFacade->MarkFileDirty(0);
+    } else if (pane == 2) {
+        m_pFacade->MarkFileDirty(1);
+        m_pFacade->MarkFileDirty(2);
+    } else if (pane == 3) {
+        m_pFacade->MarkFileDirty(3);
+    }
+}
+
 void CTextModes::ClearPaneSlots(int pane)
 {
     // Pane 2's file is slot 1 of pair 1-2 and slot 2 of pair 2-3.
@@ -280,7 +347,7 @@ void CTextModes::ClearPaneSlots(int pane)
     }
 }
 
-void CTextModes::RefreshAll()
+void CTextModes::RefreshAll(bool takeTypedPaths)
 {
     tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
     if (!session)
@@ -288,13 +355,13 @@ void CTextModes::RefreshAll()
     // The files and hunk lists are the running job's until it is joined: read them again
     // once it has shown its result.
     if (m_pPage->IsBusy()) {
-        m_pPage->RunWhenJobEnds([page = m_pPage] {
+        m_pPage->RunWhenJobEnds([page = m_pPage, takeTypedPaths] {
             if (CTextModes* view = page->GetMainView())
-                view->RefreshAll();
+                view->RefreshAll(takeTypedPaths);
         });
         return;
     }
-    for (int pane = 1; pane <= 2; ++pane) {
+    for (int pane = 1; pane <= 2 && takeTypedPaths; ++pane) {
         if (session->IsFilePresent(pane) || !m_pPage->GetSessionPath(pane).empty())
             continue;
         const wxString typed = GetPanePathText(pane);
@@ -306,9 +373,9 @@ void CTextModes::RefreshAll()
     // activation check does (mapping takes the new time without marking).
     m_pPage->CheckFilesChanged(0, 0, 0);
     // A file that went since it was opened is told and leaves its pane: the compare goes on
-    // with the other file and never shows the old text as a fresh result. One file in both
-    // panes is told once.
-    wxString told;
+    // with the other file and never shows the old text as a fresh result. Both panes are
+    // brought up to date before anything is told; one file in both panes is told once.
+    std::vector<wxString> gone;
     for (int pane = 1; pane <= 2; ++pane) {
         const wxString path = m_pPage->GetSessionPath(pane);
         if (!session->IsFilePresent(pane) || path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path))
@@ -317,14 +384,21 @@ void CTextModes::RefreshAll()
         session->m_aFilePresent[pane - 1] = 0;
         m_pPage->SetPanePathField(pane, wxString());
         ClearPaneSlots(pane);
-        // Neither pane shows the compare any longer, already while the user is told.
+        // Neither pane shows the compare any longer; the box keeps the path to be mended,
+        // which the tab no longer names.
         ClearPaneRows(1);
         ClearPaneRows(2);
         ForgetResult();
-        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist && path != told)
-            tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);
-        told = path;
+        if (ItdxPaneHeader* header = GetPaneHeader(pane); header && header->GetPath() == path)
+            header->MarkRefused(path);
+        if (std::find(gone.begin(), gone.end(), path) == gone.end())
+            gone.push_back(path);
     }
+    if (!gone.empty())
+        m_pPage->GetTitleText();
+    for (const wxString& path : gone)
+        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+            tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);
     if (IsReady(false)) {
         for (auto& file : m_aFile) {
             if (file)
@@ -450,6 +524,12 @@ void CTextModes::ChangeCodePage(int pane, int code, bool onlyIfChanged)
     }
     if (pane != 1 && pane != 2)
         return;
+    if (!IsFileLoaded(pane)) {
+        // The pane holds no file to read again: its tool is off from now on.
+        if (ItdxPaneHeader* header = GetPaneHeader(pane))
+            header->EnableEncodingButton(false);
+        return;
+    }
     if (!IsPaneEncoding(code) || (onlyIfChanged && code == session->m_aPaneEncoding[pane - 1]))
         return;
     auto& file = m_aFile[pane - 1];
@@ -528,10 +608,11 @@ bool CTextModes::RecreateFileObject(int pane)
         file->Close(false);
         shown = ShownEncoding(pane, *file, code);
     }
-    // The pane shows the encoding its text is converted with.
+    // The pane shows the encoding its text is converted with; a pane without a file has
+    // none to change.
     session->m_aPaneEncoding[pane - 1] = int16_t(shown);
     UpdateEncodingIcon(pane);
     if (ItdxPaneHeader* header = GetPaneHeader(pane))
-        header->EnableEncodingButton(true);
+        header->EnableEncodingButton(!path.empty() && session->IsFilePresent(pane));
     return true;
 }

@@ -270,9 +270,21 @@ void tdMDIChildFrame::SetPanesCursor(int mode, const wxCursor& cursor)
 
 int tdMDIChildFrame::GetTitleText()
 {
-    const wxString shown1 = m_aHeaderAdapter[0] ? m_aHeaderAdapter[0]->GetShownText() : wxString();
-    const wxString shown2 = m_aHeaderAdapter[1] ? m_aHeaderAdapter[1]->GetShownText() : wxString();
-    SetTitle(MakeTitle(tdxPageCore::GetCompareMode(), shown1, shown2));
+    // A box that still shows a path it refused (and its pane does not hold) names the
+    // pane's file, or nothing.
+    tdSessionDetails* session = GetSessionRecord();
+    wxString shown[2];
+    for (int pane = 1; pane <= 2; ++pane) {
+        const ItdxPaneHeader* header = m_aHeaderAdapter[pane - 1].get();
+        if (!header)
+            continue;
+        const wxString held = session && session->IsFilePresent(pane) ? GetSessionPath(pane) : wxString();
+        if (!header->IsRefused() || (!held.empty() && header->GetPath() == held))
+            shown[pane - 1] = header->GetShownText();
+        else
+            shown[pane - 1] = held;
+    }
+    SetTitle(MakeTitle(tdxPageCore::GetCompareMode(), shown[0], shown[1]));
     return 0;
 }
 
@@ -391,17 +403,19 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
         if (m_aHeaderAdapter[pane - 1])
             m_aHeaderAdapter[pane - 1]->EnableToolbar(true);
     CTextModes* view = GetMainView();
+    // The tab names the files the compare took, a path that was refused before among them.
+    GetTitleText();
     // The summary says what the panes show, also after a compare that ended early.
     AddSummaryToOutput();
     tdxMainWindowLink* link = tdxGetMainWindowLink();
     if (EndedEarly()) {
-        // The newest entry is the pane's file; a box whose pane holds none stays empty
-        // rather than name a file the pane does not show.
+        // A box names its pane's file (which a path typed and taken by the compare may not
+        // have put into its list); a box whose pane holds none stays as it is rather than
+        // name a file the pane does not show.
         for (int pane = 1; pane <= 2; ++pane)
-            if (m_pHeader[pane - 1] && m_pHeader[pane - 1]->GetPathBox() &&
-                m_pHeader[pane - 1]->GetPathBox()->GetCount() > 0 && GetSessionRecord()->IsFilePresent(pane) &&
-                !GetSessionPath(pane).empty())
-                m_pHeader[pane - 1]->GetPathBox()->SetSelection(0);
+            if (view && GetSessionRecord()->IsFilePresent(pane) && !GetSessionPath(pane).empty() &&
+                view->GetPanePathText(pane) != GetSessionPath(pane))
+                view->SetPanePath(pane, GetSessionPath(pane));
         // Its counts and verdict are gone from the page: the bar shows that now.
         if (link)
             link->UpdateStatusBar();

@@ -105,6 +105,12 @@ public:
     // and compares them; Go, the main window's Go command and the start-up compare call it.
     void CompareAddressBarFiles();
     void ReportPathError(const wxString& path);
+    // Compares the files the session holds, as Go does but without taking a path typed in
+    // a box (a start-up whose box kept a path it refused and told).
+    void CompareHeldFiles();
+    // Tells that a path is longer than the session record holds (a cut one would name
+    // another file).
+    void ReportLongPath(const wxString& path);
     // Opens the path of the box named by m_nActiveAddressBar into its pane; true when a
     // path was opened or the loaded one shown again.
     bool CommitAddressBox();

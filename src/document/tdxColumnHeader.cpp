@@ -32,6 +32,18 @@ void tdxColumnHeader::SetPathValue(const wxString& path)
         box->SetPathValue(path, path, true);
 }
 
+void tdxColumnHeader::MarkRefused(const wxString& path)
+{
+    if (tdxComboBox* box = Box(m_pPanel))
+        box->MarkRefused(path);
+}
+
+bool tdxColumnHeader::IsRefused() const
+{
+    tdxComboBox* box = Box(m_pPanel);
+    return box && box->IsRefused();
+}
+
 int tdxColumnHeader::FindPath(const wxString& path) const
 {
     tdxComboBox* box = Box(m_pPanel);

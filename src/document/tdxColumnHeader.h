@@ -13,6 +13,8 @@ public:
     wxString GetPath() const override;
     wxString GetShownText() const override;
     void SetPathValue(const wxString& path) override;
+    void MarkRefused(const wxString& path) override;
+    bool IsRefused() const override;
     int FindPath(const wxString& path) const override;
     void DeletePath(int index) override;
     int InsertPath(int position, const wxString& path) override;

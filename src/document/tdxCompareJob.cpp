@@ -8,14 +8,17 @@
 #include "document/tdxPageCore.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/file/CTextFile.h"
+#include "engine/file/tdxFileIo.h"
 #include "engine/model/TextModel.h"
 #include "engine/model/tdxResult.h"
 #include "engine/model/tdxTextUtil.h"
+#include "engine/support/tdxProgress.h"
 #include "options/tdxList.h"
 
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -205,6 +208,18 @@ int RunFileJob(stFileJob* job)
 
 namespace {
 
+// Whether the file opens for reading as the loader opens it (the process's own rights, not
+// the real user's that access() asks about).
+bool CanOpen(const wxString& path)
+{
+    uint64_t size = 0;
+    wxString why;
+    const int fd = tdxio::OpenRegularReadOnly(path.wc_str(), size, why);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
 // The hunk lists a job made or replaced, handed to the GUI thread to free.
 struct stOldLists {
     std::unique_ptr<tdxResult> m_list12;
@@ -270,6 +285,18 @@ private:
 
 void tdxCompareRun::EndEarly(const stEarlyEnd& end)
 {
+    // The progress field says how the job ended: the last step's "Complete" would read as
+    // the compare's own end. Posted as the steps post theirs, so it comes after them.
+    const int word = Stopped() ? tdxProgress::ST_ABORTED : !end.message.empty() ? tdxProgress::ST_FAILURE : 0;
+    if (word && !m_page.IsPageClosing())
+        if (stProgressTextItem* item = NewStringItem(tdxProgress::StatusText(word))) {
+            item->m_nState = 1;
+            item->m_nFinal = 1;
+            item->m_nJobId = int32_t(m_page.GetProgressJobId());
+            item->m_nCompareMode = m_page.GetCompareMode();
+            item->m_pOwner = &m_page;
+            tdxGetEngineApp().PostProgressText(item, false);
+        }
     m_page.PostToGui([page = &m_page, end, lost = m_bLoading, old = m_old] {
         old->FreeLater();
         page->FinishJob({.keepGoButtons = end.keepGoButtons, .resultLost = lost});
@@ -443,7 +470,7 @@ bool tdxCompareRun::Load()
             // One that cannot be read at all is told here, and no refresh fails on it again.
             const wxString path(m_files[file]->GetFileName());
             const bool toldByRefresh = reload && !wxFileName::FileExists(path);
-            const bool refresh = reload && (toldByRefresh || wxFile::Access(path, wxFile::read));
+            const bool refresh = reload && (toldByRefresh || CanOpen(path));
             EndEarly({.keepGoButtons = reload,
                       .message = toldByRefresh ? wxString() : LoadFailure(*m_files[file], error),
                       .caption = _("Tandemix File Error!"),
@@ -473,7 +500,7 @@ bool tdxCompareRun::Compare(uint8_t a, uint8_t b, int fileA, int fileB, tdxResul
         EndEarly({.message = _("Unable to allocate memory!"), .caption = "Message"});
         return false;
     }
-    // A side without lines: the pair keeps the all-zero hunk.
+    // A side not loaded (a closed file): the pair keeps the all-zero hunk.
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "document/tdxEditorLauncher.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
@@ -64,15 +65,22 @@ bool Start(const wxString& program, const std::vector<wxString>& arguments)
 {
     if (program.empty())
         return false;
-    std::vector<wxString> kept;
-    kept.push_back(program);
+    // Bytes as the file system names them: the file-name conversion gives back the bytes a
+    // name was read from (a Latin-1 "caf\xe9.txt" among them), where the library's own
+    // conversion of wide arguments wrote such a byte as a character of its own.
+    std::vector<wxCharBuffer> kept;
+    kept.push_back(program.fn_str());
     for (const wxString& argument : arguments)
         if (!argument.empty())
-            kept.push_back(argument);
-    std::vector<const wchar_t*> argv;
-    for (const wxString& item : kept)
-        argv.push_back(item.wc_str());
+            kept.push_back(argument.fn_str());
+    std::vector<const char*> argv;
+    for (const wxCharBuffer& item : kept) {
+        if (!item.data())
+            return false; // a name the file system cannot have
+        argv.push_back(item.data());
+    }
     argv.push_back(nullptr);
+    wxLogNull quiet; // a start that fails is silent
     return wxExecute(argv.data(), wxEXEC_ASYNC) > 0;
 }
 

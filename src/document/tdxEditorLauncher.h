@@ -1,7 +1,8 @@
 #pragma once
-// Starts the external text editor with the compared files: the first existing program of
-// a fixed candidate list, in argv form (one argument per path, no shell), without waiting.
-// A failed start is silent. GUI thread only.
+// Starts the external text editor with the compared files, in argv form (one argument per
+// path, no shell), without waiting: the page takes the first existing program of a fixed
+// candidate list, the main window's command the editor's name on the search path. A failed
+// start is silent. GUI thread only.
 #include <wx/string.h>
 
 #include <vector>
@@ -19,8 +20,9 @@ wxString FindProgram(const std::vector<wxString>& candidates);
 // The absolute path of `name` in the search path (an executable regular file); empty
 // when none.
 wxString FindOnSearchPath(const wxString& name);
-// Starts `program` with the arguments as they stand; empty arguments are left out.
-// Answers whether the program was started.
+// Starts `program` with the arguments as they stand, each one the bytes of its name as the
+// file system holds them; empty arguments are left out. Answers whether the program was
+// started.
 bool Start(const wxString& program, const std::vector<wxString>& arguments);
 
 } // namespace tdxEditorLauncher

@@ -42,17 +42,13 @@ void tdMDIChildFrame::CompareAddressBarFiles()
     for (int pane = 1; pane <= 2; ++pane) {
         if (!IsAcceptablePath(paths[pane - 1])) {
             // The pane keeps its file: so do its box and the title.
-            ReportPathError(paths[pane - 1]);
-            ShowHeldPath(pane);
+            RefusePath(pane, paths[pane - 1]);
             return;
         }
     }
     if (!SetSessionPaths(paths[0], paths[1], GetTextPath3())) {
         // A path longer than the record holds would be cut into another name.
-        const wxString& tooLong = tdSessionDetails::FitsPathField(paths[0]) ? paths[1] : paths[0];
-        CTextFile probe(nullptr, 1, tooLong.wc_str());
-        tdxPageModals().Message(this, tooLong + "\n" + probe.GetLastError(), _("Tandemix File Error!"),
-                                wxOK | wxICON_ERROR);
+        ReportLongPath(tdSessionDetails::FitsPathField(paths[0]) ? paths[1] : paths[0]);
         return;
     }
     for (int pane = 1; pane <= 2; ++pane) {
@@ -68,24 +64,52 @@ void tdMDIChildFrame::CompareAddressBarFiles()
         view->FocusActivePane();
 }
 
+void tdMDIChildFrame::CompareHeldFiles()
+{
+    tdSessionDetails* session = GetSessionRecord();
+    CTextModes* view = GetMainView();
+    if (!session || !view || IsBusy() || !(session->IsFilePresent(1) || session->IsFilePresent(2)))
+        return;
+    for (int pane = 1; pane <= 2; ++pane)
+        if (m_aHeaderAdapter[pane - 1])
+            m_aHeaderAdapter[pane - 1]->EnableToolbar(false);
+    view->RefreshAll(false);
+    DimGoUnlessABoxWaits();
+    view->FocusActivePane();
+}
+
 void tdMDIChildFrame::ShowHeldPath(int pane)
 {
     tdSessionDetails* session = GetSessionRecord();
     CTextModes* view = GetMainView();
-    // A pane without a file has none to go back to: the typed text stays to be mended.
-    if (!session || !view || (pane != 1 && pane != 2) || !session->IsFilePresent(pane))
+    if (!session || !view || (pane != 1 && pane != 2))
         return;
-    const wxString held = GetSessionPath(pane);
-    if (view->GetPanePathText(pane) != held)
-        view->SetPanePath(pane, held);
+    // A pane without a file has none to go back to: the typed text stays to be mended,
+    // named nowhere else.
+    if (session->IsFilePresent(pane)) {
+        const wxString held = GetSessionPath(pane);
+        if (view->GetPanePathText(pane) != held)
+            view->SetPanePath(pane, held);
+    }
     GetTitleText();
     DimGoUnlessABoxWaits();
 }
 
 void tdMDIChildFrame::RefusePath(int pane, const wxString& path)
 {
+    // Refused before it is told: the tab never names it, not even while the message is up.
+    if (ItdxPaneHeader* header = pane == 1 || pane == 2 ? m_aHeaderAdapter[pane - 1].get() : nullptr)
+        if (header->GetPath() == path)
+            header->MarkRefused(path);
+    GetTitleText();
     ReportPathError(path);
     ShowHeldPath(pane);
+}
+
+void tdMDIChildFrame::ReportLongPath(const wxString& path)
+{
+    CTextFile probe(nullptr, 1, path.wc_str());
+    tdxPageModals().Message(this, path + "\n" + probe.GetLastError(), _("Tandemix File Error!"), wxOK | wxICON_ERROR);
 }
 
 void tdMDIChildFrame::DimGoUnlessABoxWaits()
@@ -195,13 +219,18 @@ void tdMDIChildFrame::PromptMissingFile(wxComboBox* box, int pane, const wxStrin
     ItdxPaneHeader* header = m_aHeaderAdapter[pane - 1].get();
     if (!header)
         return;
+    // The missing path is refused before it is told: the tab does not take it.
+    if (!path.empty()) {
+        header->MarkRefused(path);
+        GetTitleText();
+    }
     tdxPagePathList& list = m_aPathHistory[pane - 1];
     if (tdxPagePathList::Node* node = FindPathNoCase(list, path)) {
         if (ask) {
             const wxString text = wxString(_("Cannot open file.")) + "\n" + _("It may not exist or it ") + "\n" +
                                   _("may be locked by another program.") + "\n" +
                                   _("Do you wish to remove this filepath from the history?");
-            if (tdxPageModals().Message(nullptr, text, _("Tandemix Mevo"), wxYES_NO | wxICON_QUESTION) != wxYES)
+            if (tdxPageModals().Message(this, text, _("Tandemix Mevo"), wxYES_NO | wxICON_QUESTION) != wxYES)
                 return;
         }
         list.RemoveAt(node);
@@ -222,9 +251,10 @@ void tdMDIChildFrame::PromptMissingFile(wxComboBox* box, int pane, const wxStrin
     }
     if (path.empty())
         return;
-    if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-        tdxPageModals().FileError(nullptr, tdxapp::FILE_ERROR_FILE, path);
     header->SetPathValue(path);
+    if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+        tdxPageModals().FileError(this, tdxapp::FILE_ERROR_FILE, path);
+    GetTitleText();
 }
 
 bool tdMDIChildFrame::CloseAllTextFiles(bool /*unusedFlag*/, int /*unusedWord*/)

@@ -545,7 +545,9 @@ bool tdxPageCore::CheckFilePairState(bool mapped1, bool mapped2, bool given1, bo
     missingFile = 0;
     if (((given1 && !mapped1) || (given2 && !mapped2)) && (lines1 | lines2) == -1)
         missingFile = 1;
-    if (given1 && given2 && lines1 != 0 && lines2 != 0) {
+    // Both files given are compared, an empty one too (it has no lines, and every line of
+    // the other file differs from it).
+    if (given1 && given2) {
         notComparable = 0;
         return false;
     }

@@ -71,10 +71,10 @@ void tdMDIChildFrame::WriteReportFile(const wxString& path, int reportType)
     const bool utf16 = state && state->GetSaveResultInUnicode() != 0;
     switch (tdxReport::WriteReportFile(*this, path, reportType, utf16)) {
     case tdxReport::WriteResult::CannotOpen:
-        tdxPageModals().Message(nullptr, _("Cannot open temp file"), _("Tandemix Mevo"), wxOK | wxCENTRE);
+        tdxPageModals().Message(this, _("Cannot open temp file"), _("Tandemix Mevo"), wxOK | wxCENTRE);
         break;
     case tdxReport::WriteResult::CannotClose:
-        tdxPageModals().Message(nullptr, _("Cannot close temp file"), _("Message"), wxOK | wxCENTRE);
+        tdxPageModals().Message(this, _("Cannot close temp file"), _("Message"), wxOK | wxCENTRE);
         break;
     default:
         break;

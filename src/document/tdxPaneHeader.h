@@ -16,6 +16,10 @@ public:
     virtual wxString GetShownText() const = 0;
     // Remembers a full path and shows it (shortened to the box).
     virtual void SetPathValue(const wxString& path) = 0;
+    // A path refused and told stays in the box to be mended, never named as the pane's
+    // file; typing over it forgets it.
+    virtual void MarkRefused(const wxString& path) = 0;
+    virtual bool IsRefused() const = 0;
     // Drop-down entries hold full paths: find one (exact), delete one, insert one at a
     // position and select it (its index, or -1), empty the list.
     virtual int FindPath(const wxString& path) const = 0;

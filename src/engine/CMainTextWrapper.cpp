@@ -120,7 +120,11 @@ int CMainTextWrapper::CompareFiles(uint8_t a, uint8_t b, tdxResult* pResult, int
     const int32_t n0 = GetLineCount(a), n1 = GetLineCount(b);
     stTextLine* head0 = GetFileLines(a);
     stTextLine* head1 = GetFileLines(b);
-    if (n0 == 0 || n1 == 0 || !head0 || !head1 || !pResult)
+    // A loaded side of no lines (an empty file) is compared as any other: the hunks are all
+    // the other side's lines. A side without lines that was never loaded, or was let go
+    // (a closed file), is not compared.
+    const auto loaded = [this](uint8_t f, int32_t n) { return n > 0 || (n == 0 && !m_pModel->NeedsLoad(f)); };
+    if (!head0 || !head1 || !pResult || !loaded(a, n0) || !loaded(b, n1))
         return 0;
     int rc = 0;
     {

@@ -142,6 +142,7 @@ bool TandemixXApp::OnInit()
         return false;
     // Requests that still reach a window destroyed from outside cost no X error.
     tdxIgnoreErrorsOfGoneWindows();
+    tdxDrawStyleChangesAtOnce();
     // The scroll-arrow width needs the toolkit, which runs only now.
     m_nScrollArrowMetric = wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X);
     tdxSetEngineApp(this);
@@ -168,9 +169,15 @@ bool TandemixXApp::OnInit()
     m_histories.LoadHistory(options);
     // 9. The main window with its start-up page.
     m_pMainFrame = GetMainFrame();
-    // 10. What the command line asked for.
+    // 10. What the command line asked for; the named files' compare runs while the window
+    // comes up.
     if (!m_startup.m_bNoArguments)
         m_pMainFrame->ApplyStartupArgs(m_startup);
+    // A start that has something to tell waits for the window the message stands over.
+    const bool compareNow =
+        !m_startup.m_bNoArguments && m_startup.BadPaths().empty() && m_startup.LongPaths().empty();
+    if (compareNow)
+        m_pMainFrame->CompareStartupFiles(m_startup);
     // 11, 12. Show it and start its timer.
     m_pMainFrame->Show();
     m_pMainFrame->StartTimer(500);
@@ -185,9 +192,8 @@ bool TandemixXApp::OnInit()
         OnFatalException();
         std::abort();
     });
-    // The compare of the named files (or the message about a path that names none) once
-    // the window can show it.
-    if (!m_startup.m_bNoArguments) {
+    // The message about a path that names no file once the window can show it.
+    if (!m_startup.m_bNoArguments && !compareNow) {
         TandemixXFrame* frame = m_pMainFrame;
         frame->CallWhenShown([this, frame] {
             if (m_pMainFrame == frame)

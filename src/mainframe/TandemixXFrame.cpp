@@ -14,7 +14,6 @@
 #include "commands/tdxMenuBarBuilder.h"
 #include "dialogs/dlgAbout.h"
 #include "dialogs/tdxDialogs.h"
-#include "dialogs/tdxPrintJob.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "panes/tdxTextCompareFrm.h"
@@ -27,6 +26,7 @@
 #include <wx/accel.h>
 #include <wx/bookctrl.h>
 #include <wx/cmndata.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
@@ -129,6 +129,22 @@ protected:
     }
 };
 
+// The status bar repaints a changed field with the rest of the window: the toolkit's own
+// bar paints the whole window at once for each text (a compare's progress brings some
+// thirty), which held the panes' first rows back by as many paints.
+class tdxStatusBar : public wxStatusBar {
+public:
+    using wxStatusBar::wxStatusBar;
+
+protected:
+    void DoUpdateStatusText(int field) override
+    {
+        wxRect rect;
+        if (GetFieldRect(field, rect) && rect.width > 0 && rect.height > 0)
+            Refresh(true, &rect);
+    }
+};
+
 } // namespace
 
 TandemixXFrame* GetMainFrame()
@@ -169,12 +185,6 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     m_pHelpController = std::make_unique<tdxHelpController>(wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_INDEX | wxHF_SEARCH |
                                                             wxHF_BOOKMARKS | wxHF_OPEN_FILES | wxHF_PRINT);
     m_pHelpController->SetTempDir(options.GetTempFolder(false));
-    {
-        wxLogNull quiet; // a missing help book only leaves the help commands without a book
-        const wxString book = options.GetShareFolder(true) + "helpfiles.zip";
-        if (wxFileName::FileExists(book))
-            m_pHelpController->AddBook(wxFileName(book), false);
-    }
     SetSizer(new wxBoxSizer(wxVERTICAL));
     if (wxWindow* client = GetClientWindow())
         client->Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent& e) { e.Skip(); });
@@ -273,7 +283,6 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     Bind(wxEVT_MENU, &TandemixXFrame::OnCommandEvent, this);
     Bind(wxEVT_UPDATE_UI, &TandemixXFrame::OnUpdateUI, this);
     CreateRemoteHost();
-    m_pPrintProgress = std::make_unique<tdxprint::tdxJobProgress>();
 }
 
 namespace {
@@ -397,7 +406,7 @@ void TandemixXFrame::BuildMenuBarFromMaps(const stLayoutDocument* pLayout)
     output.m_strMenuTitle = tdxTr("View");
     output.m_nAfterId = ID_VIEW_ACTIVE_LINE_WINDOW;
     output.m_aIDNames = {wxS("ID_VIEW_OUTPUT_WINDOW")};
-    const int scheme = tdxOptions::Get()->m_nKeyMapMode;
+    const int scheme = tdxOptions::Get()->KeySchemeInForce();
     m_pMenuBar = pLayout ? BuildMenuBar(m_maps, scheme, *pLayout, {preferences, remote, output})
                          : BuildMenuBar(m_maps, scheme, {preferences, remote, output});
     SetMenuBar(m_pMenuBar);
@@ -414,7 +423,7 @@ void TandemixXFrame::InstallCommandKeys()
     std::vector<wxAcceleratorEntry> entries;
     // A key a menu entry carries stays that entry's.
     tdxMenuKeys taken = MenuBarKeys(m_pMenuBar);
-    const int scheme = tdxOptions::Get()->m_nKeyMapMode;
+    const int scheme = tdxOptions::Get()->KeySchemeInForce();
     for (const auto& [name, info] : m_maps.m_mapMenuCommands) {
         const int id = info.NumericId();
         if (id <= 0 || (m_pMenuBar && m_pMenuBar->FindItem(id)))
@@ -478,7 +487,7 @@ void TandemixXFrame::BuildOutputPane()
 void TandemixXFrame::BuildStatusBar()
 {
     // GTK3 windows have no resize grip: asking for one only makes the toolkit complain.
-    m_pStatusBar = new wxStatusBar(this, ID_STATUS_BAR, wxNO_BORDER, "statusBar");
+    m_pStatusBar = new tdxStatusBar(this, ID_STATUS_BAR, wxNO_BORDER, "statusBar");
     m_pStatusIcon = new wxStaticBitmap(m_pStatusBar, wxID_ANY, GetCommandBitmap("Nothing"), wxDefaultPosition,
                                        wxDefaultSize, 0, "staticBitmap");
     const int widths[5] = {-3, 5, -1, -1, -1};
@@ -517,9 +526,15 @@ void TandemixXFrame::OnTimer(wxTimerEvent&)
 
 void TandemixXFrame::OnSize(wxSizeEvent& event)
 {
-    // Sizes keep coming while the first showing settles; it has settled once they stop.
-    if (!m_rcStored.IsEmpty() && IsShown())
+    // Sizes keep coming while the first showing settles; it has settled once they stop. A
+    // maximised window has no place to be put back to: it is placed now, without the wait.
+    if (!m_rcStored.IsEmpty() && IsShown() && IsMaximized()) {
+        m_placing.Stop();
+        wxTimerEvent placed(m_placing);
+        OnPlaced(placed);
+    } else if (!m_rcStored.IsEmpty() && IsShown()) {
         m_placing.StartOnce(400);
+    }
     if (m_pToolbars && m_pToolbars->RebuildRequested()) {
         m_pToolbars->RebuildToolbars();
         m_pToolbars->ApplyToolbarVisibility();
@@ -645,10 +660,18 @@ bool TandemixXFrame::SaveOptionsFiles(tdxOptions* pOptions)
     tdxAppState* state = tdxGetAppState();
     if (state ? state->GetHistories().SaveHistory(*pOptions) : pOptions->SaveOptionsFiles())
         return true;
-    // The file and the reason: "The options could not be written to /home/u/.orv/tdx/tdx.conf:
-    // No space left on device."
-    ShowMessage(wxString::Format(tdxTr("The options could not be written to %s."), pOptions->LastSaveError()),
-                tdxTr("Tandemix Mevo"), wxOK | wxICON_ERROR);
+    // Each file with its reason: "The options could not be written to
+    // /home/u/.orv/tdx/tdx.conf: No space left on device."
+    const std::vector<wxString>& errors = pOptions->SaveErrors();
+    wxString text;
+    if (errors.size() == 1) {
+        text = wxString::Format(tdxTr("The options could not be written to %s."), errors.front());
+    } else {
+        text = tdxTr("The options could not be written to these files:") + "\n";
+        for (const wxString& error : errors)
+            text += "\n" + error;
+    }
+    ShowMessage(text, tdxTr("Tandemix Mevo"), wxOK | wxICON_ERROR);
     return false;
 }
 
@@ -662,7 +685,10 @@ void TandemixXFrame::LoadStoredLayout()
     std::set<wxString> names;
     for (size_t i = 0; i < panes.GetCount(); ++i)
         names.insert(panes.Item(i).name);
-    const stStoredLayoutCheck check = CheckStoredLayout(layout, names);
+    // The room of the screen the window comes up on: sizes the layout holds must fit it.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxSize screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().GetSize();
+    const stStoredLayoutCheck check = CheckStoredLayout(layout, names, screen);
     if (!check.m_bUsable) {
         // The built layout is what the next close stores: the damage does not come back.
         options.m_strFramesPerspective.clear();

@@ -33,7 +33,7 @@ class tdxQuestionAsker;
 }
 class wxPageSetupDialogData;
 namespace tdxprint {
-class tdxJobProgress;
+struct stJobChoice;
 }
 class wxPrintData;
 class tdxOptions;
@@ -149,8 +149,13 @@ public:
     // The print dialog's From, To and Copies: empty when they may print, else the message.
     static wxString PrintRangeError(int nFrom, int nTo, int nCopies);
     bool ValidatePrintRange(int nFrom, int nTo, int nCopies);
+    // The job's choice against the printout's page count: empty when it may print, else the
+    // message (no pages at all, the range checks, then whether any page asked for exists).
+    static wxString PrintPagesError(const tdxprint::stJobChoice& choice, int nLastPage);
     // One print job of the active compare page, print kind 0 to 3.
     void PrintPages(int nKind);
+    // The check of a print job's choice before its first page: tells what it refuses.
+    std::function<bool(const tdxprint::stJobChoice&, int)> PrintJobCheck();
 
     // Status bar.
     int GetResultWord(wxString& word);
@@ -388,6 +393,7 @@ private:
     wxNotebook* m_pOutputNotebook = nullptr; // two output lists ("nOutWindows" 2)
     std::map<int, wxMenuItem*> m_cachedMenuItems;
     std::unique_ptr<wxHtmlHelpController> m_pHelpController;
+    bool m_bHelpBookAdded = false;
     wxArrayString m_aSessionEntries;
     bool m_bScrollOutput = true;
     // Status bar state: refill pending, the page last shown, the icon code last shown.
@@ -404,10 +410,6 @@ private:
     std::function<bool()> m_fnPrinterProbe;
     std::unique_ptr<wxPrintData> m_pPrintData;
     std::unique_ptr<wxPageSetupDialogData> m_pPageSetupData;
-    // The settings of the print job running now (its printer's), or null.
-    const wxPrintData* m_pRunningPrint = nullptr;
-    // Every print job of the run shows its progress, those started from a preview too.
-    std::unique_ptr<tdxprint::tdxJobProgress> m_pPrintProgress;
 };
 
 // The main window, made on the first call (GUI thread); null once it is destroyed.

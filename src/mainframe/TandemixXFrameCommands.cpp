@@ -9,6 +9,7 @@
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "document/tdSessionDetails.h"
+#include "document/tdxEditorLauncher.h"
 #include "options/tdxOptions.h"
 #include "panes/tdxColumnHost.h"
 #include "panes/tdxComboBox.h"
@@ -16,7 +17,9 @@
 #include "panes/tdxTextCompareFrm.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/filename.h>
 #include <wx/html/helpctrl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -420,24 +423,28 @@ void TandemixXFrame::OnEditInEditor(wxCommandEvent&)
     tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
     if (!session)
         return;
-    // Each path one argument, no shell between.
-    std::vector<wxString> args{wxS("qlx")};
+    // The editor of the search path, each path one argument, no shell between; a missing
+    // editor leaves nothing to report.
+    std::vector<wxString> paths;
     const int files = page->GetCompareMode() == 4 ? 3 : 2;
     for (int file = 1; file <= files; ++file)
-        if (!page->GetSessionPath(file).empty())
-            args.push_back(page->GetSessionPath(file));
-    std::vector<const wchar_t*> argv;
-    for (const wxString& arg : args)
-        argv.push_back(arg.wc_str());
-    argv.push_back(nullptr);
-    wxLogNull quiet; // a missing editor leaves nothing to report
-    wxExecute(argv.data(), wxEXEC_ASYNC);
+        paths.push_back(page->GetSessionPath(file));
+    tdxEditorLauncher::Start(tdxEditorLauncher::FindOnSearchPath(wxS("qlx")), paths);
 }
 
 void TandemixXFrame::OnHelpIndex(wxCommandEvent&)
 {
-    if (m_pHelpController)
-        m_pHelpController->Display(wxS("UsingTandemix.html"));
+    if (!m_pHelpController)
+        return;
+    // The book is read when it is first asked for: reading it took a start a tenth of a second.
+    if (!m_bHelpBookAdded) {
+        m_bHelpBookAdded = true;
+        wxLogNull quiet; // a missing help book only leaves the help commands without a book
+        const wxString book = tdxOptions::Get()->GetShareFolder(true) + "helpfiles.zip";
+        if (wxFileName::FileExists(book))
+            m_pHelpController->AddBook(wxFileName(book), false);
+    }
+    m_pHelpController->Display(wxS("UsingTandemix.html"));
 }
 
 void TandemixXFrame::OnAbout(wxCommandEvent&)

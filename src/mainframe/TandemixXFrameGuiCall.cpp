@@ -30,7 +30,9 @@ int ShowProductMessage(const wxString& text, long style)
     const wxString caption = _("Tandemix Mevo");
     if (MessageBoxHook())
         return MessageBoxHook()(text, caption, style);
-    return wxMessageBox(text, caption, style);
+    // Over the main window, the window every such message concerns.
+    TandemixXApp* app = tdxGetTandemixApp();
+    return wxMessageBox(text, caption, style, app ? app->GetFrame() : nullptr);
 }
 
 int ArgWord(void* arg)

@@ -19,6 +19,7 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -97,7 +98,7 @@ void TandemixXFrame::ShowMessage(const wxString& text, const wxString& caption, 
     if (m_fnMessageSink)
         m_fnMessageSink(text, caption);
     else
-        wxMessageBox(text, caption, style);
+        wxMessageBox(text, caption, style, this);
 }
 
 bool TandemixXFrame::CheckPrinter()
@@ -130,6 +131,32 @@ void TandemixXFrame::LoadPrintSettings()
     m_pPageSetupData->GetPrintData().SetPaperId(static_cast<wxPaperSize>(options.m_nPrinterPaper));
 }
 
+wxString TandemixXFrame::PrintPagesError(const tdxprint::stJobChoice& choice, int nLastPage)
+{
+    // A page closed under its preview leaves nothing, whatever the dialog says.
+    if (nLastPage < 1)
+        return _("Nothing was printed: the compare has no pages.");
+    if (const wxString error = PrintRangeError(choice.m_nFrom, choice.m_nTo, choice.m_nCopies); !error.empty())
+        return error;
+    if (!tdxprint::AsksForAPageOf(choice, nLastPage))
+        return wxString::Format(_("Nothing was printed: the compare has %d page(s), and the pages asked for lie after the last one."),
+                                nLastPage);
+    return wxString();
+}
+
+std::function<bool(const tdxprint::stJobChoice&, int)> TandemixXFrame::PrintJobCheck()
+{
+    // A preview's job may start after the window has gone.
+    return [window = wxWeakRef<TandemixXFrame>(this)](const tdxprint::stJobChoice& choice, int lastPage) {
+        if (!window)
+            return false;
+        const wxString error = PrintPagesError(choice, lastPage);
+        if (!error.empty())
+            window->ShowMessage(error, _("Print"), wxOK);
+        return error.empty();
+    };
+}
+
 void TandemixXFrame::PrintPages(int nKind)
 {
     tdMDIChildFrame* page = GetActiveComparePage();
@@ -144,26 +171,16 @@ void TandemixXFrame::PrintPages(int nKind)
     wxPrinter printer(&data);
     if (m_pPrintData)
         printer.GetPrintDialogData().SetPrintData(*m_pPrintData);
-    // The dialog's choice is checked before any page is printed; a refused choice
-    // cancels the job.
+    // The dialog's choice is checked before any page is printed; a refused choice is told
+    // and cancels the job.
     bool refused = false;
-    printout.SetBeginCheck([&] {
-        const wxPrintData& job = printer.GetPrintDialogData().GetPrintData();
-        tdxprint::stJobChoice choice;
-        if (!tdxprint::GetJobChoice(job, static_cast<int>(printout.GetPageCount()), choice) ||
-            ValidatePrintRange(choice.m_nFrom, choice.m_nTo, choice.m_nCopies))
-            return true;
-        refused = true;
-        tdxprint::CancelJob(job);
-        return false;
+    printout.SetBeginCheck([&refused, check = PrintJobCheck()](const tdxprint::stJobChoice& choice, int lastPage) {
+        refused = !check(choice, lastPage);
+        return !refused;
     });
-    // The toolkit runs the job in a loop of its own that serves the windows: they stay
-    // disabled meanwhile, as under a dialog, so that nothing closes or changes the page that
-    // is being printed. Its progress (m_pPrintProgress) can cancel it.
-    const wxWindowDisabler disabler;
-    m_pRunningPrint = &printer.GetPrintDialogData().GetPrintData();
-    const bool printed = printer.Print(this, &printout, true);
-    m_pRunningPrint = nullptr;
+    // The windows stay disabled while the job runs, so that nothing closes or changes the
+    // page that is being printed; its progress box can cancel it.
+    const bool printed = tdxprint::RunPrintJob(printer, this, printout);
     // What the dialog chose (paper, orientation, printer) serves this job only: the window's
     // settings stay as they were, so the next job and preview start again from the options
     // while "Restore Printer Settings" is set, else from the last page setup.
@@ -191,6 +208,7 @@ void TandemixXFrame::OnPreviewCommand(wxCommandEvent& event)
         tdxPrintHelper helper(&page->GetPagePrint());
         helper.SetPrintKind(PrintKindOf(event.GetId()));
         helper.SetPrintSettings(m_pPrintData.get(), m_pPageSetupData.get());
+        helper.SetBeginCheck(PrintJobCheck());
         helper.Preview();
     }
     event.Skip();

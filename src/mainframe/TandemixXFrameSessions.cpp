@@ -242,8 +242,7 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
 {
     // A close asked for while a print job runs (the end signal's exit) stops the job, which
     // then leaves no file, and is tried again once the job has returned.
-    if (m_pRunningPrint) {
-        tdxprint::CancelJob(*m_pRunningPrint);
+    if (tdxprint::CancelRunningJob()) {
         if (event.CanVeto()) {
             event.Veto();
             m_closeRetry.StartOnce(kCloseRetryMs);
@@ -604,7 +603,7 @@ bool TandemixXFrame::PutTextOnClipboard(const wxString& text, bool bAppend)
     }
     const bool stored = clipboard->SetData(new wxTextDataObject(all));
     if (!stored) {
-        wxMessageBox(tdxTr("Unable to allocate memory!"), tdxTr("ERROR"), wxOK | wxICON_ERROR);
+        wxMessageBox(tdxTr("Unable to allocate memory!"), tdxTr("ERROR"), wxOK | wxICON_ERROR, this);
         if (!bAppend)
             clipboard->Clear();
     }
@@ -676,20 +675,19 @@ void TandemixXFrame::CompareStartupFiles(const tdxStartupArgs& args)
     tdMDIChildFrame* page = GetActiveComparePage();
     if (!page || page->GetCompareMode() != tdxapp::MODE_TEXT)
         return;
-    // A path that names no file is told, each one, as the address box tells it; then
-    // nothing is compared, as after Go with such a path.
-    const std::vector<wxString> bad = args.BadPaths();
-    for (const wxString& path : bad)
+    // A path that names no file is told once, as the address box tells it, and stays in
+    // its box to be mended; the files named are read and compared, each in its pane, as
+    // after a typed path that is refused beside a file that is shown.
+    std::vector<wxString> told;
+    for (const wxString& path : args.BadPaths()) {
+        if (std::find(told.begin(), told.end(), path) != told.end())
+            continue;
+        told.push_back(path);
         page->ReportPathError(path);
-    if (!bad.empty())
-        return;
-    bool any = !args.FilePaths().empty();
-    if (!any) {
-        const auto it = args.m_mapPaths.find(STARTUP_PATH_FOLDER);
-        any = it != args.m_mapPaths.end() && !it->second.empty();
     }
-    if (any)
-        page->CompareAddressBarFiles();
+    for (const wxString& path : args.LongPaths())
+        page->ReportLongPath(path);
+    page->CompareHeldFiles();
 }
 
 void TandemixXFrame::CallWhenShown(std::function<void()> job)

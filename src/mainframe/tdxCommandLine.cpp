@@ -2,6 +2,8 @@
 
 #include "app/tdxFileTypes.h"
 #include "app/tdxPathUtils.h"
+#include "document/tdSessionDetails.h"
+#include "panes/tdxDropPaths.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -150,7 +152,8 @@ void tdxStartupArgs::ReadSwitches(const wxCmdLineParser& parser)
         m_bNoArguments = false;
     }
     for (size_t i = 0; i < parser.GetParamCount(); ++i) {
-        wxFileName name(parser.GetParam(i));
+        // A name copied with the blanks or line end around it names the file without them.
+        wxFileName name(tdxPathOfText(parser.GetParam(i)));
         // Absolute against the working folder; "~" and "$" are parts of a name here, as
         // a shell that expanded nothing handed them over.
         if (!name.IsAbsolute())
@@ -196,6 +199,15 @@ std::vector<wxString> tdxStartupArgs::BadPaths() const
         if (!wxFileName::FileExists(path) && !tdxapp::IsUrl(path))
             bad.push_back(path);
     return bad;
+}
+
+std::vector<wxString> tdxStartupArgs::LongPaths() const
+{
+    std::vector<wxString> longer;
+    for (size_t i = 0; i < 2 && i < m_aParams.size(); ++i)
+        if (!tdSessionDetails::FitsPathField(m_aParams[i]) && wxFileName::FileExists(m_aParams[i]))
+            longer.push_back(m_aParams[i]);
+    return longer;
 }
 
 const std::vector<wxString>& tdxStartupArgs::FilePaths() const

@@ -65,4 +65,7 @@ struct tdxStartupArgs {
     const std::vector<wxString>& FilePaths() const;
     // The parameters that name neither an existing file nor an address, in order.
     std::vector<wxString> BadPaths() const;
+    // The files of panes 1 and 2 whose paths are longer than a page holds (a cut one would
+    // name another file), in order.
+    std::vector<wxString> LongPaths() const;
 };

@@ -111,8 +111,7 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
         // closing.
         if (id == ID_EDIT_PREFERENCES)
             return Enable(!page || (!s.m_bBusy && !s.m_bClosing));
-        if (!page)
-            return Unchanged();
+        // Without a page these do nothing: shown disabled, not left as they were.
         return Enable(false);
     }
     if (In(id, {ID_VIEW_PREVIEW_FILE, ID_NOGRP_BASIC_SIZE_AND_DATE, ID_NOGRP_FULL_FOLDER_COMPARE,
@@ -206,12 +205,12 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
                            s.m_aIgnore[id - ID_OPTIONS_FILE_IGNORE_BLANK_LINES]);
     }
     if (id == ID_MERGE_SECOND_TO_THIRD || id == ID_MERGE_THIRD_TO_SECOND) {
-        if (page && !s.m_bClosing && (IsTextMode(mode) || IsFolderPairMode(mode)))
+        if (!page || (!s.m_bClosing && (IsTextMode(mode) || IsFolderPairMode(mode))))
             return Enable(false);
         return Unchanged();
     }
     if (id == ID_MERGE_FIRST_TO_THIRD || id == ID_MERGE_THIRD_TO_FIRST)
-        return page ? Enable(false) : Unchanged();
+        return Enable(false);
     if (id == ID_MERGE_ACCEPT_FROM_FIRST_TO_SECOND || id == ID_MERGE_ACCEPT_FROM_FIRST_TO_THIRD) {
         if (!page || (text && !s.m_bClosing))
             return Enable(false);
@@ -228,11 +227,8 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
         }
         return Unchanged();
     }
-    if (id == ID_MERGE_PROMPT_REPLACEMENT_NEWER_FILE || id == ID_MERGE_REFRESH_AFTER_MERGE) {
-        if (!page)
-            return Unchanged();
-        return IsFolderPairMode(mode) ? EnableCheck(true, false) : Enable(false);
-    }
+    if (id == ID_MERGE_PROMPT_REPLACEMENT_NEWER_FILE || id == ID_MERGE_REFRESH_AFTER_MERGE)
+        return page && IsFolderPairMode(mode) ? EnableCheck(true, false) : Enable(false);
     if (id == ID_WINDOW_VERTICAL_LAYOUT || id == ID_WINDOW_HORIZONTAL_LAYOUT) {
         const bool on = open && s.m_bResultsValid && (id == ID_WINDOW_VERTICAL_LAYOUT || !IsFolderMode(mode));
         if (!on)

@@ -16,6 +16,7 @@
 // After the header above, which declares its base.
 #include <wx/generic/msgdlgg.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -62,6 +63,11 @@ tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
     }
     orv::NetManager::InitTempPath(root);
     m_manager->LoadAccounts();
+    // What the store's reading found is told over the main window once it is up, in front
+    // of it, not by the log's own window behind it.
+    m_strStartNotes = m_manager->TakeStartNotes();
+    if (!m_strStartNotes.empty())
+        m_pMainWindow->Bind(wxEVT_ACTIVATE, &tdxRemoteHost::OnMainActivated, this);
     Bind(G_NETEVT, &tdxRemoteHost::OnHostEvent, this);
     m_closeWatch.SetOwner(this);
     Bind(wxEVT_TIMER, &tdxRemoteHost::OnCloseWatch, this);
@@ -70,6 +76,8 @@ tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
 
 tdxRemoteHost::~tdxRemoteHost()
 {
+    if (!m_strStartNotes.empty())
+        m_pMainWindow->Unbind(wxEVT_ACTIVATE, &tdxRemoteHost::OnMainActivated, this);
     Shutdown();
     // Events still queued here hold records that die with them.
     DeletePendingEvents();
@@ -83,10 +91,11 @@ bool tdxRemoteHost::AgreeToClose(bool canRefuse)
     }
     if (m_bCloseWaiting || m_pCloseQuestion)
         return false;
-    // An upload or a save the user asked for is not dropped without a word. The box is
-    // the toolkit's own, which the end of the commands can take down.
+    // An upload or a save the user asked for is not dropped without a word, nor by a reflex
+    // Enter: No is the default. The box is the toolkit's own, which the end of the commands
+    // can take down.
     wxGenericMessageDialog question(m_pMainWindow, _("Do you wish to abort the current operation?"),
-                                    _("Remote File"), wxYES_NO | wxICON_QUESTION);
+                                    _("Remote File"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
     m_pCloseQuestion = &question;
     m_bCloseMoot = false;
     m_closeWatch.Start(kCloseWatchMs);
@@ -127,13 +136,40 @@ void tdxRemoteHost::Shutdown()
     m_manager->Shutdown();
 }
 
+void tdxRemoteHost::OnMainActivated(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive() || m_strStartNotes.empty())
+        return;
+    m_pMainWindow->Unbind(wxEVT_ACTIVATE, &tdxRemoteHost::OnMainActivated, this);
+    // After the activation has been handled: the box's own loop must not run inside it.
+    CallAfter([this] {
+        const wxString notes = std::exchange(m_strStartNotes, wxString());
+        if (m_bShutDown)
+            return;
+        if (m_fnMessage) {
+            m_fnMessage(notes);
+            return;
+        }
+        wxMessageDialog dialog(m_pMainWindow, notes, _("Remote Server"), wxOK | wxICON_WARNING);
+        dialog.ShowModal();
+    });
+}
+
 void tdxRemoteHost::Tell(const wxString& message)
 {
     if (m_fnMessage) {
         m_fnMessage(message);
         return;
     }
+    // Over the main window and in front of it (and of the transfer window a download
+    // shows), also when the failure comes while another window has the focus.
     wxMessageDialog dialog(m_pMainWindow, message, _("Remote File"), wxOK | wxICON_ERROR);
+    wxWeakRef<wxDialog> shown(&dialog);
+    m_pMainWindow->CallAfter([shown] {
+        if (shown && shown->IsShown())
+            shown->Raise();
+    });
     dialog.ShowModal();
 }
 
@@ -213,6 +249,8 @@ void tdxRemoteHost::OnHostEvent(orv::NetEvent& event)
         OnPicked(*record);
     else if (event.GetId() == kDownloaded)
         OnDownloaded(*record);
+    else if (event.GetId() == kUploaded)
+        DropStaleCopies(); // a copy that a save read may go now
 }
 
 bool tdxRemoteHost::RefreshRemoteCopies(tdMDIChildFrame* page)
@@ -228,12 +266,12 @@ bool tdxRemoteHost::RefreshRemoteCopies(tdMDIChildFrame* page)
         any = true;
         // The server's file as it is now, into a folder of its own; the pane takes it when
         // it has arrived, and the copy shown stays until then.
-        FetchInto(stTarget{page, pane}, origin->second);
+        FetchInto(stTarget{page, pane}, origin->second, false);
     }
     return any;
 }
 
-void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin)
+void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin, bool pick)
 {
     wxString folder, name;
     bool noFolder = false;
@@ -256,6 +294,7 @@ void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin)
     download.m_origin = origin;
     download.m_strFolder = wxString::FromUTF8(templ);
     download.m_strLocal = download.m_strFolder + "/" + shown;
+    download.m_bPick = pick;
     wxString requestId;
     if (!m_manager->Download(download.m_strLocal, origin.m_strRemotePath, origin.m_strAccountId, &requestId)) {
         wxRmdir(download.m_strFolder);
@@ -276,7 +315,7 @@ void tdxRemoteHost::OnPicked(const orv::NetEventData& record)
         target.m_nPane = record.m_nPane;
     if (!target.m_page || target.m_nPane < 1 || target.m_nPane > 2)
         return;
-    FetchInto(target, stOrigin{record.m_strAccountId, record.m_strRemotePath});
+    FetchInto(target, stOrigin{record.m_strAccountId, record.m_strRemotePath}, true);
 }
 
 void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
@@ -296,13 +335,77 @@ void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
                                   orv::ShownName(download.m_origin.m_strRemotePath), record.m_strMessage));
         return;
     }
+    if (download.m_bPick)
+        if (NetFileDialog* dialog = m_manager->GetFileDialog())
+            dialog->ShowPickResult(record);
+    const wxString local = record.m_strLocalPath.empty() ? download.m_strLocal : record.m_strLocalPath;
+    m_copyFolders[local] = download.m_strFolder;
     tdMDIChildFrame* page = download.m_target.m_page;
     CTextModes* view = page ? page->GetMainView() : nullptr;
-    if (!view)
+    if (!view) {
+        DropCopy(local); // its page has gone meanwhile
         return;
-    const wxString local = record.m_strLocalPath.empty() ? download.m_strLocal : record.m_strLocalPath;
+    }
     RememberOrigin(local, download.m_origin);
+    const int pane = download.m_target.m_nPane;
+    const wxString before = pane == 1 ? page->GetTextPath1() : page->GetTextPath2();
     // The pane compares the copy as soon as it holds it; Go waits only for another box.
-    if (view->OpenPathInPane(download.m_target.m_nPane, page, local.wc_str()))
+    if (view->OpenPathInPane(pane, page, local.wc_str())) {
         page->DimGoUnlessABoxWaits();
+        // The copy it showed before is out of date now.
+        if (before != local && m_copyFolders.count(before))
+            DropCopy(before);
+    } else {
+        DropCopy(local);
+    }
+    DropStaleCopies();
+}
+
+bool tdxRemoteHost::IsCopyInUse(const wxString& local) const
+{
+    // Shown in a pane of any page, or the file of a Remote Save As still open.
+    std::vector<wxWindow*> windows{m_pMainWindow};
+    while (!windows.empty()) {
+        wxWindow* window = windows.back();
+        windows.pop_back();
+        if (auto* page = dynamic_cast<tdMDIChildFrame*>(window)) {
+            if (page->GetTextPath1() == local || page->GetTextPath2() == local)
+                return true;
+            continue;
+        }
+        for (wxWindow* child : window->GetChildren())
+            windows.push_back(child);
+    }
+    const NetFileDialog* dialog = m_manager->GetFileDialog();
+    return dialog && dialog->IsSaveMode() && dialog->GetSaveLocalPath() == local &&
+           (dialog->IsShown() || m_manager->IsBusy());
+}
+
+void tdxRemoteHost::DropCopy(const wxString& local)
+{
+    m_origins.erase(local);
+    if (std::find(m_staleCopies.begin(), m_staleCopies.end(), local) == m_staleCopies.end())
+        m_staleCopies.push_back(local);
+    DropStaleCopies();
+}
+
+void tdxRemoteHost::DropStaleCopies()
+{
+    for (auto it = m_staleCopies.begin(); it != m_staleCopies.end();) {
+        const wxString local = *it;
+        if (IsCopyInUse(local)) {
+            ++it;
+            continue;
+        }
+        // Only the file and the private folder made for it; the folder stays should
+        // anything else have come into it.
+        const auto folder = m_copyFolders.find(local);
+        if (wxFileName::FileExists(local))
+            wxRemoveFile(local);
+        if (folder != m_copyFolders.end()) {
+            wxRmdir(folder->second);
+            m_copyFolders.erase(folder);
+        }
+        it = m_staleCopies.erase(it);
+    }
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class tdMDIChildFrame;
 class wxDialog;
@@ -77,26 +78,36 @@ private:
         stOrigin m_origin;
         wxString m_strFolder; // the private folder made for it
         wxString m_strLocal;  // the file in it
+        bool m_bPick = false; // picked in the Open dialog, which tells its end
     };
 
     // The tag of a new dialog request; the tags of earlier requests are gone with them.
     int NewTag(tdMDIChildFrame* page, int pane);
     void OnPicked(const orv::NetEventData& record);
     // Downloads the origin's file into a new private folder for the target's pane.
-    void FetchInto(const stTarget& target, const stOrigin& origin);
+    void FetchInto(const stTarget& target, const stOrigin& origin, bool pick);
     void OnDownloaded(const orv::NetEventData& record);
     void OnHostEvent(orv::NetEvent& event);
     // While the close question is up or the close waits: the commands' end.
     void OnCloseWatch(wxTimerEvent& event);
     void Tell(const wxString& message);
+    // The main window's first activation: the store's start notes are told.
+    void OnMainActivated(wxActivateEvent& event);
     // The origin of a file that a pick put into a pane, for a later Save As.
     void RememberOrigin(const wxString& local, const stOrigin& origin);
+    // A copy that a pane no longer shows goes with its private folder, once no pane shows
+    // it and no save reads it; until then it waits in m_staleCopies.
+    void DropCopy(const wxString& local);
+    void DropStaleCopies();
+    bool IsCopyInUse(const wxString& local) const;
 
     wxWindow* m_pMainWindow; // not owned
     std::unique_ptr<orv::NetManager> m_manager;
     std::map<int, stTarget> m_targets;         // by host tag: the current request's only
     std::map<wxString, stDownload> m_downloads; // by the request id of the download
     std::map<wxString, stOrigin> m_origins;    // by the local path a pick was put at
+    std::map<wxString, wxString> m_copyFolders; // a copy's private folder, by its local path
+    std::vector<wxString> m_staleCopies;       // copies no pane takes any more
     wxTimer m_closeWatch;                    // while the close question is up or waits
     wxDialog* m_pCloseQuestion = nullptr;    // the close question while it is shown
     bool m_bCloseMoot = false;               // it was taken down: the commands had ended
@@ -104,4 +115,5 @@ private:
     int m_nNextTag = 1;
     bool m_bShutDown = false;
     std::function<void(const wxString&)> m_fnMessage;
+    wxString m_strStartNotes; // told at the main window's first activation
 };

@@ -5,6 +5,7 @@
 #include "app/tdxCommandIds.h"
 #include "app/tdxPathUtils.h"
 #include "document/CTextModes.h"
+#include "document/tdxPaneHeader.h"
 #include "document/tdMDIChildFrame.h"
 #include "engine/model/tdxTextUtil.h"
 
@@ -20,8 +21,8 @@ void SendMenuCommand(wxEvtHandler* target, int id)
     target->ProcessEvent(event);
 }
 
-// Puts one start-up path into a pane: the record (a path too long for it stays out, and
-// the compare reports it; one that names no file stays out, and the start reports it),
+// Puts one start-up path into a pane: the record (a path too long for it, or one that
+// names no file, stays out, refused in its box, and the start reports it),
 // the address box and its list, and the file's time. A pane that holds the file already
 // keeps the time it was read at: the compare asked for must still see a change made since.
 void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
@@ -33,7 +34,10 @@ void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
     const int slot = pane - 1;
     const bool file = path && (wxFileName::FileExists(*path) || tdxapp::IsUrl(*path));
     const bool held = file && record->IsFilePresent(pane) && *path == record->GetPath(pane);
-    if (file && record->SetPathField(static_cast<uint8_t>(pane), *path)) {
+    // Through the page, which keeps the path beside the record: the compare reads the
+    // page's.
+    const bool stored = file && page.SetPanePathField(pane, *path);
+    if (stored) {
         record->m_aFilePresent[slot] = path->empty() ? 0 : 1;
         if (!held) {
             wxDateTime modified;
@@ -41,12 +45,16 @@ void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
             record->m_aModTime[slot] = known ? modified.GetValue().GetValue() : -1;
         }
     } else {
-        record->SetPathField(static_cast<uint8_t>(pane), wxString());
+        page.SetPanePathField(pane, wxString());
         record->m_aFilePresent[slot] = 0;
     }
     if (view) {
+        // A path that names no file is told at the start and stays in its box to be mended,
+        // refused: the tab does not name it.
+        if (ItdxPaneHeader* header = path && !stored ? view->GetPaneHeader(pane) : nullptr)
+            header->MarkRefused(*path);
         view->SetPanePath(pane, path ? *path : wxString());
-        if (file)
+        if (stored)
             view->RefreshPathList(pane, 0, *path);
     }
 }

@@ -30,24 +30,44 @@ bool ReadInteger(const wxString& text, long long& value)
     return text.ToLongLong(&value);
 }
 
+// The pane manager's dock directions that face the compare page, and the screen's extent
+// along the axis such a dock takes from it.
+constexpr long long kDockTop = 1, kDockRight = 2, kDockBottom = 3, kDockLeft = 4;
+int ExtentTowardsPage(long long direction, const wxSize& screen)
+{
+    if (direction == kDockTop || direction == kDockBottom)
+        return screen.y;
+    if (direction == kDockRight || direction == kDockLeft)
+        return screen.x;
+    return -1; // floating or the centre: takes nothing from the page
+}
+
+// Empty when a size fits: -1 (none given), or from 0 to `most`.
+wxString SizeProblem(const wxString& entry, long long size, long long most)
+{
+    if (size >= -1 && size <= most)
+        return wxString();
+    return wxString::Format(tdxTr("a size in it does not fit on the screen (%s=%lld)"), entry, size);
+}
+
 // "dock_size(direction,layer,row)=size", each a number.
-bool IsDockSize(const wxString& part)
+bool IsDockSize(const wxString& part, long long& direction, long long& size)
 {
     wxString rest;
     if (!part.StartsWith(wxS("dock_size("), &rest))
         return false;
     const wxString inside = rest.BeforeFirst(')');
-    wxString size;
-    if (!rest.AfterFirst(')').StartsWith(wxS("="), &size) || rest.Find(')') == wxNOT_FOUND)
+    wxString sizeText;
+    if (!rest.AfterFirst(')').StartsWith(wxS("="), &sizeText) || rest.Find(')') == wxNOT_FOUND)
         return false;
     long long value = 0;
     const wxArrayString numbers = wxSplit(inside, ',', '\0');
-    if (numbers.size() != 3 || !ReadInteger(size, value))
+    if (numbers.size() != 3 || !ReadInteger(sizeText, size))
         return false;
     for (const wxString& number : numbers)
         if (!ReadInteger(number, value))
             return false;
-    return true;
+    return ReadInteger(numbers[0], direction);
 }
 
 wxString Unescaped(wxString text)
@@ -57,8 +77,9 @@ wxString Unescaped(wxString text)
     return text;
 }
 
-// Empty when one pane's part is whole; else why not. The pane's name goes to name.
-wxString PaneProblem(const wxString& part, wxString& name)
+// Empty when one pane's part is whole (and, with a screen, its sizes fit it); else why not.
+// The pane's name goes to name.
+wxString PaneProblem(const wxString& part, const wxSize& screen, wxString& name)
 {
     std::map<wxString, wxString> values;
     for (const wxString& piece : wxSplit(part, ';', '\0')) {
@@ -98,12 +119,39 @@ wxString PaneProblem(const wxString& part, wxString& name)
     name = Unescaped(values["name"]);
     if (name.empty())
         return tdxTr("a pane in it has no name");
+    if (screen.x <= 0 || screen.y <= 0)
+        return wxString();
+    long long direction = 0;
+    ReadInteger(values["dir"], direction);
+    const int towardsPage = ExtentTowardsPage(direction, screen);
+    const bool across = direction == kDockTop || direction == kDockBottom; // heights face the page
+    struct stSize {
+        const char* m_pKey;
+        bool m_bHeight;
+    } const sizes[] = {{"bestw", false}, {"besth", true},  {"minw", false},  {"minh", true},
+                       {"maxw", false},  {"maxh", true},   {"floatw", false}, {"floath", true}};
+    for (const stSize& size : sizes) {
+        long long value = 0;
+        ReadInteger(values[size.m_pKey], value);
+        // A docked pane's size along its dock's axis is taken from the page; a floating
+        // window's size from the screen. Others limit nothing there (a long toolbar may be
+        // wider than a small screen).
+        const wxString key = size.m_pKey;
+        long long most = LLONG_MAX;
+        if (key.StartsWith("float"))
+            most = size.m_bHeight ? screen.y : screen.x;
+        else if (!key.StartsWith("max") && towardsPage > 0 && size.m_bHeight == across)
+            most = towardsPage - kPageRoom;
+        if (const wxString why = SizeProblem(key, value, most); !why.empty())
+            return why;
+    }
     return wxString();
 }
 
 } // namespace
 
-stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<wxString>& panes)
+stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<wxString>& panes,
+                                      const wxSize& screen)
 {
     stStoredLayoutCheck check;
     const auto refuse = [&check](const wxString& why) {
@@ -128,12 +176,19 @@ stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<
         if (part.empty())
             return refuse(tdxTr("it holds an empty entry"));
         if (part.StartsWith(wxS("dock_size"))) {
-            if (!IsDockSize(part))
+            long long direction = 0, size = 0;
+            if (!IsDockSize(part, direction, size))
                 return refuse(wxString::Format(tdxTr("a dock's entry of it is cut (\"%s\")"), part));
+            if (screen.x > 0 && screen.y > 0) {
+                const int towardsPage = ExtentTowardsPage(direction, screen);
+                const long long most = towardsPage > 0 ? towardsPage - kPageRoom : std::max(screen.x, screen.y);
+                if (size < 0 || size > most)
+                    return refuse(wxString::Format(tdxTr("a size in it does not fit on the screen (%s)"), part));
+            }
             continue;
         }
         wxString name;
-        if (const wxString why = PaneProblem(part, name); !why.empty())
+        if (const wxString why = PaneProblem(part, screen, name); !why.empty())
             return refuse(why);
         if (!panes.count(name))
             return refuse(wxString::Format(tdxTr("it names a pane the window does not have (\"%s\")"), name));

@@ -3,7 +3,9 @@
 // checked before it reaches the pane manager. The manager stops at an assertion on a key
 // it does not know, and takes what a cut text leaves as if it were whole: a pane docked at
 // its defaults, a caption of one letter. A layout is used only when it parses whole, as
-// the manager writes it, and names only panes the window has. Window-free.
+// the manager writes it, names only panes the window has, and sizes that fit the screen.
+// Window-free.
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <set>
@@ -15,5 +17,11 @@ struct stStoredLayoutCheck {
 };
 
 // strLayout as SavePerspective writes it ("layout2|" then a part per pane and per dock,
-// each ended by "|"); panes: the names of the window's panes.
-stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<wxString>& panes);
+// each ended by "|"); panes: the names of the window's panes. With a screen (the room a
+// window has on it), sizes are checked against it too: a size below nothing, or larger
+// than the screen, is refused, and so is a dock or a docked pane that would leave the
+// compare page less than kPageRoom of it (a minimum that large also keeps the sash from
+// being dragged back).
+constexpr int kPageRoom = 200;
+stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<wxString>& panes,
+                                      const wxSize& screen = wxDefaultSize);

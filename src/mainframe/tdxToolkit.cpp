@@ -201,6 +201,22 @@ void tdxIgnoreErrorsOfGoneWindows()
 #endif
 }
 
+void tdxDrawStyleChangesAtOnce()
+{
+#ifdef __WXGTK__
+    static bool installed = false;
+    GdkScreen* screen = gdk_screen_get_default();
+    if (installed || !screen)
+        return;
+    installed = true;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    if (gtk_css_provider_load_from_data(provider, "* { transition: none; }", -1, nullptr))
+        gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+#endif
+}
+
 void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
 {
 #ifdef __WXGTK__

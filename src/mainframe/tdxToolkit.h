@@ -28,3 +28,9 @@ bool tdxEndModalWindow(wxDialog* innermost);
 // a window shown before its X window is mapped (it waits for the window manager's word on
 // the frame), and its children have no X window to place anything by until then.
 void tdxWhenOnScreen(wxTopLevelWindow* window, std::function<void()> then);
+
+// The theme's fades (a button's colour after it is enabled, a bar's thumb) are drawn at once:
+// each ran for a fifth of a second after a compare, a frame after frame, keeping the window
+// busy well after the result was drawn. A user's own style sheet still comes first. Once per
+// process, after the toolkit has started.
+void tdxDrawStyleChangesAtOnce();

@@ -6,6 +6,7 @@
 #include "options/tdxFolders.h"
 #include "options/tdxIniText.h"
 #include "options/tdxOptionRows.h"
+#include "options/tdxRecentLists.h"
 
 #include <wx/config.h>
 #include <wx/convauto.h>
@@ -22,6 +23,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -101,6 +104,45 @@ private:
 const wxString& PathOf(bool bVolatile)
 {
     return bVolatile ? g_strVolatileConfigFile : g_strConfigFile;
+}
+
+// The path histories of the address boxes, each a list (oldest first) with its count, in
+// the user options file: two copies' lists are merged, not the last one written kept.
+struct stHistoryPair {
+    const wchar_t* m_pszList;
+    const wchar_t* m_pszCount;
+};
+constexpr stHistoryPair kHistoryPairs[] = {
+    {L"History File 1 Paths", L"History file 1 paths count"}, {L"History File 2 Paths", L"History file 2 paths count"},
+    {L"History File 3 Paths", L"History file 3 paths count"}, {L"History Dir 1 Paths", L"History dir 1 paths count"},
+    {L"History Dir 2 Paths", L"History dir 2 paths count"},   {L"History Dir 3 Paths", L"History dir 3 paths count"},
+};
+
+// A stored history as its readers take it, newest first: the first `count` paths of the
+// list (oldest first), never more than it holds.
+wxArrayString NewestFirst(const wxString& strList, const wxString& strCount)
+{
+    wxArrayString stored;
+    HexListToArray(stored, strList);
+    int32_t count = 0;
+    StringToInt(count, strCount);
+    const size_t taken = count < 0 ? 0 : std::min(stored.size(), size_t(count));
+    wxArrayString newest;
+    for (size_t i = taken; i-- > 0;)
+        newest.Add(stored[i]);
+    return newest;
+}
+
+// The list text and count text of a newest-first history.
+std::pair<wxString, wxString> StoredForm(const wxArrayString& newest)
+{
+    wxArrayString oldestFirst;
+    for (size_t i = newest.size(); i-- > 0;)
+        oldestFirst.Add(newest[i]);
+    std::pair<wxString, wxString> texts;
+    ArrayToHexList(oldestFirst, texts.first);
+    IntToString(static_cast<int32_t>(oldestFirst.size()), texts.second);
+    return texts;
 }
 
 } // namespace
@@ -291,10 +333,11 @@ bool tdxOptions::SaveOptionsFiles()
 {
     Save();
     const tdxFolderLock lock(NativePath(g_strConfigFile));
-    const wxString user = WriteConfigFile(false);
-    const wxString state = WriteConfigFile(true);
-    m_strSaveError = !user.empty() ? user : state;
-    return user.empty() && state.empty();
+    m_saveErrors.clear();
+    for (bool bVolatile : {false, true})
+        if (const wxString error = WriteConfigFile(bVolatile); !error.empty())
+            m_saveErrors.push_back(error);
+    return m_saveErrors.empty();
 }
 
 tdxOptions::tdxEntryMap tdxOptions::EntriesOf(wxFileConfig& config)
@@ -351,7 +394,41 @@ wxString tdxOptions::WriteConfigFile(bool bVolatile)
     if (pMerged) {
         const tdxEntryMap& baseline = m_baseline[bVolatile];
         const tdxEntryMap& asRead = m_asRead[bVolatile];
+        // A history this run changed is merged with what the file holds now; one it left
+        // alone keeps the file's.
+        std::set<wxString> merged;
+        for (const stHistoryPair& pair : kHistoryPairs) {
+            if (bVolatile)
+                break;
+            const wxString strList = EntryPath(kSettingsGroup, pair.m_pszList);
+            const wxString strCount = EntryPath(kSettingsGroup, pair.m_pszCount);
+            merged.insert({strList, strCount});
+            const auto text = [](const tdxEntryMap& map, const wxString& strEntry) {
+                const auto it = map.find(strEntry);
+                return it == map.end() ? wxString() : it->second;
+            };
+            const wxString strMine = text(entries, strList), strMyCount = text(entries, strCount);
+            if (strMine == text(baseline, strList) && strMyCount == text(baseline, strCount)) {
+                if (entries.count(strList) && !pMerged->HasEntry(strList)) {
+                    pMerged->Write(strList, strMine); // missing from the file: the first rewrite's
+                    pMerged->Write(strCount, strMyCount);
+                }
+                continue;
+            }
+            wxString strTheirs, strTheirCount;
+            pMerged->Read(strList, &strTheirs);
+            pMerged->Read(strCount, &strTheirCount);
+            const auto [strNewList, strNewCount] = StoredForm(tdxrecent::MergeRecent(
+                NewestFirst(text(baseline, strList), text(baseline, strCount)), NewestFirst(strMine, strMyCount),
+                NewestFirst(strTheirs, strTheirCount), tdxrecent::kSavedHistoryLength));
+            if (!entries.count(strList) && !pMerged->HasEntry(strList) && strNewList.empty())
+                continue; // never written by either: stays missing
+            pMerged->Write(strList, strNewList);
+            pMerged->Write(strCount, strNewCount);
+        }
         for (const auto& [strEntry, strValue] : entries) {
+            if (merged.count(strEntry))
+                continue;
             const auto it = baseline.find(strEntry);
             bool bWrite = it == baseline.end() || it->second != strValue; // changed by this run
             // Missing from the file: the first rewrite's defaults.
@@ -367,7 +444,7 @@ wxString tdxOptions::WriteConfigFile(bool bVolatile)
                 pMerged->Write(strEntry, strValue);
         }
         for (const auto& [strEntry, strValue] : baseline)
-            if (!entries.count(strEntry) && pMerged->HasEntry(strEntry))
+            if (!entries.count(strEntry) && !merged.count(strEntry) && pMerged->HasEntry(strEntry))
                 pMerged->DeleteEntry(strEntry, true); // removed by this run
     }
     if (!tdxini::ConfigToBytes(pMerged ? *pMerged : *pConfig, bytes))
@@ -516,6 +593,11 @@ stWindowState tdxOptions::UsableWindowState() const
         rc.m_nHeight = 700;
     }
     return rc;
+}
+
+int tdxOptions::KeySchemeInForce() const
+{
+    return m_nKeyMapMode >= 0 && m_nKeyMapMode < kKeySchemeCount ? m_nKeyMapMode : 0;
 }
 
 bool tdxOptions::HasUsablePageSize(int nPaperWidthMm, int nPaperHeightMm) const

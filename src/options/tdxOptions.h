@@ -59,11 +59,11 @@ public:
     void ResetConfigFile(bool bVolatile);
     // Save, then rewrite both files through a temporary file each. False when
     // either file could not be written; the old file then stays as it was, and
-    // LastSaveError names the first file that failed and why.
+    // SaveErrors names each file that failed and why.
     bool SaveOptionsFiles();
-    // "<file>: <reason>" of the last SaveOptionsFiles that failed; empty after one
-    // that worked.
-    const wxString& LastSaveError() const { return m_strSaveError; }
+    // "<file>: <reason>" for each file the last SaveOptionsFiles could not write, the user
+    // options file first; empty after one that worked.
+    const std::vector<wxString>& SaveErrors() const { return m_saveErrors; }
 
     void ReadBoolOption(bool& bMember, const wxString& strGroup, const wxString& strKey,
                         const wxString& strDefault, bool bVolatile);
@@ -86,6 +86,10 @@ public:
     int UsableIgnoreFirstLines() const;  // below 0: 0
     int UsableIgnoreLastLines() const;   // below 0: 0
     stWindowState UsableWindowState() const; // non-positive size: 900 x 700
+    // The key scheme in force, 0 to 4: the menus, the keys and the Key Mapping page all take
+    // this one; -1 (none chosen yet) and any value beyond the five schemes give 0.
+    static constexpr int kKeySchemeCount = 5;
+    int KeySchemeInForce() const;
     // False while the stored page size is smaller than the paper's real size
     // (the 1 mm defaults): the paper code alone then decides.
     bool HasUsablePageSize(int nPaperWidthMm, int nPaperHeightMm) const;
@@ -341,7 +345,7 @@ private:
     // Empty when the file was written, else "<file>: <reason>".
     wxString WriteConfigFile(bool bVolatile);
 
-    wxString m_strSaveError;
+    std::vector<wxString> m_saveErrors;
     // What each file (user, volatile) held as this run last read or wrote it, and
     // whether the next rewrite must write it whole (a file reset, or never read). Until
     // the first rewrite, also each file's entries as they were read, before the first

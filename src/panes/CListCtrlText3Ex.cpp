@@ -155,6 +155,15 @@ bool CListCtrlText3Ex::SetItemCount(int emptyFlag, int32_t count)
         if (record.m_nPos != GetScrollPos(wxVERTICAL) || thumb != GetScrollThumb(wxVERTICAL) ||
             record.m_nMax != GetScrollRange(wxVERTICAL))
             SetScrollbar(wxVERTICAL, record.m_nPos, thumb, record.m_nMax, true);
+        // A bar the toolkit shows by itself is tried away at every allocation first: each
+        // layout pass then sized the pane twice, and each size started another pass.
+        if (GTK_IS_SCROLLED_WINDOW(GetHandle())) {
+            GtkPolicyType horizontal = GTK_POLICY_AUTOMATIC, vertical = GTK_POLICY_AUTOMATIC;
+            gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(GetHandle()), &horizontal, &vertical);
+            const GtkPolicyType wanted = record.m_nMax > thumb ? GTK_POLICY_ALWAYS : GTK_POLICY_AUTOMATIC;
+            if (vertical != wanted)
+                gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(GetHandle()), horizontal, wanted);
+        }
     }
     m_siVert = record;
     Refresh(false);

@@ -321,7 +321,8 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         }
     }
     int w1 = 0;
-    const bool markerCondition = m_bLeftFilePane ? lines[1] > 0 && loaded2 : lines[0] > 0 || lines[2] > 0;
+    // The other side is loaded, with lines or without (an empty file).
+    const bool markerCondition = m_bLeftFilePane ? loaded2 : loaded1 || lines[2] > 0;
     if (indicate && markerCondition)
         w1 = printing ? m_pOwner->PrintedExtents().Measure(dc, L" <> ").x : pane->GetColumnWidth(1);
 
@@ -341,7 +342,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         }
     }
 
-    const bool gutterMarker = indicate && lines[1] > 0 && loaded2;
+    const bool gutterMarker = indicate && loaded2;
     wxColour text = m_colours[1];
     if (selected) {
         setColour(m_colours[1]);
@@ -402,8 +403,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     const bool marks = !printing && session->m_nWhitespaceMarks != 0;
     const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, startColumn, marks);
     if (selected) {
-        const bool changed = m_nCurrentPair == 1 && loaded1 && loaded2 && (stateA == 1 || stateB == 1) &&
-                             lines[0] > 0 && lines[1] > 0;
+        const bool changed = m_nCurrentPair == 1 && loaded1 && loaded2 && (stateA == 1 || stateB == 1);
         setColour(m_colours[changed ? 4 : 1]);
     } else {
         setColour(text);

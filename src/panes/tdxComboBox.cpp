@@ -93,7 +93,7 @@ int tdxComboBox::GetPath(wxString& out) const
 {
     // A text typed over the shown path replaces the remembered one. A shortened form of it
     // made at another width (the toolkit may show a list item's) still names it.
-    out = IsTypedOver() ? GetValue() : m_strFullPath;
+    out = IsTypedOver() ? tdxPathOfText(GetValue()) : m_strFullPath;
     return 0;
 }
 
@@ -284,7 +284,7 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
     const bool paste = event.GetModifiers() == wxMOD_CONTROL && key == 'V';
     if (paste || (key != WXK_CONTROL && key != WXK_SHIFT))
         m_bPastePending = paste;
-    const wxString text = GetValue();
+    const wxString text = tdxPathOfText(GetValue());
     if ((key != WXK_RETURN && key != kNumpadEnter && key != WXK_TAB) || text.empty()) {
         KeepFocus();
         event.Skip();
@@ -332,9 +332,17 @@ void tdxComboBox::OnKeyUp(wxKeyEvent&)
 
 void tdxComboBox::OpenPastedPath()
 {
+    m_bPasteOpening = false;
     const wxString pasted = tdxClipboardText();
-    if (!pasted.empty())
-        OpenPathInPanel(DroppedTextToPath(pasted));
+    if (pasted.empty())
+        return;
+    // The box holds the path the paste names, without what came around it (the
+    // blanks and line end of a terminal's copy), also while a refusal of it is told.
+    const wxString path = DroppedTextToPath(pasted);
+    if (GetValue() != path)
+        ChangeValue(path);
+    OpenPathInPanel(path);
+    SetToolTipText(GetPath());
 }
 
 void tdxComboBox::OnTextUpdated(wxCommandEvent&)
@@ -343,9 +351,11 @@ void tdxComboBox::OnTextUpdated(wxCommandEvent&)
     // the pasted text arrived, when the entry's own request no longer holds it.
     if (m_bPastePending) {
         m_bPastePending = false;
+        m_bPasteOpening = true;
         CallAfter(&tdxComboBox::OpenPastedPath);
     }
     stPendingDrop& pending = tdxPendingDrop();
+    const bool dropped = pending.IsPending();
     if (pending.IsPending())
         OpenPathInPanel(pending.m_strPath);
     pending.Clear();
@@ -354,6 +364,12 @@ void tdxComboBox::OnTextUpdated(wxCommandEvent&)
     const wxString path = GetPath();
     if (path != m_strRefused)
         m_strRefused.clear();
+    // A pasted text is the path of an open to come: the title waits for its outcome, so
+    // that a refused one never names the tab.
+    if (m_bPasteOpening && !dropped) {
+        m_strNotifiedPath = path;
+        return;
+    }
     if (path == m_strNotifiedPath)
         return;
     m_strNotifiedPath = path;

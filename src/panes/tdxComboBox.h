@@ -43,6 +43,8 @@ public:
     // A path just refused and told: losing the focus (to the message itself, or later)
     // does not open it again, so it is told once. Typing another path forgets it.
     void MarkRefused(const wxString& path) { m_strRefused = path; }
+    // The box still names the path it refused (shown so to be mended, never as the pane's).
+    bool IsRefused() const { return !m_strRefused.empty() && GetPath() == m_strRefused; }
     bool IsEditingFullPath() const { return m_bEditing; }
     // Room the text gets in the box, in pixels.
     int GetTextRoom() const;
@@ -78,5 +80,7 @@ private:
     bool m_bRightDown = false;
     // Ctrl+V was pressed: the next text change is its paste.
     bool m_bPastePending = false;
+    // Its paste landed and waits to be opened.
+    bool m_bPasteOpening = false;
     int m_nFittedWidth = -1;
 };

@@ -1,10 +1,14 @@
 #include "panes/tdxDropPaths.h"
 
+#include <wx/filename.h>
 #include <wx/strconv.h>
 
 #include <string>
 
 namespace {
+
+// Blanks and line ends around a path that are no part of it.
+constexpr const wchar_t* kPathBlanks = L" \t\r\n\v\f";
 
 // A character as a hex digit; -1 for any other.
 int HexValue(wxUint32 v)
@@ -106,7 +110,7 @@ wxString DroppedTextToPath(const wxString& text)
         start = end + 1;
         if (line.empty())
             continue;
-        if (!haveFirst) {
+        if (!haveFirst && line.find_first_not_of(kPathBlanks) != wxString::npos) {
             firstLine = line;
             haveFirst = true;
         }
@@ -120,5 +124,19 @@ wxString DroppedTextToPath(const wxString& text)
     for (wxUniChar c : firstLine)
         if (!IsPathCharacter(c.GetValue()))
             return wxString();
-    return firstLine;
+    return tdxPathOfText(firstLine);
+}
+
+wxString tdxPathOfText(const wxString& text)
+{
+    const size_t first = text.find_first_not_of(kPathBlanks);
+    if (first == wxString::npos)
+        return wxString();
+    const size_t last = text.find_last_not_of(kPathBlanks);
+    if (first == 0 && last + 1 == text.length())
+        return text;
+    // A name may begin or end with a blank: a text that names something is kept whole.
+    if (wxFileName::Exists(text, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        return text;
+    return text.Mid(first, last + 1 - first);
 }

@@ -22,3 +22,8 @@ stPendingDrop& tdxPendingDrop();
 // escape or bytes that are no path, and when a plain text holds a NUL or a character that
 // is no code point.
 wxString DroppedTextToPath(const wxString& text);
+
+// The path a text names that was typed, pasted or given on a command line: without the
+// blanks and line ends a copy from a terminal brings around it, unless the text names
+// something as it stands.
+wxString tdxPathOfText(const wxString& text);

@@ -331,6 +331,8 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
         const wxString named = path.length() > kPathMaxChars ? path.Left(kPathMaxChars) + wxS("...") : path;
         if (m_pComboBox)
             m_pComboBox->MarkRefused(path);
+        // The tab names no refused path, neither while it is told nor after.
+        page->GetTitleText();
         tdxShowPanesMessage(this, path.empty() ? what : named + wxS("\n") + what, tdxTr(wxS("TDx")),
                             wxOK | wxICON_ERROR);
         page->ShowHeldPath(m_nPane);

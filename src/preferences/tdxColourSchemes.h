@@ -3,6 +3,7 @@
 // and the colour list text they are stored in: pairs "#RRGGBB,#RRGGBB" (background first)
 // joined by "|". No windows here; the Preferences dialog and the text colour dialog fill
 // their controls from these tables.
+#include "app/tdxColours.h"
 #include "options/tdxOptions.h"
 
 #include <wx/arrstr.h>
@@ -67,13 +68,10 @@ std::vector<stColourPair> tdxTextDialogCustomPairs(const wxString& option);
 // The stored foreground of the active line pair: the dialog never lets it change.
 inline constexpr const wchar_t* kActiveLineForeground = L"#FF0000";
 
-// Font sizes the font buttons keep to.
-inline constexpr int kMinFontPoints = 7;
-inline constexpr int kMaxFontPoints = 16;
-inline int tdxClampFontPoints(int points)
-{
-    return points > kMaxFontPoints ? kMaxFontPoints : points < kMinFontPoints ? kMinFontPoints : points;
-}
+// Font sizes the font buttons keep to: those the text font is made with.
+inline constexpr int kMinFontPoints = tdxapp::kMinFontPoints;
+inline constexpr int kMaxFontPoints = tdxapp::kMaxFontPoints;
+inline int tdxClampFontPoints(int points) { return tdxapp::ClampFontPoints(points); }
 
 // The two font sets of the option file: five options each (face, weight, style, family,
 // point size).

@@ -18,6 +18,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 namespace {
 
 constexpr long kListStyle = wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL;
@@ -39,6 +43,35 @@ wxString LabelWithoutMnemonic(const wxString& label)
 }
 
 int ClampScheme(int scheme) { return scheme >= 0 && scheme < kKeySchemeCount ? scheme : 0; }
+
+// Whether a key comes with a modifier beyond Ctrl, Shift and Alt, or is one: no shortcut of
+// the menus can hold Super, Hyper or Meta. The key event does not tell Super and Hyper, the
+// toolkit's event does. Where Meta sits on the Alt key, the two come together and count as
+// Alt.
+bool BeyondCtrlShiftAlt(const wxKeyEvent& event)
+{
+    if (event.MetaDown() && !event.AltDown())
+        return true;
+    switch (event.GetRawKeyCode()) {
+#ifdef __WXGTK__
+    case GDK_KEY_Super_L:
+    case GDK_KEY_Super_R:
+    case GDK_KEY_Hyper_L:
+    case GDK_KEY_Hyper_R:
+    case GDK_KEY_Meta_L:
+    case GDK_KEY_Meta_R:
+        return true;
+#endif
+    default:
+        break;
+    }
+#ifdef __WXGTK__
+    GdkModifierType state = GdkModifierType(0);
+    if (gtk_get_current_event_state(&state) && (state & (GDK_SUPER_MASK | GDK_HYPER_MASK)))
+        return true;
+#endif
+    return false;
+}
 
 } // namespace
 
@@ -111,7 +144,7 @@ void Configuration::CreateKeyMappingPage(wxPanel* page)
 int Configuration::KeyScheme() const
 {
     if (m_firstKeyFill || !m_choiceKeyScheme)
-        return ClampScheme(tdxOptions::Get()->m_nKeyMapMode);
+        return tdxOptions::Get()->KeySchemeInForce();
     return ClampScheme(m_choiceKeyScheme->GetSelection());
 }
 
@@ -378,17 +411,32 @@ void Configuration::OnNewKeyCharHook(wxKeyEvent& event)
 
 void Configuration::OnNewKeyDown(wxKeyEvent& event)
 {
+    // Meta alone is refused below; with Alt it is the Alt key.
     const int mask = (event.AltDown() ? KEYMOD_ALT : 0) | (event.ControlDown() ? KEYMOD_CTRL : 0)
-        | (event.ShiftDown() ? KEYMOD_SHIFT : 0) | (event.MetaDown() ? KEYMOD_META : 0);
+        | (event.ShiftDown() ? KEYMOD_SHIFT : 0);
     const int code = event.GetKeyCode();
-    const wxString prefix = tdxKeyPrefix(mask, code);
-    if (!prefix.empty())
-        m_txtNewKey->SetValue(prefix);
     const wxString name = tdxKeyName(code);
-    if (m_chkTabMovesFocus->GetValue() && name.Contains(L"TAB")) {
+    if (m_chkTabMovesFocus->GetValue() && name.Contains(L"TAB") && !BeyondCtrlShiftAlt(event)) {
+        if (const wxString prefix = tdxKeyPrefix(mask, code); !prefix.empty())
+            m_txtNewKey->SetValue(prefix);
         event.Skip();
         return;
     }
+    // A key the menus cannot take is refused whole, the field left empty: not a part of it
+    // shown as if it were the key (Super+A as "A"), nor a name no shortcut can hold (an
+    // accented letter, a keypad digit).
+    const auto refuse = [this] {
+        m_txtNewKey->ChangeValue(wxEmptyString);
+        m_txtCurrentAssignment->ChangeValue(wxEmptyString);
+        m_btnAssignKey->Disable();
+    };
+    if (BeyondCtrlShiftAlt(event)) {
+        refuse();
+        return;
+    }
+    const wxString prefix = tdxKeyPrefix(mask, code);
+    if (!prefix.empty())
+        m_txtNewKey->SetValue(prefix);
     if (mask != 0) {
         if (!tdxIsModifierKey(code)) {
             m_txtNewKey->ChangeValue(m_txtNewKey->GetValue() + name);
@@ -401,6 +449,10 @@ void Configuration::OnNewKeyDown(wxKeyEvent& event)
         m_txtNewKey->MarkDirty();
     }
     wxString text = m_txtNewKey->GetValue();
+    if (!tdxIsModifierKey(code) && !text.empty() && !tdxIsUsableKey(tdxCompactKey(text))) {
+        refuse();
+        return;
+    }
     ShowKeyOwner(text);
 }
 

@@ -4,6 +4,8 @@
 // command list and the owner look-up. Keys are compared as a key plus a set of modifiers
 // (Cmd counts as Ctrl, as the menus take it), so "Ctrl+Alt+H" and "Alt+Ctrl+H" are one
 // key; stored texts keep the order they were written in. GUI thread.
+#include "options/tdxOptions.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -17,7 +19,7 @@ enum tdxKeyModifier : int {
     KEYMOD_SHIFT = 4,
     KEYMOD_META = 8,
 };
-inline constexpr int kKeySchemeCount = 5;
+inline constexpr int kKeySchemeCount = tdxOptions::kKeySchemeCount;
 inline const wchar_t* const kNoShortcut = L"NONE";
 
 // The prefix the capture writes for a mask and the key going down ("Ctrl + Shift + "),

@@ -298,11 +298,17 @@ TEST_F(OptionServices, TextFontFromOptions)
     EXPECT_EQ(10, font.GetPointSize());
     EXPECT_EQ(wxFONTWEIGHT_NORMAL, font.GetWeight());
 
-    // Values no font can be made of give the 9-point modern font.
-    stTextFontOptions bad;
-    bad.m_nPointSize = 0;
-    bad.m_nFamily = 12;
-    font = MakeTextFont(bad);
-    ASSERT_TRUE(font.IsOk());
-    EXPECT_EQ(9, font.GetPointSize());
+    // Sizes beyond those Font Setup offers (7 to 16) are taken as the nearest one; a family
+    // the library does not have is its default.
+    struct {
+        int stored, used;
+    } const sizes[] = {{-3, 7}, {0, 7}, {6, 7}, {7, 7}, {16, 16}, {17, 16}, {500, 16}};
+    for (const auto& size : sizes) {
+        stTextFontOptions odd;
+        odd.m_nPointSize = size.stored;
+        odd.m_nFamily = 12;
+        font = MakeTextFont(odd);
+        ASSERT_TRUE(font.IsOk());
+        EXPECT_EQ(font.GetPointSize(), size.used) << size.stored;
+    }
 }

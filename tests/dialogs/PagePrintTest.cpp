@@ -158,6 +158,16 @@ TEST_F(PagePrint, PreviewOfAClosedPageDrawsEmptyPages)
     ASSERT_TRUE(alive);
     EXPECT_TRUE(preview->RenderPage(1));
     EXPECT_EQ(preview->GetMaxPage(), 1);
+    // Its Print has no page to print: the job ends before any page, and writes no file.
+    const wxString pdf = m_dir.file("gone.pdf");
+    {
+        tdxtest::PrintDialogAnswer answer;
+        answer.ChooseOutput(pdf);
+        EXPECT_FALSE(preview->Print(true));
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_EQ(wxPrinter::GetLastError(), wxPRINTER_CANCELLED);
+    EXPECT_FALSE(wxFileExists(pdf));
     RunPendingEvents();
     frame->Close(true);
     RunPendingEvents();

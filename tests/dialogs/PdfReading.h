@@ -1,14 +1,18 @@
 #pragma once
 // Printing PDFs in tests and reading them back: the toolkit's spool folder, and the
-// poppler tools run in argv form, their output captured.
+// poppler tools run in argv form, their output captured: pages, texts and where the ink
+// lies.
 #include <wx/arrstr.h>
 #include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/string.h>
 
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -88,6 +92,54 @@ inline std::string PdfText(const wxString& pdf)
     args.Add(pdf);
     args.Add(wxS("-"));
     return RunProgram(wxS("/usr/bin/pdftotext"), args);
+}
+
+// The text of each page, as PdfText lays it out.
+inline std::vector<std::string> PdfPageTexts(const wxString& pdf)
+{
+    const std::string text = PdfText(pdf);
+    std::vector<std::string> pages;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = std::min(text.find('\f', at), text.size());
+        pages.push_back(text.substr(at, end - at));
+    }
+    return pages;
+}
+
+// The columns of a page that hold ink, rendered at 72 dots per inch (a dot is a point):
+// the first and the last inked column, both -1 on a blank page or a failed rendering; with
+// rows, the same for one band of the page's height (from y0 to y1 as parts of it).
+struct stInk {
+    int m_nFirst = -1, m_nLast = -1;
+    int m_nWidth = 0, m_nHeight = 0;
+};
+inline stInk PdfInk(const wxString& pdf, int page, const wxString& folder, double y0 = 0, double y1 = 1)
+{
+    const wxString number = wxString::Format(wxS("%d"), page);
+    const wxString out = folder + wxS("/ink-") + number;
+    wxArrayString args;
+    for (const wxString& a : {wxString("-r"), wxString("72"), wxString("-f"), number, wxString("-l"), number,
+                              wxString("-png"), wxString("-singlefile"), pdf, out})
+        args.Add(a);
+    RunProgram(wxS("/usr/bin/pdftoppm"), args);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxImage image(out + wxS(".png"));
+    stInk ink;
+    if (!image.IsOk())
+        return ink;
+    ink.m_nWidth = image.GetWidth();
+    ink.m_nHeight = image.GetHeight();
+    const int top = int(y0 * ink.m_nHeight), bottom = int(y1 * ink.m_nHeight);
+    for (int x = 0; x < ink.m_nWidth; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (image.GetRed(x, y) < 160 || image.GetGreen(x, y) < 160 || image.GetBlue(x, y) < 160) {
+                if (ink.m_nFirst < 0)
+                    ink.m_nFirst = x;
+                ink.m_nLast = x;
+                break;
+            }
+    return ink;
 }
 
 // The text with each run of blanks and tabs made one blank.

@@ -103,12 +103,11 @@ TEST_F(PrintoutTest, PaginationCountsTheListingAndPagesRestoreColoursAndFlags)
     const tdxColourTable before = app.m_colours;
     tdxPrintout printout(&page, tdxPrintout::PrintKind::PRINT_RESULT, wxS("Printing"));
     PrintPageToMemory(printout, 1);
-    // 39 equal rows and the model's empty row after the last line end once, 2 changed
-    // lines, 2 x 1 + 1 separators.
-    EXPECT_EQ(printout.GetLineCount(), 40 + 2 + 3);
+    // 39 equal rows (a final line end adds none), 2 changed lines, 2 x 1 + 1 separators.
+    EXPECT_EQ(printout.GetLineCount(), 39 + 2 + 3);
     ASSERT_GT(printout.GetLinesPerPage(), 0);
-    EXPECT_EQ(printout.GetPageCount(), (45 + printout.GetLinesPerPage() - 1) / printout.GetLinesPerPage());
-    EXPECT_EQ(page.m_nRowsDrawn, std::min<int>(42, printout.GetLinesPerPage()));
+    EXPECT_EQ(printout.GetPageCount(), (44 + printout.GetLinesPerPage() - 1) / printout.GetLinesPerPage());
+    EXPECT_EQ(page.m_nRowsDrawn, std::min<int>(41, printout.GetLinesPerPage()));
     EXPECT_EQ(page.m_nPrintingSeen, 1); // rows drawn unmapped while the body is drawn
     EXPECT_EQ(page.m_nPrinting, 0);
     EXPECT_EQ(page.m_nCurrentPair, 1);

@@ -348,7 +348,7 @@ TEST_F(AddressBar, RebuildPageKeepsTheBoxesAndCompares)
     m_page->ClearCompareEnded();
     Go();
     EXPECT_EQ(m_page->GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
-    EXPECT_GT(m_page->GetMainView()->m_pFilePane[0]->GetItemCount(), 25);
+    EXPECT_EQ(m_page->GetMainView()->m_pFilePane[0]->GetItemCount(), 25); // 10 + 5 + 10 rows
     EXPECT_EQ(m_page->m_aPaneBar[0]->GetParent(), m_page->GetMainView()->m_pFilePane[0]) << "the bar is in the new pane";
 }
 

@@ -7,8 +7,10 @@
 #include "document/tdxEditorLauncher.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -27,14 +29,15 @@ std::string ReadFileBytes(const std::string& path)
 class Editor : public tdxtest::FrameTest {
 protected:
     ~Editor() override { tdxEditorLauncher::SetCandidates({}); }
-    // A fake editor that writes each argument followed by a NUL to `out`, then "done".
+    // The editor's stand-in under `name`: it writes each argument followed by a NUL to `out`.
     std::string FakeEditor(const std::string& name, const std::string& out)
     {
-        const std::string path = m_dir.write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
-                                                       out + ".part'\nmv '" + out + ".part' '" + out + "'\n");
-        ::chmod(path.c_str(), 0700);
+        const std::string path = m_dir.file(name);
+        ::symlink(TDX_ARGV_STANDIN, path.c_str());
+        m_record = std::make_unique<tdxtest::ScopedEnv>("TDX_STANDIN_RECORD", out.c_str());
         return path;
     }
+    std::unique_ptr<tdxtest::ScopedEnv> m_record;
 };
 
 TEST_F(Editor, PathsReachTheEditorUnchanged)

@@ -314,7 +314,7 @@ TEST_F(PageWindow, CompareThroughTheGoButton)
     EXPECT_GE(m_frame->m_nStatusRefreshes, 1);
     CTextModes* view = page->GetMainView();
     EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), view->m_pFilePane[1]->GetItemCount());
-    EXPECT_GT(view->m_pFilePane[0]->GetItemCount(), 25);
+    EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), 25); // 10 + 5 + 10 rows
     EXPECT_TRUE(page->m_aPaneBar[0]->IsShown());
     EXPECT_TRUE(page->GetPaneHeader(1)->GetToolBar()->IsEnabled());
     EXPECT_TRUE(m_modals.messages.empty());

@@ -87,9 +87,9 @@ TEST_F(Report, SummaryGoesToTheOutputPaneAfterACompare)
         text1 += "line " + std::to_string(i) + "\n", text2 += "line " + std::to_string(i) + "\n";
     text1 += "left 1\nleft 2\nleft 3\n";
     text2 += "right 1\nright 2\nright 3\nright 4\nright 5\n";
-    // No LF at the end: no last empty line to count as a match.
-    text1 += "line 20\nline 21";
-    text2 += "line 20\nline 21";
+    // A final line end adds no line to count as a match.
+    text1 += "line 20\nline 21\n";
+    text2 += "line 20\nline 21\n";
     const std::string left = m_dir.write("left.txt", text1);
     const std::string right = m_dir.write("right.txt", text2);
     ASSERT_TRUE(Compare(left, right));
@@ -163,7 +163,7 @@ TEST_F(Report, SavedReportsEqualTheTypedFiles)
     ASSERT_TRUE(Compare(left, same));
     m_page->GetSessionRecord()->m_nShowLineNumbers = 0;
     EXPECT_EQ(Save(0, target), WithPaths(Golden("report-identical.txt"), left, same));
-    EXPECT_NE(m_page->GetReportSummary().Find("The files are identical\n8 Line(s) match   0 Block(s) diff   0 : 0 "
+    EXPECT_NE(m_page->GetReportSummary().Find("The files are identical\n7 Line(s) match   0 Block(s) diff   0 : 0 "
                                               "Line(s) diff\n\n"),
               wxNOT_FOUND);
 }

@@ -511,6 +511,10 @@ TEST(PageQueries, SmallOperations)
     int identical = 0, notComparable = 0, missing = 0;
     EXPECT_FALSE(tdxPageCore::CheckFilePairState(true, true, true, true, 3, 5, identical, notComparable, missing));
     EXPECT_EQ(notComparable, 0);
+    notComparable = 1;
+    EXPECT_FALSE(tdxPageCore::CheckFilePairState(false, false, true, true, 0, 5, identical, notComparable, missing))
+        << "an empty file has no lines, and is compared all the same";
+    EXPECT_EQ(notComparable, 0);
     EXPECT_TRUE(tdxPageCore::CheckFilePairState(true, false, true, false, 3, 0, identical, notComparable, missing));
     EXPECT_EQ(identical, 1);
     EXPECT_EQ(notComparable, 1);

@@ -107,7 +107,7 @@ TEST_F(DifferTest, EdgeCasesOfTheScriptAndTheIgnoreMarks)
         // A line NUL-separated from its difference is still different.
         {"difference after a NUL", std::string("a\nx\0y\nb\n", 8), std::string("a\nx\0z\nb\n", 8), {},
          {"c 2-2 2-2"}},
-        {"last line without LF against one with LF", "a\nb", "a\nb\n", {}, {"c 2-2 2-3"}},
+        {"last line without LF against one with LF", "a\nb", "a\nb\n", {}, {"c 2-2 2-2"}},
     };
     for (const HunkCase& c : cases)
         EXPECT_EQ(c.hunks, Hunks(c.left, c.right, c.opts)) << c.name;
@@ -131,13 +131,13 @@ TEST_F(DifferTest, IgnoreOptionsDecideWhichLinesMatch)
          {"c 2-2 2-2"}},
         {"line terminators", "a\r\nb\r\nc\r\n", "a\nb\nc\n", ends, {}},
         {"terminators count without the option", "a\r\nb\n", "a\nb\n", {}, {"c 1-1 1-1"}},
-        {"missing last LF under the terminator option", "a\nb", "a\nb\n", ends, {"a 2-2 3-3"}},
+        {"missing last LF under the terminator option", "a\nb", "a\nb\n", ends, {}},
         {"starts-with line on the left", "a\n// note\nb\n", "a\nb\n", starts, {"f 2-2 1-1"}},
         {"starts-with text longer than the line", "a\n/\nb\n", "a\nb\n", starts, {"d 2-2 1-1"}},
         {"contains", "a\nfix TODO here\nb\n", "a\nb\n", contains, {"f 2-2 1-1"}},
         {"contains only whole", "a\nfix TOD here\nb\n", "a\nb\n", contains, {"d 2-2 1-1"}},
         {"ends with, CR LF", "a\nabc\r\nb\n", "a\nb\n", endsWith, {"f 2-2 1-1"}},
-        {"ends with, last line without LF", "a\nabc", "a\n", endsWith, {"a 1-1 2-2", "f 2-2 2-2"}},
+        {"ends with, last line without LF", "a\nabc", "a\n", endsWith, {"f 2-2 1-1"}},
         {"spaces-only line is blank with both options", "a\n   \nb\n", "a\nb\n", wsBlank, {"f 2-2 1-1"}},
         // Marks at different distances: the unmarked changed line q still gets its hunk.
         {"unmarked line between marks", "a\n//1\nb\n", "a\n//2\nq\nb\n", starts,
@@ -156,6 +156,10 @@ TEST_F(DifferTest, FirstAndLastLinesStayOutOfTheComparison)
     Ignore first1;
     first1.first = 1;
     EXPECT_EQ(V{}, Hunks("one\nb\n", "two\nb\n", first1));
+    // The last lines are the file's own: a final LF adds none to skip.
+    Ignore last1;
+    last1.last = 1;
+    EXPECT_EQ(V{}, Hunks("a\nold\n", "a\nnew\n", last1));
     Ignore last2;
     last2.last = 2;
     EXPECT_EQ(V{}, Hunks("a\nb\nold\n", "a\nb\nnew\n", last2));
@@ -370,6 +374,17 @@ TEST_F(DifferTest, ACommonTailLeavesEveryCompareAsItIs)
         const std::string end = round % 4 == 3 ? tail + "last" : tail; // an unterminated last line too
         pairs.push_back({middle + end, Mutate(rng, middle, middles) + end});
     }
+    // Long runs of one line with a few lines changed, added or dropped in them: a change
+    // next to the tail slides into it over equal lines, alone or beside the other file's.
+    const std::vector<std::string> few = {"a", "a", "a", "a", "b", "z", ""};
+    std::string equal;
+    for (int i = 0; i < 1100; ++i)
+        equal += "a\n";
+    for (int round = 0; round < 40; ++round) {
+        const std::string middle = RandomText(rng, few, 12, true);
+        const std::string end = (round % 2 ? "a\n" : "") + equal + (round % 8 == 5 ? "b\n" : "");
+        pairs.push_back({"a\na\n" + middle + end, "a\na\n" + Mutate(rng, middle, few) + end});
+    }
     Ignore none, blank, space, kase, starts, all;
     blank.blank = true;
     space.space = true;
@@ -472,12 +487,24 @@ TEST_F(DifferTest, HunksEqualTheSystemDiffOnGeneratedPairs)
     std::vector<std::string> wide;
     for (int i = 0; i < 400; ++i)
         wide.push_back("line " + std::to_string(i));
+    // Empty files, final line ends and their absence, then generated pairs; some rounds drop
+    // the final LF of one file or of both, where the reference tells the last lines apart.
+    std::vector<std::pair<std::string, std::string>> pairs = {
+        {"", ""}, {"", "a\n"}, {"a\n", ""}, {"", "\n"}, {"\n", "\n\n"}, {"x\ny\n", "x\nz\n"},
+        {"x\ny", "x\ny\n"}, {"x\ny\n", "x\ny"}, {"x\ny", "x\nz"}, {"x\n\n", "x\n"}, {"", "a"},
+    };
     for (int round = 0; round < 60; ++round) {
         const auto& alphabet = round % 2 ? small : wide;
-        std::string left = RandomText(rng, alphabet, round < 40 ? 60 : 3000, true);
+        std::string left = RandomText(rng, alphabet, round < 40 ? 60 : 3000, round % 5 != 4);
         std::string right = Mutate(rng, left, alphabet);
         if (round % 3 == 0)
             right = Mutate(rng, right, alphabet);
+        if (round % 7 == 3 && !right.empty())
+            right.pop_back();
+        pairs.emplace_back(left, right);
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const auto& [left, right] = pairs[i];
         const std::string pa = dir.write("a", left), pb = dir.write("b", right);
         const std::string expected = RunDiff(pa, pb, dir.file("out"));
         SetOptions({});
@@ -487,7 +514,7 @@ TEST_F(DifferTest, HunksEqualTheSystemDiffOnGeneratedPairs)
         std::string ours;
         for (stDiffHunk* h = r.GetFirstRecord(false); h; h = h->m_pNext)
             ours += tdxtest::NormalNotation(*h) + "\n";
-        ExpectSameOrSlidForward(expected, ours, "round " + std::to_string(round));
+        ExpectSameOrSlidForward(expected, ours, "pair " + std::to_string(i));
         if (HasFailure())
             return;
     }

@@ -69,8 +69,8 @@ TEST_F(FacadeTest, OneCompareInTheWorkersOrder)
 
     // x y z against x z w: y deleted, w appended.
     ASSERT_EQ(2, list.GetCount());
-    EXPECT_EQ(5, facade.GetRowCount(0));
-    EXPECT_EQ(5, facade.GetRowCount(1));
+    EXPECT_EQ(4, facade.GetRowCount(0));
+    EXPECT_EQ(4, facade.GetRowCount(1));
     EXPECT_EQ(6u, facade.GetFileSize(0));
     EXPECT_EQ(1, facade.GetChangedLineCount(0));
     EXPECT_EQ(1, facade.GetChangedLineCount(1));
@@ -82,6 +82,94 @@ TEST_F(FacadeTest, OneCompareInTheWorkersOrder)
     EXPECT_EQ(nullptr, facade.GetLineText(0, 0, true));
     EXPECT_EQ(0, facade.GetLineTabCount(0, 1, true));
     EXPECT_EQ(-1, facade.GetLineTabCount(0, 0, true));
+}
+
+// What a compare shows of final line ends, of their absence and of empty files, under the
+// ignore options: the rows of each side ("line:state", "-:state" for a filler), the equal
+// rows of file 1 (the count of matching lines), the blocks and the changed lines of each side.
+TEST_F(FacadeTest, AFinalLineEndAddsNoRowAndItsAbsenceDiffersOnTheLastLine)
+{
+    using V = std::vector<std::string>;
+    struct Ignore {
+        bool ends = false, blank = false, space = false;
+        int32_t last = 0;
+    };
+    Ignore ends, blank, space, last1;
+    ends.ends = true;
+    blank.blank = true;
+    space.space = true;
+    last1.last = 1;
+    struct Case {
+        const char* name;
+        std::string one, two;
+        Ignore ignore;
+        V rows1, rows2;
+        int32_t equal1, blocks, changed1, changed2;
+    };
+    const std::string five = "1\n2\n3\n4\n5\n";
+    const Case cases[] = {
+        {"changed last line", "x\ny\n", "x\nz\n", {}, {"1:0", "2:1"}, {"1:0", "2:1"}, 1, 1, 1, 1},
+        {"a file against itself", five, five, {}, {"1:0", "2:0", "3:0", "4:0", "5:0"},
+         {"1:0", "2:0", "3:0", "4:0", "5:0"}, 5, 0, 0, 0},
+        {"an empty file against two lines", "", "x\ny\n", {}, {"-:2", "-:2"}, {"1:1", "2:1"}, 0, 1, 0, 2},
+        {"two lines against an empty file", "x\ny\n", "", {}, {"1:1", "2:1"}, {"-:3", "-:3"}, 0, 1, 2, 0},
+        {"two empty files", "", "", {}, {}, {}, 0, 0, 0, 0},
+        {"no final line end against one", "x\ny", "x\ny\n", {}, {"1:0", "2:1"}, {"1:0", "2:1"}, 1, 1, 1, 1},
+        {"one against none", "x\ny\n", "x\ny", {}, {"1:0", "2:1"}, {"1:0", "2:1"}, 1, 1, 1, 1},
+        {"no final line end, terminators ignored", "x\ny", "x\ny\n", ends, {"1:0", "2:0"}, {"1:0", "2:0"}, 2, 0,
+         0, 0},
+        {"CR LF against LF without a final end, terminators ignored", "x\r\ny\r\n", "x\ny", ends, {"1:0", "2:0"},
+         {"1:0", "2:0"}, 2, 0, 0, 0},
+        {"no final line end, white space ignored", "x\ny ", "x\ny\n", space, {"1:0", "2:1"}, {"1:0", "2:1"}, 1, 1,
+         1, 1},
+        {"a last empty line is a line", "x\n\n", "x\n", {}, {"1:0", "2:1"}, {"1:0", "-:3"}, 1, 1, 1, 0},
+        {"a last empty line, blank lines ignored", "x\n\n", "x\n", blank, {"1:0", "2:0"}, {"1:0", "-:6"}, 2, 0, 0,
+         0},
+        {"the last line ignored is the file's own", "a\nold\n", "a\nnew\n", last1, {"1:0", "2:0"},
+         {"1:0", "2:0"}, 2, 0, 0, 0},
+    };
+    auto rows = [](CMainTextWrapper& facade, uint8_t f) {
+        V out;
+        for (int32_t r = 1; r <= facade.GetRowCount(f); ++r) {
+            const int32_t line = facade.GetLineOfRow(f, r);
+            out.push_back((line ? std::to_string(line) : std::string("-")) + ":" +
+                          std::to_string(facade.GetLineState(f, r, false)));
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stIgnoreOptions& i = m_owner.session.m_ignore;
+        i.m_nLineEnds = c.ignore.ends;
+        i.m_nBlankLines = c.ignore.blank;
+        i.m_nWhiteSpace = i.m_nTabs = c.ignore.space;
+        i.m_nLastLines = c.ignore.last;
+        const std::wstring p1 = tdxtest::Wide(m_dir.write("one.txt", c.one));
+        const std::wstring p2 = tdxtest::Wide(m_dir.write("two.txt", c.two));
+        CMainTextWrapper facade(&m_owner);
+        ASSERT_EQ(1, facade.CreateModel(0, 0));
+        CTextFile f1(&m_owner, 1, p1.c_str()), f2(&m_owner, 2, p2.c_str());
+        ASSERT_EQ(0, Load(facade, 0, f1));
+        ASSERT_EQ(0, Load(facade, 1, f2));
+        tdxResult list(&m_owner);
+        ASSERT_EQ(1, facade.CompareFiles(0, 1, &list));
+        list.BuildIndex();
+        EXPECT_EQ(1, facade.BuildView(&list, nullptr, &f1, &f2, nullptr));
+        EXPECT_EQ(c.rows1, rows(facade, 0));
+        EXPECT_EQ(c.rows2, rows(facade, 1));
+        int32_t blocks = 0;
+        for (stDiffHunk* h = list.GetFirstRecord(false); h; h = h->m_pNext)
+            blocks += h->m_nKind == 'a' || h->m_nKind == 'c' || h->m_nKind == 'd';
+        EXPECT_EQ(c.equal1, facade.GetEqualLineCount(0));
+        EXPECT_EQ(c.blocks, blocks);
+        EXPECT_EQ(c.changed1, facade.GetChangedLineCount(0));
+        EXPECT_EQ(c.changed2, facade.GetChangedLineCount(1));
+
+        // A file let go (closed) is not compared, though its slot keeps its list.
+        facade.ClearFile(1);
+        tdxResult none(&m_owner);
+        EXPECT_EQ(0, facade.CompareFiles(0, 1, &none));
+    }
 }
 
 // The facade answers whether the view was built, not whether the files differ.
@@ -97,7 +185,7 @@ TEST_F(FacadeTest, IdenticalFilesStillGetAView)
     ASSERT_EQ(1, facade.CompareFiles(0, 1, &list));
     EXPECT_EQ(0, list.GetCount());
     EXPECT_EQ(1, facade.BuildView(&list, nullptr, &f1, &f2, nullptr));
-    EXPECT_EQ(2, facade.GetEqualLineCount(1));
+    EXPECT_EQ(1, facade.GetEqualLineCount(1));
 }
 
 TEST_F(FacadeTest, ClosedGuardGivesEmptyAnswers)
@@ -107,7 +195,7 @@ TEST_F(FacadeTest, ClosedGuardGivesEmptyAnswers)
     facade.CreateModel(0, 0);
     CTextFile f1(&m_owner, 1, p1.c_str());
     ASSERT_EQ(0, Load(facade, 0, f1));
-    ASSERT_EQ(2, facade.GetLineCount(0));
+    ASSERT_EQ(1, facade.GetLineCount(0));
 
     m_owner.m_nModelSwap.store(1);
     EXPECT_FALSE(facade.HasModel());
@@ -147,7 +235,7 @@ TEST_F(FacadeTest, NewModelNeedsEveryFileLoadedAgain)
     for (uint8_t f = 0; f < 4; ++f)
         EXPECT_EQ(1, facade.IsFileDirty(f)) << int(f);
     EXPECT_EQ(0, facade.GetLineCount(0));
-    // A slot without lines is not compared; the code stays as it was.
+    // A slot not loaded is not compared; the code stays as it was.
     tdxResult list(&m_owner);
     int code = 9;
     EXPECT_EQ(0, facade.CompareFiles(0, 1, &list, &code));

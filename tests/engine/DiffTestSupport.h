@@ -11,19 +11,16 @@
 
 namespace tdxtest {
 
-// The lines of a text as line nodes: split after each LF; a text that ends with LF (or
-// an empty text) has a last empty line, as a loaded file has.
+// The lines of a text as line nodes: split after each LF, as a loaded file is; a final LF
+// ends the last line, and an empty text has no line.
 class LineList {
 public:
     explicit LineList(const std::string& text)
     {
-        size_t i = 0;
-        for (;;) {
+        for (size_t i = 0; i < text.size();) {
             const size_t lf = text.find('\n', i);
             const size_t end = lf == std::string::npos ? text.size() : lf + 1;
             m_texts.push_back(text.substr(i, end - i));
-            if (lf == std::string::npos)
-                break;
             i = end;
         }
         m_nodes.resize(m_texts.size());
@@ -38,7 +35,7 @@ public:
     LineList(const LineList&) = delete;
     LineList& operator=(const LineList&) = delete;
 
-    stTextLine* First() { return m_nodes.data(); }
+    stTextLine* First() { return m_nodes.empty() ? nullptr : m_nodes.data(); }
     uint32_t Count() const { return static_cast<uint32_t>(m_nodes.size()); }
     const std::string& Text(size_t i) const { return m_texts[i]; }
 

@@ -239,7 +239,7 @@ TEST(MapFile, LoadOfAFileTruncatedWhileReadFails)
     truncating.armed = false;
     dir.write("load", text);
     EXPECT_EQ(0, model.LoadFile(0, &file));
-    EXPECT_EQ(int32_t(text.size() / 43 + 1), model.GetLineCount(0));
+    EXPECT_EQ(int32_t(text.size() / 43), model.GetLineCount(0));
 }
 
 TEST(MapFile, ConcurrentTruncationNeverCrashes)

@@ -46,26 +46,27 @@ TEST(LoadFile, LinesOfEachFormatClass)
 {
     using namespace std::string_literals;
     const LoadCase cases[] = {
-        {"empty file", 2, "", {""}},
-        {"final LF adds an empty line", 2, "a\nb\n", {"a\n", "b\n", ""}},
+        {"empty file", 2, "", {}},
+        {"final LF ends the last line", 2, "a\nb\n", {"a\n", "b\n"}},
+        {"one LF is one empty line", 2, "\n", {"\n"}},
         {"no final line end", 2, "a\nb", {"a\n", "b"}},
         {"CR LF kept, lone CR ordinary", 2, "a\r\nb\rc", {"a\r\n", "b\rc"}},
         {"BOM dropped at the start only", 2, "\xEF\xBB\xBFx\n\xEF\xBB\xBF", {"x\n", "\xEF\xBB\xBF"}},
-        {"nothing but a BOM", 2, "\xEF\xBB\xBF", {""}},
+        {"nothing but a BOM", 2, "\xEF\xBB\xBF", {}},
         {"LF UTF-8 BOM dropped at the start only", 5, "\xEF\xBB\xBFx\n\xEF\xBB\xBF", {"x\n", "\xEF\xBB\xBF"}},
-        {"LF UTF-8 nothing but a BOM", 5, "\xEF\xBB\xBF", {""}},
-        {"UTF-8 lone CR ends a line", 5, "a\rb\r\nc\r", {"a\r\n", "b\r\n", "c\r\n", ""}},
-        {"UTF-8 multibyte", 5, "\xC3\xA9\n", {"\xC3\xA9\n", ""}},
+        {"LF UTF-8 nothing but a BOM", 5, "\xEF\xBB\xBF", {}},
+        {"UTF-8 lone CR ends a line", 5, "a\rb\r\nc\r", {"a\r\n", "b\r\n", "c\r\n"}},
+        {"UTF-8 multibyte", 5, "\xC3\xA9\n", {"\xC3\xA9\n"}},
         {"8-bit CR LF", 0, "a\r\nb", {"a\r\n", "b"}},
-        {"8-bit lone CR is ordinary", 0, "a\rb\n", {"a\rb\n", ""}},
-        {"8-bit converted", 0, "caf\xE9\n", {"caf\xC3\xA9\n", ""}},
+        {"8-bit lone CR is ordinary", 0, "a\rb\n", {"a\rb\n"}},
+        {"8-bit converted", 0, "caf\xE9\n", {"caf\xC3\xA9\n"}},
         {"Mac lone CR ends a line", 3, "a\rb\r\nc", {"a\r\n", "b\r\n", "c"}},
-        {"Mac CR at the end", 3, "x\xE9\r", {"x\xC3\xA9\r\n", ""}},
+        {"Mac CR at the end", 3, "x\xE9\r", {"x\xC3\xA9\r\n"}},
         {"EBCDIC goes through the converter", 7, "a\rb", {"a\r\n", "b"}},
         {"UTF-16 LE", 1, "\xFF\xFE" "a\0\r\0\n\0b\0"s, {"a\r\n", "b"}},
         {"UTF-16 BE lone CR", 4, "\0a\0\r\0b\0\xE9"s, {"a\r\n", "b\xC3\xA9"}},
-        {"UTF-16 BE CR LF", 4, "\0a\0\r\0\n"s, {"a\r\n", ""}},
-        {"UTF-16 nothing but a BOM", 1, "\xFF\xFE", {""}},
+        {"UTF-16 BE CR LF", 4, "\0a\0\r\0\n"s, {"a\r\n"}},
+        {"UTF-16 nothing but a BOM", 1, "\xFF\xFE", {}},
         {"UTF-16 last line of nothing but U+FEFF", 1, "a\0\n\0\xFF\xFE"s, {"a\n", ""}},
     };
     FakeApp app;
@@ -76,6 +77,8 @@ TEST(LoadFile, LinesOfEachFormatClass)
         EXPECT_EQ(c.lines, TextsOf(m, 0)) << c.name;
         EXPECT_EQ(int(c.lines.size()), m.GetLineCount(0)) << c.name;
         EXPECT_EQ(0, m.NeedsLoad(0)) << c.name;
+        // A file without lines was loaded all the same: the slot has its list head.
+        EXPECT_NE(nullptr, m.GetLineList(0)) << c.name;
     }
 }
 
@@ -144,7 +147,7 @@ TEST(LoadFile, FailuresBeforeTheLoopLeaveTheSlot)
     EXPECT_EQ(-1, Load(m, 4, "x", 2));
 
     EXPECT_EQ(pHead, m.GetLineList(0));
-    EXPECT_EQ((Lines{"keep\n", ""}), TextsOf(m, 0));
+    EXPECT_EQ((Lines{"keep\n"}), TextsOf(m, 0));
 }
 
 TEST(LoadFile, UnmappableCharacterKeepsWhatWasRead)
@@ -181,7 +184,7 @@ TEST(LoadFile, ReloadReusesNodesInOrder)
     EXPECT_EQ(2, nodes);
 
     ASSERT_EQ(0, Load(m, 0, "p\nq\nr\ns\n", 2)); // longer again
-    EXPECT_EQ((Lines{"p\n", "q\n", "r\n", "s\n", ""}), TextsOf(m, 0));
+    EXPECT_EQ((Lines{"p\n", "q\n", "r\n", "s\n"}), TextsOf(m, 0));
 }
 
 TEST(LoadFile, StepTextNamesTheFile)
@@ -295,7 +298,7 @@ TEST(LoadFile, TwoSlotsLoadSideBySide)
         t1.join();
         ASSERT_EQ(0, r0);
         ASSERT_EQ(0, r1);
-        EXPECT_EQ(20001, m.GetLineCount(1));
+        EXPECT_EQ(20000, m.GetLineCount(1));
         EXPECT_EQ(std::string("right\t7\r\n"), m.GetLineNode(1, 8, true)->m_pText);
         EXPECT_EQ(std::string("left 7\n"), m.GetLineNode(0, 8, true)->m_pText);
     }
@@ -561,9 +564,12 @@ TEST(LoadFile, BufferDecoderGivesTheConvertersText)
 TEST(LoadFile, LastLineOfNothingButAByteOrderMarkStays)
 {
     using namespace std::string_literals;
-    // U+FEFF converts to nothing, but the line it stands on is still a line.
+    // U+FEFF converts to nothing, but the line it stands on after other lines is still a
+    // line; a file of nothing but the mark has no text and no line.
     FakeApp app;
     const LoadCase cases[] = {
+        {"8-bit, the mark alone", 0, "\xEF\xBB\xBF", {}},
+        {"UTF-16 BE, the mark alone", 4, "\xFE\xFF", {}},
         {"8-bit", 0, "ab\n\xEF\xBB\xBF", {"ab\n", ""}},
         {"8-bit after a lone CR", 3, "ab\r\xEF\xBB\xBF", {"ab\r\n", ""}},
         {"UTF-16 LE", 1, "a\0\n\0\xFF\xFE"s, {"a\n", ""}},

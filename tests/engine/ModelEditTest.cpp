@@ -224,6 +224,12 @@ TEST_F(ModelEdit, SaveWritesTheFileInItsOwnFormat)
         {"lf text with a cr lf line", 5, "a\nb\r\nc\n"},
         {"8-bit lone cr and cr lf", 3, "a\rb\r\nc\r\n\rd"},
         {"utf-16 le", 1, std::string("o\0n\0\r\0\n\0", 8)},
+        // A final line end, its absence and a file of no lines come back as they were.
+        {"final line end", 5, "x\ny\n"},
+        {"no final line end", 5, "x\ny"},
+        {"an empty line last", 5, "x\n\n"},
+        {"an empty file", 5, ""},
+        {"nothing but a mark", 5, "\xEF\xBB\xBF"},
     };
     tdxtest::TempDir dir;
     for (const auto& c : cases) {
@@ -279,7 +285,7 @@ TEST_F(ModelEdit, FailedSaveLeavesTheOriginalWholeAndIsReported)
     EXPECT_EQ(errors.texts.size(), 2u);
     EXPECT_EQ(Slurp(blocker), "x");
 
-    // Nothing to save, or no file: nothing happens.
+    // A slot never loaded has nothing to save, nor does a call without a file.
     CText3ModeResultWrapper empty(&owner, 0);
     EXPECT_EQ(empty.SaveFile(&file, wxString::FromUTF8(path).wc_str(), 5), 0);
     EXPECT_EQ(m.SaveFile(nullptr, wxString::FromUTF8(path).wc_str(), 5), 0);

@@ -67,10 +67,10 @@ TEST_F(ViewBuildTest, IdenticalFilesGiveOneEqualRowPerLine)
 {
     Load("x\ny\n", "x\ny\n");
     EXPECT_EQ(0, Build({}));
-    EXPECT_EQ(V({"1:0:.", "2:0:.", "3:0:."}), Rows(0));
-    EXPECT_EQ(V({"1:0:.", "2:0:.", "3:0:."}), Rows(1));
+    EXPECT_EQ(V({"1:0:.", "2:0:."}), Rows(0));
+    EXPECT_EQ(V({"1:0:.", "2:0:."}), Rows(1));
     EXPECT_EQ(1u, m_model.IsViewBuilt());
-    EXPECT_EQ(3, m_model.GetEqualCount(0));
+    EXPECT_EQ(2, m_model.GetEqualCount(0));
     EXPECT_EQ(0, m_model.GetDiffRow(0, 1));
 }
 

@@ -2,19 +2,23 @@
 #include "MainWindowFixture.h"
 
 #include "app/tdxAppState.h"
+#include "document/tdxEditorLauncher.h"
 #include "document/tdSessionDetails.h"
 #include "engine/navigation/CNavigation.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxTextCompareFrm.h"
+#include "support/Program.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -206,31 +210,46 @@ TEST_F(CommandsTest, ModeCommandsOnlyTick)
     }
 }
 
-TEST_F(CommandsTest, TheEditorGetsEachPathAsOneArgument)
+// The editor, started from the main toolbar's tool (the editor of the search path) and by a
+// double click in a pane (the installed one), gets each compared path as one argument, its
+// bytes as the file system holds them: a blank, and a name in Latin-1 that is no UTF-8.
+TEST_F(CommandsTest, TheEditorGetsEachPathsBytesFromTheToolAndADoubleClick)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     const std::string bin = m_dir.path() + "/bin";
-    wxFileName::Mkdir(wxString::FromUTF8(bin), 0700, wxPATH_MKDIR_FULL);
-    const std::string record = m_dir.path() + "/argv.txt";
-    {
-        std::ofstream script(bin + "/qlx");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record << ".part'\nmv '"
-               << record << ".part' '" << record << "'\n";
-    }
-    std::filesystem::permissions(bin + "/qlx", std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_symlink(TDX_ARGV_STANDIN, bin + "/qlx");
     wxString path;
     wxGetEnv("PATH", &path);
-    wxSetEnv("PATH", wxString::FromUTF8(bin) + ":" + path);
+    const tdxtest::ScopedEnv searchPath("PATH", (bin + ":" + path.utf8_string()).c_str());
+    const std::string record = m_dir.path() + "/argv";
+    const tdxtest::ScopedEnv recordAt("TDX_STANDIN_RECORD", record.c_str());
+    tdxEditorLauncher::SetCandidates({wxString(m_dir.file("none/qlx")), wxString(bin + "/qlx")});
+    const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) { tdxEditorLauncher::SetCandidates({}); });
     m_a = m_dir.write("with space.txt", "one\n");
-    m_b = m_dir.write("b.txt", "two\n");
+    m_b = m_dir.write("caf\xE9.txt", "two\n");
     ASSERT_TRUE(CompareFiles(m_a, m_b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
-    Menu(30238);
-    wxSetEnv("PATH", path);
-    EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return wxFileName::FileExists(wxString::FromUTF8(record)); }));
-    std::ifstream in(record);
-    std::stringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str(), m_a + "\n" + m_b + "\n");
+    const std::string expected = m_a + '\0' + m_b + '\0';
+    const auto recorded = [&] {
+        std::string bytes;
+        if (!tdxtest::WaitFor([&] { return std::filesystem::exists(record); }))
+            return bytes;
+        bytes = tdxtest::FileBytes(record);
+        std::filesystem::remove(record);
+        return bytes;
+    };
+
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1300, 800))); // room for every tool of the bar
+    auto* bar = dynamic_cast<wxToolBar*>(m_main->GetAuiManager()->GetPane("Main").window);
+    ASSERT_NE(bar, nullptr);
+    const wxPoint tool = tdxtest::ToolPoint(bar, 30238);
+    ASSERT_NE(tool, wxDefaultPosition);
+    tdxtest::Click(bar, tool);
+    EXPECT_EQ(recorded(), expected);
+
+    CListCtrlText3Ex* left = m_main->GetActiveComparePage()->GetMainView()->m_pFilePane[0];
+    tdxtest::DoubleClick(left, wxPoint(left->GetClientSize().x / 2, left->GetLineHeight() / 2));
+    EXPECT_EQ(recorded(), expected);
 }
 
 TEST_F(CommandsTest, AboutShowsTheAboutBox)

@@ -80,6 +80,13 @@ TEST(Enabling, RulesFollowThePageState)
         {"none", 34205, 'e', '-', false},
         {"none", 30036, 'u', 't', false},
         {"none", 34207, 'd', '-', false}, // a remote file opens into a page
+        // Commands that act on a page do nothing without one: shown disabled.
+        {"none", 30006, 'd', '-', false},
+        {"none", 30076, 'd', '-', false},
+        {"none", 30080, 'd', '-', false},
+        {"none", 30113, 'd', '-', false},
+        {"none", 30242, 'd', '-', false},
+        {"none", 30125, 'd', '-', false},
         // Start-up page.
         {"startup", 30001, 'e', '-', false},
         {"startup", 30002, 'e', '-', false},

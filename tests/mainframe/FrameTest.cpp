@@ -5,9 +5,11 @@
 #include "mainframe/tdxCommandLine.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
+#include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxListBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "MainWindowFixture.h"
+#include "support/Program.h"
 
 #include <wx/clipbrd.h>
 #include <wx/notebook.h>
@@ -15,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <ctime>
 
@@ -354,4 +359,79 @@ TEST_F(MainWindowTest, LongFileNamesAreCutInTheTabAndWholeInItsTip)
     EXPECT_EQ(TandemixXFrame::TabText(""), "");
     // On screen the tab bar keeps room beside the tab.
     EXPECT_LT(notebook->GetTextExtent(tab).x, m_main->GetSize().x - 200);
+}
+
+// A text font size beyond those Font Setup offers, stored by hand in tdx.conf: the panes
+// draw the compared lines at the largest size it offers, row under row, and the toolkit
+// takes the font (a refused size prints a theme parsing error, which fails the test).
+TEST_F(MainWindowTest, AStoredFontSizeBeyondFontSetupDrawsAtTheLargestItOffers)
+{
+    TDX_NEED(tdxtest::HaveDisplay(), "a display");
+    const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = m_dir.write("b.txt", "one\n2\nthree\n");
+    auto rowHeight = [&](const char* stored) {
+        SCOPED_TRACE(stored);
+        tdxOptions::Destroy();
+        std::string text = tdxtest::FileBytes(g_strConfigFile.utf8_string());
+        const std::string key = "\nTextFontPointSize=";
+        if (const size_t at = text.find(key); at != std::string::npos)
+            text.erase(at, text.find('\n', at + 1) - at);
+        text += "[Settings]" + key + stored + "\n";
+        m_dir.write(".orv/tdx/tdx.conf", text);
+        m_options = tdxOptions::Get();
+        EXPECT_EQ(m_options->m_nTextFontPointSize, atoi(stored)); // the file's value as it stands
+        if (!MakeMainWindow())
+            return -1;
+        EXPECT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+        CListCtrlText3Ex* left = m_main->GetActiveComparePage()->GetMainView()->m_pFilePane[0];
+        const int height = left->GetLineHeight();
+        tdxtest::WaitIdle();
+        // Every line drawn in its own row: ink in the third row's band.
+        const wxImage shot = tdxtest::Capture(left);
+        int ink = 0;
+        for (int y = 2 * height; y < 3 * height && y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                ink += shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 96;
+        EXPECT_GT(ink, 0) << "no third row on screen";
+        m_main->Destroy();
+        tdxtest::RunPendingEvents();
+        m_main = nullptr;
+        return height;
+    };
+    const int largest = rowHeight("16");
+    ASSERT_GT(largest, 0);
+    EXPECT_EQ(rowHeight("500"), largest);
+    EXPECT_LT(rowHeight("3"), largest);
+}
+
+// A home where neither option file can be written any more (the options folder replaced by a
+// file: a write then fails for root too, as on a full or read-only disk), and both changed by
+// the user, the layout switched with Ctrl+H and the window resized: the close names each file
+// with its reason, in one message.
+TEST_F(MainWindowTest, AClosingThatCannotWriteTheOptionFilesNamesEachWithItsReason)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    std::vector<wxString> told;
+    m_main->SetMessageSink([&](const wxString& text, const wxString&) { told.push_back(text); });
+    const std::string a = m_dir.write("a.txt", "one\ntwo\n");
+    const std::string b = m_dir.write("b.txt", "one\n2\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    ASSERT_TRUE(tdxtest::FocusOn(m_main->GetActiveComparePage()->GetMainView()->m_pFilePane[0]));
+    ASSERT_TRUE(m_options->m_bVertical);
+    tdxtest::PressKeys("ctrl+h"); // Window > Horizontal Layout
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !m_options->m_bVertical; }));
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1000, 720)));
+
+    const std::string folder = m_dir.file(".orv/tdx");
+    ASSERT_EQ(::rename(folder.c_str(), (folder + ".kept").c_str()), 0);
+    m_dir.write(".orv/tdx", "a file where the folder was");
+    ASSERT_TRUE(m_main->Close(false));
+    tdxtest::RunPendingEvents();
+    ASSERT_EQ(FindMainFrame(), nullptr);
+    m_main = nullptr;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "The options could not be written to these files:\n\n" + g_strConfigFile + ": " +
+                           wxSysErrorMsgStr(ENOTDIR) + "\n" + g_strVolatileConfigFile + ": " + wxSysErrorMsgStr(ENOTDIR));
+    ASSERT_EQ(::unlink(folder.c_str()), 0);
+    ASSERT_EQ(::rename((folder + ".kept").c_str(), folder.c_str()), 0);
 }

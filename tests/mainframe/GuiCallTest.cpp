@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/tdxAppServices.h"
+#include "dialogs/tdxPrintJob.h"
 
 #include <wx/cmndata.h>
 #include <wx/menu.h>
@@ -151,4 +152,31 @@ TEST(PrintRange, TheFirstFailingCheckGivesTheMessage)
     for (const stCase& c : cases)
         EXPECT_EQ(TandemixXFrame::PrintRangeError(c.m_nFrom, c.m_nTo, c.m_nCopies), wxString(c.m_pMessage))
             << c.m_nFrom << " " << c.m_nTo << " " << c.m_nCopies;
+}
+
+// A job prints when any page it asks for exists; the range checks come first.
+TEST(PrintRange, AJobMustAskForAPageThatExists)
+{
+    constexpr const char* kAfter =
+        "Nothing was printed: the compare has 6 page(s), and the pages asked for lie after the last one.";
+    struct stCase {
+        const char* m_pName;
+        tdxprint::stJobChoice m_choice;
+        int m_nLastPage;
+        const char* m_pMessage;
+    };
+    const stCase cases[] = {
+        {"all pages", {1, 6, 1, true, {}}, 6, ""},
+        {"all of nothing", {1, 0, 1, true, {}}, 0, "Nothing was printed: the compare has no pages."},
+        {"the last page", {6, 6, 1, false, {{6, 6}}}, 6, ""},
+        {"one past the end", {7, 7, 1, false, {{7, 7}}}, 6, kAfter},
+        {"a range over the end", {5, 9, 1, false, {{5, 9}}}, 6, ""},
+        {"a range after the end", {7, 9, 1, false, {{7, 9}}}, 6, kAfter},
+        {"one range of two inside", {2, 9, 1, false, {{9, 9}, {2, 2}}}, 6, ""},
+        {"no range", {0, 0, 1, false, {}}, 6, kAfter},
+        {"digits first", {100000, 100000, 1, false, {{100000, 100000}}}, 6,
+         "Either 'From' or 'To' value contains more than 5 digits."},
+    };
+    for (const stCase& c : cases)
+        EXPECT_EQ(TandemixXFrame::PrintPagesError(c.m_choice, c.m_nLastPage), wxString(c.m_pMessage)) << c.m_pName;
 }

@@ -7,6 +7,8 @@
 #include "document/CTextModes.h"
 #include "document/tdxCompareJob.h"
 #include "document/tdMDIChildFrame.h"
+#include "engine/EngineHost.h"
+#include "engine/support/tdxProgress.h"
 #include "panes/tdxListBox.h"
 #include "support/FrameFixture.h"
 #include "support/RealInput.h"
@@ -69,6 +71,35 @@ private:
     std::shared_ptr<stState> m_state = std::make_shared<stState>();
 };
 
+// While it lives, the engine's progress texts reach the main window's status bar as the
+// program's application object hands them over; everything else is the installed
+// application's. Stops go through it too: it is the application the engine sees then.
+class tdxProgressToWindow : public tdxEngineApp {
+public:
+    explicit tdxProgressToWindow(TandemixXFrame* main) : m_app(tdxGetEngineApp()), m_main(main)
+    {
+        tdxSetEngineApp(this);
+    }
+    ~tdxProgressToWindow() override { tdxSetEngineApp(&m_app); }
+    bool GetJobRecord(uint32_t id, uint32_t* stop, int64_t* count) override { return m_app.GetJobRecord(id, stop, count); }
+    void CountJob(uint32_t id, bool up) override { m_app.CountJob(id, up); }
+    int64_t SetStopFlag(uint32_t id, bool stop) override { return m_app.SetStopFlag(id, stop); }
+    void RemoveJobRecord(uint32_t id) override { m_app.RemoveJobRecord(id); }
+    bool CheckFreeMemory(uint64_t need, uint64_t* surplus) override { return m_app.CheckFreeMemory(need, surplus); }
+    uint64_t GetFreeMemory() override { return m_app.GetFreeMemory(); }
+    bool PostProgressText(stProgressTextItem* item, bool unhandled) override
+    {
+        if (!item || !m_main)
+            return m_app.PostProgressText(item, unhandled);
+        m_main->QueueProgressText(item, unhandled || item->m_nCompareMode == 7);
+        return true;
+    }
+
+private:
+    tdxEngineApp& m_app;
+    TandemixXFrame* m_main;
+};
+
 // The menu of a combo box's list while it is open on screen (a popup window holding a menu).
 inline GtkWidget* ComboListMenu()
 {
@@ -98,10 +129,12 @@ inline int ComboListHighlight()
     return at;
 }
 
-// An item picked from a combo box's list as a user picks it: Alt+Down opens the list, Down
-// or Up moves the highlight to the item, each key once the list shows the last one's move,
-// and Return takes it. False when the list did not open, reach the item or close.
-inline bool PickFromList(wxComboBox* box, int item)
+// An item picked from a combo box's (or a choice's) list as a user picks it: Alt+Down opens
+// the list, Down or Up moves the highlight to the item, each key once the list shows the
+// last one's move, and Return takes it. False when the list did not open, reach the item or
+// close.
+template <class Box>
+inline bool PickFromList(Box* box, int item)
 {
     if (!box || !tdxtest::FocusOn(box))
         return false;
@@ -161,7 +194,8 @@ protected:
         if (!page)
             return false;
         tdxStartupArgs args;
-        args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(a), wxString::FromUTF8(b)};
+        // As the program reads its arguments: the file-name conversion keeps any bytes.
+        args.m_mapPaths[STARTUP_PATH_FILE] = {wxString(a.c_str(), *wxConvFileName), wxString(b.c_str(), *wxConvFileName)};
         args.m_aParams = args.m_mapPaths[STARTUP_PATH_FILE];
         args.m_bNoArguments = false;
         m_main->RunStartupArgs(args);

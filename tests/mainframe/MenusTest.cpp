@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 
@@ -397,4 +398,83 @@ TEST_F(MenusTest, AKeyOfTwoCommandsShowsOnTheEntryItRuns)
     EXPECT_TRUE(tdxtest::WaitFor([&] { return left->GetColumnWidth(0) == 0; }));
     tdxtest::WaitIdle();
     EXPECT_FALSE(page->GetDetailPanel(1)->IsShownOnScreen());
+}
+
+namespace {
+
+// The text of the first label inside a widget (a menu item's own), "" without one.
+std::string FirstLabel(GtkWidget* widget)
+{
+    if (GTK_IS_LABEL(widget)) {
+        const char* text = gtk_label_get_text(GTK_LABEL(widget));
+        return text ? text : "";
+    }
+    std::string found;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && found.empty(); child = child->next)
+            found = FirstLabel(GTK_WIDGET(child->data));
+        g_list_free(children);
+    }
+    return found;
+}
+
+// The items of the menu that is open on screen now, by label, and whether each is drawn
+// enabled (the toolkit's own sensitivity of the item the user sees).
+std::map<std::string, bool> ShownMenuItems()
+{
+    std::map<std::string, bool> items;
+    GtkWidget* menu = ComboListMenu(); // the popup window that holds an open menu
+    GList* children = menu ? gtk_container_get_children(GTK_CONTAINER(menu)) : nullptr;
+    for (GList* node = children; node; node = node->next) {
+        GtkWidget* item = GTK_WIDGET(node->data);
+        if (!GTK_IS_MENU_ITEM(item) || GTK_IS_SEPARATOR_MENU_ITEM(item))
+            continue;
+        items[FirstLabel(item)] = gtk_widget_is_sensitive(item);
+    }
+    g_list_free(children);
+    return items;
+}
+
+} // namespace
+
+// With the last page closed (its key), the menus a user opens show every command that would
+// do nothing disabled: Favorites and the compare modes, as the page's other commands.
+TEST_F(MenusTest, WithoutAPageTheCommandsOfAPageAreShownDisabled)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(tdxtest::FocusOn(m_main));
+    tdxtest::PressKeys("ctrl+F4");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !m_main->GetActiveComparePage(); }));
+    tdxtest::WaitIdle(100);
+    const struct {
+        const char* keys;
+        std::vector<std::string> disabled;
+        std::vector<std::string> enabled;
+    } menus[] = {
+        {"alt+f", {"Open First", "Open Second", "Favorites...", "Close All Files"}, {"Exit"}},
+        {"alt+m",
+         {"Text Mode", "3-Way Text Mode", "Binary (fast) Mode", "Binary (smart) Mode", "Folder Mode",
+          "3-Way Folder Mode"},
+         {}},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.keys);
+        tdxtest::PressKeys(m.keys);
+        std::map<std::string, bool> shown;
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return !(shown = ShownMenuItems()).empty(); }));
+        std::string all;
+        for (const auto& [label, on] : shown)
+            all += "\n  " + label + (on ? " (enabled)" : "");
+        for (const std::string& label : m.disabled) {
+            ASSERT_TRUE(shown.count(label)) << label << all;
+            EXPECT_FALSE(shown[label]) << label << " is shown enabled and does nothing";
+        }
+        for (const std::string& label : m.enabled) {
+            ASSERT_TRUE(shown.count(label)) << label << all;
+            EXPECT_TRUE(shown[label]) << label;
+        }
+        tdxtest::PressKeys("Escape Escape");
+        ASSERT_TRUE(tdxtest::WaitFor([] { return ComboListMenu() == nullptr; }));
+    }
 }

@@ -197,13 +197,20 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         const char* name;
         std::string first;
         std::function<void(PageTruth&)> act;
-        // Expected: what is told (a part of each message), rows of both panes, counts, verdict.
+        // Expected: what is told (a part of each message), rows of both panes, counts, verdict,
+        // and the progress field's word of how the last compare ended.
         std::vector<wxString> told;
         bool rows1;
         bool rows2;
         wxString counts;
         wxString verdict;
+        wxString progress;
+        // Pane 2 holds an empty file: filler rows facing file 1's lines, and no text.
+        bool empty2 = false;
     };
+    // Running as root, as CI does, the bits of a file deny reading it as they do for a user.
+    tdxtest::HonourFilePermissions permissions;
+    tdxProgressToWindow progress(m_main);
     const std::vector<Case> cases = {
         {"odd-length file read as Unicode", odd,
          [&](PageTruth& t) {
@@ -212,21 +219,28 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
                                     "Down Down Return");
          },
          {"The file holds an odd number of bytes"}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff",
-         "Different"},
+         "Different", "Complete"},
         {"file deleted before F5", a,
          [&](PageTruth& t) {
              std::filesystem::remove(b);
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::PressKeys("F5");
          },
-         {"Cannot open file: " + wxString::FromUTF8(b)}, true, false, "", "Nothing"},
+         {"Cannot open file: " + wxString::FromUTF8(b)}, true, false, "", "Nothing", "Complete"},
+        {"file unreadable before F5", a,
+         [&](PageTruth& t) {
+             std::filesystem::permissions(b, std::filesystem::perms::none);
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+         },
+         {wxString::FromUTF8(b) + ": Permission denied"}, false, false, "", "Nothing", "Failure"},
         {"file truncated before the compare", a,
          [&](PageTruth& t) {
              WriteFile(b, "");
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::PressKeys("F5");
          },
-         {}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff", "Different"},
+         {}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 0 Line(s) diff", "Different", "Complete", true},
         {"a compare refused for want of memory", a,
          [&](PageTruth& t) {
              LittleMemory little;
@@ -236,25 +250,25 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
              ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Verdict() == "Nothing" && !t.Page()->IsBusy(); }, 60000));
              t.Page()->WaitForJobEnd(); // no worker asks it any more
          },
-         {"Unable to allocate memory!"}, false, false, "", "Nothing"},
+         {"Unable to allocate memory!"}, false, false, "", "Nothing", "Failure"},
         {"Close tool on pane 1", a,
          [&](PageTruth& t) { tdxtest::Click(t.HeaderBar(1), tdxtest::ToolPoint(t.HeaderBar(1), ID_CLOSE_TOOL)); },
-         {}, false, true, "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing"},
+         {}, false, true, "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing", "Complete"},
         {"Close tool on pane 2", a,
          [&](PageTruth& t) { tdxtest::Click(t.HeaderBar(2), tdxtest::ToolPoint(t.HeaderBar(2), ID_CLOSE_TOOL)); },
-         {}, true, false, "", "Nothing"},
+         {}, true, false, "", "Nothing", "Complete"},
         {"Close All Files", a,
          [&](PageTruth& t) {
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::PressKeys("ctrl+alt+f");
          },
-         {}, false, false, "", "Nothing"},
+         {}, false, false, "", "Nothing", "Complete"},
         {"Open First", a,
          [&](PageTruth& t) {
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::PressKeys("ctrl+l"); // the chosen file is compared with the other at once
          },
-         {}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   2 : 4 Line(s) diff", "Different"},
+         {}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   2 : 4 Line(s) diff", "Different", "Complete"},
         {"Open First of a file gone, its path removed from the history", a,
          [&](PageTruth& t) {
              std::filesystem::remove(c);
@@ -262,7 +276,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
              tdxtest::PressKeys("ctrl+l");
          },
          {"Do you wish to remove this filepath from the history?"}, false, true,
-         "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing"},
+         "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing", "Complete"},
         {"Stop during a long compare", a,
          [&](PageTruth& t) {
              WriteLongPair(a, b);
@@ -275,11 +289,27 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
              ASSERT_NE(stop, wxDefaultPosition) << "the Stop tool is shown";
              tdxtest::Click(bar, stop);
          },
-         {}, false, false, "", "Nothing"},
+         {}, false, false, "", "Nothing", "Aborted"},
+        {"Stop between two steps of a compare", a,
+         [&](PageTruth& t) {
+             tdxCompareHold hold;
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+             ASSERT_TRUE(hold.WaitHeld());
+             wxToolBar* bar = t.MainBarWith(ID_NOGRP_STOP_COMPARE);
+             ASSERT_NE(bar, nullptr);
+             const uint32_t stops = t.Page()->m_nStopWord.load();
+             tdxtest::Click(bar, tdxtest::ToolPoint(bar, ID_NOGRP_STOP_COMPARE));
+             ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Page()->m_nStopWord.load() != stops; }));
+             hold.Release();
+         },
+         {}, false, false, "", "Nothing", "Aborted"},
     };
 
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        std::error_code gone;
+        std::filesystem::permissions(b, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, gone);
         WriteFile(a, "one\ntwo\nthree\n");
         WriteFile(b, "one\n2\nthree\nfour\n");
         ToldModals modals;
@@ -310,6 +340,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         seen.map = MapShowsMarks(Page()->GetMainView()->m_pMapList[0]);
         seen.counts = StatusText(3);
         seen.verdict = StatusText(4);
+        EXPECT_EQ(StatusText(1), test.progress) << "the progress field says how the compare ended";
         seen.iconOfDifferent = IconColour(m_main->GetStatusBar()) == different;
         ASSERT_EQ(seen.told.size(), test.told.size()) << (seen.told.empty() ? "" : seen.told[0].utf8_string());
         for (size_t i = 0; i < test.told.size(); ++i)
@@ -317,7 +348,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         EXPECT_EQ(seen.rows1 > 0, test.rows1) << seen.rows1;
         EXPECT_EQ(seen.rows2 > 0, test.rows2) << seen.rows2;
         EXPECT_EQ(seen.text1, test.rows1);
-        EXPECT_EQ(seen.text2, test.rows2);
+        EXPECT_EQ(seen.text2, test.rows2 && !test.empty2);
         EXPECT_EQ(seen.map, test.rows1 && test.rows2) << "the map shows a compare only while both panes do";
         EXPECT_EQ(seen.counts, test.counts);
         for (const wxString& counts : countsWhileAsked)
@@ -1303,4 +1334,261 @@ TEST_F(PageWalk, AfterTheLastPageNothingOfItStaysOrIsOffered)
         EXPECT_EQ(StatusText(field), "") << field;
     EXPECT_NE(IconColour(m_main->GetStatusBar()), different);
     EXPECT_FALSE(MenuShowsEnabled("alt+f", ORV_FTP_OPEN)) << "Open Remote File needs a page";
+}
+
+namespace {
+
+// The program's command line as a shell hands it over, parsed as the program parses it.
+tdxStartupArgs ParsedCommandLine(const std::vector<std::string>& params)
+{
+    std::vector<wxString> words{"tdx"};
+    for (const std::string& param : params)
+        words.push_back(wxString::FromUTF8(param));
+    std::vector<wxChar*> argv;
+    for (wxString& word : words)
+        argv.push_back(const_cast<wxChar*>(word.wc_str()));
+    wxCmdLineParser parser(tdxCommandLineTable(), static_cast<int>(argv.size()), argv.data());
+    tdxStartupArgs args;
+    EXPECT_EQ(parser.Parse(false), 0);
+    args.ReadSwitches(parser);
+    return args;
+}
+
+} // namespace
+
+// A start with a path that names no file beside one that does: the bad one is told once and
+// stays in its box, the tab never naming it; every good file is read and shown in the pane
+// its place gives. A file typed into the bad box then is compared with the other.
+TEST_F(PageWalk, AStartWithABadPathShowsEachGoodFileAndComparesOneTypedAfter)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string missing = m_dir.path() + "/missing.txt";
+    const std::string folder = m_dir.path() + "/folder";
+    std::filesystem::create_directory(folder);
+    const wxString noFile = "\nIts not a valid file.";
+    struct Case {
+        const char* name;
+        std::vector<std::string> params;
+        wxString told;          // "" for nothing
+        std::string shown1, shown2; // the file each pane shows, "" none
+        std::string box1, box2;
+        wxString tab;
+    };
+    const std::vector<Case> cases = {
+        {"missing first", {missing, b}, "Cannot open file: " + wxString::FromUTF8(missing), "", b, missing, b, "b.txt"},
+        {"a folder first", {folder, a}, wxString::FromUTF8(folder) + noFile, "", a, folder, a, "a.txt"},
+        {"missing second", {a, missing}, "Cannot open file: " + wxString::FromUTF8(missing), a, "", a, missing, "a.txt"},
+        {"names copied from a terminal", {"  " + a, b + "\n"}, "", a, b, a, b, "a.txt|b.txt"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+        tdxtest::PressKeys("ctrl+alt+f"); // Close All Files: every case starts from empty panes
+        ASSERT_TRUE(Idle());
+        ToldModals modals;
+        std::vector<wxString> tabWhileTold;
+        modals.whileAsked = [&] { tabWhileTold.push_back(Page()->GetTitle()); };
+        tdxStartupArgs args = ParsedCommandLine(test.params);
+        m_main->RunStartupArgs(args);
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(modals.told.size(), test.told.empty() ? 0u : 1u);
+        if (!test.told.empty()) {
+            EXPECT_EQ(modals.told[0], test.told);
+            EXPECT_EQ(tabWhileTold[0], test.tab) << "the tab named the refused path while it was told";
+        }
+        EXPECT_EQ(PaneLines(1), test.shown1.empty() ? std::vector<std::string>{} : LinesOf(ReadFile(test.shown1)));
+        EXPECT_EQ(PaneLines(2), test.shown2.empty() ? std::vector<std::string>{} : LinesOf(ReadFile(test.shown2)));
+        EXPECT_EQ(PaneShowsText(Pane(1)), !test.shown1.empty());
+        EXPECT_EQ(PaneShowsText(Pane(2)), !test.shown2.empty());
+        EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(test.box1));
+        EXPECT_EQ(Box(2)->GetPath(), wxString::FromUTF8(test.box2));
+        EXPECT_EQ(Page()->GetTitle(), test.tab);
+    }
+    // The first start again, then a.txt typed into the box that kept missing.txt.
+    ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+    tdxtest::PressKeys("ctrl+alt+f");
+    ASSERT_TRUE(Idle());
+    {
+        ToldModals modals;
+        tdxStartupArgs args = ParsedCommandLine({missing, b});
+        m_main->RunStartupArgs(args);
+        ASSERT_TRUE(Idle());
+        modals.told.clear();
+        TypePath(1, a);
+        tdxtest::PressKeys("Return");
+        ASSERT_TRUE(tdxtest::WaitFor([&] {
+            return !Page()->IsBusy() && StatusText(3) == "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff";
+        })) << StatusText(3).utf8_string();
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(modals.told.empty()) << modals.told[0].utf8_string();
+        EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(a)));
+        EXPECT_EQ(PaneLines(2), LinesOf(ReadFile(b)));
+        EXPECT_EQ(Page()->GetTitle(), "a.txt|b.txt");
+        // F5 compares them again, as after any compare.
+        modals.told.clear();
+        PressF5();
+        EXPECT_TRUE(modals.told.empty());
+        EXPECT_EQ(StatusText(3), "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff");
+    }
+}
+
+// A path pasted as a terminal's copy brings it, with blanks and a line end around it, is the
+// path without them; typed so, too. One that names no file is told once, the tab never
+// naming it, not even while it is told, and the box goes back to the pane's file.
+TEST_F(PageWalk, APastedOrTypedPathIsTakenWithoutTheBlanksAroundIt)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string c = m_dir.write("c.txt", "file c\none\n");
+    const std::string missing = m_dir.path() + "/nope.txt";
+    const auto paste = [](const std::string& text) {
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+            wxTheClipboard->Close();
+        }
+        tdxtest::PressKeys("ctrl+a");
+        tdxtest::PressKeys("ctrl+v");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        wxString told; // "" for nothing
+        std::string shown2;
+        wxString tab;
+    };
+    const std::vector<Case> cases = {
+        {"pasted with blanks and a line end", [&] { paste("  " + c + " \n"); }, "", c, "a.txt|c.txt"},
+        {"pasted after a blank line", [&] { paste("\n\t" + c + "\r\n"); }, "", c, "a.txt|c.txt"},
+        {"typed with blanks", [&] {
+             tdxtest::PressKeys("ctrl+a");
+             tdxtest::TypeText(wxString::FromUTF8(" " + c + "  "));
+             tdxtest::PressKeys("Return");
+         },
+         "", c, "a.txt|c.txt"},
+        {"a missing file pasted with blanks", [&] { paste("  " + missing + " \r\n"); },
+         wxString::FromUTF8(missing) + "\nIts not a valid file.", b, "a.txt|b.txt"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        ASSERT_TRUE(Idle());
+        ToldModals modals;
+        std::vector<wxString> tabWhileTold;
+        modals.whileAsked = [&] { tabWhileTold.push_back(Page()->GetTitle()); };
+        ASSERT_TRUE(tdxtest::FocusOn(Box(2)));
+        test.act();
+        ASSERT_TRUE(tdxtest::WaitFor([&] {
+            return !Page()->IsBusy() && (test.told.empty() ? PaneLines(2) == LinesOf(ReadFile(test.shown2))
+                                                           : !modals.told.empty());
+        }));
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(modals.told.size(), test.told.empty() ? 0u : 1u) << modals.told[0].utf8_string();
+        if (!test.told.empty()) {
+            EXPECT_EQ(modals.told[0], test.told);
+            EXPECT_EQ(tabWhileTold[0], "a.txt|b.txt") << "the tab named the refused path while it was told";
+        }
+        EXPECT_EQ(PaneLines(2), LinesOf(ReadFile(test.shown2)));
+        EXPECT_EQ(Box(2)->GetValue(), wxString::FromUTF8(test.shown2)) << "the box shows the path, without the blanks";
+        EXPECT_EQ(Page()->GetTitle(), test.tab);
+        EXPECT_TRUE(PanesShowTheirBoxes());
+    }
+}
+
+// Every compare reads its files again: a file rewritten outside keeping its size and its time
+// is shown, and counted, as it is now, whatever starts the compare (another file opened
+// into the other pane, an encoding picked there, the other pane closed).
+TEST_F(PageWalk, EveryCompareReadsItsFilesAsTheyAreNow)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string d = m_dir.write("d.txt", "one\ntwo\nthree\n");
+    struct Case {
+        const char* name;
+        std::function<void(PageWalk&)> act;
+        wxString counts;
+        std::vector<std::string> shown2;
+    };
+    const std::vector<Case> cases = {
+        {"File > Open Second",
+         [](PageWalk&) { tdxtest::PressKeys("ctrl+o"); },
+         "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff", LinesOf("one\ntwo\nthree\n")},
+        {"an encoding picked for pane 2",
+         [](PageWalk& t) {
+             tdxtest::ClickThenKeys(t.HeaderBar(2), tdxtest::ToolPoint(t.HeaderBar(2), ID_ENCODING_TOOL_BASE + 2),
+                                    "Down Down Down Return");
+         },
+         "Pair [ 1 - 2 ] - 2 Block(s) diff   2 : 3 Line(s) diff", LinesOf("one\n2\nthree\nfour\n")},
+        {"pane 2 closed",
+         [](PageWalk& t) { tdxtest::Click(t.HeaderBar(2), tdxtest::ToolPoint(t.HeaderBar(2), ID_CLOSE_TOOL)); }, "",
+         {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteFile(a, "one\ntwo\nthree\n");
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+        ToldModals modals;
+        modals.openAnswer = wxString::FromUTF8(d);
+        // The same size, the same time: only its bytes tell.
+        const auto time = std::filesystem::last_write_time(a);
+        WriteFile(a, "ONE\ntwo\nthree\n");
+        std::filesystem::last_write_time(a, time);
+        ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+        test.act(*this);
+        ASSERT_TRUE(tdxtest::WaitFor([&] {
+            return !Page()->IsBusy() && PaneLines(1) == LinesOf("ONE\ntwo\nthree\n") && StatusText(3) == test.counts;
+        })) << StatusText(3).utf8_string();
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(modals.told.empty()) << modals.told[0].utf8_string();
+        EXPECT_EQ(PaneLines(2), test.shown2);
+    }
+}
+
+// An encoding tool is offered exactly while its pane holds a file: a path refused into a
+// pane that held one leaves the pane empty and its tool off; a pick on a pane whose file has
+// gone since reads it and tells why not, once.
+TEST_F(PageWalk, AnEncodingToolIsOfferedOnlyForAFileThePaneHolds)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    // A file of box 2's history, deleted since, picked from the list again.
+    const std::string gone = m_dir.write("u8.txt", "one\n");
+    ASSERT_TRUE(CompareFiles(a, gone, "Pair [ 1 - 2 ] - 1 Block(s) diff   2 : 0 Line(s) diff"));
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    ASSERT_TRUE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2));
+    std::filesystem::remove(gone);
+    {
+        ToldModals modals;
+        int item = -1;
+        for (unsigned i = 0; i < Box(2)->GetCount(); ++i)
+            if (Box(2)->GetItemPath(i) == wxString::FromUTF8(gone))
+                item = static_cast<int>(i);
+        ASSERT_GE(item, 0);
+        ASSERT_TRUE(PickFromList(Box(2), item));
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(PaneLines(2).empty());
+        EXPECT_FALSE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2)) << "no file to read in another encoding";
+        EXPECT_TRUE(HeaderBar(1)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 1));
+    }
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    std::filesystem::remove(b);
+    ToldModals modals;
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    tdxtest::ClickThenKeys(HeaderBar(2), tdxtest::ToolPoint(HeaderBar(2), ID_ENCODING_TOOL_BASE + 2),
+                           "Down Down Down Return");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
+    EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(b));
+    EXPECT_FALSE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2));
+    EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(a)));
 }

@@ -1,7 +1,8 @@
 // The main window's print and preview commands over a real compare page: a preview opens
 // without a printer, a print job goes through the print dialog into a PDF (the toolkit's
-// file printer), a page range the checks refuse stops the job before any page, and the page
-// setup stores what its dialog returns.
+// file printer) with the pages of its range and the margins of both orientations, from the
+// preview's Print button too, a page range the checks refuse stops the job before any page,
+// and the page setup stores what its dialog returns.
 #include "MainWindowFixture.h"
 
 #include "dialogs/DialogTestSupport.h"
@@ -10,7 +11,14 @@
 #include "dialogs/tdxPrintout.h"
 
 #include <wx/display.h>
+#include <wx/gtk/print.h>
 #include <wx/print.h>
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 
 
@@ -230,9 +238,10 @@ TEST_F(PrintCommands, ThePrintDialogsPaperServesItsJobOnly)
     }
 }
 
-// A row longer than the page is cut at the body's edge: the PDF's pages hold no ink in
-// their margins, and the row reaches the right one.
-TEST_F(PrintCommands, ALongRowIsCutAtTheMargins)
+// A row longer than the page is cut at the body's edge, in portrait and landscape, whether
+// landscape is chosen in the print dialog or stored by the page setup: the PDF's page holds
+// its ink within the 5 mm margins of both sides, and the row reaches the right one.
+TEST_F(PrintCommands, ALongRowIsCutAtTheMarginsInBothOrientations)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     TDX_NEED(wxFileExists(wxS("/usr/bin/pdftoppm")), "poppler-utils");
@@ -240,46 +249,44 @@ TEST_F(PrintCommands, ALongRowIsCutAtTheMargins)
     m_main->SetMessageSink([this](const wxString& text, const wxString& caption) {
         m_messages.push_back(caption + ": " + text);
     });
+    m_main->SetPrinterProbe([] { return true; });
     const std::string a = m_dir.write("a.txt", "short\n" + std::string(5000, 'x') + "\nend\n");
     const std::string b = m_dir.write("b.txt", "short\n" + std::string(5000, 'W') + "\nend\n");
     ASSERT_TRUE(CompareFiles(a, b, wxS("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff")));
-    const wxString pdf = m_dir.file("long.pdf");
-    PrintInto(pdf);
-    {
-        tdxtest::PrintDialogAnswer answer;
-        Command(30011);
-        ASSERT_TRUE(answer.Answered());
+    enum class eWay { Portrait, LandscapeInTheDialog, LandscapeFromPageSetup };
+    for (eWay way : {eWay::Portrait, eWay::LandscapeInTheDialog, eWay::LandscapeFromPageSetup}) {
+        SCOPED_TRACE(int(way));
+        m_options->m_bRestorePrinterSettings = true;
+        m_options->m_nPrinterOrientation = way == eWay::LandscapeFromPageSetup ? wxLANDSCAPE : wxPORTRAIT;
+        const wxString pdf = m_dir.file("long.pdf");
+        wxRemoveFile(pdf);
+        {
+            tdxtest::PrintDialogAnswer answer;
+            if (way == eWay::LandscapeInTheDialog)
+                answer.ChooseLandscape();
+            answer.ChooseOutput(pdf);
+            Command(30011);
+            ASSERT_TRUE(answer.Answered());
+        }
+        EXPECT_TRUE(m_messages.empty()) << m_messages[0];
+        ASSERT_EQ(tdxtest::PdfPageCount(pdf), 1);
+        // At 72 dots per inch a dot is a point: the 5 mm margins at the sides are 14 dots.
+        constexpr int kMargin = 14;
+        const tdxtest::stInk ink = tdxtest::PdfInk(pdf, 1, m_dir.path());
+        ASSERT_GT(ink.m_nWidth, 0);
+        EXPECT_EQ(ink.m_nWidth > ink.m_nHeight, way != eWay::Portrait) << ink.m_nWidth << "x" << ink.m_nHeight;
+        EXPECT_GE(ink.m_nFirst, kMargin - 1) << "ink in the left margin";
+        EXPECT_LE(ink.m_nFirst, kMargin + 2) << "the page moved right";
+        EXPECT_LE(ink.m_nLast, ink.m_nWidth - kMargin) << "ink in the right margin";
+        // The rows reach the margin: ink just inside it, in the body's upper part.
+        const tdxtest::stInk rows = tdxtest::PdfInk(pdf, 1, m_dir.path(), 0, 0.3);
+        EXPECT_GE(rows.m_nLast, ink.m_nWidth - kMargin - 3);
     }
-    EXPECT_TRUE(m_messages.empty());
-    ASSERT_EQ(tdxtest::PdfPageCount(pdf), 1);
-    // At 72 dots per inch a dot is a point: the 5 mm margins at the sides are 14 dots.
-    wxArrayString args;
-    for (const char* arg : {"-r", "72", "-png", "-singlefile"})
-        args.Add(arg);
-    args.Add(pdf);
-    args.Add(m_dir.file("long"));
-    tdxtest::RunProgram(wxS("/usr/bin/pdftoppm"), args);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    const wxImage page(m_dir.file("long.png"));
-    ASSERT_TRUE(page.IsOk());
-    constexpr int kMargin = 13;
-    const auto inked = [&page](int x0, int x1, int y0, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                count += page.GetRed(x, y) < 160 || page.GetGreen(x, y) < 160 || page.GetBlue(x, y) < 160;
-        return count;
-    };
-    const int w = page.GetWidth(), h = page.GetHeight();
-    EXPECT_EQ(inked(w - kMargin, w, 0, h), 0) << "ink in the right margin";
-    EXPECT_EQ(inked(0, kMargin, 0, h), 0) << "ink in the left margin";
-    // The rows reach the margin: ink just inside it, in the body's upper part.
-    EXPECT_GT(inked(w - kMargin - 30, w - kMargin, 0, h / 3), 20);
 }
 
-// A long print shows the toolkit's progress, the windows stay disabled meanwhile, and its
-// Cancel ends the job as a cancel: no message, and no file under the chosen name.
+// A long print shows its progress box, named after the program and counting its pages,
+// the windows stay disabled meanwhile, and its Cancel ends the job as a cancel: no message,
+// and no file under the chosen name.
 TEST_F(PrintCommands, ALongPrintShowsItsProgressAndCancelLeavesNoFile)
 {
     TDX_NEED(ComparedWindow(100000), "a display");
@@ -292,7 +299,13 @@ TEST_F(PrintCommands, ALongPrintShowsItsProgressAndCancelLeavesNoFile)
         ASSERT_TRUE(answer.Answered());
     }
     ASSERT_TRUE(cancel.Clicked()) << "no progress showed";
-    EXPECT_FALSE(cancel.ShownText().empty());
+    EXPECT_EQ(cancel.ShownTitle(), "Tandemix - Printing");
+    int page = 0, pages = 0;
+    EXPECT_EQ(std::sscanf(cancel.ShownText().c_str(), "Printing page %d of %d", &page, &pages), 2)
+        << cancel.ShownText();
+    EXPECT_GE(page, 1);
+    EXPECT_LE(page, pages);
+    EXPECT_GT(pages, 1000); // every page of 100,000 rows
     EXPECT_FALSE(cancel.WindowsWereEnabled());
     EXPECT_TRUE(m_messages.empty()) << m_messages[0];
     EXPECT_FALSE(wxFileExists(pdf));
@@ -312,6 +325,110 @@ TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], wxS("Print: Either 'From' or 'To' value contains more than 5 digits."));
     EXPECT_LT(tdxtest::PdfPageCount(pdf), 1);
+}
+
+// The pages of a range, from the print command and from the preview's Print button alike;
+// a range after the last page is told and prints nothing.
+TEST_F(PrintCommands, ARangeGivesItsPagesFromThePrintCommandAndThePreview)
+{
+    TDX_NEED(ComparedWindow(300), "a display");
+    const wxString pdf = m_dir.file("range.pdf");
+    struct stCase {
+        bool m_bPreview;
+        const char* m_pRanges; // as the dialog hands them over, 0-based
+        std::vector<int> m_aPages;
+    } cases[] = {
+        {false, "1-2", {2, 3}},
+        {true, "1-2", {2, 3}},
+        {false, "6", {}},
+        {true, "6", {}},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(std::string(c.m_bPreview ? "preview " : "print ") + c.m_pRanges);
+        m_messages.clear();
+        wxRemoveFile(pdf);
+        PrintInto(pdf);
+        wxPreviewFrame* frame = nullptr;
+        if (c.m_bPreview) {
+            Command(30009);
+            frame = FindPreview();
+            ASSERT_NE(frame, nullptr);
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return frame->IsActive(); })) << "the preview is not active";
+        }
+        {
+            tdxtest::PrintDialogAnswer answer(c.m_pRanges);
+            if (frame) {
+                wxWindow* print = frame->GetControlBar()->FindWindow(wxID_PREVIEW_PRINT);
+                ASSERT_NE(print, nullptr);
+                tdxtest::ClickAndWaitFor(print, [&] { return answer.Answered(); });
+            } else {
+                Command(30011);
+            }
+            EXPECT_TRUE(answer.Answered());
+        }
+        tdxtest::RunPendingEvents();
+        std::vector<int> footers;
+        for (const std::string& sheet : tdxtest::PdfPageTexts(pdf)) {
+            const size_t at = sheet.find("Page: ");
+            footers.push_back(at == std::string::npos ? 0 : std::atoi(sheet.c_str() + at + 6));
+        }
+        if (c.m_aPages.empty()) {
+            EXPECT_FALSE(wxFileExists(pdf));
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_EQ(m_messages[0], wxS("Print: Nothing was printed: the compare has 6 page(s), and the pages asked "
+                                         "for lie after the last one."));
+        } else {
+            EXPECT_EQ(footers, c.m_aPages);
+            EXPECT_TRUE(m_messages.empty()) << m_messages[0];
+        }
+        if (frame) {
+            // The job over, the keyboard is the preview's again.
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return frame->IsActive(); }));
+            frame->Close(true);
+            tdxtest::RunPendingEvents();
+        }
+    }
+}
+
+// The print job's handling is the program's own job's: a job of another printout in the
+// process keeps the toolkit's own settings (no progress of the program's forced on it).
+TEST_F(PrintCommands, AnotherPrintoutsJobIsLeftAlone)
+{
+    TDX_NEED(ComparedWindow(), "a display");
+    class tdxOtherPrintout : public wxPrintout {
+    public:
+        explicit tdxOtherPrintout(const wxPrintData& job) : wxPrintout(wxS("other")), m_job(job) {}
+        bool HasPage(int page) override { return page == 1; }
+        void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
+        {
+            *minPage = *maxPage = *from = *to = 1;
+        }
+        bool OnPrintPage(int) override
+        {
+            auto* native = dynamic_cast<wxGtkPrintNativeData*>(const_cast<wxPrintData&>(m_job).GetNativeData());
+            if (GtkPrintOperation* operation = native ? native->GetPrintJob() : nullptr) {
+                gboolean progress = TRUE;
+                g_object_get(operation, "show-progress", &progress, nullptr);
+                m_nShowsProgress = progress;
+            }
+            GetDC()->DrawText(wxS("other"), 100, 100);
+            return true;
+        }
+        const wxPrintData& m_job;
+        int m_nShowsProgress = -1;
+    };
+    const wxString pdf = m_dir.file("other.pdf");
+    wxPrintData data;
+    ASSERT_TRUE(tdxtest::SetPdfOutput(data, pdf));
+    wxPrintDialogData dialogData(data);
+    wxPrinter printer(&dialogData);
+    tdxOtherPrintout other(printer.GetPrintDialogData().GetPrintData());
+    {
+        tdxtest::PrintDialogAnswer answer;
+        EXPECT_TRUE(printer.Print(m_main, &other, true));
+    }
+    EXPECT_EQ(other.m_nShowsProgress, FALSE);
+    EXPECT_EQ(tdxtest::PdfPageCount(pdf), 1);
 }
 
 TEST_F(PrintCommands, PageSetupStoresWhatTheDialogReturnsOnlyOnOk)

@@ -1,6 +1,7 @@
 // Printing in the real program on a machine without a printer queue (no lpstat on the
 // search path): Ctrl+P opens the toolkit's print dialog, its Print to File printer writes
-// the PDF, and the preview holds as many pages as the print.
+// the PDF, all pages or those typed into its Pages box (pages after the last one are told),
+// and the preview opens as the active window that the keyboard pages and Escape closes.
 #include "dialogs/PdfReading.h"
 #include "support/GuiTest.h"
 #include "support/Program.h"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,13 +48,24 @@ wxImage Settled(const Program& run, const std::string& window)
 
 } // namespace
 
+// The sheets' footers of a PDF, in order.
+std::vector<int> Footers(const std::string& pdf)
+{
+    std::vector<int> footers;
+    for (const std::string& sheet : tdxtest::PdfPageTexts(pdf)) {
+        const size_t at = sheet.find("Page: ");
+        footers.push_back(at == std::string::npos ? 0 : std::atoi(sheet.c_str() + at + 6));
+    }
+    return footers;
+}
+
 TEST(PrintProgram, WithoutAQueueCtrlPPrintsToAFileAndThePreviewHasItsPages)
 {
     TDX_NEED_DISPLAY();
     TDX_NEED(std::filesystem::exists("/usr/bin/pdftotext"), "poppler-utils");
     tdxtest::TempDir files;
     std::string a, b;
-    for (int i = 1; i <= 130; ++i) {
+    for (int i = 1; i <= 300; ++i) {
         a += "row " + std::to_string(i) + "\n";
         b += (i == 20 ? std::string("other 20") : "row " + std::to_string(i)) + "\n";
     }
@@ -75,39 +89,76 @@ TEST(PrintProgram, WithoutAQueueCtrlPPrintsToAFileAndThePreviewHasItsPages)
         main = now;
         return same;
     }, 10000);
-    run.Keys(window, "ctrl+p");
-    const std::string dialog = run.WaitForWindow("Print");
-    ASSERT_FALSE(dialog.empty()) << "no print dialog\n" << run.Output();
-    EXPECT_TRUE(run.Windows("Tandemix Mevo").size() == 1) << "a message instead of the dialog";
-    run.Keys(dialog, "Down Return"); // the one printer, Print to File; then Print
     const std::string pdf = files.file("docs/output.pdf");
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Print").empty(); }, 15000));
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return tdxtest::PdfPageCount(pdf) > 0; }, 15000)) << run.Output();
+    // Ctrl+P, the one printer (Print to File), the pages typed into the dialog's Pages box
+    // (its Alt+E), then Print; the dialog's own question before it replaces a file would wait.
+    const auto print = [&](const std::string& pages) {
+        std::filesystem::remove(pdf);
+        run.Keys(window, "ctrl+p");
+        const std::string dialog = run.WaitForWindow("Print");
+        if (dialog.empty())
+            return dialog;
+        EXPECT_TRUE(run.Windows("Tandemix Mevo").size() == 1) << "a message instead of the dialog";
+        run.Keys(dialog, "Down");
+        if (!pages.empty()) {
+            run.Keys(dialog, "alt+e");
+            run.Type(dialog, pages);
+        }
+        run.Keys(dialog, "Return");
+        EXPECT_TRUE(tdxtest::WaitFor([&] {
+            const std::vector<std::string> shown = run.Windows("Print");
+            return std::find(shown.begin(), shown.end(), dialog) == shown.end();
+        })) << "the print dialog stays";
+        return dialog;
+    };
+    ASSERT_FALSE(print("").empty()) << "no print dialog\n" << run.Output();
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return tdxtest::PdfPageCount(pdf) > 0; })) << run.Output();
     const int pages = tdxtest::PdfPageCount(pdf);
-    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(pages, 6);
     const std::string text = tdxtest::CollapseBlanks(tdxtest::PdfText(pdf));
-    for (const char* row : {"1 row 1", "20 * row 20", "20 other 20", "130 row 130", "Page: 3"})
+    for (const char* row : {"1 row 1", "20 * row 20", "20 other 20", "300 row 300", "Page: 6"})
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
 
-    // File > Print Preview by its mnemonic, then page by page to the end.
+    // Pages 2 to 3: those two, each with its footer.
+    ASSERT_FALSE(print("2-3").empty());
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return tdxtest::PdfPageCount(pdf) > 0; })) << run.Output();
+    EXPECT_EQ(Footers(pdf), (std::vector<int>{2, 3}));
+    // One page past the last: a box says so, and nothing is printed.
+    const std::string dialog = print("7");
+    ASSERT_FALSE(dialog.empty());
+    std::string message;
+    ASSERT_TRUE(tdxtest::WaitFor([&] {
+        for (const std::string& shown : run.Windows("Print"))
+            if (shown != dialog)
+                message = shown;
+        return !message.empty();
+    })) << "nothing told";
+    run.Keys(message, "Return");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Print").empty(); }));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    // File > Print Preview by its mnemonic: the preview is the active window, its page takes
+    // the keys at once, page by page to the end, and Escape closes it.
     run.Keys(window, "alt+f i");
     const std::string preview = run.WaitForWindow("Tandemix - Print Preview");
     ASSERT_FALSE(preview.empty()) << run.Output();
+    EXPECT_TRUE(tdxtest::WaitFor([&] {
+        return tdxtest::XTool({"xdotool", "getactivewindow"}) == preview + "\n";
+    })) << "the preview is not the active window";
     ASSERT_TRUE(tdxtest::WaitFor([&] { return run.Capture(preview).IsOk(); }, 5000));
     int shown = 1;
     wxImage page = Settled(run, preview);
-    const wxRect frame = run.Geometry(preview);
-    run.Click(preview, wxPoint(frame.width / 2, frame.height / 2)); // the page takes the keys
     for (int step = 0; step < pages + 2; ++step) {
-        run.Keys(preview, "ctrl+Next");
+        tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+Next"});
         if (!tdxtest::WaitFor([&] { return !SameImage(Shown(run, preview), page); }, 5000))
             break;
         ++shown;
         page = Settled(run, preview);
     }
     EXPECT_EQ(shown, pages);
-    run.Close(preview);
-    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Tandemix - Print Preview").empty(); }, 10000));
+    tdxtest::RunTool({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Tandemix - Print Preview").empty(); }))
+        << "Escape left the preview open";
     EXPECT_EQ(run.CloseAndWait(window), 0) << run.Output();
     EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
 }

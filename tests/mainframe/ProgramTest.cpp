@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -257,6 +258,49 @@ TEST(Program, ALongMissingPathIsToldInABoxWithinTheWindow)
     EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
 }
 
+// A hand-edited account store: what its reading found is told once, in one box that
+// stands over the main window and in front of it, whole on the screen.
+TEST(Program, AHandEditedAccountStoreIsToldInFrontOfTheMainWindow)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir home;
+    std::filesystem::create_directories(home.file(".orv/tdx"));
+    home.write(".orv/tdx/remote-accounts.ini", "Top=level\n"
+                                               "[ACC1]\nAccount\\ Name=one\nPort=21\n"
+                                               "[ACC3\nAccount\\ Name=three\nPort=2121\n"
+                                               "stray line\n");
+    Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    const std::string box = run.WaitForWindow("Remote Server");
+    ASSERT_FALSE(box.empty()) << run.Output();
+    tdxtest::SaveScreenshot(tdxtest::TestOutputPath("account-store-notes.png"));
+    // Over the main window: its transient, stacked above it.
+    const std::string transient = tdxtest::XTool({"xprop", "-id", box, "WM_TRANSIENT_FOR"});
+    std::ostringstream mainId;
+    mainId << "0x" << std::hex << std::stoul(window);
+    EXPECT_NE(transient.find("window id # " + mainId.str()), std::string::npos) << transient << " / " << mainId.str();
+    std::vector<unsigned long> stacking;
+    std::istringstream list(tdxtest::XTool({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}));
+    for (std::string word; list >> word;)
+        if (word.rfind("0x", 0) == 0)
+            stacking.push_back(std::stoul(word, nullptr, 16));
+    const auto place = [&](const std::string& id) {
+        return std::find(stacking.begin(), stacking.end(), std::stoul(id)) - stacking.begin();
+    };
+    EXPECT_GT(place(box), place(window)) << "the box stands behind the main window";
+    const wxRect shown = run.Geometry(box);
+    const wxSize screen = wxGetDisplaySize();
+    EXPECT_TRUE(wxRect(wxPoint(0, 0), screen).Contains(shown)) << "cut by the screen's edge";
+    EXPECT_GT(shown.width, 200);
+    run.Keys(box, "Return");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Remote Server").empty(); }, 10000));
+    tdxtest::WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(run.Windows("Remote Server").empty()) << "told twice";
+    ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+}
+
 TEST(Program, StartsWithoutAWindowSayWhyOnce)
 {
     tdxtest::TempDir files;
@@ -352,7 +396,8 @@ TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
         tdxtest::WaitFor(
             [&] {
                 run.Keys(window, "alt+h Return");
-                return !(help = run.WaitForWindow("Help: .*", 3000)).empty();
+                // The book read when first asked for: its start page names the window.
+                return !(help = run.WaitForWindow("Help: Using Tandemix", 3000)).empty();
             });
         ASSERT_FALSE(help.empty()) << run.Output();
         // Destroyed while it paints, as another program may do.

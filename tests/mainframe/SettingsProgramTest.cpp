@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 #include <cstdlib>
@@ -137,9 +138,54 @@ TEST(SettingsProgram, TwoCopiesOfOneHomeKeepEachOthersChoices)
     EXPECT_EQ(tdxtest::NewToolkitWarnings(b), "");
 }
 
-// A state file cut where a half-written one ends: the window starts with the built layout
-// (no assertion, no pane on the wrong side), says so once, and its close stores a layout
-// the next start uses without a word.
+// A stored path list as its paths, oldest first.
+std::vector<std::string> StoredPaths(const std::string& file, const std::string& key)
+{
+    std::vector<std::string> paths;
+    const std::string list = Entry(file, key);
+    for (size_t from = 0; from < list.size();) {
+        const size_t bar = std::min(list.find('|', from), list.size());
+        paths.push_back(Decoded(list.substr(from, bar - from)));
+        from = bar + 1;
+    }
+    return paths;
+}
+
+// Two copies over one home, each comparing its own pair; A closes, then B: each pane's
+// history holds both copies' files, B's (the later) first, each once, with its count.
+TEST(SettingsProgram, TwoCopiesOfOneHomeKeepBothHistories)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir home;
+    ASSERT_NO_FATAL_FAILURE(RunOnce(home));
+    const std::string options = home.path() + "/.orv/tdx/tdx.conf";
+    std::vector<std::string> files;
+    for (const char* name : {"hx1", "hx2", "hy1", "hy2"})
+        files.push_back(home.write(name, std::string(name) + "\nsame\n"));
+    Program a({TDX_PROGRAM, files[0], files[1]}, {"HOME=" + home.path()});
+    const std::string windowA = a.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(windowA.empty()) << a.Output();
+    ASSERT_EQ(tdxtest::WaitForVerdict(a, windowA, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
+    Program b({TDX_PROGRAM, files[2], files[3]}, {"HOME=" + home.path()});
+    const std::string windowB = b.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(windowB.empty()) << b.Output();
+    ASSERT_EQ(tdxtest::WaitForVerdict(b, windowB, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
+
+    ASSERT_EQ(a.CloseAndWait(windowA), 0) << a.Output();
+    EXPECT_EQ(StoredPaths(options, "History\\ File\\ 1\\ Paths"), (std::vector<std::string>{files[0]}));
+    ASSERT_EQ(b.CloseAndWait(windowB), 0) << b.Output();
+    EXPECT_EQ(StoredPaths(options, "History\\ File\\ 1\\ Paths"), (std::vector<std::string>{files[0], files[2]}))
+        << tdxtest::FileBytes(options);
+    EXPECT_EQ(StoredPaths(options, "History\\ File\\ 2\\ Paths"), (std::vector<std::string>{files[1], files[3]}));
+    EXPECT_EQ(Entry(options, "History\\ file\\ 1\\ paths\\ count"), "2");
+    EXPECT_EQ(Entry(options, "History\\ file\\ 2\\ paths\\ count"), "2");
+    EXPECT_EQ(tdxtest::NewToolkitWarnings(a), "");
+    EXPECT_EQ(tdxtest::NewToolkitWarnings(b), "");
+}
+
+// A state file cut where a half-written one ends, or holding a pane larger than the screen:
+// the window starts with the built layout (no assertion, no pane on the wrong side), says so
+// once, and its close stores a layout the next start uses without a word.
 TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
 {
     TDX_NEED_DISPLAY();
@@ -148,19 +194,31 @@ TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
     const std::string whole = tdxtest::FileBytes(first.path() + "/.orv/tdx/tdx.conf_vol");
     const size_t layout = whole.find("FramesPerspective=");
     ASSERT_NE(layout, std::string::npos) << whole;
+    // The output pane's least height made larger than any screen, hex-encoded as stored.
+    const std::string stored = Entry(first.path() + "/.orv/tdx/tdx.conf_vol", "FramesPerspective");
+    std::string tall = Decoded(stored);
+    const size_t minh = tall.find("minh=", tall.find("name=Output Window;"));
+    ASSERT_NE(minh, std::string::npos) << tall;
+    tall.replace(minh, tall.find(';', minh) - minh, "minh=3000");
+    std::string tallHex;
+    for (unsigned char c : tall)
+        tallHex += "0123456789ABCDEF"[c >> 4], tallHex += "0123456789ABCDEF"[c & 15];
+    std::string tallFile = whole;
+    tallFile.replace(tallFile.find(stored), stored.size(), tallHex);
     struct stCut {
         const char* m_pName;
-        size_t m_nAt;
+        std::string m_text;
     } cuts[] = {
-        {"half of its bytes", whole.size() / 2},
+        {"half of its bytes", whole.substr(0, whole.size() / 2)},
         // An odd number of digits: the last letter of the cut text is made of half a byte.
-        {"in the layout, half a letter", layout + 18 + 2 * 300 + 1},
+        {"in the layout, half a letter", whole.substr(0, layout + 18 + 2 * 300 + 1)},
+        {"an output pane higher than the screen", tallFile},
     };
     for (const stCut& cut : cuts) {
         SCOPED_TRACE(cut.m_pName);
         tdxtest::TempDir home;
         fs::copy(first.path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
-        home.write(".orv/tdx/tdx.conf_vol", whole.substr(0, cut.m_nAt));
+        home.write(".orv/tdx/tdx.conf_vol", cut.m_text);
         for (bool told : {true, false}) {
             Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
             const std::string window = run.WaitForWindow("Tandemix Mevo");
@@ -174,9 +232,10 @@ TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
             // No other window (the toolkit's assertion box among them).
             EXPECT_EQ(run.Windows(".*").size(), 1u);
             ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
-            const std::string stored = Decoded(Entry(home.path() + "/.orv/tdx/tdx.conf_vol", "FramesPerspective"));
-            const std::string pane = PanePart(stored, "Output Window");
-            EXPECT_NE(pane.find(";caption=Output Window;"), std::string::npos) << stored;
+            const std::string written = Decoded(Entry(home.path() + "/.orv/tdx/tdx.conf_vol", "FramesPerspective"));
+            const std::string pane = PanePart(written, "Output Window");
+            EXPECT_NE(pane.find(";caption=Output Window;"), std::string::npos) << written;
+            EXPECT_NE(pane.find(";minh=-1;"), std::string::npos) << pane;
             EXPECT_NE(pane.find(";dir=3;"), std::string::npos) << pane; // at the bottom
             EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
         }

@@ -107,6 +107,87 @@ TEST_F(StoredLayout, EveryCutIsRefusedUnlessItFallsBetweenEntries)
         EXPECT_EQ(check.m_strWhy, wxString::FromUTF8(row.m_pWhy)) << row.m_pName;
         EXPECT_EQ(check.m_bUsable, !*row.m_pWhy) << row.m_pName;
     }
+
+    // Sizes against a screen of 1024 x 768: what a dock or a docked pane takes from the
+    // compare page leaves it kPageRoom at least; floating windows fit the screen.
+    const wxSize screen(1024, 768);
+    const wxString bottom = with("dir=1", "dir=3");
+    const auto at = [](wxString text, const char* from, const char* to) {
+        text.Replace(from, to);
+        return text;
+    };
+    stRow sized[] = {
+        {"a saved layout", whole, ""},
+        {"a toolbar wider than the screen", "layout2|" + with("bestw=-1", "bestw=1500") + "|", ""},
+        {"a limit beyond the screen", "layout2|" + with("maxh=-1", "maxh=9000") + "|", ""},
+        {"a dock as large as it may be", "layout2|" + pane + "|dock_size(3,0,0)=568|", ""},
+        {"a bottom pane's least height above the screen", "layout2|" + at(bottom, "minh=-1", "minh=3000") + "|",
+         "a size in it does not fit on the screen (minh=3000)"},
+        {"a bottom pane's best height leaving no page", "layout2|" + at(bottom, "besth=-1", "besth=700") + "|",
+         "a size in it does not fit on the screen (besth=700)"},
+        {"a left pane's least width", "layout2|" + at(with("dir=1", "dir=4"), "minw=-1", "minw=900") + "|",
+         "a size in it does not fit on the screen (minw=900)"},
+        {"a size below nothing", "layout2|" + with("minw=-1", "minw=-7") + "|",
+         "a size in it does not fit on the screen (minw=-7)"},
+        {"a floating window larger than the screen", "layout2|" + with("floatw=-1", "floatw=5000") + "|",
+         "a size in it does not fit on the screen (floatw=5000)"},
+        {"a dock larger than the screen", "layout2|" + pane + "|dock_size(3,0,0)=5000|",
+         "a size in it does not fit on the screen (dock_size(3,0,0)=5000)"},
+        {"a dock of a size below nothing", "layout2|" + pane + "|dock_size(3,0,0)=-400|",
+         "a size in it does not fit on the screen (dock_size(3,0,0)=-400)"},
+        {"a side dock leaving no page", "layout2|" + pane + "|dock_size(2,0,0)=900|",
+         "a size in it does not fit on the screen (dock_size(2,0,0)=900)"},
+    };
+    for (const stRow& row : sized) {
+        const stStoredLayoutCheck check = CheckStoredLayout(row.m_text, panes, screen);
+        EXPECT_EQ(check.m_strWhy, wxString::FromUTF8(row.m_pWhy)) << row.m_pName;
+        EXPECT_EQ(check.m_bUsable, !*row.m_pWhy) << row.m_pName;
+    }
+}
+
+// Stored sizes the screen cannot hold (an output pane whose least height is above the
+// screen, a bottom dock larger than it or of a size below nothing): the window starts with
+// the built layout, the compare page on screen above the output pane, told once; the close
+// stores a layout the next start takes without a word.
+TEST_F(StoredLayout, SizesTheScreenCannotHoldGiveTheBuiltLayoutToldOnce)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    const wxString whole = m_options->m_strFramesPerspective;
+    const size_t output = whole.find("name=Output Window;");
+    ASSERT_NE(output, wxString::npos) << whole.utf8_string();
+    const auto replaced = [&](const wxString& from, const wxString& to) {
+        wxString text = whole;
+        const size_t at = text.find(from, output);
+        const size_t end = text.find_first_of(";|", at);
+        return at == wxString::npos ? wxString() : text.replace(at, end - at, to);
+    };
+    const wxString dock = whole.Mid(whole.find("dock_size(3,0,0)=")).BeforeFirst('|');
+    ASSERT_FALSE(dock.empty()) << whole.utf8_string();
+    struct stCase {
+        const char* m_pName;
+        wxString m_layout;
+    } const cases[] = {
+        {"minh=3000", replaced("minh=", "minh=3000")},
+        {"dock_size 5000", replaced(dock, "dock_size(3,0,0)=5000")},
+        {"dock_size -400", replaced(dock, "dock_size(3,0,0)=-400")},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        ASSERT_FALSE(c.m_layout.empty());
+        ASSERT_NO_FATAL_FAILURE(Reopen(&c.m_layout));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_NE(m_messages[0].Find("a size in it does not fit on the screen"), wxNOT_FOUND)
+            << m_messages[0].utf8_string();
+        // What the user sees: the pages above the output pane, both of a usable height.
+        const wxRect pages = m_main->GetClientWindow()->GetScreenRect();
+        const wxRect list = m_main->GetOutputList()->GetScreenRect();
+        EXPECT_GE(pages.height, kPageRoom) << "the compare page is hidden";
+        EXPECT_GE(list.y, pages.GetBottom());
+        EXPECT_LT(list.height, m_main->GetClientSize().y / 2);
+        ASSERT_NO_FATAL_FAILURE(Reopen());
+        EXPECT_TRUE(m_messages.empty()) << m_messages[0].utf8_string();
+    }
 }
 
 // A layout cut where a half-written file ends: the window starts with the built layout (the

@@ -1,4 +1,5 @@
 #include "TruthWalk.h"
+#include "PaintedRows.h"
 
 #include "app/tdxCommandIds.h"
 #include "document/tdxPageModals.h"
@@ -13,10 +14,12 @@
 #include "panes/tdxColumnHost.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
+#include "support/TempDir.h"
 #include "support/XDisplay.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
+#include <wx/cmdline.h>
 #include <wx/dcsvg.h>
 #include <wx/menu.h>
 #include <wx/dialog.h>
@@ -46,6 +49,8 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using tdxtest::PaintedRow;
+using tdxtest::PaintedRows;
 
 namespace {
 
@@ -106,19 +111,20 @@ struct WalkFile {
 
 enum class OnDisk { kFile, kGone, kFolder, kUnreadable };
 
-// Answers the page's modal windows at once and keeps what they said.
+// Answers the page's modal windows at once and keeps what they said, each with what the
+// tab read while it was up.
 class Answers : public ItdxPageModals {
 public:
     Answers() { tdxSetPageModals(this); }
     ~Answers() override { tdxSetPageModals(nullptr); }
     int Message(wxWindow*, const wxString& text, const wxString&, long style) override
     {
-        told.push_back(text);
+        Tell(text);
         return (style & wxYES_NO) ? wxYES : wxOK;
     }
     int FileError(wxWindow*, int kind, const wxString& path) override
     {
-        told.push_back(wxString::Format("file error %d: %s", kind, path));
+        Tell(wxString::Format("file error %d: %s", kind, path));
         return wxID_OK;
     }
     bool OpenFile(wxWindow*, int, const wxString&, wxString& chosen) override
@@ -126,7 +132,14 @@ public:
         chosen = openAnswer;
         return !chosen.empty();
     }
+    void Tell(const wxString& text)
+    {
+        told.push_back(text);
+        titles.push_back(titleNow ? titleNow() : wxString());
+    }
     std::vector<wxString> told;
+    std::vector<wxString> titles; // the tab, one for each told
+    std::function<wxString()> titleNow;
     wxString openAnswer;
 };
 
@@ -135,7 +148,7 @@ public:
 // answered by the toolkit's response after a while.
 class DialogWatch : public wxTimer {
 public:
-    explicit DialogWatch(std::vector<wxString>& told) : m_told(told) { Start(kEveryMs); }
+    explicit DialogWatch(Answers& told) : m_told(told) { Start(kEveryMs); }
     ~DialogWatch() override { Stop(); }
     void Notify() override
     {
@@ -152,7 +165,7 @@ public:
                 wxString text;
                 Labels(window, text);
                 const char* title = gtk_window_get_title(GTK_WINDOW(window));
-                m_told.push_back(wxString::FromUTF8(title ? title : "") + ": " + text);
+                m_told.Tell(wxString::FromUTF8(title ? title : "") + ": " + text);
             }
             // Return only once the window has the keyboard: before, it would reach the main window.
             if (!shown.answered && gtk_window_is_active(GTK_WINDOW(window))) {
@@ -172,7 +185,7 @@ public:
             if (shown.ticks++ == 0) {
                 wxString text;
                 Texts(dialog, text);
-                m_told.push_back(dialog->GetTitle() + ": " + text);
+                m_told.Tell(dialog->GetTitle() + ": " + text);
             }
             if (!shown.answered && dialog->IsActive()) {
                 shown.answered = true;
@@ -229,7 +242,7 @@ private:
             Texts(child, text);
         }
     }
-    std::vector<wxString>& m_told;
+    Answers& m_told;
     std::map<GtkWidget*, stShown> m_seen;
     std::map<wxDialog*, stShown> m_seenDialogs;
     bool m_busy = false;
@@ -300,85 +313,6 @@ bool IsForbiddenLine(const std::string& line)
            line.find("ssert") != std::string::npos;
 }
 
-// One row as a file pane's paint drew it: the line number and the line's text.
-struct PaintedRow {
-    int number = 0;
-    wxString text;
-    bool hasText = false;
-};
-
-wxString XmlText(const std::string& raw)
-{
-    std::string out;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '&') {
-            out += raw[i];
-            continue;
-        }
-        static const std::pair<const char*, char> entities[] = {
-            {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
-        bool done = false;
-        for (const auto& [name, c] : entities)
-            if (raw.compare(i, std::strlen(name), name) == 0) {
-                out += c;
-                i += std::strlen(name) - 1;
-                done = true;
-                break;
-            }
-        if (!done)
-            out += raw[i];
-    }
-    return wxString::FromUTF8(out);
-}
-
-// What a file pane's paint draws, read from a vector picture of it: the texts the renderer
-// draws, row by row. A row's texts are its number (leftmost), its marker and its line text
-// (at the text column, the rightmost place any row uses).
-std::vector<PaintedRow> PaintedRows(CListCtrlText3Ex* pane, const std::string& picture)
-{
-    std::vector<PaintedRow> rows;
-    if (!pane)
-        return rows;
-    const wxSize size = pane->GetClientSize();
-    {
-        wxSVGFileDC dc(picture, std::max(size.x, 1), std::max(size.y, 1));
-        pane->PaintTo(dc);
-    }
-    std::ifstream in(picture);
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string svg = all.str();
-    static const std::regex kText(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>([^<]*)</text>)re");
-    struct Drawn {
-        double x;
-        double y;
-        wxString text;
-    };
-    std::vector<Drawn> drawn;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText); it != std::sregex_iterator(); ++it)
-        drawn.push_back({std::stod((*it)[1]), std::stod((*it)[2]), XmlText((*it)[3])});
-    double textColumn = -1e9;
-    double numberColumn = 1e9;
-    for (const Drawn& d : drawn) {
-        textColumn = std::max(textColumn, d.x);
-        numberColumn = std::min(numberColumn, d.x);
-    }
-    std::map<long, PaintedRow> byRow;
-    for (const Drawn& d : drawn) {
-        PaintedRow& row = byRow[std::lround(d.y)];
-        long number = 0;
-        if (d.x == numberColumn && d.x != textColumn && d.text.ToLong(&number))
-            row.number = static_cast<int>(number);
-        else if (d.x == textColumn) {
-            row.text = d.text;
-            row.hasText = true;
-        }
-    }
-    for (auto& [y, row] : byRow)
-        rows.push_back(row);
-    return rows;
-}
-
 // Counts as the status bar words them, from a hunk list.
 struct Counts {
     int blocks = 0;
@@ -390,18 +324,23 @@ struct Counts {
     }
 };
 
+// While it lives the engine answers to an application of its own, so that no progress text
+// of a headless compare reaches the window.
+class QuietEngine {
+public:
+    QuietEngine() : m_installed(tdxGetEngineApp()) { tdxSetEngineApp(&m_quiet); }
+    ~QuietEngine() { tdxSetEngineApp(&m_installed); }
+
+private:
+    tdxEngineApp& m_installed;
+    tdxEngineApp m_quiet;
+};
+
 // The engine run headless on two files under ignore options, as a compare page runs it.
 bool EngineCounts(const std::string& one, const std::string& two, const stIgnoreOptions& ignore, Counts& counts,
                   wxString& why)
 {
-    // An application of its own, so that no progress text of this compare reaches the window.
-    tdxEngineApp& installed = tdxGetEngineApp();
-    tdxEngineApp quiet;
-    tdxSetEngineApp(&quiet);
-    struct Restore {
-        tdxEngineApp& app;
-        ~Restore() { tdxSetEngineApp(&app); }
-    } restore{installed};
+    QuietEngine quiet;
     tdxtest::HostPage owner(3, 1);
     tdxSessionCore& session = owner.m_session;
     session.m_ignore = ignore;
@@ -471,6 +410,27 @@ bool DiffCounts(const std::string& one, const std::string& two, Counts& counts)
             counts.lines2 += b2 - b1 + 1;
     }
     return true;
+}
+
+// Whether a told text names a path as a whole: not a longer name that ends in it, nor a
+// file inside a folder that it is.
+bool NamesPath(const wxString& text, const wxString& path)
+{
+    if (path.empty())
+        return false;
+    const auto isBlank = [](wxUniChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto opens = [&](wxUniChar c) { return isBlank(c) || wxString("\"'([=:").Contains(wxString(c)); };
+    const auto closes = [&](wxUniChar c) { return isBlank(c) || wxString("\"')],;:").Contains(wxString(c)); };
+    for (size_t at = text.find(path); at != wxString::npos; at = text.find(path, at + 1)) {
+        const size_t end = at + path.size();
+        const bool before = at == 0 || opens(text[at - 1]);
+        // A full stop ends a sentence, not the name, when nothing of a name follows it.
+        const bool after = end >= text.size() || closes(text[end]) ||
+                           (text[end] == '.' && (end + 1 >= text.size() || isBlank(text[end + 1])));
+        if (before && after)
+            return true;
+    }
+    return false;
 }
 
 const int kIgnoreIds[4] = {ID_OPTIONS_FILE_IGNORE_BLANK_LINES, ID_OPTIONS_FILE_IGNORE_WHITESPACE,
@@ -556,6 +516,7 @@ private:
     void WriteVersion(WalkFile& file, std::vector<wxString> lines, bool keepTime);
 
     // Steps.
+    std::string StartFromCommandLine();
     std::string Step();
     std::string OutsideStep();
     bool Settle();
@@ -565,10 +526,15 @@ private:
 
     // Checks; each adds its faults to m_faults.
     void CheckPanes();
+    void CheckBlankPane(int pane);
     void CheckNames();
     void CheckCounts();
+    void CheckProgress();
     void CheckTold();
     void CheckStderr();
+    // Keeps which files the step told of (they may leave their panes blank until a compare
+    // shows them again).
+    void NoteFailures();
     void Fault(const std::string& what) { m_faults.push_back(what); }
     void Report(int step);
 
@@ -590,7 +556,7 @@ private:
     std::string m_first;
     int m_faultySteps = 0;
     Answers m_answers;
-    DialogWatch m_dialogs{m_answers.told};
+    DialogWatch m_dialogs{m_answers};
     StderrTap m_stderr;
     size_t m_toldBefore = 0;
     int m_finishedBefore = 0;     // ... before the step
@@ -619,6 +585,12 @@ private:
     } m_checked;
     // The result icon's pixels as each verdict showed them first.
     std::map<std::string, std::string> m_icons;
+    // The walk files told of since the last compare that ended with nothing told, and
+    // whether something was told that names none of them.
+    std::set<wxString> m_failed;
+    bool m_failedUnnamed = false;
+    // Which panes painted no row at the last pane check.
+    bool m_blank[2] = {false, false};
 };
 
 void TruthWalker::MakeFiles()
@@ -818,7 +790,9 @@ std::string TruthWalker::Step()
                 needNamed(Box(p)->GetPath());
         m_done = [this] { return m_seen->finished > m_finishedBefore || m_answers.told.size() > m_toldBefore; };
     };
-    const int weights[] = {14, 5, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 2, 11};
+    // type, paste, Go, Ctrl+F5, F5, open dialog, history, Close tool, Close All, ignore option,
+    // encoding, view, F3/F4, resize, outside, keys in a pane
+    const int weights[] = {14, 7, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 3, 11, 4};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -826,15 +800,39 @@ std::string TruthWalker::Step()
     int kind = 0;
     while (roll >= weights[kind])
         roll -= weights[kind++];
+    if (kind == 14)
+        return OutsideStep();
     std::string said;
     switch (kind) {
     case 0:
     case 1: {
         const wxString path = anyPath();
+        // A paste as a terminal's copy brings it: blanks and a line end around the path.
+        static const char* const kBefore[] = {"", "", "  ", "\t", "\n"};
+        static const char* const kAfter[] = {"", "", " ", "\n", "\r\n", "  \n"};
+        const wxString before = kind == 1 ? kBefore[Below(5)] : "";
+        const wxString after = kind == 1 ? kAfter[Below(6)] : "";
+        const auto shown = [](const wxString& text) {
+            std::string out;
+            for (const char c : text.utf8_string())
+                out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : c == '\t' ? std::string("\\t") : std::string(1, c);
+            return out;
+        };
         said = (kind == 0 ? "type into box " : "paste into box ") + std::to_string(pane) + ": " +
-               fs::path(path.utf8_string()).filename().string() + (kind == 0 ? " and Enter" : "");
+               (kind == 1 && (!before.empty() || !after.empty())
+                    ? "\"" + shown(before) + fs::path(path.utf8_string()).filename().string() + shown(after) + "\""
+                    : fs::path(path.utf8_string()).filename().string()) +
+               (kind == 0 ? " and Enter" : "");
         needNamed(path);
-        TypeIntoBox(pane, path, kind == 1);
+        if (StateOf(path.utf8_string()) == OnDisk::kFile) {
+            m_mustDo = said + ": the pane takes the file";
+            m_done = [this, pane, path] {
+                tdSessionDetails* session = Page() ? Page()->GetSessionRecord() : nullptr;
+                return session && session->IsFilePresent(pane) && wxString(session->GetPath(pane)) == path &&
+                       Box(pane) && Box(pane)->GetPath() == path;
+            };
+        }
+        TypeIntoBox(pane, before + path + after, kind == 1);
         break;
     }
     case 2: {
@@ -1016,13 +1014,26 @@ std::string TruthWalker::Step()
         break;
     }
     case 13: {
-        const wxSize size(900 + Below(600), 760 + Below(300));
-        said = "resize to " + std::to_string(size.x) + "x" + std::to_string(size.y);
+        // Now and then below the window's minimum, which the window manager gives instead.
+        const wxSize least = m_main->GetMinSize();
+        const wxSize size = Below(3) == 0 ? wxSize(least.x / 2, least.y / 2)
+                                          : wxSize(least.x + Below(1550 - least.x), least.y + Below(1150 - least.y));
+        said = "resize to " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+               (size.x < least.x ? " (the minimum given)" : "");
         tdxtest::ResizeTop(m_main, size);
         break;
     }
+    case 15: {
+        static const char* const kKeys[] = {"End",      "Home",      "Right",    "Left", "Page_Down",
+                                            "Page_Up",  "ctrl+End",  "ctrl+Home", "Down", "shift+End"};
+        const char* key = kKeys[Below(10)];
+        said = std::string(key) + " in pane " + std::to_string(pane);
+        if (Pane(pane))
+            tdxtest::FocusOn(Pane(pane));
+        tdxtest::PressKeys(key);
+        break;
+    }
     default:
-        said = OutsideStep();
         break;
     }
     return said;
@@ -1051,9 +1062,11 @@ void TruthWalker::CheckPanes()
             return dark > 4;
         }();
         const std::string name = "pane " + std::to_string(pane);
+        m_blank[pane - 1] = rows.empty();
         if (rows.empty()) {
             if (pixels && list->IsShownOnScreen())
                 Fault(name + " paints no text, yet its pixels show some");
+            CheckBlankPane(pane);
             continue;
         }
         // Filler rows only (a view of the differences where this side has none): no line
@@ -1076,9 +1089,8 @@ void TruthWalker::CheckPanes()
         const bool whole = list->GetItemCount() <= list->GetVisibleRowCount() && Page()->m_nViewFilter == VIEW_ALL;
         int match = -1;
         for (int v = static_cast<int>(file->versions.size()) - 1; v >= 0 && match < 0; --v) {
-            // Every walk file ends in a line end, which the panes show as a last, empty line.
-            std::vector<wxString> want = file->versions[v].lines;
-            want.push_back(wxString());
+            // A final line end adds no line: the panes show the file's lines and no more.
+            const std::vector<wxString>& want = file->versions[v].lines;
             bool same = !lines.empty() || want.empty();
             std::set<int> seen;
             for (const PaintedRow* row : lines) {
@@ -1108,23 +1120,81 @@ void TruthWalker::CheckPanes()
     }
 }
 
+void TruthWalker::CheckBlankPane(int pane)
+{
+    // A blank pane may stand for nothing the page holds and can read: the pane's file, in
+    // the view of all lines, with every file of the page readable and none told of since the
+    // last compare that told nothing.
+    tdMDIChildFrame* page = Page();
+    tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
+    const wxString boxPath = Box(pane) ? Box(pane)->GetPath() : wxString();
+    if (!session || boxPath.empty() || page->m_nViewFilter != VIEW_ALL || !FileAt(boxPath) ||
+        !session->IsFilePresent(pane) || wxString(session->GetPath(pane)) != boxPath || m_failedUnnamed)
+        return;
+    for (int p = 1; p <= 2; ++p) {
+        if (!session->IsFilePresent(p))
+            continue;
+        const wxString path(session->GetPath(p));
+        if (StateOf(path.utf8_string()) != OnDisk::kFile || m_failed.count(path))
+            return;
+        for (size_t i = m_toldBefore; i < m_answers.told.size(); ++i)
+            if (NamesPath(m_answers.told[i], path))
+                return;
+    }
+    // Something told this step that names none of the walk's paths may be about any file.
+    for (size_t i = m_toldBefore; i < m_answers.told.size(); ++i) {
+        const wxString& text = m_answers.told[i];
+        bool named = text.Contains("?") || NamesPath(text, wxString::FromUTF8(m_root + "/nope.txt")) ||
+                     NamesPath(text, wxString::FromUTF8(m_root));
+        for (const WalkFile& file : m_files)
+            named = named || NamesPath(text, wxString::FromUTF8(file.path));
+        if (!named)
+            return;
+    }
+    Fault("pane " + std::to_string(pane) + " is blank while its box names " + FileAt(boxPath)->name +
+          ", a file the page holds and can read");
+}
+
 void TruthWalker::CheckNames()
 {
     tdMDIChildFrame* page = Page();
     if (!page)
         return;
+    tdSessionDetails* session = page->GetSessionRecord();
+    // The tab names the files the panes hold; a box that still shows a path it refused (to
+    // be mended) names none.
     wxString joined;
+    std::set<wxString> held;
     for (int pane = 1; pane <= 2; ++pane) {
         const wxString path = Box(pane) ? Box(pane)->GetPath() : wxString();
+        const bool loaded = session && session->IsFilePresent(pane) && wxString(session->GetPath(pane)) == path;
+        if (session && session->IsFilePresent(pane))
+            held.insert(wxString(session->GetPath(pane)).AfterLast('/'));
         const wxString name = path.AfterLast('/');
-        if (!name.empty())
+        if (!name.empty() && loaded)
             joined << (joined.empty() ? "" : "|") << name;
     }
     const wxString title = joined.empty() ? wxString("Text Compare") : joined;
-    if (page->GetTitle() != title)
-        Fault("the tab reads \"" + page->GetTitle().utf8_string() + "\" while the boxes name \"" + title.utf8_string() +
-              "\"");
-    tdSessionDetails* session = page->GetSessionRecord();
+    if (page->GetTitle() != title) {
+        std::string state;
+        for (int pane = 1; pane <= 2; ++pane)
+            state += "\n    box " + std::to_string(pane) + " \"" +
+                     (Box(pane) ? Box(pane)->GetPath().utf8_string() : std::string()) + "\", pane " +
+                     (session && session->IsFilePresent(pane) ? "holds \"" + wxString(session->GetPath(pane)).utf8_string() + "\""
+                                                              : std::string("holds nothing"));
+        Fault("the tab reads \"" + page->GetTitle().utf8_string() + "\" while the panes hold \"" + title.utf8_string() +
+              "\"" + state);
+    }
+    // Nor while a refusal is told.
+    for (size_t i = m_toldBefore; i < m_answers.told.size() && i < m_answers.titles.size(); ++i) {
+        wxArrayString names = wxSplit(m_answers.titles[i], '|');
+        for (const wxString& refused : m_mustName) {
+            const wxString name = refused.AfterLast('/');
+            if (names.Index(name) != wxNOT_FOUND && !held.count(name))
+                Fault("the tab read \"" + m_answers.titles[i].utf8_string() + "\" while it told \"" +
+                      m_answers.told[i].utf8_string() + "\", naming the path refused");
+        }
+    }
     for (int pane = 1; pane <= 2; ++pane) {
         tdxComboBox* box = Box(pane);
         if (!box || !session)
@@ -1208,6 +1278,26 @@ void TruthWalker::CheckCounts()
         Fault("the result icon of \"" + want.utf8_string() + "\" is the one of \"" + other + "\"");
 }
 
+void TruthWalker::CheckProgress()
+{
+    // A compare ended in this step: the progress field says how.
+    if (m_seen->finished <= m_finishedBefore)
+        return;
+    const wxString word = StatusText(1);
+    // A compare's own failure (a file that cannot be read, memory), not a path refused or
+    // found gone before it began.
+    bool failed = false;
+    for (size_t i = m_toldBefore; i < m_answers.told.size(); ++i) {
+        const wxString& text = m_answers.told[i];
+        failed = failed || !(text.Contains("?") || text.StartsWith("file error") || text.StartsWith("TDx:") ||
+                             text.Contains("Its not a valid file."));
+    }
+    if (failed && m_blank[0] && m_blank[1] && word == "Complete")
+        Fault("the progress field reads \"Complete\" after a compare that failed and shows nothing");
+    if (!failed && (word == "Failure" || word == "Aborted"))
+        Fault("the progress field reads \"" + word.utf8_string() + "\" after a compare that ended with nothing told");
+}
+
 void TruthWalker::CheckTold()
 {
     std::vector<wxString> told(m_answers.told.begin() + static_cast<long>(m_toldBefore), m_answers.told.end());
@@ -1221,18 +1311,12 @@ void TruthWalker::CheckTold()
             continue;
         bool names = false;
         for (const WalkFile& file : m_files)
-            names = names || text.Contains(wxString::FromUTF8(file.name));
-        names = names || text.Contains("nope.txt") || text.Contains(wxString::FromUTF8(m_root));
+            names = names || NamesPath(text, wxString::FromUTF8(file.path));
+        names = names || NamesPath(text, wxString::FromUTF8(m_root + "/nope.txt")) ||
+                NamesPath(text, wxString::FromUTF8(m_root));
         if (!names)
             Fault("told without naming the file: \"" + text.utf8_string() + "\"");
     }
-    // Whether a text names a path itself, not a file inside it.
-    const auto names = [](const wxString& text, const wxString& path) {
-        for (size_t at = text.find(path); at != wxString::npos; at = text.find(path, at + 1))
-            if (at + path.size() >= text.size() || text[at + path.size()] != '/')
-                return true;
-        return false;
-    };
     for (const wxString& path : m_mustName) {
         int named = 0;
         int failures = 0;
@@ -1241,7 +1325,7 @@ void TruthWalker::CheckTold()
             said += " \"" + text.utf8_string() + "\"";
         for (const wxString& text : told) {
             // The question about a box's missing path is worded without it: it is the box's.
-            const bool about = names(text, path) || names(text, path.AfterLast('/')) || text.StartsWith("Cannot open file.");
+            const bool about = NamesPath(text, path) || text.StartsWith("Cannot open file.");
             named += about;
             failures += about && !text.Contains("?");
         }
@@ -1283,9 +1367,85 @@ void TruthWalker::Report(int step)
     ADD_FAILURE() << out.str();
 }
 
+std::string TruthWalker::StartFromCommandLine()
+{
+    const int count = static_cast<int>(m_files.size());
+    const int first = Below(count);
+    const int second = (first + 1 + Below(count - 1)) % count;
+    const std::string a = m_files[first].path, b = m_files[second].path;
+    const std::string missing = m_root + "/nope.txt";
+    std::vector<std::string> params;
+    switch (Below(12)) {
+    case 0: params = {missing, b}; break;
+    case 1: params = {a, missing}; break;
+    case 2: params = {m_root, a}; break;
+    case 3: params = {a, m_root}; break;
+    case 4: params = {missing, m_root}; break;
+    case 5: params = {a}; break;
+    // Names copied from a terminal, blanks and line end around them.
+    case 6: params = {"  " + a, b + "\n"}; break;
+    default: params = {a, b}; break;
+    }
+    std::string said = "started as \"tdx";
+    std::vector<wxString> words{"tdx"};
+    for (const std::string& param : params) {
+        words.push_back(wxString::FromUTF8(param));
+        std::string shown;
+        for (const char c : param)
+            shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+        said += " '" + shown + "'";
+        const wxString path = wxString::FromUTF8(param).Strip(wxString::both);
+        const wxString trimmed = path.EndsWith("\n") ? path.Left(path.size() - 1) : path;
+        if (StateOf(trimmed.Strip(wxString::both).utf8_string()) != OnDisk::kFile)
+            m_mustName.push_back(trimmed.Strip(wxString::both));
+    }
+    said += "\"";
+    // The program's own parse of its command line, then its start of the first page.
+    std::vector<wxChar*> argv;
+    for (wxString& word : words)
+        argv.push_back(const_cast<wxChar*>(word.wc_str()));
+    wxCmdLineParser parser(tdxCommandLineTable(), static_cast<int>(argv.size()), argv.data());
+    tdxStartupArgs args;
+    if (parser.Parse(false) != 0) {
+        Fault("the command line did not parse: " + said);
+        return said;
+    }
+    args.ReadSwitches(parser);
+    m_main->RunStartupArgs(args);
+    return said;
+}
+
+void TruthWalker::NoteFailures()
+{
+    // What this step told of the page's files; a compare that ended with nothing told
+    // shows them again.
+    bool any = false;
+    for (size_t i = m_toldBefore; i < m_answers.told.size(); ++i) {
+        const wxString& text = m_answers.told[i];
+        if (text.Contains("?"))
+            continue;
+        any = true;
+        bool named = false;
+        for (const WalkFile& file : m_files)
+            if (NamesPath(text, wxString::FromUTF8(file.path))) {
+                m_failed.insert(wxString::FromUTF8(file.path));
+                named = true;
+            }
+        m_failedUnnamed = m_failedUnnamed || !named;
+    }
+    if (!any && m_seen->finished > m_finishedBefore) {
+        m_failed.clear();
+        m_failedUnnamed = false;
+    }
+}
+
 int TruthWalker::Run(int steps, bool goOn)
 {
     int clean = steps;
+    // Running as root, as CI does, a file whose bits deny reading is still unreadable.
+    tdxtest::HonourFilePermissions permissions;
+    // The engine's progress texts in the status bar, as the program shows them.
+    tdxProgressToWindow progress(m_main);
     MakeFiles();
     // Every failure is told, as the program is installed, with the dialogs it starts with (a
     // refusal told past the page's modal seam still shows, and is seen by the dialog watch).
@@ -1310,23 +1470,17 @@ int TruthWalker::Run(int steps, bool goOn)
     });
     tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
     tdxtest::ResizeTop(m_main, wxSize(1300, 900));
-    // Started as "tdx FILE1 FILE2" is, with two of the walk's files.
-    const int first = Below(static_cast<int>(m_files.size()));
-    const int second = (first + 1 + Below(static_cast<int>(m_files.size()) - 1)) % static_cast<int>(m_files.size());
-    tdxStartupArgs args;
-    args.m_mapPaths[STARTUP_PATH_FILE] = {wxString::FromUTF8(m_files[first].path),
-                                          wxString::FromUTF8(m_files[second].path)};
-    args.m_aParams = args.m_mapPaths[STARTUP_PATH_FILE];
-    args.m_bNoArguments = false;
-    m_main->RunStartupArgs(args);
-    Settle();
-    m_compareCurrent = m_seen->finished > 0;
-    m_start = "started with " + m_files[first].name + " and " + m_files[second].name + " on the command line";
-    m_stderr.Take();
-    for (int step = 1; step <= steps; ++step) {
+    m_answers.titleNow = [this] { return Page() ? Page()->GetTitle() : wxString(); };
+    // Step 0 is the start itself, from a command line as a shell hands it over.
+    for (int step = 0; step <= steps; ++step) {
         m_toldBefore = m_answers.told.size();
         m_finishedBefore = m_seen->finished;
-        m_steps.push_back(Step());
+        if (step == 0) {
+            m_start = StartFromCommandLine();
+            m_stderr.Take();
+        } else {
+            m_steps.push_back(Step());
+        }
         if (!Settle())
             Fault("the compare did not end within two minutes");
         if (Page() != page) {
@@ -1348,14 +1502,29 @@ int TruthWalker::Run(int steps, bool goOn)
         CheckPanes();
         CheckNames();
         CheckCounts();
+        CheckProgress();
         CheckTold();
         CheckStderr();
+        NoteFailures();
+        if (std::getenv("TDX_WALK_TRACE")) {
+            tdSessionDetails* session = Page() ? Page()->GetSessionRecord() : nullptr;
+            std::string state = std::to_string(step) + ". " + (step == 0 ? m_start : m_steps.back()) + " | tab \"" +
+                                (Page() ? Page()->GetTitle().utf8_string() : std::string()) + "\"";
+            for (int pane = 1; pane <= 2; ++pane)
+                state += " | box " + std::to_string(pane) + " " +
+                         (Box(pane) ? Box(pane)->GetPath().AfterLast('/').utf8_string() : std::string()) + ", pane " +
+                         (session && session->IsFilePresent(pane) ? wxString(session->GetPath(pane)).AfterLast('/').utf8_string()
+                                                                  : std::string("-"));
+            for (size_t i = m_toldBefore; i < m_answers.told.size(); ++i)
+                state += " | told \"" + m_answers.told[i].utf8_string() + "\"";
+            std::printf("%s\n", state.c_str());
+        }
         if (!m_faults.empty()) {
             if (m_first.empty())
-                m_first = "step " + std::to_string(step) + " (" + m_steps.back() + "): " +
+                m_first = "step " + std::to_string(step) + " (" + (step == 0 ? m_start : m_steps.back()) + "): " +
                           m_faults.front().substr(0, m_faults.front().find('\n'));
             Report(step);
-            clean = std::min(clean, step - 1);
+            clean = std::min(clean, std::max(step - 1, 0));
             ++m_faultySteps;
             if (!goOn)
                 break;

@@ -403,6 +403,38 @@ TEST_F(Options, TwoCopiesOfOneHomeKeepEachOthersChoices)
     }
 }
 
+// The histories of two copies over one home: the one that closes last merges its list
+// with the one the other wrote, newest first, with the count of what it stores.
+TEST_F(Options, TwoCopiesHistoriesAreMerged)
+{
+    tdxOptions* first = tdxOptions::Get();
+    first->m_slHistory1 = wxArrayString(1, "old");
+    first->m_nHistoryFile1PathsCount = 1;
+    tdxOptions::Destroy();
+
+    tdxOptions* a = tdxOptions::Get();
+    auto b = std::make_unique<tdxOptions>();
+    a->m_slHistory1.Add("hx1");
+    a->m_nHistoryFile1PathsCount = 2;
+    a->m_slHistory2 = wxArrayString(1, "hx2");
+    a->m_nHistoryFile2PathsCount = 1;
+    b->m_slHistory1.Add("hy1");
+    b->m_nHistoryFile1PathsCount = 2;
+    b->m_slHistory1_dir = wxArrayString(1, "dir");
+    b->m_nHistoryDir1PathsCount = 1;
+    tdxOptions::Destroy(); // A closes ...
+    b.reset();             // ... then B.
+
+    tdxOptions* after = tdxOptions::Get();
+    EXPECT_EQ(wxJoin(after->m_slHistory1, ' ', '\0'), "old hx1 hy1"); // stored oldest first
+    EXPECT_EQ(after->m_nHistoryFile1PathsCount, 3);
+    EXPECT_EQ(wxJoin(after->m_slHistory2, ' ', '\0'), "hx2");
+    EXPECT_EQ(after->m_nHistoryFile2PathsCount, 1);
+    EXPECT_EQ(wxJoin(after->m_slHistory1_dir, ' ', '\0'), "dir");
+    // A history neither copy kept stays out of the file.
+    EXPECT_EQ(UserText().find("History\\ File\\ 3"), std::string::npos) << UserText();
+}
+
 // Keys whose names end in blanks or backslashes: each reads back under its name, a
 // rewrite keeps its line as it stood, and a new value comes back under the same name.
 TEST_F(Options, KeyEndsReadBackAsWritten)
@@ -578,22 +610,23 @@ TEST_F(Options, FailedRewriteLeavesTheOldFileAndReportsIt)
 
     EXPECT_FALSE(bOk);
     // The file and the system's reason.
-    EXPECT_EQ(p->LastSaveError(), g_strConfigFile + ": " + wxSysErrorMsgStr(EFBIG)) << p->LastSaveError();
+    EXPECT_EQ(p->SaveErrors(), std::vector<wxString>{g_strConfigFile + ": " + wxSysErrorMsgStr(EFBIG)});
     EXPECT_EQ(UserText(), strOld);
     for (const auto& entry : fs::directory_iterator(fs::path(g_strConfigFile.ToStdString()).parent_path()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 
     // The next rewrite with room to write succeeds.
     EXPECT_TRUE(p->SaveOptionsFiles());
-    EXPECT_EQ(p->LastSaveError(), "");
+    EXPECT_TRUE(p->SaveErrors().empty());
     EXPECT_NE(UserText(), strOld);
 
-    // The folder replaced by a regular file: nothing can be written.
+    // The folder replaced by a regular file: nothing can be written, and each file says so.
     const fs::path folder = fs::path(g_strConfigFile.ToStdString()).parent_path();
     fs::remove_all(folder);
     std::ofstream(folder) << "not a folder";
     EXPECT_FALSE(p->SaveOptionsFiles());
-    EXPECT_EQ(p->LastSaveError(), g_strConfigFile + ": " + wxSysErrorMsgStr(ENOTDIR));
+    EXPECT_EQ(p->SaveErrors(), (std::vector<wxString>{g_strConfigFile + ": " + wxSysErrorMsgStr(ENOTDIR),
+                                                       g_strVolatileConfigFile + ": " + wxSysErrorMsgStr(ENOTDIR)}));
     fs::remove(folder);
     fs::create_directories(folder);
 }

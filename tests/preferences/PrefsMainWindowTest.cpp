@@ -1,16 +1,19 @@
 // The Preferences dialog as the program runs it: opened from the Edit menu of the real main
 // window over a compare page, OK rebuilding the menus and writing both option files and
 // commands.xml, and everything back after a restart; the tab stop message in a real box.
+#include "PrefsInput.h"
 #include "PrefsProgram.h"
 
 #include "dialogs/dlgAbout.h"
 #include "engine/navigation/CNavigation.h"
 #include "panes/CListCtrlText3Ex.h"
 
+#include <wx/eventfilter.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+
 
 namespace {
 
@@ -23,6 +26,37 @@ std::string KeyChord(const wxString& key)
         chord = key;
     return chord.utf8_string();
 }
+
+// Closes the About box with Escape once it is up, as a user does. The box runs a loop of
+// its own, so it is looked for whenever a loop is idle: no timer keeps the program busy
+// (a timer every 50 ms made every wait for an idle program run out its limit).
+class tdxAboutCloser : public wxEventFilter {
+public:
+    tdxAboutCloser() { wxEvtHandler::AddFilter(this); }
+    ~tdxAboutCloser() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_IDLE && !m_bClosing)
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* about = dynamic_cast<dlgAbout*>(window); about && about->IsModal()) {
+                    m_bClosing = true;
+                    if (tdxtest::Activate(about)) {
+                        tdxtest::PressKeys("Escape");
+                        if (tdxtest::WaitFor([&] { return !about->IsModal(); }))
+                            ++m_nClosed;
+                    }
+                    m_bClosing = false;
+                    static_cast<wxIdleEvent&>(event).RequestMore(); // looked at again while it stays
+                    break;
+                }
+        return Event_Skip;
+    }
+    int Closed() const { return m_nClosed; }
+
+private:
+    bool m_bClosing = false;
+    int m_nClosed = 0;
+};
 
 class PrefsMainWindow : public PrefsProgram, public KeyPageDriver {
 protected:
@@ -58,6 +92,43 @@ protected:
         return wxDynamicCast(m_dialog->GetPageBook()->GetPage(size_t(page))->FindWindow(id), wxCheckBox)->GetValue();
     }
     wxString MenuLabel(int id) { return m_main->GetMenuBar()->FindItem(id)->GetItemLabel(); }
+    // The Key Mapping page as the user reaches it: the page brought to the front, a row
+    // scrolled into view and clicked, the scheme picked from its list, keys pressed into the
+    // capture field, buttons clicked once they are enabled.
+    bool ClickCommand(const wxString& name, const wxString& menu)
+    {
+        const long row = RowOf(name, menu);
+        if (row < 0 || !prefsinput::ShowWindow(Commands()))
+            return false;
+        Commands()->EnsureVisible(row);
+        tdxtest::WaitIdle();
+        wxRect item;
+        if (!Commands()->GetItemRect(row, item))
+            return false;
+        tdxtest::Click(Commands(), wxPoint(item.x + 10, item.y + item.height / 2));
+        return tdxtest::WaitFor([&] { return Commands()->GetItemState(row, wxLIST_STATE_SELECTED) != 0; });
+    }
+    bool PickScheme(int scheme)
+    {
+        return prefsinput::ShowWindow(Scheme()) && PickFromList(Scheme(), scheme) &&
+               tdxtest::WaitFor([&] { return Scheme()->GetSelection() == scheme; });
+    }
+    bool PressIntoTheField(const std::string& keys, const wxString& shown)
+    {
+        tdxtest::Click(Field());
+        if (!tdxtest::WaitFor([&] { return Field()->HasFocus(); }))
+            return false;
+        tdxtest::PressKeys(keys);
+        return tdxtest::WaitFor([&] { return Field()->GetValue() == shown && AssignButton()->IsEnabled(); });
+    }
+    bool ClickButton(int id)
+    {
+        wxWindow* button = m_dialog->FindWindow(id);
+        if (!button || !tdxtest::WaitFor([&] { return button->IsShownOnScreen() && button->IsEnabled(); }))
+            return false;
+        tdxtest::Click(button);
+        return true;
+    }
     wxString Conf()
     {
         wxString text;
@@ -117,16 +188,18 @@ TEST_F(PrefsMainWindow, AShortcutAndThePagesOptionsSurviveOkAndARestart)
 
 // A key given to another command under one scheme (Gnome's F3 to About, the question
 // answered Yes) changes that scheme only: under each of the five the menu shows the key the
-// Key Mapping page shows, and pressing it runs the command.
+// Key Mapping page shows, and pressing it runs the command. The dialog is driven as a user
+// drives it, and the About box closed with Escape once it shows.
 TEST_F(PrefsMainWindow, EverySchemesMenuKeyIsThePagesKeyAndRunsTheCommand)
 {
     TDX_NEED(OpenOverAComparePage(), "a display");
-    SelectCommand(L"About Tandemix", L"Help");
-    KeyPageDriver::Press(WXK_F3);
+    ASSERT_TRUE(ClickCommand(L"About Tandemix", L"Help"));
+    ASSERT_TRUE(PressIntoTheField("F3", L"F3"));
     g_messageAnswer = wxYES;
-    Press(10118);
-    ASSERT_EQ(g_messages.size(), 1u);
-    Press(wxID_OK);
+    ASSERT_TRUE(ClickButton(10118));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return g_messages.size() == 1u; }));
+    ASSERT_TRUE(ClickButton(wxID_OK));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !m_dialog->IsShown(); }));
     ASSERT_TRUE(FileHas("ID_EDIT_NEXT_DIFFERENCE", "NONE::::"));
 
     // Files that differ at every other line, so that each scheme's step finds another one.
@@ -139,16 +212,7 @@ TEST_F(PrefsMainWindow, EverySchemesMenuKeyIsThePagesKeyAndRunsTheCommand)
                              L"Pair [ 1 - 2 ] - 5 Block(s) diff   5 : 5 Line(s) diff"));
     CTextModes* view = m_main->GetActiveComparePage()->GetMainView();
     CListCtrlText3Ex* left = view->m_pFilePane[0];
-    int aboutShown = 0;
-    wxTimer closer;
-    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* about = dynamic_cast<dlgAbout*>(window); about && about->IsModal()) {
-                ++aboutShown;
-                about->EndModal(wxID_OK);
-            }
-    });
-    closer.Start(50);
+    const tdxAboutCloser closer;
     struct Command {
         const wchar_t* name;
         const wchar_t* menu;
@@ -157,14 +221,14 @@ TEST_F(PrefsMainWindow, EverySchemesMenuKeyIsThePagesKeyAndRunsTheCommand)
     for (int scheme = 0; scheme < 5; ++scheme) {
         SCOPED_TRACE(scheme);
         ASSERT_TRUE(SendPreferencesCommand());
-        ChooseScheme(scheme);
+        ASSERT_TRUE(PickScheme(scheme));
         wxString pageKeys[2];
         for (int c = 0; c < 2; ++c) {
-            SelectCommand(commands[c].name, commands[c].menu);
+            ASSERT_TRUE(ClickCommand(commands[c].name, commands[c].menu));
             pageKeys[c] = Existing()->GetItemCount() > 0 ? Existing()->GetItemText(0) : wxString();
         }
-        Press(wxID_OK);
-        ASSERT_FALSE(m_dialog->IsShown());
+        ASSERT_TRUE(ClickButton(wxID_OK));
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return !m_dialog->IsShown(); }));
         for (int c = 0; c < 2; ++c) {
             const wxString shown = MenuLabel(commands[c].id).AfterFirst('\t');
             wxString expected = pageKeys[c];
@@ -178,18 +242,50 @@ TEST_F(PrefsMainWindow, EverySchemesMenuKeyIsThePagesKeyAndRunsTheCommand)
         const int row = 2 * scheme;
         tdxtest::Click(left, wxPoint(left->GetClientSize().x / 2, left->GetLineHeight() * row + left->GetLineHeight() / 2));
         ASSERT_TRUE(tdxtest::WaitFor([&] { return left->HasFocus() && left->GetSelectionMark() == row; }));
-        const int before = aboutShown;
+        const int before = closer.Closed();
         if (scheme == 0) {
             tdxtest::PressKeys("F3");
-            EXPECT_TRUE(tdxtest::WaitFor([&] { return aboutShown == before + 1; }));
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return closer.Closed() == before + 1; }));
         } else {
             tdxtest::PressKeys(KeyChord(pageKeys[0]));
             CNavigation* navigation = view->GetNavigation();
             EXPECT_TRUE(tdxtest::WaitFor([&] { return navigation->GetDiffStartA(1) == row + 2; }))
                 << pageKeys[0] << " showed line " << navigation->GetDiffStartA(1);
-            EXPECT_EQ(aboutShown, before);
+            EXPECT_EQ(closer.Closed(), before);
         }
     }
+}
+
+// "KeyMapMode" beyond the five schemes, as a hand edit leaves it in tdx.conf: the menus, the
+// keys and the Key Mapping page all take Gnome's, and OK stores the scheme the page shows.
+TEST_F(PrefsMainWindow, AStoredSchemeBeyondTheFiveIsGnomeInTheMenusTheKeysAndThePage)
+{
+    tdxOptions::Destroy();
+    wxString text = Conf();
+    text.Replace(L"KeyMapMode=", L"Old=");
+    wxFFile(g_strConfigFile, L"w").Write(text + L"[Settings]\nKeyMapMode=7\n");
+    m_options = tdxOptions::Get();
+    ASSERT_EQ(m_options->m_nKeyMapMode, 7);
+    TDX_NEED(StartOverAComparePage(), "a display");
+    EXPECT_EQ(MenuLabel(30001), wxString(L"Open First\tCtrl+L"));
+    EXPECT_EQ(MenuLabel(30017).AfterFirst('\t'), wxString(L"F3"));
+    // Gnome's F3 from the first row steps to the difference at line 2.
+    CTextModes* view = m_main->GetActiveComparePage()->GetMainView();
+    CListCtrlText3Ex* left = view->m_pFilePane[0];
+    tdxtest::Click(left, wxPoint(left->GetClientSize().x / 2, left->GetLineHeight() / 2));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return left->HasFocus() && left->GetSelectionMark() == 0; }));
+    tdxtest::PressKeys("F3");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return view->GetNavigation()->GetDiffStartA(1) == 2; }));
+
+    ASSERT_TRUE(SendPreferencesCommand());
+    ASSERT_TRUE(ClickCommand(L"Next Diff", L"Edit"));
+    EXPECT_EQ(Scheme()->GetSelection(), 0);
+    ASSERT_EQ(Existing()->GetItemCount(), 1);
+    EXPECT_EQ(Existing()->GetItemText(0), wxString(L"F3"));
+    ASSERT_TRUE(ClickButton(wxID_OK));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !m_dialog->IsShown(); }));
+    EXPECT_TRUE(Conf().Contains(L"\nKeyMapMode=0\n")) << Conf();
+    EXPECT_EQ(MenuLabel(30001), wxString(L"Open First\tCtrl+L"));
 }
 
 TEST_F(PrefsMainWindow, TheTabStopMessageIsARealMessageBox)

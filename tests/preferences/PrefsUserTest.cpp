@@ -10,8 +10,10 @@
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "options/tdxValueForms.h"
+#include "support/Program.h"
 #include "support/XDisplay.h"
 
+#include <wx/button.h>
 #include <wx/fileconf.h>
 #include <wx/treectrl.h>
 #include <wx/generic/treectlg.h>
@@ -303,14 +305,18 @@ TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
     ASSERT_TRUE(ShowWindow(field));
     Click(field);
     ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }));
-    // The dialog's own keys close it (Escape cancels, Enter is OK); here they are keys.
+    // The dialog's own keys close it (Escape cancels, Enter is OK); here they are keys. A
+    // key no shortcut can hold is refused whole, the field left empty: Super+A is no "A".
+    auto* assign = Control<wxButton>(10118);
     struct Case {
         const char* keys;
         const wchar_t* shown;
-    } const cases[] = {{"Escape", L"ESC"}, {"Return", L"Enter"}, {"ctrl+shift+k", L"Ctrl + Shift + K"}};
+    } const cases[] = {{"Escape", L"ESC"},       {"super+a", L""},          {"Return", L"Enter"}, {"eacute", L""},
+                       {"ctrl+shift+k", L"Ctrl + Shift + K"}, {"ctrl+eacute", L""}, {"KP_0", L""}, {"F9", L"F9"}};
     for (const Case& c : cases) {
         PressKeys(c.keys);
-        EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.shown; })) << field->GetValue();
+        EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.shown && assign->IsEnabled() == !!*c.shown; }))
+            << c.keys << ": " << field->GetValue() << (assign->IsEnabled() ? ", Assign enabled" : "");
         WaitIdle();
         EXPECT_TRUE(m_dialog->IsShown()) << c.keys;
         EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled()) << c.keys;
@@ -542,68 +548,74 @@ TEST_F(PrefsUser, MnemonicsAndEnterWorkFromTheNumberBoxes)
 
 namespace {
 
-// Dark pixels (text) of a captured area: their count and the rightmost column holding one.
-struct stInk {
-    int count = 0;
-    int right = -1;
-};
-stInk InkOf(const wxImage& image, const wxRect& area)
+// The window as the program has drawn it once it is idle: two pictures in a row the same.
+wxImage SteadyCapture(const tdxtest::Program& run, const std::string& window)
 {
-    stInk ink;
-    const wxRect inside = area.Intersect(wxRect(image.GetSize()));
-    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
-        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
-            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 140) {
-                ++ink.count;
-                ink.right = std::max(ink.right, x);
-            }
-    return ink;
+    wxImage last = run.Capture(window);
+    wxImage shot;
+    tdxtest::WaitFor([&] {
+        shot = run.Capture(window);
+        const bool same = tdxtest::ComparePictures(last, shot).m_nPixels == 0;
+        last = shot;
+        return same;
+    });
+    return last;
+}
+
+// The real program over two small files in a home of its own; the window once the compare
+// shows its verdict, "" when it does not come.
+std::string StartOverTwoFiles(tdxtest::Program& run)
+{
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    if (window.empty() || tdxtest::WaitForVerdict(run, window, tdxtest::kStateWaitMs) != tdxtest::Verdict::Different)
+        return std::string();
+    return window;
 }
 
 } // namespace
 
-// The options the program keeps its own copies of, set in the dialog, hold in a compare
-// after a restart: without the differences indicator the first pane's text starts a marker
-// column further left, and the active line window shows the current lines.
+// The options the program keeps its own copies of, set in the dialog by keys, hold after the
+// real program is started again: the next start draws the window as it was drawn after OK
+// (the first pane's text a marker column further left without the differences indicator,
+// the active line window under the panes), not as before, and tdx.conf holds both.
 TEST_F(PrefsUser, OptionsTheProgramCopiesHoldAfterARestart)
 {
-    TDX_NEED(StartProgram(), "a display");
-    auto view = [&] { return m_main->GetActiveComparePage()->GetMainView(); };
-    // The second row ("two" against "2") differs.
-    auto rowInk = [&] {
-        CListCtrlText3Ex* left = view()->m_pFilePane[0];
-        const int height = left->GetLineHeight();
-        return InkOf(tdxtest::Capture(left), wxRect(0, (1 - left->GetTopIndex()) * height, left->GetClientSize().x, height));
-    };
-    WaitIdle();
-    const int marker = view()->m_pFilePane[0]->GetColumnWidth(1);
-    ASSERT_GT(marker, 0);
-    const stInk before = rowInk();
-    ASSERT_GT(before.count, 0);
-    for (int which : {1, 2})
-        EXPECT_FALSE(m_main->GetActiveComparePage()->GetDetailPanel(which)->IsShownOnScreen());
-
-    ASSERT_TRUE(OpenPreferences());
-    for (const wchar_t* label : {L"Differences indicator", L"Show active line window"}) {
-        auto* box = FindLabelled<wxCheckBox>(m_dialog, label);
-        ASSERT_TRUE(box && ShowWindow(box));
-        const bool was = box->GetValue();
-        Click(box);
-        ASSERT_TRUE(WaitFor([&] { return box->GetValue() != was; }));
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir home;
+    const std::vector<std::string> argv = {TDX_PROGRAM, home.write("a.txt", "one\ntwo\nthree\n"),
+                                           home.write("b.txt", "one\n2\nthree\nfour\n")};
+    wxImage before, applied;
+    {
+        tdxtest::Program run(argv, {"HOME=" + home.path()});
+        const std::string window = StartOverTwoFiles(run);
+        ASSERT_FALSE(window.empty()) << run.Output();
+        before = SteadyCapture(run, window);
+        // Edit > Preferences...; the Compare page's list has the focus: the third and the
+        // fourth stop after it are "Show active line window" and "Differences indicator".
+        ASSERT_TRUE(run.OpenMenu(window, "alt+e"));
+        run.MenuKeys("r");
+        const std::string dialog = run.WaitForWindow("Preferences");
+        ASSERT_FALSE(dialog.empty()) << run.Output();
+        run.Keys(dialog, "Tab Tab Tab space Tab space Return");
+        ASSERT_TRUE(WaitFor([&] { return run.Windows("Preferences").empty(); })) << run.Output();
+        applied = SteadyCapture(run, window);
+        ASSERT_GT(tdxtest::ComparePictures(before, applied).m_nPixels, 0);
+        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+        EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
     }
-    Press(wxID_OK);
-    ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+    const std::map<wxString, wxString> stored = FileEntries(wxString::FromUTF8(home.path() + "/.orv/tdx/tdx.conf"));
+    EXPECT_EQ(stored.at(L"Settings/Show Active Line Window"), L"true");
+    EXPECT_EQ(stored.at(L"Settings/Indicate Differences in Diff View"), L"false");
 
-    Restart();
-    ASSERT_TRUE(StartProgram());
-    WaitIdle();
-    EXPECT_EQ(view()->m_pFilePane[0]->GetColumnWidth(1), 0);
-    const stInk after = rowInk();
-    EXPECT_EQ(after.right, before.right - marker) << "the text as far right as before: the markers are back";
-    for (int which : {1, 2}) {
-        tdxTextCompareFrm* panel = m_main->GetActiveComparePage()->GetDetailPanel(which);
-        ASSERT_TRUE(WaitFor([&] { return panel->IsShownOnScreen(); })) << which;
-        WaitIdle();
-        EXPECT_GT(InkOf(tdxtest::Capture(panel), wxRect(panel->GetClientSize())).count, 0) << which;
-    }
+    tdxtest::Program again(argv, {"HOME=" + home.path()});
+    const std::string window = StartOverTwoFiles(again);
+    ASSERT_FALSE(window.empty()) << again.Output();
+    const wxImage after = SteadyCapture(again, window);
+    const int fromApplied = tdxtest::ComparePictures(applied, after).m_nPixels;
+    const int fromBefore = tdxtest::ComparePictures(before, after).m_nPixels;
+    ASSERT_GE(fromApplied, 0) << "the window came up at another size";
+    EXPECT_LT(fromApplied * 10, fromBefore) << fromApplied << " pixels differ from the window after OK, " << fromBefore
+                                            << " from the one before";
+    ASSERT_EQ(again.CloseAndWait(window), 0) << again.Output();
+    EXPECT_EQ(tdxtest::NewToolkitWarnings(again), "");
 }

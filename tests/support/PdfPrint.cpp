@@ -1,7 +1,12 @@
 #include "support/PdfPrint.h"
 #include "support/RealInput.h"
 
+#include "dialogs/tdxPrintJob.h"
+#include "dialogs/tdxPrintout.h"
+
 #include <wx/cmndata.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
@@ -53,6 +58,7 @@ struct PrintProgressCancel::stState {
     int m_nStill = 0;        // polls the window has stood at one place
     int m_nX = -1, m_nY = -1;
     bool m_bEnabled = true;
+    std::string m_strTitle;
     std::string m_strText;
     guint m_nPoll = 0;
 };
@@ -135,41 +141,39 @@ gboolean AnswerPageSetup(gpointer data)
     return seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
-// The progress window of a print job: a message dialog with a Cancel button, shown once
-// the job has run a moment.
+// The progress box of a print job: the program's box with a Cancel button, shown once the
+// job has run a moment.
 gboolean ClickProgressCancel(gpointer data)
 {
     auto* state = static_cast<PrintProgressCancel::stState*>(data);
-    ForEachToplevel(GTK_TYPE_MESSAGE_DIALOG, [state](GtkWidget* widget) {
-        GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
-        if (state->m_bClicked || !cancel || !gtk_widget_get_mapped(widget) || !gtk_widget_get_mapped(cancel))
-            return;
-        GtkAllocation box;
-        gtk_widget_get_allocation(cancel, &box);
-        gint x = 0, y = 0;
-        gdk_window_get_origin(gtk_widget_get_window(cancel), &x, &y);
-        x += box.x + box.width / 2;
-        y += box.y + box.height / 2;
+    for (wxWindow* top : wxTopLevelWindows) {
+        auto* box = dynamic_cast<wxDialog*>(top);
+        wxWindow* cancel = box ? box->FindWindow(wxID_CANCEL) : nullptr;
+        if (state->m_bClicked || !cancel || !box->IsShownOnScreen() || !box->GetTitle().EndsWith(wxS("Printing")))
+            continue;
+        const wxRect button = cancel->GetScreenRect();
+        const int x = button.x + button.width / 2, y = button.y + button.height / 2;
         // The window manager places a window after it maps: clicked where it stays.
         state->m_nStill = x == state->m_nX && y == state->m_nY ? state->m_nStill + 1 : 0;
         state->m_nX = x;
         state->m_nY = y;
         if (state->m_nStill < 3)
-            return;
-        gchar* text = nullptr;
-        g_object_get(widget, "text", &text, nullptr);
-        state->m_strText = text ? text : "";
-        g_free(text);
-        // Each window of the program that is not a dialog of the toolkit's own.
-        for (wxWindow* top : wxTopLevelWindows)
-            state->m_bEnabled = state->m_bEnabled && top->IsEnabled();
+            continue;
+        state->m_strTitle = box->GetTitle().utf8_string();
+        for (wxWindow* child : box->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                state->m_strText = text->GetLabelText().utf8_string();
+        // Each window of the program but the box.
+        for (wxWindow* other : wxTopLevelWindows)
+            if (other != box)
+                state->m_bEnabled = state->m_bEnabled && other->IsEnabled();
         // The click comes through the X server while the job's own loop runs on.
         const std::string sx = std::to_string(x), sy = std::to_string(y);
         gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("mousemove"), const_cast<gchar*>("--sync"),
                          const_cast<gchar*>(sx.c_str()), const_cast<gchar*>(sy.c_str()), const_cast<gchar*>("click"),
                          const_cast<gchar*>("1"), nullptr};
         state->m_bClicked = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr);
-    });
+    }
     return state->m_bClicked ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
@@ -195,6 +199,11 @@ bool PrintProgressCancel::Clicked() const
 std::string PrintProgressCancel::ShownText() const
 {
     return m_pState->m_strText;
+}
+
+std::string PrintProgressCancel::ShownTitle() const
+{
+    return m_pState->m_strTitle;
 }
 
 bool PrintProgressCancel::WindowsWereEnabled() const
@@ -283,7 +292,7 @@ bool PageSetupAnswer::Answered() const
 }
 
 bool PrintToPdf(wxPrintout& printout, const wxString& path, wxWindow* parent, wxString* error,
-                const wxPrintData* settings)
+                const wxPrintData* settings, const char* pageRanges)
 {
     auto fail = [error](const wxString& why) {
         if (error)
@@ -308,8 +317,9 @@ bool PrintToPdf(wxPrintout& printout, const wxString& path, wxWindow* parent, wx
     wxPrinter printer(&dialogData);
     bool ok = false;
     {
-        PrintDialogAnswer answer;
-        ok = printer.Print(parent, &printout, true);
+        PrintDialogAnswer answer(pageRanges);
+        auto* own = dynamic_cast<tdxPrintout*>(&printout);
+        ok = own ? tdxprint::RunPrintJob(printer, parent, *own) : printer.Print(parent, &printout, true);
     }
     if (owner)
         owner.release()->Destroy();

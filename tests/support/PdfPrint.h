@@ -56,8 +56,8 @@ private:
     stState* m_pState;
 };
 
-// While it lives, the toolkit's print progress window is answered as a user answers it:
-// once it shows, its Cancel is clicked through the X server. Whether the windows of the
+// While it lives, the print job's progress box is answered as a user answers it: once it
+// shows, its Cancel is clicked through the X server. Whether the other windows of the
 // program were enabled when it showed is kept (a print keeps them disabled).
 class PrintProgressCancel {
 public:
@@ -66,8 +66,9 @@ public:
     PrintProgressCancel(const PrintProgressCancel&) = delete;
     PrintProgressCancel& operator=(const PrintProgressCancel&) = delete;
     bool Clicked() const;
-    // The text the progress showed when it was clicked ("Printing 12").
+    // The text and the title the box showed when it was clicked.
     std::string ShownText() const;
+    std::string ShownTitle() const;
     bool WindowsWereEnabled() const;
 
     struct stState;
@@ -76,8 +77,10 @@ private:
     stState* m_pState;
 };
 
-// Answers true when the printer reports success; error then empty, else why not.
+// Prints into a PDF file (the program's printout as its job, tdxprint::RunPrintJob), with
+// page ranges as PrintDialogAnswer takes them chosen in its dialog; answers true when the
+// printer reports success, error then empty, else why not.
 bool PrintToPdf(wxPrintout& printout, const wxString& path, wxWindow* parent, wxString* error = nullptr,
-                const wxPrintData* settings = nullptr);
+                const wxPrintData* settings = nullptr, const char* pageRanges = nullptr);
 
 } // namespace tdxtest

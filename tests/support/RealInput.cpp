@@ -360,6 +360,40 @@ std::vector<unsigned long> FindWindows(const std::string& title, long pid)
     return found;
 }
 
+std::vector<unsigned long> StackingOrder(unsigned long* active)
+{
+    std::vector<unsigned long> order;
+    if (active)
+        *active = 0;
+    xcb_connection_t* server = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(server)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(server)).data->root;
+        const std::string list = Property(server, root, Atom(server, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+        for (size_t at = 0; at + sizeof(xcb_window_t) <= list.size(); at += sizeof(xcb_window_t)) {
+            xcb_window_t window = 0;
+            std::memcpy(&window, list.data() + at, sizeof window);
+            order.push_back(window);
+        }
+        const std::string shown = Property(server, root, Atom(server, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        if (active && shown.size() >= sizeof(xcb_window_t)) {
+            xcb_window_t window = 0;
+            std::memcpy(&window, shown.data(), sizeof window);
+            *active = window;
+        }
+    }
+    xcb_disconnect(server);
+    return order;
+}
+
+bool IsInFrontOf(unsigned long window, unsigned long other)
+{
+    unsigned long active = 0;
+    const std::vector<unsigned long> order = StackingOrder(&active);
+    const auto mine = std::find(order.begin(), order.end(), window);
+    const auto theirs = std::find(order.begin(), order.end(), other);
+    return active == window && mine != order.end() && theirs != order.end() && mine > theirs;
+}
+
 unsigned long XWindowOf(wxTopLevelWindow* top)
 {
     static const auto windowOf = ToolkitFunction<void* (*)(void*)>("gtk_widget_get_window");

@@ -58,6 +58,12 @@ unsigned long XWindowOf(wxTopLevelWindow* top);
 // has its own connection to the server.
 std::vector<unsigned long> FindWindows(const std::string& title, long pid = 0);
 
+// The window manager's top-level windows from the bottom of the stack to its top, and the
+// active one (0 when none), as it last said them.
+std::vector<unsigned long> StackingOrder(unsigned long* active = nullptr);
+// Whether a window is the active one and stands above the other, as the user sees it.
+bool IsInFrontOf(unsigned long window, unsigned long other);
+
 // Activates the window through the window manager and waits until the toolkit says so.
 bool Activate(wxTopLevelWindow* top);
 // Waits until the window manager has mapped a window just shown and the toolkit has heard

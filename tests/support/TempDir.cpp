@@ -1,5 +1,10 @@
 #include "support/TempDir.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +59,44 @@ ScopedEnv::~ScopedEnv()
         setenv(m_name.c_str(), m_old.c_str(), 1);
     else
         unsetenv(m_name.c_str());
+}
+
+} // namespace tdxtest
+
+namespace tdxtest {
+
+namespace {
+
+// The effective capabilities of the calling thread, read or written whole.
+bool ThreadCaps(__user_cap_data_struct (&data)[2], bool write)
+{
+    __user_cap_header_struct header{};
+    header.version = _LINUX_CAPABILITY_VERSION_3;
+    header.pid = 0;
+    return syscall(write ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+constexpr uint32_t kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+} // namespace
+
+HonourFilePermissions::HonourFilePermissions()
+{
+    __user_cap_data_struct data[2]{};
+    if (!ThreadCaps(data, false) || !(data[0].effective & kOverrides))
+        return;
+    data[0].effective &= ~kOverrides;
+    m_dropped = ThreadCaps(data, true);
+}
+
+HonourFilePermissions::~HonourFilePermissions()
+{
+    __user_cap_data_struct data[2]{};
+    if (!m_dropped || !ThreadCaps(data, false))
+        return;
+    // The permitted set still holds them: the thread takes them back.
+    data[0].effective |= data[0].permitted & kOverrides;
+    ThreadCaps(data, true);
 }
 
 } // namespace tdxtest

@@ -35,4 +35,19 @@ private:
     bool m_had = false;
 };
 
+// While it lives, files are opened with the permissions their bits give, also for a test
+// that runs as root (CI does): the thread that makes it, and every thread it starts
+// meanwhile (a compare's workers), loses the override of read and search permissions, so a
+// file whose bits deny reading cannot be read, as for any user. Made and ended on one thread.
+class HonourFilePermissions {
+public:
+    HonourFilePermissions();
+    ~HonourFilePermissions();
+    HonourFilePermissions(const HonourFilePermissions&) = delete;
+    HonourFilePermissions& operator=(const HonourFilePermissions&) = delete;
+
+private:
+    bool m_dropped = false;
+};
+
 } // namespace tdxtest

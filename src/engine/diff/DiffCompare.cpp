@@ -583,10 +583,23 @@ bool tdxDiffRun::CompareSeq(int32_t xs, int32_t xe, int32_t ys, int32_t ye, bool
         }
         // Over every line, the slide would go on into the common tail when one side has run
         // out and the other's next line equals the tail's first: the run is made again.
+        // Unless that is one line, the last its file compares, beside a changed last line
+        // of the other file (one changed line amid equal ones): wherever the search would
+        // put it among the equal lines, the shifting brings it back beside that change, and
+        // the shifting itself tells when it would not.
         if (whole && m_u32TailFirstClass && (r.xs < r.xe) != (r.ys < r.ye) &&
             static_cast<uint32_t>(r.xs < r.xe ? X[r.xs] : Y[r.ys]) == m_u32TailFirstClass) {
-            m_bTailDiverged = true;
-            return false;
+            const bool xLeft = r.xs < r.xe;
+            const stDiffFile& running = xLeft ? m_stFile0 : m_stFile1;
+            const stDiffFile& other = xLeft ? m_stFile1 : m_stFile0;
+            const int32_t first = xLeft ? r.xs : r.ys;
+            const bool single = (xLeft ? r.xe - r.xs : r.ye - r.ys) == 1 &&
+                                running.m_keptIndex[first] == running.m_i32Hashed - 1;
+            const bool besideChange = other.m_i32Hashed > 0 && other.m_pu8Changed[other.m_i32Hashed - 1] != 0;
+            if (!single || !besideChange) {
+                m_bTailDiverged = true;
+                return false;
+            }
         }
         whole = false;
         while (r.xe > r.xs && r.ye > r.ys && X[r.xe - 1] == Y[r.ye - 1]) {

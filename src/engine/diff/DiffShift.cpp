@@ -43,6 +43,7 @@ bool tdxDiffRun::ShiftBoundaries()
             while (other[j])
                 ++j;
             int32_t runlength, corresponding;
+            bool aligned = false; // corresponding is a place beside a change of the other file
             do {
                 runlength = i - start;
                 while (start && classes[start - 1] == classes[i - 1]) {
@@ -53,18 +54,24 @@ bool tdxDiffRun::ShiftBoundaries()
                     while (other[--j])
                         continue;
                 }
-                corresponding = other[j - 1] ? i : n;
+                aligned = other[j - 1] != 0;
+                corresponding = aligned ? i : n;
                 while (i != n && classes[start] == classes[i]) {
                     changed[start++] = 0;
                     changed[i++] = 1;
                     while (changed[i])
                         ++i;
-                    while (other[++j])
+                    while (other[++j]) {
                         corresponding = i;
+                        aligned = true;
+                    }
                 }
-                // Over every line the run would slide on into the common tail: the run is
-                // made again.
-                if (i == n && m_u32TailFirstClass && static_cast<uint32_t>(classes[start]) == m_u32TailFirstClass) {
+                // Over every line the run would slide on into the common tail. The tail holds
+                // no change of either file: a run that takes in no other there and ends this
+                // slide comes back up to its place beside the other file's change, as here.
+                // Any other is made again over every line.
+                if (i == n && m_u32TailFirstClass && static_cast<uint32_t>(classes[start]) == m_u32TailFirstClass &&
+                    !(aligned && runlength == i - start)) {
                     m_bTailDiverged = true;
                     tdxDiffHost::End(*progress);
                     return false;

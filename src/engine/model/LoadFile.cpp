@@ -174,7 +174,6 @@ struct ScannedLine {
     uint32_t nTabs;
     bool bCr;       // holds a CR byte
     bool bHigh;     // holds a byte above 0x7F
-    bool bEnded;    // has a terminator (not the unterminated end of the data)
     bool bCrEnd;    // ended by a lone CR
 };
 
@@ -210,7 +209,6 @@ bool ForEachLine(const uint8_t* p, const uint8_t* pEnd, bool bCrEnds, OnLine on)
             line.nTabs = nTabs + CountBits(m.nTab & nSeg);
             line.bCr = bCr || (m.nCr & nSeg);
             line.bHigh = bHigh || (m.nHigh & nSeg);
-            line.bEnded = true;
             line.bCrEnd = (nLoneCr >> b) & 1;
             if (!on(line))
                 return false;
@@ -226,7 +224,7 @@ bool ForEachLine(const uint8_t* p, const uint8_t* pEnd, bool bCrEnds, OnLine on)
         bHigh = bHigh || (m.nHigh & nRest);
     }
     if (pLine < pEnd) {
-        ScannedLine line{pLine, pEnd, nTabs, bCr, bHigh, false, false};
+        ScannedLine line{pLine, pEnd, nTabs, bCr, bHigh, false};
         return on(line);
     }
     return true;
@@ -310,6 +308,19 @@ public:
             return false;
         pText[nLen] = 0;
         return Link(pText, uint32_t(nLen), nTabs, bCr, bLfAdded);
+    }
+
+    // The slot's list head, made when no line has made it (an empty file's first load).
+    bool MakeHead()
+    {
+        if (m_pTail)
+            return true;
+        stTextLine* pHead = m_model.NewLineNode(m_f);
+        if (!pHead)
+            return false;
+        m_slot.m_pList = m_pTail = pHead;
+        m_bIndexing = m_slot.m_lines.Append(pHead);
+        return true;
     }
 
     // Line count, nodes of an earlier longer content released, list ended.
@@ -611,12 +622,11 @@ public:
             m_nLineLen += w;
         }
         // Bytes gathered without a terminator are the last line, also when the load
-        // stopped early; a last line end adds an empty line.
-        if (m_nLineLen || m_bSpooled || (m_bOpen && nResult == tdxOk)) {
+        // stopped early. A final line end ends the last line and starts none: the file's
+        // lines are the lines it has. Source read without any text (a byte-order mark
+        // alone, which converts to nothing) is a line only after other lines.
+        if (m_nLineLen || m_bSpooled || (m_bOpen && nResult == tdxOk && m_lines.GetLineCount() > 0)) {
             if (!Store())
-                nResult = tdxStopped;
-        } else if (nResult == tdxOk && m_bEnded) {
-            if (!m_lines.Emit(nullptr, 0, 0, false, false))
                 nResult = tdxStopped;
         }
         return nResult;
@@ -740,7 +750,6 @@ private:
                 if (!Spill())
                     return false;
             }
-            m_bEnded = bLineEnd;
             m_bOpen = !bLineEnd;
             if (bLineEnd && !Store())
                 return false;
@@ -790,7 +799,6 @@ private:
             m_nLineLen += size_t(n);
             if (!Spill())
                 return false;
-            m_bEnded = bLineEnd;
             m_bOpen = !bLineEnd;
             if (bLineEnd && !Store())
                 return false;
@@ -820,7 +828,6 @@ private:
                 bLineCr = bLineCr || lo == '\r';
             }
             if (bPlain && !(m_bCrEnds && bLineCr) && size_t(pStop - q) % 2 == 0) {
-                m_bEnded = pStop != m_pEnd || (nUnits && pLow[2 * (nUnits - 1)] == '\n');
                 if (!m_lines.EmitNarrow(q, nUnits, m_bBigEndian, nLineTabs, bLineCr))
                     return false;
             } else if (!Chars(q, pStop)) {
@@ -836,14 +843,12 @@ private:
     {
         if (m_bDirect)
             return ForEachLine(p, m_pEnd, m_bCrEnds, [&](const ScannedLine& line) {
-                m_bEnded = line.bEnded;
                 return m_lines.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr,
                                     line.bCrEnd, false, true);
             });
         if (m_bAscii && m_nStep == 1)
             return ForEachLine(p, m_pEnd, false, [&](const ScannedLine& line) {
                 if (!line.bHigh && !(m_bCrEnds && line.bCr) && m_nLineLen == 0 && !m_bSpooled && !m_bOpen) {
-                    m_bEnded = line.bEnded;
                     return m_lines.Emit(line.pStart, size_t(line.pStop - line.pStart), line.nTabs, line.bCr,
                                         false, false, true);
                 }
@@ -881,7 +886,6 @@ private:
     // Source bytes of a line were read but not stored: a last line that converts to
     // nothing (a U+FEFF alone) is still a line.
     bool m_bOpen = false;
-    bool m_bEnded = false; // the last character ended a line
 };
 
 } // namespace
@@ -960,9 +964,9 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
         return tdxStopped;
     }
     tdxOutcome nResult = loop.Run(src, nSize, m_aSlot[f].m_nBom, progress);
-    // A file with no text at all (empty, or nothing but a byte-order mark) is one empty
-    // line.
-    if (nResult == tdxOk && ld.GetLineCount() == 0 && !ld.Emit(nullptr, 0, 0, false, false))
+    // A file with no text at all (empty, or nothing but a byte-order mark) has no line, but
+    // it was loaded: the slot gets its list head.
+    if (nResult == tdxOk && !ld.MakeHead())
         nResult = tdxStopped;
     ld.Finish();
     stepEnd.m_nResult = nResult;

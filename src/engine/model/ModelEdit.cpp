@@ -324,6 +324,8 @@ void CText3ModeResultWrapper::CopyLines(uint8_t nFrom, uint8_t nTo, bool bCopyTe
     tail->m_pNext = nullptr;
     CountLines(nTo);
     BuildLineArray(nTo); // the old entries may name released nodes
+    // The copy is loaded as its source is, also when it holds no line (an empty file).
+    dst.m_nNeedsLoad = src.m_nNeedsLoad;
     if (bCopyTexts && pStrings)
         pStrings->AddTail(collected);
 }
@@ -480,7 +482,9 @@ int CText3ModeResultWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, ui
     // File 1 is slot 0, file 2 slot 1, file 3 slot 3.
     const uint8_t num = pFile->GetFileNumber();
     const uint8_t f = num == 1 ? 0 : num == 2 ? 1 : num == 3 ? 3 : 4;
-    if (f > 3 || !m_aSlot[f].m_pList || !m_aSlot[f].m_pList->m_pNext)
+    // A loaded slot without lines (an empty file, or every line removed) is saved as the
+    // empty file it is; a slot never loaded has nothing to save.
+    if (f > 3 || !m_aSlot[f].m_pList)
         return 0;
     ResetFileState(f);
     pFile->Close(false);

@@ -170,10 +170,13 @@ int CText3ModeResultWrapper::BuildView(tdxResult* pList12, tdxResult* pList23, C
     }
     const bool measureColumns = m_pOwner->HasCurrentView();
     const int32_t tab = std::max(session->m_nTabStopValue, 1);
-    bool anyLines = false;
+    // A loaded slot has its list head even when its file has no line (an empty file): the
+    // compare of empty files is a view of no rows, built like any other.
+    bool anyLoaded = false;
     for (stModelSlot& s : m_aSlot) {
         if (!s.m_pList)
             continue;
+        anyLoaded = true;
         s.m_nLongestLine = 0;
         s.m_nLongestColumns = 0;
         s.m_pList->m_nState = RS_FILL_LEFT;
@@ -191,7 +194,6 @@ int CText3ModeResultWrapper::BuildView(tdxResult* pList12, tdxResult* pList23, C
             }
         }
         if (longest) {
-            anyLines = true;
             if (measureColumns && longestText)
                 s.m_nLongestColumns = CountColumns(longestText, static_cast<uint32_t>(s.m_nLongestLine)) +
                                       (tab - 1) * static_cast<int32_t>(longest->m_nTabs);
@@ -199,7 +201,7 @@ int CText3ModeResultWrapper::BuildView(tdxResult* pList12, tdxResult* pList23, C
     }
     int32_t noDifference = 1;
     const int rc = BuildAlignedRows(pList12, pList23, noDifference);
-    SetViewBuilt(rc == tdxOk && anyLines ? 1 : 0);
+    SetViewBuilt(rc == tdxOk && anyLoaded ? 1 : 0);
     return noDifference == 0 ? 1 : 0;
 }
 

@@ -221,10 +221,34 @@ bool NetFileDialog::GetCloseAfterTransfer() const { return m_closeAfterTransferC
 
 void NetFileDialog::SetNameSilently(const wxString& text) { m_nameText->ChangeValue(text); }
 
+wxButton* NetFileDialog::DefaultButton() const
+{
+    if (!m_pickMode && !(m_saveMode && m_savePickFlags))
+        return m_openSaveButton;
+    // The pane buttons stand in for Open or Save: the one shown first that the request
+    // offers (its only "Open", or the pane the save is for).
+    const int flags = m_saveMode ? m_savePickFlags : m_openFlags;
+    if (!m_saveMode && (flags & orv::NFD_SINGLE_OPEN))
+        return m_paneButton1;
+    const int bits[] = {orv::NFD_PANE1, orv::NFD_PANE2, orv::NFD_PANE3};
+    wxButton* const panes[] = {m_paneButton1, m_paneButton2, m_paneButton3};
+    for (int i = 0; i < 3; ++i)
+        if (flags & bits[i])
+            return panes[i];
+    return nullptr;
+}
+
+int NetFileDialog::DefaultPane() const
+{
+    const wxButton* button = DefaultButton();
+    return button == m_paneButton1 ? 1 : button == m_paneButton2 ? 2 : button == m_paneButton3 ? 3 : 0;
+}
+
 void NetFileDialog::OnInitDialog(wxInitDialogEvent& event)
 {
     m_nameText->SetFocus();
-    m_openSaveButton->SetDefault();
+    if (wxButton* button = DefaultButton())
+        button->SetDefault();
     for (wxComboBox* combo : {m_remotePathCombo, m_remoteFilterCombo}) {
         combo->Clear();
         combo->ChangeValue(wxString());
@@ -279,6 +303,7 @@ void NetFileDialog::OnInitDialog(wxInitDialogEvent& event)
 void NetFileDialog::SetOpenFlags(int flags, int32_t tag)
 {
     m_saveMode = false;
+    m_savePickFlags = 0;
     m_hostTag = 0;
     m_savePane = 0;
     m_returnPick = false;
@@ -332,6 +357,9 @@ void NetFileDialog::SetOpenFlags(int flags, int32_t tag)
         m_gauge->Enable();
         m_gauge->Show();
     }
+    // Return in the name box presses the button shown for Open.
+    if (wxButton* button = DefaultButton())
+        button->SetDefault();
     Layout();
 }
 
@@ -354,6 +382,7 @@ void NetFileDialog::SetSaveFlags(const wxString& localPath, const wxString& remo
     m_gauge->Show();
     m_hostTag = tag;
     m_savePane = pane;
+    m_savePickFlags = (flags & orv::NFD_PICK) ? flags : 0;
     wxButton* const panes[] = {m_paneButton1, m_paneButton2, m_paneButton3};
     if (flags & orv::NFD_PICK) {
         m_remoteList->SetSingleStyle(wxLC_SINGLE_SEL, true);
@@ -376,6 +405,9 @@ void NetFileDialog::SetSaveFlags(const wxString& localPath, const wxString& remo
         m_openSaveButton->Enable();
         m_openSaveButton->Show();
     }
+    // Return in the name box presses the button shown for Save.
+    if (wxButton* button = DefaultButton())
+        button->SetDefault();
     Layout();
 }
 
@@ -431,7 +463,22 @@ void NetFileDialog::OnFilterEnter(wxCommandEvent&)
 void NetFileDialog::OnNameTextChanged(wxCommandEvent& event)
 {
     m_nameEdited = true;
+    // A typed name is offered to the pane buttons as a picked file is: Return takes it.
+    if (m_pickMode && !m_nameText->IsEmpty())
+        EnablePaneButtons(true);
     event.Skip();
+}
+
+void NetFileDialog::EnablePaneButtons(bool enable)
+{
+    if (m_openFlags & orv::NFD_PANE1)
+        m_paneButton1->Enable(enable);
+    if (m_openFlags & orv::NFD_PANE2)
+        m_paneButton2->Enable(enable);
+    if (m_openFlags & orv::NFD_PANE3)
+        m_paneButton3->Enable(enable);
+    if (m_openFlags & orv::NFD_SINGLE_OPEN)
+        m_paneButton1->Enable(enable);
 }
 
 void NetFileDialog::BeforeCloseButton() { m_nameText->SetFocus(); }
@@ -464,17 +511,8 @@ void NetFileDialog::OnItemSelected(wxListEvent& event)
                 m_savedName = m_nameText->GetValue();
                 break;
             }
-    if (m_openFlags & orv::NFD_PICK) {
-        const bool pickable = orv::IsPickable(entries.back(), m_foldersAndArchives);
-        if (m_openFlags & orv::NFD_PANE1)
-            m_paneButton1->Enable(pickable);
-        if (m_openFlags & orv::NFD_PANE2)
-            m_paneButton2->Enable(pickable);
-        if (m_openFlags & orv::NFD_PANE3)
-            m_paneButton3->Enable(pickable);
-        if (m_openFlags & orv::NFD_SINGLE_OPEN)
-            m_paneButton1->Enable(pickable);
-    }
+    if (m_openFlags & orv::NFD_PICK)
+        EnablePaneButtons(orv::IsPickable(entries.back(), m_foldersAndArchives));
     if (!m_saveMode)
         m_nameEdited = false;
     const wxString text = orv::NameBoxText(entries, m_saveMode);
@@ -593,6 +631,9 @@ void NetFileDialog::OpenSelection(int pane)
             record->m_nPane = pane;
             record->m_nEchoNumber = m_hostTag;
             PostToManager(G_NETEVT, 13024, record);
+            // The bar tells the pick's download (ShowPickResult), not what came before it.
+            m_gauge->SetValue(0);
+            ShowStatus(wxString());
         } else {
             m_pickedAccountId = m_accountId;
             m_pickedUrl = url;
@@ -630,8 +671,12 @@ void NetFileDialog::SaveToServer()
         if (listed && listed->m_strRemoteFolder == m_remotePath &&
             !Ask(wxString::Format(_("The file, %s, already exists on the server.\nDo you want to replace it?"),
                                   orv::ShownName(target.m_strName)),
-                 _("File Already Exists"), true))
+                 _("File Already Exists"), true)) {
+            // Nothing was saved: an earlier save's result is no longer what the bar tells.
+            m_gauge->SetValue(0);
+            ShowStatus(wxString());
             return;
+        }
     }
     NetThreadFileBased* worker = GetWorkerThread();
     if (!worker)
@@ -690,8 +735,14 @@ void NetFileDialog::OnItemActivated(wxListEvent& event)
         else
             ListEntry(entry);
     } else if (entry.m_nKind == orv::KindFile) {
-        if (!m_pickMode)
+        // A double click or Return on a file takes it, in pick mode as the button shown
+        // for Open would: only a file that button takes.
+        if (!m_pickMode) {
             OpenSelection(0);
+        } else if (wxButton* button = DefaultButton(); button && button->IsEnabled() &&
+                                                         orv::IsPickable(entry, m_foldersAndArchives)) {
+            OpenSelection(DefaultPane());
+        }
     } else if (entry.m_nKind == orv::KindLink) {
         OpenEntryPath(entry);
     } else if (entry.m_nKind == orv::KindFolder) {
@@ -719,6 +770,13 @@ void NetFileDialog::OnDownloadDone(const NetEventData& record, bool notice)
 }
 
 void NetFileDialog::OnMarkerResult(NetEvent& event) { OnDownloadResult(event); }
+
+void NetFileDialog::ShowPickResult(const NetEventData& record)
+{
+    // A failure is told by the host and a cancel by its queue row: once is enough.
+    if (IsShown() && record.GetOutcome() == orv::NetOutcome::Done)
+        ShowMessage(record);
+}
 
 void NetFileDialog::OnUploadDone(const NetEventData& record)
 {

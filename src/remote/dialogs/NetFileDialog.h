@@ -76,7 +76,11 @@ public:
     const wxString& GetPickedAccountId() const { return m_pickedAccountId; }
     const wxString& GetPickedUrl() const { return m_pickedUrl; }
     bool IsSaveMode() const { return m_saveMode; }
+    const wxString& GetSaveLocalPath() const { return m_saveLocalPath; }
     const std::list<orv::NET_FILE_INFO>& GetPendingDownloads() const { return m_pendingDownloads; }
+
+    // The download of a pick that the host made has ended: its message on the status bar.
+    void ShowPickResult(const orv::NetEventData& record);
 
     void OpenSelection(int pane);
     void SaveToServer();
@@ -88,6 +92,12 @@ private:
     void Init();
     void CreateControls();
     void SetNameSilently(const wxString& text);
+    // The button that Return in the name box presses: Open or Save, or in pick mode the
+    // pane button standing in for it; its pane (0 for Open or Save itself).
+    wxButton* DefaultButton() const;
+    int DefaultPane() const;
+    // Pick mode: the pane buttons that the request offers.
+    void EnablePaneButtons(bool enable);
 
     void AfterListResult(const orv::NetEventData* record) override;
     void OnDownloadDone(const orv::NetEventData& record, bool notice) override;
@@ -133,6 +143,7 @@ private:
     bool m_pickMode = false;
     int32_t m_hostTag = 0;
     uint8_t m_savePane = 0;
+    int m_savePickFlags = 0; // the save request's flags when its pane buttons stand for Save
     bool m_returnPick = false;
     int m_openFlags = 0;
     bool m_foldersAndArchives = false;

@@ -4,6 +4,11 @@
 #include "remote/engine/orvRemotePath.h"
 
 #include <wx/treectrl.h>
+#include <wx/window.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 namespace orv {
 
@@ -42,6 +47,22 @@ void ResolveTransferPaths(int serverType, const wxString& accountId, const wxStr
         return list ? list->EntryAt(list->FindRowByText(name)) : nullptr;
     };
     ResolveTransferPaths(serverType, accountId, folder, text, lookup, out);
+}
+
+void AllocateNow(wxWindow* window)
+{
+#ifdef __WXGTK__
+    GtkWidget* widget = window->GetHandle();
+    if (!widget || !gtk_widget_get_visible(widget) || !gtk_widget_get_realized(widget))
+        return;
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    // Sizes are asked before any allocation, as GTK wants.
+    gtk_widget_get_preferred_size(widget, nullptr, nullptr);
+    gtk_widget_size_allocate(widget, &allocation);
+#else
+    (void)window;
+#endif
 }
 
 } // namespace orv

@@ -9,6 +9,7 @@
 
 class orvEntryList;
 class wxTreeCtrl;
+class wxWindow;
 
 namespace orv {
 
@@ -23,5 +24,13 @@ void GetSelectedEntries(const orvEntryList* list, std::list<NET_FILE_INFO>& out)
 // that row's kind.
 void ResolveTransferPaths(int serverType, const wxString& accountId, const wxString& folder,
                           const wxString& text, const orvEntryList* list, std::list<NET_FILE_INFO>& out);
+
+// Puts the window's children where the layout just placed them and draws what changed
+// their size inside. GTK holds back a window's pending resizes while it waits for the
+// window manager to answer a configure request, and a window shown again (the queue comes
+// back with the next transfer) may wait for an answer that never comes: rows put in or
+// moved meanwhile stayed at their old places on screen, their texts cut, and a gauge
+// filled to its end kept the fill it had, until the user resized the window.
+void AllocateNow(wxWindow* window);
 
 } // namespace orv

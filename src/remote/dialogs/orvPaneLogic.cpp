@@ -182,7 +182,8 @@ wxString FormatByteSize(int64_t bytes)
 
 wxString FormatEntrySize(const NET_FILE_INFO& entry)
 {
-    return entry.m_nKind == KindFolder ? wxString() : FormatByteSize(entry.m_nSize);
+    // A folder has no size of its own, and a listing may not know a file's.
+    return entry.m_nKind == KindFolder || entry.m_nSize < 0 ? wxString() : FormatByteSize(entry.m_nSize);
 }
 
 wxString FormatEntryTime(const NET_FILE_INFO& entry)
@@ -192,7 +193,7 @@ wxString FormatEntryTime(const NET_FILE_INFO& entry)
     return entry.m_dtTime.Format("%x") + " " + entry.m_dtTime.Format("%X");
 }
 
-stProgressShown TransferProgress(double total, double done, bool upload)
+stProgressShown TransferProgress(double total, double done, bool upload, bool sentOnly)
 {
     stProgressShown shown;
     if (!(total > 0) || done < 0)
@@ -204,9 +205,14 @@ stProgressShown TransferProgress(double total, double done, bool upload)
         const int64_t whole = bytes < 9.2e18 ? static_cast<int64_t>(bytes) : INT64_MAX;
         return whole == 0 ? wxString(_("Not available")) : FormatByteSize(whole);
     };
+    sentOnly = sentOnly && upload;
+    if (sentOnly && done >= total) {
+        shown.m_strText = _("Waiting on server...");
+        return shown;
+    }
     const wxString format = upload ? _("Uploading %d%%  -  ") : _("Downloading %d%%  -  ");
     shown.m_strText = wxString::Format(format, shown.m_nGauge) + sizeText(done) + " / " +
-                      sizeText(total);
+                      sizeText(total) + (sentOnly ? _(" sent") : wxString());
     return shown;
 }
 

@@ -83,7 +83,9 @@ struct stProgressShown {
     int m_nGauge = -1;
     wxString m_strText;
 };
-stProgressShown TransferProgress(double total, double done, bool upload);
+// An upload that counts only what it has sent (sentOnly) says "sent", and once every byte
+// is sent that it waits on the server, which may still be taking them.
+stProgressShown TransferProgress(double total, double done, bool upload, bool sentOnly = false);
 
 // The name box's text for selected entries: "\"a\" \"b\"", folders left out; in save mode
 // only the first entry that is not a folder.

@@ -682,11 +682,14 @@ bool NetRemotePane::AskAbort()
     if (!worker->IsBusy())
         return true;
     const wxString text = _("Do you wish to abort the current operation?");
+    // Titled as the program's other question of an abort, at Exit.
+    const wxString caption = _("Remote File");
     if (m_question)
-        return m_question(text, wxString());
+        return m_question(text, caption);
     // The toolkit's own box, which the end of the command can take down (the native one
-    // runs a loop of its own that only an answer ends).
-    wxGenericMessageDialog question(this, text, wxString(), wxYES_NO | wxICON_QUESTION);
+    // runs a loop of its own that only an answer ends). No is the default: a reflex Enter
+    // loses no transfer.
+    wxGenericMessageDialog question(this, text, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
     m_pAbortQuestion = &question;
     const int answer = question.ShowModal();
     m_pAbortQuestion = nullptr;
@@ -1055,11 +1058,15 @@ void NetRemotePane::OnProgress(NetEvent& event)
         break;
     case orv::IdProgress: {
         const orv::stProgressShown shown =
-            orv::TransferProgress(record->m_dTotal, record->m_dDone, IsUploadProgress(*record));
-        if (shown.m_nGauge < 0)
+            orv::TransferProgress(record->m_dTotal, record->m_dDone, IsUploadProgress(*record),
+                                  record->m_bSentOnly);
+        if (shown.m_nGauge < 0) {
             m_gauge->Pulse();
-        else if (shown.m_nGauge <= m_gauge->GetRange())
+        } else if (shown.m_nGauge <= m_gauge->GetRange()) {
             m_gauge->SetValue(shown.m_nGauge);
+            // A gauge filled to its end is styled anew, which waits for an allocation.
+            orv::AllocateNow(m_gauge);
+        }
         if (!shown.m_strText.empty())
             ShowStatus(shown.m_strText);
         break;

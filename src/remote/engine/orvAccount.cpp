@@ -198,10 +198,13 @@ wxString Account::GetText(const wxString& key) const
     return value;
 }
 
-bool Account::GetBool(const wxString& key) const
+bool Account::GetBool(const wxString& key, bool absent) const
 {
+    wxString text;
+    if (!GetProperty(key, text))
+        return absent;
     bool value = true;
-    orv::StringToBool(value, GetText(key));
+    orv::StringToBool(value, text);
     return value;
 }
 
@@ -252,7 +255,7 @@ static const wchar_t* FirstText(const ProxyType*) { return kProxyTexts[0]; }
 const std::vector<stAccountKey>& AccountKeyTable()
 {
 #define ORV_TEXT_ROW(Name, Key) {L"" Key, KeyKind::Text, L""},
-#define ORV_BOOL_ROW(Name, Key) {L"" Key, KeyKind::Bool, L"true"},
+#define ORV_BOOL_ROW(Name, Key) {L"" Key, KeyKind::Bool, BoolAbsent(L"" Key) ? L"true" : L"false"},
 #define ORV_NUMBER_ROW(Name, Key) {L"" Key, KeyKind::Number, L"0"},
 #define ORV_ENUM_ROW(Name, Key, Type, Stem) \
     {L"" Key, KeyKind::Enum, FirstText(static_cast<const Type*>(nullptr))},

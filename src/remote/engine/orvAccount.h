@@ -159,7 +159,9 @@ public:
 
 protected:
     wxString GetText(const wxString& key) const;
-    bool GetBool(const wxString& key) const;
+    // An absent or empty value reads as absent; any other text but "false" (in any case)
+    // as true.
+    bool GetBool(const wxString& key, bool absent = true) const;
     int GetNumber(const wxString& key) const;
     wxArrayString GetList(const wxString& key) const;
     void SetBool(const wxString& key, bool value);

@@ -5,6 +5,7 @@
 // accessor touches only its own key through the encodings of orvAccount.h.
 #include "remote/engine/orvAccount.h"
 
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -63,6 +64,13 @@ namespace orv {
 
 enum class KeyKind { Text, Bool, Number, Enum, List };
 
+// What an absent switch reads as: on, but for "No Password": an account that names no
+// password (written by hand or by a tool) is asked for one, never sent none unasked.
+constexpr bool BoolAbsent(std::wstring_view key)
+{
+    return key != L"No Password";
+}
+
 // One row of the key table: what an absent value reads as, in its stored form.
 struct stAccountKey {
     const wchar_t* pszKey;
@@ -85,7 +93,7 @@ public:
     wxString Get##Name() const { return GetText(Key); }                                   \
     void Set##Name(const wxString& value) { SetProperty(Key, value); }
 #define ORV_BOOL_ACCESSORS(Name, Key)                                                     \
-    bool Get##Name() const { return GetBool(Key); }                                       \
+    bool Get##Name() const { return GetBool(Key, BoolAbsent(L"" Key)); }                  \
     void Set##Name(const wxString& value) { SetProperty(Key, value); }                    \
     void Set##Name(bool value) { SetBool(Key, value); }                                   \
     void Set##Name(const char* value) { SetProperty(Key, value); }                        \

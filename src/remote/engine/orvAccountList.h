@@ -9,6 +9,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -90,6 +91,19 @@ public:
     // After a Load or a Save: what of the passwords could not be read or kept, in a
     // sentence for the user; empty when nothing was lost.
     virtual wxString GetSecretProblem() const { return wxString(); }
+
+    // One secret that a Save could not keep anywhere.
+    struct stLostSecret {
+        wxString m_strAccountId;
+        wxString m_strKey; // "Password" or "Proxy Password"
+        wxString m_strAccountName; // the id where the account has no name
+        wxString m_strReason;
+    };
+    // After a Save: every secret lost, in account order.
+    virtual std::vector<stLostSecret> GetLostSecrets() const { return {}; }
+    // The sentence that tells the user of lost secrets: the first by its account and
+    // reason, the others counted; empty for none.
+    static wxString LostSecretsSentence(const std::vector<stLostSecret>& lost);
 
     // Every account type gets an AccountFTP.
     static std::unique_ptr<AccountFTP> CreateAccount(const Settings& settings);

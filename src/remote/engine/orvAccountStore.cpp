@@ -280,6 +280,7 @@ bool AccountStoreConfig::WriteFile(const AccountMap& accounts, const LegacySecre
 bool AccountStoreConfig::Save(const AccountMap& accounts)
 {
     m_strSecretProblem.clear();
+    m_lost.clear();
     const std::string path = NativePath(m_strPath);
     if (path.empty())
         return false;
@@ -328,8 +329,6 @@ bool AccountStoreConfig::Save(const AccountMap& accounts)
     wxString reason;
     const bool bAvailable = secrets->IsAvailable(reason);
     const size_t keptBefore = kept.size();
-    wxString lostName, lostReason;
-    int lost = 0;
     for (const stWanted& w : wanted) {
         wxString error = reason;
         const std::pair<wxString, wxString> at{w.key.m_strAccount, w.key.m_strKey};
@@ -339,23 +338,14 @@ bool AccountStoreConfig::Save(const AccountMap& accounts)
         }
         if (kept.count(at))
             continue; // still in the file, as it was
-        if (lost++ == 0) {
-            lostName = w.accountName;
-            lostReason = error;
-        }
+        m_lost.push_back({w.key.m_strAccount, w.key.m_strKey, w.accountName, error});
     }
     // Older lines whose secret the service now holds leave the file; should that write
     // fail, the lines stay beside the service's copy and nothing is lost.
     if (kept.size() != keptBefore)
         WriteFile(accounts, kept, false);
-    if (lost > 0) {
-        wxString sentence = wxString::Format(
-            wxGetTranslation("The password of %s could not be kept: %s."), lostName, lostReason);
-        if (lost > 1)
-            sentence += wxString::Format(wxGetTranslation(" %d more passwords were not kept."),
-                                         lost - 1);
-        NoteProblem(sentence);
-    }
+    if (!m_lost.empty())
+        NoteProblem(LostSecretsSentence(m_lost));
 
     // Secrets that nothing asks for any more go once the file no longer names them.
     if (bAvailable) {
@@ -371,6 +361,20 @@ bool AccountStoreConfig::Save(const AccountMap& accounts)
         }
     }
     return true;
+}
+
+wxString AccountStore::LostSecretsSentence(const std::vector<stLostSecret>& lost)
+{
+    if (lost.empty())
+        return wxString();
+    wxString sentence = wxString::Format(wxGetTranslation("The password of %s could not be kept: %s."),
+                                         lost.front().m_strAccountName, lost.front().m_strReason);
+    if (const size_t more = lost.size() - 1; more > 0)
+        sentence += wxString::Format(wxGetTranslation(" %zu more password was not kept.",
+                                                      " %zu more passwords were not kept.",
+                                                      static_cast<unsigned>(more)),
+                                     more);
+    return sentence;
 }
 
 std::unique_ptr<AccountStore> CreateAccountStore(const wxString& url)

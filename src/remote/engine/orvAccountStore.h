@@ -32,6 +32,7 @@ public:
     // False when the file cannot be written; then the old file and every secret stay.
     bool Save(const AccountMap& accounts) override;
     wxString GetSecretProblem() const override { return m_strSecretProblem; }
+    std::vector<stLostSecret> GetLostSecrets() const override { return m_lost; }
     // After a Load: the file still holds secret lines of an older version.
     bool HeldLegacySecrets() const { return m_bLegacySecrets; }
 
@@ -71,6 +72,7 @@ private:
 
     wxString m_strPath;
     wxString m_strSecretProblem;
+    std::vector<stLostSecret> m_lost;
     wxString m_strLoose; // lines outside any account of the file being replaced
     bool m_bLegacySecrets = false;
 };

@@ -12,9 +12,10 @@ int64_t TimeValue(const wxDateTime& time)
     return time.IsValid() ? time.GetValue().GetValue() : -1;
 }
 
-// Where the toolkit's UTF-8 conversion puts a byte that is no UTF-8.
-constexpr wxUint32 kByteCharFirst = 0x100000;
-constexpr wxUint32 kByteCharLast = 0x1000FF;
+bool IsUnicodeScalar(wxUint32 value)
+{
+    return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+}
 
 } // namespace
 
@@ -28,8 +29,17 @@ bool HoldsServerBytes(const wxString& name)
 
 wxString ShownName(const wxString& name)
 {
-    if (!HoldsServerBytes(name))
+    if (!HoldsServerBytes(name)) {
+        for (wxUniChar c : name)
+            if (!IsUnicodeScalar(c.GetValue())) {
+                wxString shown;
+                shown.reserve(name.length());
+                for (wxUniChar k : name)
+                    shown += IsUnicodeScalar(k.GetValue()) ? k : wxUniChar(0xFFFD);
+                return shown;
+            }
         return name;
+    }
     static const wxMBConvUTF8 bytesConv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
     const wxScopedCharBuffer bytes = name.mb_str(bytesConv);
     wxString shown(bytes.data(), wxConvISO8859_1, bytes.length());

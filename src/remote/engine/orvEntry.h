@@ -48,7 +48,11 @@ struct NET_FILE_INFO {
 // what a local copy is called is the readable form: such a name with each of its bytes
 // as one character (ISO-8859-1), so "caf\xE9.txt" reads "café.txt", the bytes 0x80 to
 // 0x9F, which would be invisible controls, as U+FFFD. Names of UTF-8 bytes are their own
-// readable form.
+// readable form; a code point that no UTF-8 can carry (a surrogate, which only a lenient
+// decoding of a local name gives) reads as U+FFFD, so the windows never get invalid text.
+// The private-use characters that stand for the bytes 0x00 to 0xFF.
+constexpr wxUint32 kByteCharFirst = 0x100000;
+constexpr wxUint32 kByteCharLast = 0x1000FF;
 bool HoldsServerBytes(const wxString& name);
 wxString ShownName(const wxString& name);
 

@@ -382,11 +382,12 @@ bool ParseVmsLine(ListLineRecord& rec, char* pszLine, int nNameColumn)
     return true;
 }
 
-bool ParseListLine(ListParserState& state, bool bFilterGiven, bool bFirstBlock, int nServerType,
-                   int nNameColumn, int nSizeColumn, int /*nDateColumn*/, bool bWholeName,
-                   ListLineRecord& record, const char* pszLine)
+namespace {
+
+bool ParseAnyLine(ListParserState& state, bool bFilterGiven, bool bFirstBlock, int nServerType,
+                  int nNameColumn, int nSizeColumn, bool bWholeName, ListLineRecord& record,
+                  const char* pszLine)
 {
-    record.Clear();
     if (!pszLine)
         return false;
     // Room for the line, the blank that two readers append and the terminator.
@@ -425,6 +426,23 @@ bool ParseListLine(ListParserState& state, bool bFilterGiven, bool bFirstBlock, 
     case 7: return ParseMvsLine(record, line);
     default: return ParseFixedUnixLine(state, record, line, nNameColumn, nSizeColumn);
     }
+}
+
+} // namespace
+
+bool ParseListLine(ListParserState& state, bool bFilterGiven, bool bFirstBlock, int nServerType,
+                   int nNameColumn, int nSizeColumn, int /*nDateColumn*/, bool bWholeName,
+                   ListLineRecord& record, const char* pszLine)
+{
+    record.Clear();
+    if (!ParseAnyLine(state, bFilterGiven, bFirstBlock, nServerType, nNameColumn, nSizeColumn,
+                      bWholeName, record, pszLine))
+        return false;
+    // No file holds fewer than no bytes: a size below zero is one the line does not know,
+    // as a date that does not exist is.
+    if (record.m_nSize < 0)
+        record.m_nSize = kUnknownSize;
+    return true;
 }
 
 } // namespace orv

@@ -13,9 +13,11 @@
 
 namespace orv {
 
+constexpr int64_t kUnknownSize = -1;
+
 struct ListLineRecord {
     char m_szName[256] = {};
-    int64_t m_nSize = 0; // -1 when the line states no size (MVS)
+    int64_t m_nSize = 0; // kUnknownSize when the line states no size (MVS) or one below zero
     int32_t m_nDay = 0;
     int32_t m_nMonth = 0; // 1-12; 0 when no reader set it
     int32_t m_nYear = 0;

@@ -161,21 +161,71 @@ NetManager::~NetManager()
     DeletePendingEvents();
 }
 
+namespace {
+
+// The warnings of the toolkit's log while it lives, kept for one box instead of the log's
+// own window, which stands over no window in particular and cuts long lines; other
+// messages go on to the log as before.
+class WarningCollector : public wxLog {
+public:
+    WarningCollector()
+        : m_bWasEnabled(wxLog::EnableLogging(true)), m_pPrevious(wxLog::SetActiveTarget(this))
+    {
+    }
+    ~WarningCollector() override
+    {
+        wxLog::SetActiveTarget(m_pPrevious);
+        wxLog::EnableLogging(m_bWasEnabled);
+    }
+    WarningCollector(const WarningCollector&) = delete;
+    WarningCollector& operator=(const WarningCollector&) = delete;
+    wxString m_strText;
+
+protected:
+    // The message itself, without the time and level that the log's own text puts first.
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override
+    {
+        if (level <= wxLOG_Warning) {
+            m_strText += (m_strText.empty() ? "" : "\n\n") + text;
+        } else if (m_pPrevious && m_bWasEnabled) {
+            m_pPrevious->LogRecord(level, text, info);
+        }
+    }
+
+private:
+    bool m_bWasEnabled;
+    wxLog* m_pPrevious;
+};
+
+} // namespace
+
 bool NetManager::LoadAccounts()
 {
     if (m_bAccountsLoaded)
         return true;
     std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl);
     AccountMap accounts;
-    if (!store || !store->Load(accounts)) {
+    bool loaded = false;
+    {
+        // What the reading says of a hand edit, with why a saved password will be asked
+        // for: said once, by the host, in one box over its window.
+        WarningCollector collected;
+        loaded = store && store->Load(accounts);
+        if (const wxString problem = loaded ? store->GetSecretProblem() : wxString(); !problem.empty())
+            wxLogWarning("%s", problem);
+        m_strStartNotes = collected.m_strText;
+    }
+    if (!loaded) {
         // The list stays (empty unless one was set); Shutdown must not write it over the
         // store that could not be read.
         m_bLoadFailed = true;
         return false;
     }
-    // Said once, when the accounts are read: why a saved password will be asked for.
-    if (const wxString problem = store->GetSecretProblem(); !problem.empty())
-        wxLogWarning("%s", problem);
+    // A group written by hand may not repeat its id among its settings: every worker of
+    // the account would take a new id then, and ask for a password typed once already.
+    for (auto& [id, settings] : accounts)
+        if (const auto own = settings.find("Account Id"); own == settings.end() || own->second.empty())
+            settings["Account Id"] = id;
     m_accounts = std::make_unique<AccountList>(AccountList::CopyAccounts(accounts));
     m_bAccountsLoaded = true;
     m_bLoadFailed = false;
@@ -211,7 +261,7 @@ bool NetManager::Shutdown()
         if (std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl)) {
             if (!store->Save(m_accounts->GetAccounts()))
                 wxLogError(_("The remote accounts could not be saved."));
-            else if (const wxString problem = store->GetSecretProblem(); !problem.empty() && !m_bSecretProblemTold)
+            else if (const wxString problem = NewSecretLosses(*store); !problem.empty())
                 wxLogWarning("%s", problem);
         }
     }
@@ -233,13 +283,30 @@ void NetManager::StoreAccountsFor(wxWindow* window)
         problem = _("The remote accounts could not be saved.");
     } else {
         m_bStored = true;
-        problem = store->GetSecretProblem();
-        m_bSecretProblemTold = m_bSecretProblemTold || !problem.empty();
+        problem = NewSecretLosses(*store);
     }
     if (problem.empty())
         return;
     wxGenericMessageDialog dialog(window, problem, _("Remote Server"), wxOK | wxICON_WARNING);
     dialog.ShowModal();
+}
+
+wxString NetManager::NewSecretLosses(const AccountStore& store)
+{
+    std::vector<AccountStore::stLostSecret> fresh;
+    const AccountMap& accounts = m_accounts->GetAccounts();
+    for (const AccountStore::stLostSecret& lost : store.GetLostSecrets()) {
+        wxString value;
+        if (const auto account = accounts.find(lost.m_strAccountId); account != accounts.end())
+            if (const auto setting = account->second.find(lost.m_strKey); setting != account->second.end())
+                value = setting->second;
+        const auto told = m_toldLost.find({lost.m_strAccountId, lost.m_strKey});
+        if (told != m_toldLost.end() && told->second == value)
+            continue;
+        m_toldLost[{lost.m_strAccountId, lost.m_strKey}] = value;
+        fresh.push_back(lost);
+    }
+    return AccountStore::LostSecretsSentence(fresh);
 }
 
 void NetManager::StopAndWait()

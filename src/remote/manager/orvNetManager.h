@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <vector>
+#include <utility>
 
 class wxWindow;
 class NetQueueControl;
@@ -111,6 +112,9 @@ public:
 
     // Accounts. Before a list is loaded or set the manager holds an empty one.
     bool LoadAccounts();
+    // What LoadAccounts found to tell the user (lines of a hand edit that are not read as
+    // they stand, passwords that could not be read), a paragraph each; taken once.
+    wxString TakeStartNotes() { return std::exchange(m_strStartNotes, wxString()); }
     AccountList GetAccountList() const override;
     void SetAccountList(std::unique_ptr<AccountList>& accounts);
     // Saves a changed list (never one whose load failed), stops every worker and waits
@@ -252,7 +256,12 @@ private:
     bool m_bLoadFailed = false;
     bool m_bShutDown = false;
     bool m_bStored = false;            // the store holds the list as it is now
-    bool m_bSecretProblemTold = false; // a password that could not be kept was told
+    // The secrets whose loss was told, each with the value it had then: a loss is told once
+    // a run, and again only for a password that has changed since.
+    std::map<std::pair<wxString, wxString>, wxString> m_toldLost;
+    wxString m_strStartNotes;
+    // Of a Save's lost secrets, the sentence for those not told yet, and they count as told.
+    wxString NewSecretLosses(const AccountStore& store);
     NetPromptAsker m_asker;
     NetRemoteQueueDialog* m_queueWindow = nullptr; // owned by its parent; cleared when destroyed
     NetQueueControl* m_queueControl = nullptr;     // a child of the queue window

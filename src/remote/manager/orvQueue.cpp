@@ -1,6 +1,7 @@
 #include "remote/manager/orvQueue.h"
 
 #include "options/tdxSystem.h"
+#include "remote/dialogs/orvControlEntries.h"
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetEvents.h"
 #include "remote/manager/orvNetManager.h"
@@ -15,10 +16,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/wupdlock.h>
-
-#ifdef __WXGTK__
-#include <gtk/gtk.h>
-#endif
 
 wxIMPLEMENT_DYNAMIC_CLASS(NetQueueItem, wxPanel);
 wxIMPLEMENT_DYNAMIC_CLASS(NetQueueControl, wxScrolledWindow);
@@ -37,27 +34,6 @@ void SetRowText(wxStaticText* text, const wxString& label)
     text->SetToolTip(label);
 }
 const wxColour kRowColour(236, 244, 255);
-
-// Puts the rows where the layout just placed them. GTK holds back a window's pending
-// resizes while it waits for the window manager to answer a configure request, and a
-// window shown again (the queue comes back with the next transfer) may wait for an answer
-// that never comes: the rows put in or moved meanwhile would stay at their old places on
-// screen, their texts cut, until the user resized the window.
-void AllocateNow(wxWindow* window)
-{
-#ifdef __WXGTK__
-    GtkWidget* widget = window->GetHandle();
-    if (!widget || !gtk_widget_get_visible(widget) || !gtk_widget_get_realized(widget))
-        return;
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(widget, &allocation);
-    // Sizes are asked before any allocation, as GTK wants.
-    gtk_widget_get_preferred_size(widget, nullptr, nullptr);
-    gtk_widget_size_allocate(widget, &allocation);
-#else
-    (void)window;
-#endif
-}
 
 } // namespace
 
@@ -168,7 +144,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         row->Refresh(true);
         row->Layout();
         FitInside();
-        AllocateNow(this);
+        orv::AllocateNow(this);
         return;
     }
     NetQueueItem* row = FindRow(record->m_strCommandId);
@@ -188,8 +164,15 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
                 row->m_stStatus->SetLabel(_("Downloading ") + shown);
             else if (upload)
                 row->m_stStatus->SetLabel(_("Uploading ") + shown);
-            SetRowText(row->m_stProgress, orv::FormatByteSize(doneBytes) + " / " +
-                                              orv::FormatByteSize(row->m_totalBytes));
+            // An upload whose protocol tells nothing of what the server has taken says
+            // what was sent, and then that the server has the rest to take.
+            const bool sentOnly = upload && record->m_bSentOnly;
+            if (sentOnly && done >= total)
+                SetRowText(row->m_stProgress, _("Waiting on server..."));
+            else
+                SetRowText(row->m_stProgress, orv::FormatByteSize(doneBytes) + " / " +
+                                                  orv::FormatByteSize(row->m_totalBytes) +
+                                                  (sentOnly ? _(" sent") : wxString()));
         } else if (done > 0) {
             row->m_gauge->Pulse();
         }
@@ -202,7 +185,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
         }
         row->Refresh();
         row->Layout();
-        AllocateNow(row);
+        orv::AllocateNow(row);
     } else if (id == orv::IdTransferEnded) {
         switch (record->GetOutcome()) {
         case orv::NetOutcome::Cancelled:
@@ -256,7 +239,7 @@ void NetQueueControl::EndRow(NetQueueItem* row)
     GetSizer()->Add(row, 0, wxEXPAND | wxALL, 1);
     GetSizer()->Layout();
     FitInside();
-    AllocateNow(this);
+    orv::AllocateNow(this);
 }
 
 void NetQueueControl::OnCancelClicked(wxCommandEvent& event)
@@ -285,7 +268,7 @@ void NetQueueControl::Clear()
     GetSizer()->Layout();
     Refresh(true);
     FitInside();
-    AllocateNow(this);
+    orv::AllocateNow(this);
 }
 
 NetRemoteQueueDialog::NetRemoteQueueDialog(orv::NetManager* manager, wxWindow* parent,

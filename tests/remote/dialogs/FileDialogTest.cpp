@@ -56,7 +56,29 @@ protected:
     }
 };
 
-class FileDialogTest : public FileDialogTestBase {};
+class FileDialogTest : public FileDialogTestBase {
+protected:
+    // Saves the bytes as up.txt to the scripted server, which keeps its first block and
+    // holds the rest and its reply as long as the test needs, however loaded the machine.
+    void StartHeldSave(ScriptedFtp& server, const std::string& bytes)
+    {
+        orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+        config.m_nReplyTimeout = config.m_nStallTimeout = 120;
+        orv::SetNetEngineConfig(config);
+        const std::string listing = m_dir.Write("listing", "-rw-r--r-- 1 u g 1 Jan 02 2024 keep.txt\r\n");
+        ASSERT_TRUE(server.Start("holdstor", {listing})) << server.Error();
+        HandOverAccount(*m_manager, ScriptedAccount(server, "ACCT-HOLD", "Held"));
+        const std::string local = m_dir.Write("pane/up.txt", bytes);
+        m_manager->ShowRemoteSaveDialog(m_frame, W(local), wxString(), "up.txt", "ACCT-HOLD",
+                                        orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
+        ASSERT_TRUE(Wait([&] { return Listed("keep.txt"); })) << Status();
+        Place(Dialog());
+        const std::string stored = server.Folder() + "/stored";
+        ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1), [&] {
+            return wxDirExists(W(stored)) && wxDir(W(stored)).HasFiles();
+        })) << Status();
+    }
+};
 
 TEST_F(FileDialogTest, RemoteOpenPicksAFileForThePaneThatAsked)
 {
@@ -248,23 +270,9 @@ TEST_F(FileDialogTest, ContextMenuByMouseLetsTheUserNameTheNewEntry)
 // stays open.
 TEST_F(FileDialogTest, TheAbortQuestionGoesWhenTheUploadEnds)
 {
-    // The server holds its last reply as long as the test needs, however loaded the machine.
-    orv::stNetEngineConfig config = orv::GetNetEngineConfig();
-    config.m_nReplyTimeout = config.m_nStallTimeout = 120;
-    orv::SetNetEngineConfig(config);
-    const std::string listing = m_dir.Write("listing", "-rw-r--r-- 1 u g 1 Jan 02 2024 keep.txt\r\n");
     ScriptedFtp server;
-    ASSERT_TRUE(server.Start("holdstor", {listing})) << server.Error();
-    HandOverAccount(*m_manager, ScriptedAccount(server, "ACCT-HOLD", "Held"));
-    const std::string local = m_dir.Write("pane/up.txt", "uploaded\n");
-    m_manager->ShowRemoteSaveDialog(m_frame, W(local), wxString(), "up.txt", "ACCT-HOLD",
-                                    orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
-    ASSERT_TRUE(Wait([&] { return Listed("keep.txt"); })) << Status();
-    Place(Dialog());
+    ASSERT_NO_FATAL_FAILURE(StartHeldSave(server, "uploaded\n"));
     const std::string stored = server.Folder() + "/stored";
-    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1), [&] {
-        return wxDirExists(W(stored)) && wxDir(W(stored)).HasFiles();
-    })) << Status();
     EXPECT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort");
 
     // While the question is up: the server is let go once, and a question still up long
@@ -295,6 +303,38 @@ TEST_F(FileDialogTest, TheAbortQuestionGoesWhenTheUploadEnds)
     EXPECT_EQ(ReadFile(stored + "/up.txt"), "uploaded\n");
     ASSERT_TRUE(Wait([&] { return Button(wxID_CLOSE)->GetLabel() == "Close"; }));
     EXPECT_TRUE(Dialog()->IsShown()) << "an abort answered by the upload's end closes nothing";
+}
+
+// Abort pressed during an upload, and the question answered by a reflex Return: it is
+// titled, No is its default, and the upload goes on to its end. Meanwhile the status bar
+// tells the bytes sent as sent: the server holds its reading, and FTP tells nothing of
+// what it has taken.
+TEST_F(FileDialogTest, ReturnInTheAbortQuestionKeepsTheUpload)
+{
+    ScriptedFtp server;
+    // More than the connection's buffers hold while the server does not read.
+    const std::string bytes(32 * 1024 * 1024, 'u');
+    ASSERT_NO_FATAL_FAILURE(StartHeldSave(server, bytes));
+    const std::string stored = server.Folder() + "/stored";
+    ASSERT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort");
+    ASSERT_TRUE(Wait([&] { return Status().StartsWith("Uploading ") && Status().EndsWith(" / 32.0 MB sent"); }))
+        << Status();
+    {
+        WindowAnswerer enter("Remote File", {{"", "Return"}});
+        Click(Button(wxID_CLOSE));
+        ASSERT_TRUE(Wait([&] { return enter.Shown() == 1; })) << "no question titled Remote File";
+        ASSERT_TRUE(Wait([&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (window != Dialog() && window->IsShown() && dynamic_cast<wxDialog*>(window))
+                    return false;
+            return true;
+        })) << "the question was not answered";
+    }
+    EXPECT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort") << "the upload still runs";
+    std::ofstream(server.Folder() + "/release") << "go\n";
+    ASSERT_TRUE(Wait([&] { return Status() == "File uploaded sucessfully."; })) << Status();
+    EXPECT_EQ(ReadFile(stored + "/up.txt"), bytes);
+    EXPECT_TRUE(Dialog()->IsShown());
 }
 
 // A Connect is one command: the connection, then the folder's listing. The pane reads busy

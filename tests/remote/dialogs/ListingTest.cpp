@@ -123,24 +123,35 @@ TEST_F(ListingTest, AFiftyThousandEntryFolderSortsAndKeepsTheSelection)
     EXPECT_EQ(SelectedName(), below);
 }
 
+// A save that replaces nothing, then the same save again: Return in the replace question
+// keeps the server's file, and the status bar no longer tells the first save's success.
 TEST_F(ListingTest, EnterInTheReplaceQuestionKeepsTheServerFile)
 {
-    const std::string remote = WriteServer("a.txt", "the server's own\n");
+    const std::string remote = m_root + "/a.txt";
+    WriteServer("other.txt", "o\n");
     const std::string local = m_dir.Write("pane/a.txt", "the pane's\n");
     m_manager->ShowRemoteSaveDialog(m_frame, W(local), W(remote), "a.txt", "ACCT-FTP",
                                     orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
-    ASSERT_TRUE(Wait([&] { return List()->FindRowByText("a.txt") >= 0; })) << Status();
+    ASSERT_TRUE(Wait([&] { return List()->FindRowByText("other.txt") >= 0; })) << Status();
     Place(Dialog());
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1), [&] {
+        return Status() == "File uploaded sucessfully." && List()->FindRowByText("a.txt") >= 0 &&
+               Control<wxButton>(wxID_CLOSE)->GetLabel() == "Close";
+    })) << Status();
+    ASSERT_EQ(ReadFile(remote), "the pane's\n");
+    WriteServer("a.txt", "the server's own\n");
     {
         WindowAnswerer enter("File Already Exists", {{"", "Return"}});
         Click(Control<wxWindow>(NetFileDialog::ID_PANE1));
         ASSERT_TRUE(Wait([&] { return enter.Shown() == 1; })) << "the question was not shown";
     }
-    // Nothing queued: no upload result comes, the server file is as it was.
+    ASSERT_TRUE(Wait([&] { return Status().empty(); })) << Status();
+    // Nothing queued: no second upload result comes, the server file is as it was.
     tdxtest::RunEventsUntil([] { return false; }, 1000);
-    EXPECT_TRUE(m_host.Of(13015).empty());
+    EXPECT_EQ(m_host.Of(13015).size(), 1u);
     EXPECT_EQ(ReadFile(remote), "the server's own\n");
     EXPECT_EQ(Control<wxButton>(wxID_CLOSE)->GetLabel(), "Close") << "nothing under way";
+    EXPECT_TRUE(Status().empty()) << Status();
 }
 
 } // namespace

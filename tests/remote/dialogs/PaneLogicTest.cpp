@@ -162,6 +162,7 @@ TEST(PaneTexts, ColumnsSizesProgressAndNames)
     EXPECT_EQ(orv::FormatByteSize(1610612736), "1.5 GB");
     EXPECT_EQ(orv::FormatByteSize(1099511627776LL), "1.0 TB");
     EXPECT_EQ(orv::FormatEntrySize(Entry("d", orv::KindFolder, 5000)), "");
+    EXPECT_EQ(orv::FormatEntrySize(Entry("f", orv::KindFile, -1)), "") << "a size the listing did not know";
 
     const orv::stProgressShown quarter = orv::TransferProgress(2048, 512, true);
     EXPECT_EQ(quarter.m_nGauge, 25);
@@ -172,6 +173,11 @@ TEST(PaneTexts, ColumnsSizesProgressAndNames)
     EXPECT_EQ(orv::TransferProgress(0, 0, false).m_nGauge, -1) << "no size: the gauge pulses";
     EXPECT_TRUE(orv::TransferProgress(0, 0, false).m_strText.empty());
     EXPECT_EQ(orv::TransferProgress(100, 150, false).m_nGauge, 150) << "past the range: left out by the caller";
+    // An upload that counts bytes sent says so, and that it waits once all are sent.
+    EXPECT_EQ(orv::TransferProgress(2048, 512, true, true).m_strText, "Uploading 25%  -  512 bytes / 2.0 kB sent");
+    EXPECT_EQ(orv::TransferProgress(2048, 2048, true, true).m_strText, "Waiting on server...");
+    EXPECT_EQ(orv::TransferProgress(2048, 512, false, true).m_strText, orv::TransferProgress(2048, 512, false).m_strText)
+        << "a download counts what it has";
 
     const std::list<NET_FILE_INFO> chosen = {Entry("d", orv::KindFolder), Entry("a"), Entry("b")};
     EXPECT_EQ(orv::NameBoxText(chosen, false), "\"a\" \"b\"");

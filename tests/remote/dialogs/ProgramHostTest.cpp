@@ -9,6 +9,7 @@
 #include "remote/engine/net/NetTestSupport.h"
 #include "remote/engine/net/orvNetConfig.h"
 #include "panes/tdxTextCompareFrm.h"
+#include "panes/CListCtrlText3Ex.h"
 #include "remote/manager/orvNetManager.h"
 #include "remote/manager/orvQueue.h"
 
@@ -333,6 +334,7 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
 // Server names that are no UTF-8, over FTP and SFTP, in the real program: the list shows
 // each byte as one character, a click on that row and Open bring the file into the pane
 // under that readable name and compare it, with no message; the other pane keeps its file.
+// No name reaches the toolkit as invalid text (the test process fails on its warnings).
 TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
 {
     const struct {
@@ -343,6 +345,9 @@ TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
         {"ISO-8859-1", "caf\xE9.txt", wxString::FromUTF8("caf\xC3\xA9.txt")},
         {"invalid UTF-8", "bad\xFF\xC3.txt", wxString::FromUTF8("bad\xC3\xBF\xC3\x83.txt")},
         {"a control byte", "ctl\x85.txt", wxString::FromUTF8("ctl\xEF\xBF\xBD.txt")},
+        // Bytes that a lenient decoding takes for UTF-8 and the toolkit refuses to draw.
+        {"a surrogate", "sur\xED\xA0\x80.txt", wxString::FromUTF8("sur\xC3\xAD\xC2\xA0\xEF\xBF\xBD.txt")},
+        {"an overlong form", "ovl\xC0\xAF.txt", wxString::FromUTF8("ovl\xC3\x80\xC2\xAF.txt")},
     };
     std::vector<wxString> told;
     m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
@@ -387,6 +392,109 @@ TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
     }
 }
 
+// The server copies of a page's panes: the private folders under the run's remote
+// temporary root, each with the file a pane shows.
+std::vector<wxString> CopyFolders()
+{
+    std::vector<wxString> folders;
+    wxDir root(orv::NetManager::GetTempPath(false));
+    wxString name;
+    for (bool more = root.IsOpened() && root.GetFirst(&name, "open-*", wxDIR_DIRS); more; more = root.GetNext(&name))
+        folders.push_back(name);
+    return folders;
+}
+
+// Return and a double click take a file in the Open dialogs that the program opens, as the
+// Open button shown there would: Return or keypad Enter on the row picked, Return after a
+// name typed into the name box, a double click on the row. The pane then shows the server
+// file, the dialog's status bar tells that download (not what came before it), and the
+// copy the pane showed before is gone with its folder.
+TEST_F(ProgramHostTest, ReturnAndADoubleClickOpenTheFile)
+{
+    enum class Way { RowReturn, RowKeypadEnter, TypedReturn, DoubleClick };
+    const struct {
+        const char* name;
+        bool menu; // File > Open Remote File (two pane buttons), else pane 2's tool
+        Way way;
+        int pane;  // the pane that gets the file
+    } cases[] = {
+        {"Return on the row", false, Way::RowReturn, 2},
+        {"keypad Enter on the row", false, Way::RowKeypadEnter, 2},
+        {"Return after a typed name", false, Way::TypedReturn, 2},
+        {"a double click on the row", false, Way::DoubleClick, 2},
+        {"a double click, two pane buttons", true, Way::DoubleClick, 1},
+        {"Return after a typed name, two pane buttons", true, Way::TypedReturn, 1},
+    };
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    wxFileName::Mkdir(W(m_root + "/sub"), 0755, wxPATH_MKDIR_FULL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString before = c.pane == 1 ? page->GetTextPath1() : page->GetTextPath2();
+        if (c.menu) {
+            ASSERT_TRUE(tdxtest::FocusOn(m_main));
+            wxCommandEvent open(wxEVT_MENU, 34207);
+            m_main->ProcessWindowEvent(open);
+            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Dialog() && Dialog()->IsShownOnScreen(); }));
+            RemoteDialogSuite::Place(Dialog());
+            if (!Dialog()->IsConnected())
+                RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_CONNECT));
+            ASSERT_TRUE(tdxtest::RunEventsUntil(
+                [&] { return Control<wxListCtrl>(NetFileDialog::ID_LIST)->FindItem(-1, "r.txt") >= 0; }))
+                << Status();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, "r.txt"));
+        }
+        auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
+        // The dialog stays after a pick: what its bar said before (here the listing's own
+        // message) is not the pick's news.
+        ASSERT_FALSE(Dialog()->GetCloseAfterTransfer());
+        ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_REFRESH), [&] {
+            return Status() == "Directory listing completed successfully." && rows->FindItem(-1, "r.txt") >= 0 &&
+                   Control<wxButton>(wxID_CLOSE)->GetLabel() == "Close";
+        })) << Status();
+        const auto landed = [&] {
+            const wxString now = c.pane == 1 ? page->GetTextPath1() : page->GetTextPath2();
+            return now != before && now.EndsWith("/r.txt") && Status() == "File downloaded sucessfully.";
+        };
+        switch (c.way) {
+        case Way::RowReturn:
+        case Way::RowKeypadEnter:
+            ASSERT_TRUE(RemoteDialogSuite::ClickRow(rows, "r.txt"));
+            tdxtest::PressKeys(c.way == Way::RowReturn ? "Return" : "KP_Enter");
+            break;
+        case Way::TypedReturn:
+            // A folder picked first leaves the buttons off until a name is typed.
+            ASSERT_TRUE(RemoteDialogSuite::ClickRow(rows, "sub"));
+            ASSERT_FALSE(Control<wxButton>(NetFileDialog::ID_PANE1)->IsEnabled());
+            ASSERT_TRUE(tdxtest::FocusOn(Control<wxTextCtrl>(NetFileDialog::ID_NAME)));
+            tdxtest::PressKeys("ctrl+a BackSpace");
+            tdxtest::TypeText("r.txt");
+            ASSERT_TRUE(tdxtest::RunEventsUntil(
+                [&] { return Control<wxTextCtrl>(NetFileDialog::ID_NAME)->GetValue() == "r.txt"; }));
+            tdxtest::PressKeys("Return");
+            break;
+        case Way::DoubleClick: {
+            wxRect rect;
+            rows->GetItemRect(rows->FindItem(-1, "r.txt"), rect);
+            tdxtest::DoubleClick(rows, wxPoint(rect.x + 30, rect.y + rect.height / 2));
+            break;
+        }
+        }
+        ASSERT_TRUE(tdxtest::RunEventsUntil(landed)) << Status() << " / " << page->GetTextPath1() << " / "
+                                                      << page->GetTextPath2();
+        EXPECT_EQ(ReadFile((c.pane == 1 ? page->GetTextPath1() : page->GetTextPath2()).utf8_string()),
+                  "one\ntwo\nthree\nfour\n");
+        EXPECT_TRUE(Dialog()->IsShown()) << "Close after transfer is off";
+        // One copy a pane that shows one: the one before went once the new one was in.
+        if (before.EndsWith("/r.txt")) {
+            EXPECT_FALSE(wxFileName::FileExists(before)) << before;
+            EXPECT_FALSE(wxFileName::DirExists(wxFileName(before).GetPath())) << before;
+        }
+        const size_t copies = page->GetTextPath1().EndsWith("/r.txt") + page->GetTextPath2().EndsWith("/r.txt");
+        EXPECT_EQ(CopyFolders().size(), copies);
+    }
+}
+
 // A remote save held by the server at its end, and Exit chosen from the File menu with
 // the keyboard while it waits: the question comes, and the answer decides.
 class ProgramExitTest : public ProgramHostTest {
@@ -418,6 +526,8 @@ protected:
         })) << Status();
     }
     std::string Stored() const { return m_server.Folder() + "/stored"; }
+    // Exit answered by the keys keeps the program until the held save has ended.
+    void KeptUntilSaved(const std::string& keys);
     // File > Exit, the last item of the menu, answered in the question by the keys.
     void ExitAnswering(const std::string& keys)
     {
@@ -441,9 +551,20 @@ protected:
 
 TEST_F(ProgramExitTest, NoKeepsTheProgramUntilTheSaveHasEnded)
 {
+    ASSERT_NO_FATAL_FAILURE(KeptUntilSaved("alt+n"));
+}
+
+// Return, as a reflex answer, is No: the save is not lost.
+TEST_F(ProgramExitTest, ReturnKeepsTheProgramUntilTheSaveHasEnded)
+{
+    ASSERT_NO_FATAL_FAILURE(KeptUntilSaved("Return"));
+}
+
+void ProgramExitTest::KeptUntilSaved(const std::string& keys)
+{
     ASSERT_NO_FATAL_FAILURE(StartHeldSave());
     wxWeakRef<TandemixXFrame> main(m_main);
-    ASSERT_NO_FATAL_FAILURE(ExitAnswering("alt+n"));
+    ASSERT_NO_FATAL_FAILURE(ExitAnswering(keys));
     tdxtest::WaitIdle(200);
     ASSERT_TRUE(main) << "the program ended with the save still running";
     EXPECT_EQ(StatusText(0), "TD closes once the remote transfer has ended.");
@@ -530,6 +651,75 @@ TEST_F(ProgramHostTest, RefreshFetchesTheServerFileAgain)
     })) << page->GetStatusLine() << " / " << page->GetTextPath2();
     EXPECT_EQ(ReadFile(page->GetTextPath2().utf8_string()), "one\n2\nthree\n");
     EXPECT_TRUE(page->GetTextPath2().EndsWith("/r.txt"));
+    // The copy shown before went with its folder once the new one was in.
+    EXPECT_FALSE(wxFileName::FileExists(before));
+    EXPECT_FALSE(wxFileName::DirExists(wxFileName(before).GetPath()));
+    EXPECT_EQ(CopyFolders().size(), 1u);
+}
+
+// F5 with the server gone: the failed download is told in front of the main window (and
+// of the "Uploads/Downloads" window the download showed), by its own box, which a user
+// answers with Return; the pane keeps the copy it held and compared.
+TEST_F(ProgramHostTest, ARefreshWithTheServerGoneIsToldInFront)
+{
+    const std::string listing = m_dir.write("listing", "-rw-r--r-- 1 u g 19 Jan 02 2024 r.txt\r\n");
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("listing", {listing})) << server.Error();
+    WriteBytes(server.Folder() + "/content", "one\ntwo\nthree\nfour\n");
+    Settings account = ScriptedAccount(server, "ACCT-GONE", "Gone");
+    account["Initial Directory"] = "/";
+    HandOverAccount(*m_main->GetRemoteHost()->GetManager(), account);
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, "r.txt"));
+    ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), "r.txt"));
+    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1),
+                                              [&] { return page->GetTextPath2().EndsWith("/r.txt"); }))
+        << Status();
+    const wxString counts = "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff";
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return page->GetStatusLine() == counts; })) << page->GetStatusLine();
+    if (Dialog() && Dialog()->IsShown())
+        Dialog()->Close();
+    const wxString copy = page->GetTextPath2();
+
+    ASSERT_TRUE(server.StopAndHoldPort());
+    m_main->GetRemoteHost()->SetMessageSink({});
+    // Looked at from beside the box's own loop: in front of the main window once the window
+    // manager has placed it (one behind stays there), then answered with Return.
+    const unsigned long main = tdxtest::XWindowOf(m_main);
+    NetRemoteQueueDialog* queueWindow = m_main->GetRemoteHost()->GetManager()->GetQueueWindow();
+    const unsigned long queue = queueWindow ? tdxtest::XWindowOf(queueWindow) : main;
+    std::atomic<int> seen{0}; // 1 shown, 2 in front
+    std::atomic<bool> stop{false};
+    std::thread watch([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(tdxtest::kStateWaitMs);
+        std::vector<unsigned long> boxes;
+        while (!stop && boxes.empty() && std::chrono::steady_clock::now() < until)
+            if ((boxes = tdxtest::FindWindows("^Remote File$")).empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (boxes.empty())
+            return;
+        seen = 1;
+        const auto front = [&] {
+            return tdxtest::IsInFrontOf(boxes.front(), main) && tdxtest::IsInFrontOf(boxes.front(), queue);
+        };
+        while (!stop && std::chrono::steady_clock::now() < until && !front())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (front())
+            seen = 2;
+        const std::string id = std::to_string(boxes.front());
+        tdxtest::RunTool({"xdotool", "windowactivate", "--sync", id});
+        tdxtest::RunTool({"xdotool", "windowfocus", "--sync", id});
+        tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+    });
+    ASSERT_TRUE(tdxtest::FocusOn(page->GetMainView()->m_pFilePane[0]));
+    tdxtest::PressKeys("F5");
+    const bool told = tdxtest::RunEventsUntil([&] { return seen > 0 && tdxtest::FindWindows("^Remote File$").empty(); });
+    stop = true;
+    watch.join();
+    ASSERT_TRUE(told) << "no box was shown";
+    EXPECT_EQ(seen, 2) << "the box stood behind the window";
+    EXPECT_EQ(page->GetTextPath2(), copy) << "the pane keeps its copy";
+    EXPECT_EQ(page->GetStatusLine(), counts);
 }
 
 TEST(RemoteSaveEnabling, OnWhileAPaneOfATextPageHoldsAFile)

@@ -172,7 +172,10 @@ TEST(AccountSettings, NewAccountOfTheManagerReadsItsDefaults)
     EXPECT_EQ(a.GetProtocol(), orv::ProtocolFTP);
     EXPECT_TRUE(a.GetPassiveMode());
     EXPECT_TRUE(a.GetUseProxy());
-    EXPECT_TRUE(a.GetNoPassword());
+    // Without "No Password" the account asks for its password instead of sending none.
+    EXPECT_FALSE(a.GetNoPassword());
+    EXPECT_TRUE(AccountFTP(Settings{{"No Password", "true"}}).GetNoPassword());
+    EXPECT_FALSE(AccountFTP(Settings{{"No Password", "false"}}).GetNoPassword());
     EXPECT_EQ(a.GetProxyPort(), 0);
     EXPECT_EQ(a.GetFTPLISTFilter(), "-la");
     EXPECT_TRUE(a.GetLocalFilterHistory().empty());

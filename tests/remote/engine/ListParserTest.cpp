@@ -142,6 +142,10 @@ const LineCase kLines[] = {
     {"vms lower-case dir", 8, "sub.dir;1 1", "d 1 1970-01-01 00:00:00 0 sub.dir;1"},
     {"vms without version", 8, "FILE.TXT 1 2-FEB-2001", "refused"},
     {"vms total line", 8, "total;1 2", "- 2 1970-01-01 00:00:00 0 total;1"},
+    // No file holds fewer than no bytes: such a size is unknown, whatever the reader.
+    {"unix size below zero", 0, "-rw-r--r-- 1 u g -5 Jan 01 2020 neg", "- -1 2020-01-01 12:00:00 644 neg"},
+    {"dos size below zero", 0, "01-05-10 12:05AM -7 d.txt", "- -1 2010-01-05 00:05:00 0 d.txt"},
+    {"mlsd size below zero", 15, "type=file;size=-3;modify=20100102103000; m", "- -1 2010-01-02 10:30:00 0 m"},
 };
 
 TEST(ListParser, LinesOfEveryHostKind)

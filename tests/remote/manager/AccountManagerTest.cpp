@@ -29,6 +29,7 @@
 #include <wx/textctrl.h>
 
 #include <map>
+#include <set>
 #include <thread>
 
 #include <spawn.h>
@@ -183,7 +184,9 @@ TEST(AccountManager, AddAnSftpAccountAndOkStoresEveryKey)
 }
 
 // "Save Password" with no secret service to keep it: the user reads why at the OK that
-// stores the account, over the account manager, and the program's end says nothing more.
+// stores the accounts, over the account manager, once for the run: a later OK tells
+// nothing of accounts whose passwords have not changed, a changed password is told again,
+// and the program's end says nothing more.
 TEST(AccountManager, APasswordThatCannotBeKeptIsToldAtOk)
 {
     TDX_NEED_DISPLAY();
@@ -193,45 +196,61 @@ TEST(AccountManager, APasswordThatCannotBeKeptIsToldAtOk)
         Unavailable() { orv::SetSecretService(nullptr); }
         ~Unavailable() { orv::SetSecretService(before); }
     } unavailable;
-    ManagerFixture f({Named("A", "Alpha")});
-    NetAccountManager* dialog = f.Show(f.frame);
-    ASSERT_TRUE(dialog && tdxtest::WaitShown(dialog));
-    ASSERT_TRUE(tdxtest::FocusOn(dialog->m_txtPassword));
-    tdxtest::TypeText("typed-secret");
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtPassword->GetValue() == "typed-secret"; }));
-    if (!dialog->m_cbSavePassword->GetValue()) {
-        ASSERT_TRUE(tdxtest::ClickAndWaitFor(dialog->m_cbSavePassword,
-                                             [&] { return dialog->m_cbSavePassword->GetValue(); }));
-    }
-
-    // Each box shown over the window is read, then answered with Return as a user would.
-    std::vector<wxString> told;
-    std::vector<std::thread> keys;
-    wxTimer watch;
-    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
-            if (!box || !box->IsShown() || !told.empty())
-                continue;
-            told.push_back(box->GetMessage());
-            EXPECT_EQ(wxGetTopLevelParent(box->GetParent()), dialog) << "over the account manager";
-            // From a thread of its own: the box's loop serves the key while the tool runs.
-            keys.emplace_back([] {
-                char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"),
-                                const_cast<char*>("--clearmodifiers"), const_cast<char*>("Return"), nullptr};
-                pid_t pid = -1;
-                if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv, environ) == 0)
-                    waitpid(pid, nullptr, 0);
-            });
+    orv::Settings beta = Named("B", "Beta");
+    beta["Password"] = "beta-secret";
+    beta["Save Password"] = "true";
+    ManagerFixture f({Named("A", "Alpha"), beta});
+    // Shows the account manager, types the password into the account shown (Alpha) unless
+    // none is given, and presses OK: each box shown over the window is read, then answered
+    // with Return as a user would.
+    const auto okTells = [&](const wxString& password) {
+        NetAccountManager* dialog = f.Show(f.frame);
+        EXPECT_TRUE(dialog && tdxtest::WaitShown(dialog));
+        if (!password.empty()) {
+            EXPECT_TRUE(tdxtest::FocusOn(dialog->m_txtPassword));
+            tdxtest::PressKeys("ctrl+a BackSpace");
+            tdxtest::TypeText(password);
+            EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtPassword->GetValue() == password; }));
+            if (!dialog->m_cbSavePassword->GetValue()) {
+                EXPECT_TRUE(tdxtest::ClickAndWaitFor(dialog->m_cbSavePassword,
+                                                     [&] { return dialog->m_cbSavePassword->GetValue(); }));
+            }
         }
-    });
-    watch.Start(50);
-    EXPECT_TRUE(tdxtest::ClickAndWaitFor(dialog->m_btnOk, [&] { return !told.empty() && !dialog->IsShown(); }));
-    watch.Stop();
-    for (std::thread& key : keys)
-        key.join();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "The password of Alpha could not be kept: no secret service is running.");
+        std::vector<wxString> told;
+        std::vector<std::thread> keys;
+        std::set<wxWindow*> read;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+                if (!box || !box->IsShown() || !read.insert(box).second)
+                    continue;
+                told.push_back(box->GetMessage());
+                EXPECT_EQ(wxGetTopLevelParent(box->GetParent()), dialog) << "over the account manager";
+                // From a thread of its own: the box's loop serves the key while the tool runs.
+                keys.emplace_back([] {
+                    char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"),
+                                    const_cast<char*>("--clearmodifiers"), const_cast<char*>("Return"), nullptr};
+                    pid_t pid = -1;
+                    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv, environ) == 0)
+                        waitpid(pid, nullptr, 0);
+                });
+            }
+        });
+        watch.Start(50);
+        // A box comes before the window hides, from inside the OK.
+        EXPECT_TRUE(tdxtest::ClickAndWaitFor(dialog->m_btnOk, [&] { return !dialog->IsShown(); }));
+        watch.Stop();
+        for (std::thread& key : keys)
+            key.join();
+        return told;
+    };
+    EXPECT_EQ(okTells("typed-secret"),
+              std::vector<wxString>{"The password of Alpha could not be kept: no secret service is running."
+                                    " 1 more password was not kept."});
+    EXPECT_EQ(okTells(""), std::vector<wxString>{}) << "nothing changed: nothing told again";
+    EXPECT_EQ(okTells("changed-secret"),
+              std::vector<wxString>{"The password of Alpha could not be kept: no secret service is running."});
 
     struct Collect : wxLog {
         std::vector<wxString> lines;

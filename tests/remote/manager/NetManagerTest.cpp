@@ -134,6 +134,8 @@ TEST(NetManagerWorkers, AStoreWithoutALimitConnectsAndARefusalIsTold)
     settings.storeUrl = wxString("file://") + store;
     NetManager manager(settings);
     ASSERT_TRUE(manager.LoadAccounts());
+    // The group names the account for its workers, whose typed passwords are kept by it.
+    EXPECT_EQ(manager.GetAccountList().GetSettings("N").at("Account Id"), "N");
     wxString w1, w2, w3;
     EXPECT_TRUE(manager.GetThread("N", "o1", w1, true));
     EXPECT_TRUE(manager.GetThread("N", "o2", w2, true));

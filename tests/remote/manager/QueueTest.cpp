@@ -234,6 +234,36 @@ TEST_F(QueueRows, ARowEndedAsTheWindowCameBackShowsOnScreenAsLaidOut)
     EXPECT_TRUE(failed->m_stStatus->GetLabel().StartsWith("Download Failed"));
 }
 
+// An FTP upload to a server that holds its reading: the row counts the bytes sent as
+// sent (FTP tells nothing of what the server has taken), and ends complete once the
+// server has read them.
+TEST_F(QueueRows, AnFtpUploadRowSaysWhatWasSent)
+{
+    ScriptedFtp held;
+    const std::string listing = m_dir.Write("held-listing", "");
+    ASSERT_TRUE(held.Start("holdstor", {listing})) << held.Error();
+    orv::AccountList list = m_manager->GetAccountList();
+    list.SetAccount(Account("HELD", held.Port(), "p"));
+    auto accounts = std::make_unique<orv::AccountList>(list);
+    m_manager->SetAccountList(accounts);
+    // More than the connection's buffers hold while the server does not read.
+    const std::string local = m_dir.Write("up.bin", std::string(32 * 1024 * 1024, 'u'));
+    ASSERT_TRUE(m_manager->Upload(W(local), "/up.bin", "HELD"));
+    NetQueueItem* row = nullptr;
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] {
+        wxSizer* sizer = Queue() ? Queue()->GetSizer() : nullptr;
+        if (!sizer || sizer->GetItemCount() == 0)
+            return false;
+        row = static_cast<NetQueueItem*>(sizer->GetItem(size_t(0))->GetWindow());
+        return row->m_stProgress->GetLabel().EndsWith(" / 32.0 MB sent");
+    }, kNetWaitMs)) << (row ? row->m_stProgress->GetLabel() : wxString("no row"));
+    EXPECT_TRUE(row->m_stStatus->GetLabel().StartsWith("Uploading ")) << row->m_stStatus->GetLabel();
+    std::ofstream(held.Folder() + "/release") << "go\n";
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_bDone; }, kNetWaitMs)) << row->m_stStatus->GetLabel();
+    EXPECT_TRUE(row->m_stStatus->GetLabel().StartsWith("Upload Complete ")) << row->m_stStatus->GetLabel();
+    EXPECT_EQ(fs::file_size(held.Folder() + "/stored/up.bin"), 32u * 1024 * 1024);
+}
+
 TEST_F(QueueRows, TheXStopsARunningAndAQueuedTransfer)
 {
     std::map<wxString, wxString> names;

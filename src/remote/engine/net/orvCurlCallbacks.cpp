@@ -216,8 +216,13 @@ int NetProtocolCurl::OnProgress(double dlTotal, double dlNow, double ulTotal, do
     }
     if (total <= 0.0)
         return result;
+    // An SFTP upload counts the writes that the server has acknowledged; an FTP one only
+    // what has gone into the connection, which a slow server may still be reading.
+    const bool sentOnly = m_nCommandType == CmdUpload && !IsSftp();
     if (m_bProgressStarted) {
-        if (now == total)
+        // The last bytes sent are told once: the server then holds up the reply, not
+        // the sending.
+        if (now == total && !(sentOnly && m_dProgressCount < total))
             return result;
         if (now == m_dProgressCount && total == m_dProgressTotal)
             return result;
@@ -236,6 +241,7 @@ int NetProtocolCurl::OnProgress(double dlTotal, double dlNow, double ulTotal, do
         NetEventData* data = MakeTransferEvent();
         data->m_dTotal = total;
         data->m_dDone = now;
+        data->m_bSentOnly = sentOnly;
         data->m_bSuccess = result == 0;
         PostNetEvent(m_pOwner, G_NETEVT, IdProgress, data);
     }

@@ -164,7 +164,7 @@ size_t NetProtocolCurl::OnWrite(const char* data, size_t size, size_t count)
         // feed: one inside it belongs to the name, which no command could name.
         if (n > 1 && data[n - 1] == '\n' && m_strListingRemainder.empty() &&
             std::memchr(data, '\n', n - 1)) {
-            LeaveOutListingLine(std::string(data, n - 1));
+            LeaveOutListingLine(std::string(data, n - 1), kUnreturnableName);
             return n;
         }
         AppendListingData(data, n);
@@ -230,7 +230,7 @@ void NetProtocolCurl::TakeListingPiece(std::string piece)
         m_bFragmentHeld = false;
         const std::string whole = m_strListingFragment + piece;
         m_strListingFragment.clear();
-        LeaveOutListingLine(whole);
+        LeaveOutListingLine(whole, kUnreturnableName);
         return;
     }
     ParseListingLine(piece);
@@ -263,7 +263,7 @@ void NetProtocolCurl::FinishListing()
     m_eLineEnds = LineEnds::Unknown;
 }
 
-void NetProtocolCurl::LeaveOutListingLine(const std::string& line)
+void NetProtocolCurl::LeaveOutListingLine(const std::string& line, const char* format)
 {
     ListLineRecord record;
     AccountFTP* account = GetAccount();
@@ -280,11 +280,8 @@ void NetProtocolCurl::LeaveOutListingLine(const std::string& line)
     shown.Replace("\n", "\\n");
     if (m_pOwner)
         PostNetEvent(m_pOwner, G_LOGEVT, IdLogText,
-                     new LoggingEventData(
-                         wxString::Format(wxGetTranslation("A name that no command could give "
-                                                           "back to the server is not listed: %s\n"),
-                                          shown),
-                         IdLogText, m_strOwnerKey),
+                     new LoggingEventData(wxString::Format(wxGetTranslation(format), shown),
+                                          IdLogText, m_strOwnerKey),
                      m_strOwnerKey);
 }
 
@@ -306,10 +303,17 @@ void NetProtocolCurl::ParseListingLine(const std::string& line)
     if (std::strpbrk(record.m_szName, "\r\n") ||
         ServerBytes(FromServerBytes(record.m_szName, length)) !=
             std::string_view(record.m_szName, length)) {
-        LeaveOutListingLine(line);
+        LeaveOutListingLine(line, kUnreturnableName);
+        return;
+    }
+    // A name is one entry of this folder: one holding a "/" would have every command on it
+    // reach another folder's file ("../../etc/x" opens /etc/x), so it is no entry here.
+    if (std::strchr(record.m_szName, '/')) {
+        LeaveOutListingLine(line, kPathName);
         return;
     }
     NET_FILE_INFO entry = EntryFromRecord(record);
+    // The folder itself and its parent, which "-a" listings hold: left out unsaid.
     if (entry.m_strName.empty() || entry.m_strName == "." || entry.m_strName == "..")
         return;
     m_listing.push_back(std::move(entry));

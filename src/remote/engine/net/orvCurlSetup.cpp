@@ -320,36 +320,21 @@ bool NetProtocolCurl::Execute(bool bForce)
         Disconnect();
         return false;
     };
-    if (!account->GetNoPassword() && plan.bPasswordNeeded) {
-        // A password typed once serves every connection of the account for the run, also
-        // one whose saved password could not be kept ("Cache Password" off asks each time).
-        wxString password = account->GetPassword();
-        const bool useCache = account->GetCachePassword();
+    // A password typed once serves every connection of the account for the run, also one
+    // whose saved password could not be kept ("Cache Password" off asks each time).
+    const bool wantsPassword = !account->GetNoPassword() && plan.bPasswordNeeded;
+    const bool useCache = account->GetCachePassword();
+    wxString password;
+    if (wantsPassword) {
+        password = account->GetPassword();
         if (password.empty() && useCache)
             password = GetCachedPassword(m_account->GetId());
-        if (password.empty()) {
-            if (!AskSecret(PromptPassword, password, wxString(), wxString(), &refused))
-                return denied();
-            if (useCache) {
-                SetCachedPassword(m_account->GetId(), password);
-                askedAndCached = true;
-            }
-        }
-        curl_easy_setopt(m_pCurl, CURLOPT_PASSWORD, Utf8(password).c_str());
     }
-    if ((sftp && account->GetSSHKeyRequiresPassphrase()) ||
-        (IsFtps() && account->GetSSLCertificateRequiresPassphrase())) {
-        wxString passphrase = GetCachedPassphrase(m_account->GetId());
-        if (passphrase.empty() && plan.bPassphraseAllowed) {
-            if (!AskSecret(PromptPassphrase, passphrase, wxString(), wxString(), &refused))
-                return denied();
-            SetCachedPassphrase(m_account->GetId(), passphrase);
-            askedAndCached = true;
-        }
-        if (!passphrase.empty()) {
-            curl_easy_setopt(m_pCurl, CURLOPT_KEYPASSWD, Utf8(passphrase).c_str());
-        }
-    }
+    const bool keyLocked = (sftp && account->GetSSHKeyRequiresPassphrase()) ||
+                           (IsFtps() && account->GetSSLCertificateRequiresPassphrase());
+    wxString passphrase = keyLocked ? GetCachedPassphrase(m_account->GetId()) : wxString();
+    const bool askPassword = wantsPassword && password.empty();
+    const bool askPassphrase = keyLocked && passphrase.empty() && plan.bPassphraseAllowed;
 
     m_tls.m_seen = stPeerCertificate();
     m_strHostKeyError.clear();
@@ -358,7 +343,39 @@ bool NetProtocolCurl::Execute(bool bForce)
     m_tls.m_strTrustedFingerprint = IsFtps() ? GetAcceptedCertificate(hostPort) : wxString();
     if (IsFtps())
         SetTlsHostCheck(m_pCurl, m_tls.m_strTrustedFingerprint.empty());
-    bool ok = RunFirstRequest();
+
+    bool ok = false;
+    bool settled = false; // the request has been made and its answer stands
+    if (sftp && (askPassword || askPassphrase)) {
+        // A secret is asked only for a host the user trusts: a first handshake that offers
+        // no credential shows a new host key (or refuses a changed one) before any question
+        // of a password or a passphrase. Its refused login is what it was for.
+        curl_easy_setopt(m_pCurl, CURLOPT_SSH_AUTH_TYPES, static_cast<long>(CURLSSH_AUTH_NONE));
+        ok = RunFirstRequest();
+        curl_easy_setopt(m_pCurl, CURLOPT_SSH_AUTH_TYPES, plan.nSshMask);
+        settled = ok || m_nLastCode != CURLE_LOGIN_DENIED || !m_strHostKeyError.empty();
+    }
+    if (!settled) {
+        if (askPassword) {
+            if (!AskSecret(PromptPassword, password, wxString(), wxString(), &refused))
+                return denied();
+            if (useCache) {
+                SetCachedPassword(m_account->GetId(), password);
+                askedAndCached = true;
+            }
+        }
+        if (wantsPassword)
+            curl_easy_setopt(m_pCurl, CURLOPT_PASSWORD, Utf8(password).c_str());
+        if (askPassphrase) {
+            if (!AskSecret(PromptPassphrase, passphrase, wxString(), wxString(), &refused))
+                return denied();
+            SetCachedPassphrase(m_account->GetId(), passphrase);
+            askedAndCached = true;
+        }
+        if (!passphrase.empty())
+            curl_easy_setopt(m_pCurl, CURLOPT_KEYPASSWD, Utf8(passphrase).c_str());
+        ok = RunFirstRequest();
+    }
     const stPeerCertificate& seen = m_tls.m_seen;
     if (!ok && m_nLastCode == CURLE_PEER_FAILED_VERIFICATION && seen.m_bSeen &&
         m_tls.m_strTrustedFingerprint != seen.m_strFingerprint) {

@@ -156,6 +156,9 @@ public:
     bool m_bSuccess = false;
     double m_dTotal = 0.0;
     double m_dDone = 0.0;
+    // A progress step of an upload whose protocol says nothing of what the server has taken
+    // (FTP, FTPS): m_dDone counts the bytes sent, some of which may still be on their way.
+    bool m_bSentOnly = false;
     int32_t m_nSpare = 0;
     bool m_bCancelled = false;
     bool m_bSpareFlag = false;

@@ -191,7 +191,47 @@ const wxMBConvUTF8& ServerBytesConv()
 
 wxString NetProtocolCurl::FromServerBytes(const char* data, size_t length)
 {
-    return length ? wxString(data, ServerBytesConv(), length) : wxString();
+    // UTF-8 as RFC 3629 has it: no overlong form, no surrogate, nothing above U+10FFFF.
+    // The toolkit's decoder lets surrogates and five-byte forms through, which the windows
+    // would then hand on as invalid text. Every other byte stands for itself, as the
+    // private-use character that ServerBytes turns back into that byte.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    wxString text;
+    text.reserve(length);
+    for (size_t i = 0; i < length;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            text += wxUniChar(lead);
+            ++i;
+            continue;
+        }
+        size_t size = 0;
+        wxUint32 value = 0, least = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            size = 2, value = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            size = 3, value = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            size = 4, value = lead & 0x07, least = 0x10000;
+        }
+        bool valid = size > 0 && i + size <= length;
+        for (size_t k = 1; valid && k < size; ++k) {
+            valid = (bytes[i + k] & 0xC0) == 0x80;
+            value = (value << 6) | (bytes[i + k] & 0x3F);
+        }
+        // The characters that stand for bytes are bytes too: a name never reads as
+        // another one's stand-ins.
+        valid = valid && value >= least && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF) &&
+                (value < kByteCharFirst || value > kByteCharLast);
+        if (valid) {
+            text += wxUniChar(value);
+            i += size;
+        } else {
+            text += wxUniChar(kByteCharFirst + lead);
+            ++i;
+        }
+    }
+    return text;
 }
 
 std::string NetProtocolCurl::ServerBytes(const wxString& text)

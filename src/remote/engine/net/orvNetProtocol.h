@@ -302,8 +302,13 @@ protected:
     // One line-feed-terminated piece of a listing, its line end still on it.
     void TakeListingPiece(std::string piece);
     void ParseListingLine(const std::string& line);
-    // A listed name that no command could name as the server has it: left out, and said.
-    void LeaveOutListingLine(const std::string& line);
+    // A listed name left out, said in the log with the sentence given (its "%s" the name
+    // as read): one that no command could name as the server has it, or one with a "/".
+    void LeaveOutListingLine(const std::string& line, const char* format);
+    static constexpr const char* kUnreturnableName =
+        "A name that no command could give back to the server is not listed: %s\n";
+    static constexpr const char* kPathName =
+        "A name that names another folder's file is not listed: %s\n";
     NET_FILE_INFO EntryFromRecord(const ListLineRecord& record);
     // Downloads into an exclusive temporary beside the target, renamed on success.
     bool ReceiveInto(const wxString& localPath, const wxDateTime* modified);

@@ -3,6 +3,8 @@
 // target or outside the chosen folder, and the worker goes on with the next command.
 #include "WorkerDriver.h"
 
+#include "remote/engine/net/orvNetProtocol.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -80,18 +82,28 @@ TEST_F(Hostile, BrokenServersFailWithinTheTimeOutsAndTheWorkerGoesOn)
     }
 }
 
+// A hostile listing: names that would lead out of the folder are left out, each with a
+// log line (the folder itself and its parent unsaid); names whose bytes are no strict UTF-8
+// (a surrogate, an overlong form) are listed with their bytes and read one character a
+// byte; a size below zero is unknown. What is downloaded lands inside the chosen folder
+// only, under a name that is valid text.
 TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
 {
     std::string listing;
-    auto line = [&](const std::string& type, const std::string& name) {
-        listing += type + "rw-r--r-- 1 u g 5 Jan 01 2020 " + name + "\r\n";
+    auto line = [&](const std::string& type, const std::string& name, const char* size = "5") {
+        listing += type + "rw-r--r-- 1 u g " + size + " Jan 01 2020 " + name + "\r\n";
     };
     line("-", "ok.txt");
     line("-", "../escape.txt");
     line("-", "/etc/abs.txt");
     line("-", "a/b.txt");
+    line("-", "../../etc/evil.txt");
     line("-", "ctl\x01name.txt");
     line("-", "nl\x1bname.txt");
+    line("-", "sur\xED\xA0\x80.txt");
+    line("-", "ovl\xC0\xAF.txt");
+    line("-", "neg.txt", "-5");
+    line("d", ".");
     line("d", "..");
     line("d", "../up");
     listing += std::string("-rw-r--r-- 1 u g 5 Jan 01 2020 nul\0name\r\n", 41);
@@ -105,16 +117,23 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
     std::vector<wxString> names;
     const orv::NetEventData listed = ListRoot(worker, names);
     ASSERT_TRUE(listed.m_bSuccess);
-    wxString id;
-    // The NUL line and the 1 MB line are gone; the parser keeps a name as it stands.
-    EXPECT_EQ(names.front(), "ok.txt");
-    EXPECT_EQ(names.back(), "last.txt");
-    for (const wxString& n : names)
-        EXPECT_FALSE(n.Contains("nul") || n.length() > 1000) << n;
+    const auto bytes = [](const std::string& name) {
+        return orv::NetProtocolCurl::FromServerBytes(name.data(), name.size());
+    };
+    // The NUL line and the 1 MB line are gone too.
+    EXPECT_EQ(names, (std::vector<wxString>{"ok.txt", "ctl\x01name.txt", "nl\x1bname.txt",
+                                            bytes("sur\xED\xA0\x80.txt"), bytes("ovl\xC0\xAF.txt"),
+                                            "neg.txt", "last.txt"}));
+    for (const char* gone : {"../escape.txt", "/etc/abs.txt", "a/b.txt", "../../etc/evil.txt", "../up"})
+        EXPECT_TRUE(m_sink.AllLog().Contains(wxString("names another folder's file is not listed: ") + gone + "\n"))
+            << gone << "\n" << m_sink.AllLog();
+    EXPECT_FALSE(m_sink.AllLog().Contains("not listed: ..\n")) << "the parent folder is no news";
+    for (const orv::NET_FILE_INFO& e : listed.m_entries)
+        EXPECT_EQ(e.m_nSize, e.m_strName == "neg.txt" ? -1 : 5) << e.m_strName;
 
     const std::string into = m_dir.File("into");
     fs::create_directories(into);
-    id = worker.NextId();
+    wxString id = worker.NextId();
     worker->DownloadEntries("/", W(into), listed.m_entries, "owner", id, false);
     const orv::NetEventData r = worker.Await(id, orv::IdEntriesDownloaded);
     ASSERT_TRUE(r.m_bSuccess) << r.m_strMessage;
@@ -123,11 +142,13 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
         if (e.is_regular_file())
             written.push_back(fs::relative(e.path(), m_dir.Path()).string());
     std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<std::string>{"into/last.txt", "into/ok.txt", "listing"}));
+    // Local names are the readable ones, valid UTF-8; a control character gets no file.
+    EXPECT_EQ(written, (std::vector<std::string>{"into/last.txt", "into/neg.txt", "into/ok.txt",
+                                                 "into/ovl\xC3\x80\xC2\xAF.txt",
+                                                 "into/sur\xC3\xAD\xC2\xA0\xEF\xBF\xBD.txt", "listing"}));
     EXPECT_FALSE(fs::exists("/etc/abs.txt"));
     for (const orv::NET_FILE_INFO& e : r.m_entries)
-        EXPECT_EQ(e.m_bProcessed, e.m_strName == "ok.txt" || e.m_strName == "last.txt")
-            << e.m_strName;
+        EXPECT_EQ(e.m_bProcessed, !e.m_strName.StartsWith("ctl") && !e.m_strName.StartsWith("nl")) << e.m_strName;
 
     // Without a local folder, files and folders go under the temporary root only.
     id = worker.NextId();

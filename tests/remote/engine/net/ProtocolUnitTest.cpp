@@ -79,6 +79,39 @@ TEST(NetProtocol, EscapedUrlKeepsEveryByteOfANameInItsSegment)
         EXPECT_EQ(orv::NetProtocolCurl::EscapeUrl(wxString::FromUTF8(in)), out) << in;
 }
 
+// Server bytes read as UTF-8 only where RFC 3629 allows it; every other byte stands for
+// itself, readable as one character a byte, and goes back to the server unchanged. No
+// name ever holds a code point that the windows would hand on as invalid text.
+TEST(NetProtocol, ServerBytesAreStrictUtf8OrBytes)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* shownUtf8; // what the windows show, as UTF-8
+    } rows[] = {
+        {"ascii", "plain.txt", "plain.txt"},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"a surrogate", "sur\xED\xA0\x80.txt", "sur\xC3\xAD\xC2\xA0\xEF\xBF\xBD.txt"},
+        {"an overlong slash", "ovl\xC0\xAF.txt", "ovl\xC3\x80\xC2\xAF.txt"},
+        {"an overlong three-byte form", "\xE0\x80\xAF", "\xC3\xA0\xEF\xBF\xBD\xC2\xAF"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a five-byte form", "\xF8\x88\x80\x80\x80x", "\xC3\xB8\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx"},
+        {"a cut sequence", "cut\xE2\x82", "cut\xC3\xA2\xEF\xBF\xBD"},
+        {"a byte's own stand-in", "\xF4\x80\x81\x81", "\xC3\xB4\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"latin-1", "caf\xE9", "caf\xC3\xA9"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const wxString name = orv::NetProtocolCurl::FromServerBytes(row.bytes.data(), row.bytes.size());
+        EXPECT_EQ(orv::NetProtocolCurl::ServerBytes(name), row.bytes);
+        const wxString shown = orv::ShownName(name);
+        EXPECT_EQ(shown, wxString::FromUTF8(row.shownUtf8));
+        for (wxUniChar c : shown)
+            EXPECT_TRUE(c.GetValue() <= 0x10FFFF && (c.GetValue() < 0xD800 || c.GetValue() > 0xDFFF));
+        EXPECT_EQ(orv::HoldsServerBytes(name), std::string(row.shownUtf8) != row.bytes);
+    }
+}
+
 TEST(NetProtocol, AnUnconnectedObjectPostsStartAndEndEvents)
 {
     EventSink sink;

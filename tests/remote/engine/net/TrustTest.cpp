@@ -3,6 +3,8 @@
 // known-hosts file; a question can be refused, cancelled or never asked.
 #include "WorkerDriver.h"
 
+#include "remote/engine/orvAccountStore.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +194,55 @@ TEST_F(Trust, ANewHostKeyIsShownAndAppendedOnlyWhenAccepted)
     EXPECT_TRUE(m_sink.m_prompts.empty());
 }
 
+// A password or a key's passphrase is asked only once the host is trusted: a new host key
+// comes first, refused it ends the login with nothing else asked, accepted the secret
+// follows; a known host asks only for the secret.
+TEST_F(Trust, ASecretIsAskedOnlyOfATrustedHost)
+{
+    enum class Secret { Passphrase, Password };
+    const struct {
+        const char* name;
+        Secret secret;
+        bool known, trust;
+        std::vector<int> asked;
+        bool connected;
+    } cases[] = {
+        {"new host refused, key", Secret::Passphrase, false, false, {orv::PromptHostKey}, false},
+        {"new host accepted, key", Secret::Passphrase, false, true, {orv::PromptHostKey, orv::PromptPassphrase}, true},
+        {"known host, key", Secret::Passphrase, true, false, {orv::PromptPassphrase}, true},
+        {"new host refused, password", Secret::Password, false, false, {orv::PromptHostKey}, false},
+        {"new host accepted, password", Secret::Password, false, true, {orv::PromptHostKey, orv::PromptPassword}, true},
+    };
+    m_sink.m_strPassphrase = SshdServer::kPassphrase;
+    m_sink.m_strPassword = ProftpdServer::kPassword;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        if (c.secret == Secret::Passphrase) {
+            s = SshKey();
+            s["SSH Private Key Path"] = W(s_ssh->UserKey());
+            s["SSH Key Requires Passphrase"] = "true";
+        } else {
+            s = BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(), ProftpdServer::kUser, "");
+            s["Save Password"] = "false";
+        }
+        s["Account Id"] = wxString::Format("ACCT-ORDER-%d", ++n); // nothing cached for it
+        const int port = c.secret == Secret::Passphrase ? s_ssh->Port() : s_ftp->SftpPort();
+        const std::string key = c.secret == Secret::Passphrase ? s_ssh->HostKeyLine() : s_ftp->SftpHostKeyLine();
+        std::ofstream(m_dir.File("known_hosts"))
+            << (c.known ? "[127.0.0.1]:" + std::to_string(port) + " " + key + "\n" : std::string());
+        m_sink.m_bTrust = c.trust;
+        m_sink.m_prompts.clear();
+        const orv::NetEventData r = ConnectOnce(s);
+        EXPECT_EQ(r.m_bSuccess, c.connected) << r.m_strMessage;
+        std::vector<int> asked;
+        for (const orv::NET_PASSWORD_REQUEST& prompt : m_sink.m_prompts)
+            asked.push_back(prompt.m_nKind);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
 TEST_F(Trust, AFingerprintSettingPinsTheKey)
 {
     m_sink.m_bTrust = true;
@@ -262,6 +313,28 @@ TEST_F(Trust, ATypedPasswordIsAskedOncePerAccountAndRun)
     for (int worker = 0; worker < 2; ++worker)
         EXPECT_TRUE(ConnectOnce(s).m_bSuccess);
     EXPECT_EQ(m_sink.m_prompts.size(), 2u);
+}
+
+// An account written by hand names no password and says nothing of one: it is asked for
+// its password, as an account made in the account manager is, never sent an empty one.
+TEST_F(Trust, AHandWrittenAccountWithoutAPasswordAsksForIt)
+{
+    const std::string store = m_dir.Write("accounts.ini",
+                                          "[HAND]\nAccount\\ Name=By hand\nAccount\\ Type=AccountTypeFTP\n"
+                                          "Leading\\ Character=/\nSeparator\\ Character=/\nProtocol=FTP\nServer\\ Address=127.0.0.1\nPort=" +
+                                              std::to_string(s_ftp->FtpPort()) + "\nUser\\ Name=" +
+                                              ProftpdServer::kUser + "\nInitial\\ Directory=" + s_ftp->Home() +
+                                              "\n");
+    orv::AccountMap accounts;
+    ASSERT_TRUE(orv::CreateAccountStore("file://" + W(store))->Load(accounts));
+    ASSERT_EQ(accounts.count("HAND"), 1u);
+    Settings s = accounts["HAND"];
+    s["Account Id"] = "HAND";
+    m_sink.m_strPassword = ProftpdServer::kPassword;
+    const orv::NetEventData r = ConnectOnce(s);
+    EXPECT_TRUE(r.m_bSuccess) << r.m_strMessage;
+    ASSERT_EQ(m_sink.m_prompts.size(), 1u);
+    EXPECT_EQ(m_sink.m_prompts[0].m_nKind, orv::PromptPassword);
 }
 
 TEST_F(Trust, WithoutAWorkerNoQuestionIsAsked)

@@ -4,8 +4,10 @@
 // killed) leaves the old file byte for byte, with no temporary left beside it.
 #include "WorkerDriver.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 
 #include <csignal>
@@ -91,6 +93,52 @@ TEST_P(Upload, AFinishedUploadReplacesTheFile)
     const orv::NetEventData r2 = worker.Await(second, orv::IdUploaded);
     EXPECT_TRUE(r2.m_bSuccess) << r2.m_strMessage;
     EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "other.txt"}));
+}
+
+// Upload progress to a slow server is true: over SFTP it counts what the server has
+// acknowledged, never more than the server's file holds when the step is told; over FTP,
+// whose protocol tells nothing until the end, every step says that it counts bytes sent,
+// and the last bytes sent are told too.
+TEST_P(Upload, ProgressTellsWhatTheServerHasOrSaysSent)
+{
+    const std::string fresh = Bytes(3 * 1024 * 1024, 5);
+    const std::string local = m_dir.Write("progress.bin", fresh);
+    struct stStep {
+        double done, total;
+        bool sentOnly;
+        uintmax_t held; // the most the server's folder held for the upload then
+    };
+    std::mutex mutex;
+    std::vector<stStep> steps;
+    m_sink.OnPosted([&](int id, const orv::NetEventData& record) {
+        if (id != orv::IdProgress || record.m_nCommandType != orv::CmdUpload)
+            return;
+        uintmax_t held = 0;
+        std::error_code error;
+        for (const auto& e : fs::directory_iterator(m_strRoot, error))
+            if (e.path().filename() != "big1.txt")
+                held = std::max(held, e.file_size(error));
+        std::lock_guard<std::mutex> lock(mutex);
+        steps.push_back({record.m_dDone, record.m_dTotal, record.m_bSentOnly, held});
+    });
+    WorkerDriver worker(m_settings, m_sink);
+    const wxString id = worker.NextId();
+    worker->Upload(W(m_strRoot + "/progress.bin"), W(local), "owner", id, false, 0);
+    const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+    m_sink.OnPosted({});
+    ASSERT_TRUE(r.m_bSuccess) << r.m_strMessage;
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_GE(steps.size(), 2u);
+    for (const stStep& step : steps) {
+        EXPECT_EQ(step.total, static_cast<double>(fresh.size()));
+        EXPECT_EQ(step.sentOnly, !GetParam().sftp);
+        if (GetParam().sftp) {
+            EXPECT_LE(step.done, static_cast<double>(step.held)) << "told before the server had it";
+        }
+    }
+    if (!GetParam().sftp) {
+        EXPECT_EQ(steps.back().done, steps.back().total) << "the last bytes sent are told";
+    }
 }
 
 // Replacing a file keeps its permissions, a private one's above all; a new file gets the
