@@ -39,7 +39,7 @@ public:
         printout->SetBeginCheck(nullptr);
         if (!printed && !refused && wxPrinter::GetLastError() == wxPRINTER_ERROR)
             wxMessageBox(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
-                         _("Printing"), wxOK);
+                         _("Printing"), wxOK, GetFrame());
         return printed;
     }
 
@@ -58,17 +58,17 @@ wxPreviewFrame* tdxPrintHelper::Preview()
             printout->SetPrintData(*m_pPrintData);
         printout->SetPageSetupData(m_pPageSetup);
     }
+    // wxFRAME_FLOAT_ON_PARENT needs a parent: the page's main window.
+    wxWindow* page = m_pPage ? m_pPage->GetPrintWindow() : nullptr;
+    wxWindow* parent = page ? wxGetTopLevelParent(page) : nullptr;
     auto* preview = new tdxPrintPreview(shown, printed, &data);
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox(wxS("There was a problem previewing.\nPerhaps your current printer is not set correctly?"),
-                     wxS("Previewing"), wxOK);
+                     wxS("Previewing"), wxOK, parent);
         return nullptr;
     }
     preview->m_fnBeginCheck = m_fnBeginCheck;
-    // wxFRAME_FLOAT_ON_PARENT needs a parent: the page's main window.
-    wxWindow* page = m_pPage ? m_pPage->GetPrintWindow() : nullptr;
-    wxWindow* parent = page ? wxGetTopLevelParent(page) : nullptr;
     long style = wxDEFAULT_FRAME_STYLE;
     if (parent)
         style |= wxFRAME_FLOAT_ON_PARENT;
