@@ -548,15 +548,21 @@ TEST_F(PrefsUser, MnemonicsAndEnterWorkFromTheNumberBoxes)
 
 namespace {
 
-// The window as the program has drawn it once it is idle: two pictures in a row the same.
+// The window as the program has drawn it once it is idle: two pictures in a row the same,
+// with the program asleep and no CPU time spent between them. Two equal pictures alone are
+// not enough on a loaded machine: a program still waiting for a processor has not yet
+// repainted what a closed dialog had covered.
 wxImage SteadyCapture(const tdxtest::Program& run, const std::string& window)
 {
+    long long ticks = run.IdleCpuTicks();
     wxImage last = run.Capture(window);
     wxImage shot;
     tdxtest::WaitFor([&] {
         shot = run.Capture(window);
-        const bool same = tdxtest::ComparePictures(last, shot).m_nPixels == 0;
+        const long long now = run.IdleCpuTicks();
+        const bool same = ticks >= 0 && now == ticks && tdxtest::ComparePictures(last, shot).m_nPixels == 0;
         last = shot;
+        ticks = now;
         return same;
     });
     return last;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -224,6 +225,39 @@ bool Program::Maximize(const std::string& window, bool maximize) const
 void Program::Close(const std::string& window) const
 {
     RequestClose(Id(window));
+}
+
+long long Program::IdleCpuTicks() const
+{
+    const std::string tasks = "/proc/" + std::to_string(m_pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    long long ticks = 0;
+    bool idle = true;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(in, line))
+            continue; // the thread has ended
+        // The name in parentheses may hold blanks: the fields after it are counted from its end.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(close + 2));
+        std::string state, skip;
+        fields >> state;
+        for (int i = 0; i < 10; ++i)
+            fields >> skip; // ppid ... cmajflt
+        long long user = 0, system = 0;
+        fields >> user >> system;
+        idle = idle && state != "R";
+        ticks += user + system;
+    }
+    closedir(dir);
+    return idle ? ticks : -1;
 }
 
 wxImage Program::Capture(const std::string& window) const

@@ -53,6 +53,9 @@ public:
     // Asks the window to close as the window manager's close button does.
     void Close(const std::string& window) const;
     wxImage Capture(const std::string& window) const;
+    // The CPU time all the program's threads have used, in clock ticks, or -1 while one of
+    // them runs or waits for a processor: two equal readings mean it sat idle between them.
+    long long IdleCpuTicks() const;
 
     // Waits for the program's end: its exit status (128 + signal), or -1 if still running.
     int WaitExit(int timeoutMs);
