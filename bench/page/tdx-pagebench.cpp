@@ -130,8 +130,11 @@ public:
         CTextModes* view = page->GetMainView();
         for (CListCtrlText3Ex* pane : {view->m_pFilePane[0], view->m_pFilePane[1]}) {
             pane->Bind(wxEVT_PAINT, [this, pane](wxPaintEvent& event) {
-                if (m_watching && pane->GetItemCount() > 0)
-                    ++m_paints[pane->GetId() == ID_FILE_PANE1 ? 0 : 1];
+                if (m_watching && pane->GetItemCount() > 0) {
+                    const int side = pane->GetId() == ID_FILE_PANE1 ? 0 : 1;
+                    ++m_paints[side];
+                    m_lastPaint[side] = Clock::now();
+                }
                 event.Skip();
             });
         }
@@ -146,20 +149,28 @@ public:
         page->GetPaneHeader(2)->GetPathBox()->SetValue(b);
         tdxtest::RunPendingEvents();
         m_paints[0] = m_paints[1] = 0;
-        m_watching = false;
         page->ClearCompareEnded();
         page->SetStatusLine(wxString());
         m_beat.m_phase = phase;
         const auto start = Clock::now();
-        page->RefreshAllPanes();
-        if (!tdxtest::RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }, 600000))
-            return t;
-        t.jobEnd = Ms(start, Clock::now());
-        m_beat.m_phase = "paint";
+        // A pane that holds rows already may show the new ones before the job has ended: the
+        // result is painted at the last paint of each pane once the job is over.
         m_watching = true;
-        tdxtest::RunEventsUntil([&] { return m_paints[0] > 0 && m_paints[1] > 0; }, 10000);
+        page->RefreshAllPanes();
+        if (!tdxtest::RunEventsUntil([&] { return page->IsCompareEnded() && !page->IsJobRunning(); }, 600000)) {
+            m_watching = false;
+            return t;
+        }
+        const auto jobEnd = Clock::now();
+        t.jobEnd = Ms(start, jobEnd);
+        m_beat.m_phase = "paint";
+        const auto paintedAfter = [&](int side) { return m_paints[side] > 0 && m_lastPaint[side] >= jobEnd; };
+        // Either pane repaints after the job, or it had painted the result during it (a
+        // refresh whose rows were shown before the job was marked ended): a short look.
+        tdxtest::RunEventsUntil([&] { return paintedAfter(0) || paintedAfter(1); }, 1500);
+        tdxtest::RunPendingEvents();
         m_watching = false;
-        t.painted = Ms(start, Clock::now());
+        t.painted = Ms(start, std::max(m_lastPaint[0], m_lastPaint[1]));
         t.ok = !page->GetStatusLine().empty() && m_paints[0] > 0 && m_paints[1] > 0;
         m_beat.m_phase = "idle";
         return t;
@@ -169,6 +180,7 @@ private:
     tdxtest::TestFrame* m_frame;
     Heartbeat& m_beat;
     int m_paints[2] = {0, 0};
+    Clock::time_point m_lastPaint[2];
     bool m_watching = false;
 };
 
@@ -356,7 +368,7 @@ int main(int argc, char** argv)
                 std::printf("panes painted %8.1f ms (repaint %.1f ms)\n", best.painted, best.painted - best.jobEnd);
             }
             if (bestRefresh.ok)
-                std::printf("refresh      %9.1f ms\n", bestRefresh.painted);
+                std::printf("refresh      %9.1f ms (job end %.1f ms)\n", bestRefresh.painted, bestRefresh.jobEnd);
         }
         beat.Stop();
         for (const auto& [phase, gap] : beat.m_byPhase)
