@@ -11,6 +11,7 @@
 #include "engine/file/CTextFile.h"
 #include "engine/tdxNavFacadeModel.h"
 #include "panes/tdxColumnHost.h"
+#include "panes/tdxLineTails.h"
 #include "panes/tdxPaneHost.h"
 #include "engine/model/tdxResult.h"
 
@@ -222,6 +223,11 @@ public:
 
 private:
     void ResetPerCompare();
+    // Measures the ends of the pair's longest lines when the text, the font, the tab width
+    // or the marks changed since, or a text column is wider than the measure covered.
+    void MeasureLineTails(int room);
+    // Where a file pane's (0, 1) or the line-detail panes' (2) text starts in the pane.
+    int TextLeftOf(int which) const;
 
     // Per-pair words the status pass and the redraw keep.
     int m_nIdentical12 = 0;
@@ -241,6 +247,20 @@ private:
     int m_nCurrentLineMark = 0;
     int m_nEncodingMenuPane = 1;
     int m_nLastHorizontalPos = 0;
+    // What the line ends were measured for.
+    struct stTailKey {
+        uint32_t m_nView = 0; // the facade's count of views built: a new text
+        const void* m_aHead[2] = {};
+        int32_t m_aLines[2] = {};
+        int32_t m_aLongest[2] = {};
+        uint64_t m_aSize[2] = {};
+        wxString m_font;
+        int m_nTab = 0;
+        bool m_bMarks = false;
+        bool operator==(const stTailKey&) const = default;
+    };
+    stTailKey m_tailKey;
+    tdxLineTails m_lineTails;
 
 
     tdxPageCore* m_pPage;

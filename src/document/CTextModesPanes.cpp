@@ -9,8 +9,12 @@
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/CRelPane.h"
 #include "panes/CScaleDiffMap.h"
+#include "panes/CTDUniDraw.h"
 #include "panes/TDScrollBar.h"
+#include "engine/model/tdxTextUtil.h"
+#include "engine/tdxDisplayText.h"
 
+#include <wx/gdicmn.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -224,7 +228,11 @@ void CTextModes::ScrollByEvent(int kind, int32_t position, TDScrollBar* bar, int
             stScrollInfo theirs;
             target->GetScrollInfo(theirs);
             const int64_t range1 = record.m_nMax;
-            const int32_t scaled = range1 > 0 ? int32_t(int64_t(pos) * theirs.m_nMax / range1) : 0;
+            // At its end the other text is shown to its own end, which its width may put at
+            // another first character.
+            const bool atEnd = pos > 0 && pos >= record.m_nMax - record.m_nPage;
+            const int32_t scaled =
+                atEnd ? theirs.m_nMax : range1 > 0 ? int32_t(int64_t(pos) * theirs.m_nMax / range1) : 0;
             ScrollByEvent(wxEVT_SCROLL_THUMBTRACK, scaled, target, 1);
         };
         TDScrollBar* bar1 = m_pPage->m_aPaneBar[0];
@@ -682,6 +690,9 @@ void CTextModes::RedrawPanes()
 {
     ResetPaneViews(false, false);
     LayoutColumns();
+    // A compare's end brings new texts (a load, a reload, an edit): their lines are measured.
+    m_tailKey = {};
+    m_lineTails.Clear();
     SetHorizontalRanges(false);
     m_aResultsReady[0] = m_nResultShown12;
     m_aResultsReady[1] = m_nResultShown23;
@@ -692,17 +703,90 @@ void CTextModes::RedrawPanes()
     m_pPage->SetActiveFile(uint8_t(m_nActivePane));
 }
 
+int CTextModes::TextLeftOf(int which) const
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    const bool numbers = session && session->m_nShowLineNumbers != 0;
+    if (which == 2) {
+        CListCtrlText3Ex* detail = m_pLineDetail[0] ? m_pLineDetail[0] : m_pLineDetail[1];
+        return CTDUniDraw::DetailTextLeft(numbers && detail ? detail->GetColumnWidth(0) : 0);
+    }
+    CListCtrlText3Ex* pane = m_pFilePane[which];
+    if (!pane)
+        return 0;
+    const bool indicate = AppFlag(&tdxAppState::GetIndicateDifferences, true);
+    // The renderer draws the marker column where the other side has a file.
+    const bool marker = which == 0 ? IsFileLoaded(2) : IsFileLoaded(1) || m_aLineCount[2] > 0;
+    return CTDUniDraw::FileTextLeft(numbers, numbers ? pane->GetColumnWidth(0) : 0, indicate,
+                                    marker ? pane->GetColumnWidth(1) : 0);
+}
+
+void CTextModes::MeasureLineTails(int room)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    CListCtrlText3Ex* pane = m_pFilePane[0] ? m_pFilePane[0] : m_pFilePane[1];
+    if (!session || !pane)
+        return;
+    stTailKey key;
+    key.m_nView = m_pFacade->GetViewCount();
+    for (int slot : {0, 1}) {
+        if (!IsFileLoaded(slot + 1))
+            continue;
+        key.m_aHead[slot] = m_pFacade->GetFileLines(uint8_t(slot));
+        key.m_aLines[slot] = m_pFacade->GetLineCount(uint8_t(slot));
+        key.m_aLongest[slot] = m_pFacade->GetMaxLineLength(uint8_t(slot), false);
+        key.m_aSize[slot] = m_pFacade->GetFileSize(uint8_t(slot));
+    }
+    key.m_font = pane->GetFont().GetNativeFontInfoDesc();
+    key.m_nTab = session->m_nTabStopValue < 1 ? tdxDisplayText::kFallbackTabWidth : session->m_nTabStopValue;
+    key.m_bMarks = session->m_nWhitespaceMarks != 0;
+    if (key == m_tailKey && m_lineTails.IsMeasured() && room <= m_lineTails.Covered())
+        return;
+    m_tailKey = key;
+    m_lineTails.Clear();
+    for (int slot : {0, 1}) {
+        const stTextLine* head = static_cast<const stTextLine*>(key.m_aHead[slot]);
+        for (const stTextLine* line = head ? head->m_pNext : nullptr; line; line = line->m_pNext) {
+            uint32_t length = 0;
+            int edited = 0;
+            const char* bytes = tdxText::GetLineBytes(line, false, &length, &edited, false);
+            m_lineTails.Offer(bytes, static_cast<int32_t>(std::min<uint32_t>(length, INT32_MAX)));
+        }
+    }
+    // Wide enough for a pane across the whole screen, measured once per text and font.
+    const int widest = std::max({room, wxGetDisplaySize().x, m_lineTails.Covered()});
+    m_lineTails.Measure(pane->GetFont(), key.m_nTab, key.m_bMarks, widest);
+}
+
 void CTextModes::SetHorizontalRanges(bool keepPositions)
 {
     if (!m_pPage)
         return;
     const int32_t longest = std::max(m_pFacade->GetMaxLineLength(0, true), m_pFacade->GetMaxLineLength(1, true));
     const double charWidth = AverageCharWidth();
-    const int32_t gutter = m_pFilePane[0] ? m_pFilePane[0]->GetColumnWidth(0) + m_pFilePane[0]->GetColumnWidth(1) : 0;
-    const tdxAppState* state = tdxGetAppState();
-    const int32_t arrow = state ? std::max(0, state->GetHScrollArrowWidth()) : 0;
-    // The range is the widest line and the page the columns shown, so the thumb at the far
-    // right shows the end of the widest line at the right edge, not a page of blanks.
+    // The room each text has: the file panes' and the line-detail panes' text columns.
+    int room[3] = {0, 0, 0};
+    for (int i : {0, 1})
+        if (m_pFilePane[i])
+            room[i] = std::max(0, m_pFilePane[i]->GetClientSize().x - TextLeftOf(i));
+    for (CListCtrlText3Ex* detail : m_pLineDetail)
+        if (detail) {
+            const int width = std::max(0, detail->GetClientSize().x - TextLeftOf(2));
+            room[2] = room[2] > 0 ? std::min(room[2], width) : width;
+        }
+    MeasureLineTails(std::max({room[0], room[1], room[2]}));
+    // The page is the average characters shown (the thumb's share), the range reaches the
+    // first character from which the end of every long line fits the room: at the far right
+    // the last character of the widest line stands at the right edge, whatever its letters.
+    const auto fill = [&](stScrollInfo& r, int width, bool hasPane) {
+        if (hasPane && charWidth > 0 && m_lineTails.IsMeasured()) {
+            r.m_nPage = std::max(1, int32_t(width / charWidth));
+            r.m_nMax = m_lineTails.FurthestStart(width) + r.m_nPage;
+        } else {
+            r.m_nPage = longest > 200 ? 2 : longest * 5 / 100;
+            r.m_nMax = longest;
+        }
+    };
     const auto apply = [keepPositions](TDScrollBar* bar, stScrollInfo& record) {
         if (!keepPositions || !bar || !bar->IsCreated())
             return;
@@ -712,17 +796,8 @@ void CTextModes::SetHorizontalRanges(bool keepPositions)
     };
     stScrollInfo records[2];
     for (int i : {0, 1}) {
-        stScrollInfo& r = records[i];
-        if (CListCtrlText3Ex* pane = m_pFilePane[i]; pane && charWidth > 0) {
-            stEdgeRect client;
-            pane->GetClientRect(client);
-            r.m_nPage = std::max(0, int32_t((client.Width() - gutter - arrow) / charWidth));
-            r.m_nMax = std::max(longest, r.m_nPage);
-        } else {
-            r.m_nPage = longest > 200 ? 2 : longest * 5 / 100;
-            r.m_nMax = longest;
-        }
-        apply(m_pPage->m_aPaneBar[i], r);
+        fill(records[i], room[i], m_pFilePane[i] != nullptr);
+        apply(m_pPage->m_aPaneBar[i], records[i]);
     }
     for (int i : {0, 1}) {
         // A pane without a file has nothing to scroll across: no thumb of another text.
@@ -742,14 +817,15 @@ void CTextModes::SetHorizontalRanges(bool keepPositions)
     if (TDScrollBar* detailBar = m_pPage->m_aPaneBar[3]; detailBar && detailBar->IsCreated()) {
         // Both line-detail panes follow the line-detail bar's own record.
         stScrollInfo detail;
-        detail.m_nPage = std::max(records[0].m_nPage, records[1].m_nPage);
-        detail.m_nMax = std::max(longest, detail.m_nPage);
+        fill(detail, room[2], m_pLineDetail[0] || m_pLineDetail[1]);
         apply(detailBar, detail);
-        detailBar->SetScrollInfo(detail);
+        const stScrollInfo none;
+        const bool anyFile = IsFileLoaded(1) || IsFileLoaded(2);
+        detailBar->SetScrollInfo(anyFile ? detail : none);
         for (CListCtrlText3Ex* pane : m_pLineDetail)
             if (pane)
-                pane->SetHScrollInfo(detail);
-        if (!IsFileLoaded(1) && !IsFileLoaded(2)) {
+                pane->SetHScrollInfo(anyFile ? detail : none);
+        if (!anyFile) {
             detailBar->OnNoFile(0, 0, 0);
             detailBar->SetThumbPosition(0, 0);
         }

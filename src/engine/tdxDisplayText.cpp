@@ -8,6 +8,13 @@ bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
 int EffectiveTabWidth(int tabWidth) { return tabWidth < 1 ? kFallbackTabWidth : tabWidth; }
 
+// A line's end: LF, and a CR before an LF or as the last byte. A CR inside the line is a
+// character like any other control byte.
+bool EndsLine(uint32_t cp, const uint8_t* next, const uint8_t* end)
+{
+    return cp == '\n' || (cp == '\r' && (next >= end || *next == '\n'));
+}
+
 } // namespace
 
 uint32_t DecodeChar(const uint8_t* p, const uint8_t* end, int& length)
@@ -59,7 +66,7 @@ int TabSpan(int32_t column, int tabWidth)
 
 int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t capacity, int32_t& count,
                   bool keepTabs, int32_t windowStart, int32_t windowEnd, int32_t columnOffset,
-                  int32_t* markPair, int tabWidth, bool showMarks)
+                  int32_t* markPair, int tabWidth, bool showMarks, int32_t* charEnds)
 {
     count = 0;
     if (!bytes || byteCount < 1)
@@ -90,7 +97,9 @@ int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t
         const uint32_t cp = DecodeChar(p, end, length);
         p += length;
         ++count;
-        if (cp == '\r' || cp == '\n') {
+        if (EndsLine(cp, p, end)) {
+            if (charEnds)
+                charEnds[count - 1] = stored;
             ++index;
             continue;
         }
@@ -108,9 +117,14 @@ int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t
                 full = !store(showMarks && i == 0 ? kTabMark : L' ');
         } else if (showMarks && (cp == ' ' || nul)) {
             full = !store(nul ? kNulMark : kSpaceMark);
+        } else if (cp == '\r') {
+            // The text drawer would break the row at it: its picture stands in its place.
+            full = !store(kCrMark);
         } else {
             full = !store(static_cast<wchar_t>(cp));
         }
+        if (charEnds)
+            charEnds[count - 1] = stored;
         ++index;
     }
     if (markPair) {
@@ -141,7 +155,7 @@ int32_t ByteToColumn(const char* bytes, int32_t length, int32_t n, int32_t& tabE
             const int span = TabSpan(column, tabWidth);
             tabExtra += span - 1;
             column += span;
-        } else if (cp != '\r' && cp != '\n') {
+        } else if (!EndsLine(cp, p, end)) {
             ++column;
         }
     }

@@ -3,7 +3,8 @@
 // expanded, and the display column and byte offset of the first characters. Both walk the
 // bytes the same way, so a column found by ByteToColumn is where the expander puts that
 // character: a valid sequence is one character, an invalid byte or a NUL is one U+FFFD,
-// CR and LF take no column. Window-free; any thread.
+// the line end (LF, and a CR before an LF or last) takes no column, and a CR inside the
+// line is one character, shown as its control picture U+240D. Window-free; any thread.
 #include <cstdint>
 
 namespace tdxDisplayText {
@@ -21,19 +22,22 @@ int TabSpan(int32_t column, int tabWidth);
 
 // Decodes bytes[0, byteCount) into target (at most `capacity` characters, not terminated;
 // the caller zeroes it). TABs are kept, or become blanks to the next stop, counted from
-// `columnOffset`; CR and LF are dropped. With windowStart and windowEnd both 1 or more only
+// `columnOffset`; the line end is dropped. With windowStart and windowEnd both 1 or more only
 // the columns from windowStart on are stored. markPair (may be null) holds two character
 // indexes that move right by the extra columns of the TABs before them. `count` is the
 // number of characters decoded. With showMarks white space is made visible: a space as
 // U+00B7, an expanded TAB as U+00BB and blanks to the next stop, a NUL as U+00A4. Answers
-// 1, or 0 without text or for a count below 1.
+// 1, or 0 without text or for a count below 1. charEnds (may be null; room for a character
+// per byte) gets, for each character decoded, the characters stored up to its end, so a
+// measure of the stored text can be read per character.
 int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t capacity, int32_t& count,
                   bool keepTabs, int32_t windowStart, int32_t windowEnd, int32_t columnOffset,
-                  int32_t* markPair, int tabWidth, bool showMarks = false);
+                  int32_t* markPair, int tabWidth, bool showMarks = false, int32_t* charEnds = nullptr);
 
 inline constexpr wchar_t kSpaceMark = 0x00B7;
 inline constexpr wchar_t kTabMark = 0x00BB;
 inline constexpr wchar_t kNulMark = 0x00A4;
+inline constexpr wchar_t kCrMark = 0x240D;
 
 // Walks the first n characters of a line (stopping at its end): answers the column
 // reached; tabExtra gets the columns TABs added beyond one each, byteExtra the bytes of

@@ -678,7 +678,7 @@ bool CListCtrlText3Ex::BarShownHere() const
     return HostedBar() && session && session->m_nWordWrap == 0;
 }
 
-void CListCtrlText3Ex::PlaceHScrollBar()
+void CListCtrlText3Ex::PlaceHScrollBar(bool decideShown)
 {
     TDScrollBar* bar = HostedBar();
     if (!bar)
@@ -692,7 +692,8 @@ void CListCtrlText3Ex::PlaceHScrollBar()
         return;
     }
     bar->SetSize(0, y, client.x, kBarHeight);
-    bar->Show(detail || BarShownHere());
+    if (decideShown)
+        bar->Show(detail || BarShownHere());
 }
 
 void CListCtrlText3Ex::OnSize(wxSizeEvent&)
@@ -701,8 +702,9 @@ void CListCtrlText3Ex::OnSize(wxSizeEvent&)
     if (!controller || !m_pOwner->GetFacade())
         return;
     RecalcVisibleRows();
-    if (m_pOwner->RowsAllowed())
-        PlaceHScrollBar();
+    // Without rows (no file, or a stopped compare's) a bar that is shown still follows the
+    // pane's edges; whether it shows is decided once there are rows.
+    PlaceHScrollBar(m_pOwner->RowsAllowed());
     controller->OnPaneSized(this);
 }
 

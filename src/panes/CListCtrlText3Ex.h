@@ -105,7 +105,9 @@ public:
     bool IsLineDetail() const { return m_nID == ID_DETAIL_PANE1 || m_nID == ID_DETAIL_PANE2 || m_nKind == PANE_KIND_DETAIL1 || m_nKind == PANE_KIND_DETAIL2; }
     bool IsMapList() const { return m_nKind == PANE_KIND_MAP1 || m_nKind == PANE_KIND_MAP2; }
     bool RowToFileLine(int slot, int32_t& row);
-    void PlaceHScrollBar();
+    // Lays the hosted bar along the pane's bottom (the detail pane's under its row), and
+    // when asked shows or hides it as the session wants.
+    void PlaceHScrollBar(bool decideShown = true);
     // A line-detail pane's height (and its panel's) from its font.
     void FitLineDetail();
     // The page's horizontal bar that lives in this pane (null for none), and whether it is

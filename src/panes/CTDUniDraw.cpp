@@ -240,6 +240,13 @@ void CTDUniDraw::DrawTextAt(wxDC& dc, const wxPoint& point, const wchar_t* text,
         dc.DrawText(wxString(text), point);
 }
 
+int CTDUniDraw::FileTextLeft(bool numbers, int numberWidth, bool indicate, int markerWidth)
+{
+    const int number = numbers ? 2 + numberWidth : 0;
+    const int marker = indicate ? markerWidth : 0;
+    return number + marker + (numbers || indicate ? 5 : 0);
+}
+
 void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrlText3Ex* pane)
 {
     tdxPaneSessionDetails* session = m_pOwner ? m_pOwner->GetPaneSession() : nullptr;
@@ -391,8 +398,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
             drawText(marker, position + 3, rect.y);
         position += w1;
     }
-    if (numberStep || indicate)
-        position += 5;
+    position = rect.x + FileTextLeft(numberStep, w0, indicate, w1);
 
     // Visible text.
     stVisibleRange range;
@@ -489,7 +495,7 @@ void CTDUniDraw::DrawLineDetailItem(stDrawItemInfo& info, CListCtrlText3Ex* pane
     const bool marks = session->m_nWhitespaceMarks != 0;
     const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, 0, marks);
     dc.SetTextForeground(wxColour(0, 0, 0));
-    dc.DrawText(shown, rect.x + w0 + 3, rect.y);
+    dc.DrawText(shown, rect.x + DetailTextLeft(w0), rect.y);
 }
 
 void CTDUniDraw::DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane)

@@ -30,6 +30,10 @@ public:
     void FillRowBackground(CListCtrlText3Ex* pane, wxDC& dc, const wxRect& rect, wxColour& text, int32_t row,
                            int stateA, int stateB);
     void DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrlText3Ex* pane);
+    // Where a file pane's text starts past its gutters (their widths as drawn: 0 for one not
+    // drawn), and a line-detail pane's past its number column.
+    static int FileTextLeft(bool numbers, int numberWidth, bool indicate, int markerWidth);
+    static int DetailTextLeft(int numberWidth) { return numberWidth + 3; }
     void DrawLineDetailItem(stDrawItemInfo& info, CListCtrlText3Ex* pane);
     void DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane);
 

@@ -20,6 +20,9 @@ bool TDScrollBar::CreateBar(wxWindow* parent, wxWindowID id)
     if (!Create(parent, id, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL))
         return false;
     m_hCreated = GetHandle();
+    // A new bar has no range at all, which the toolkit draws as a small thumb that does
+    // nothing; a bar without a text shows the same empty range a closed file leaves.
+    SetScrollbar(0, 0, 0, 0);
     return true;
 }
 
@@ -41,7 +44,11 @@ bool TDScrollBar::SetScrollInfo(const stScrollInfo& record, bool redraw)
 {
     // The toolkit lays the window out again after every new range, even an unchanged one;
     // set from a size handler, that would start another layout pass and a full repaint.
-    if (record.m_nMax == GetRange() && record.m_nPage == GetThumbSize() && record.m_nPage == GetPageSize()) {
+    // The toolkit keeps no empty range: the library gives it one unit, all thumb.
+    const bool empty = record.m_nMax <= 0;
+    const int range = empty ? 1 : record.m_nMax;
+    const int thumb = empty ? 1 : record.m_nPage;
+    if (range == GetRange() && thumb == GetThumbSize() && (empty || record.m_nPage == GetPageSize())) {
         if (record.m_nPos != GetThumbPosition())
             SetThumbPosition(record.m_nPos);
         return true;

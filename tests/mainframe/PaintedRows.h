@@ -24,6 +24,7 @@ struct PaintedRow {
     int number = 0;
     wxString text;
     bool hasText = false;
+    double x = 0; // where the line text starts
 };
 
 inline wxString XmlText(const std::string& raw)
@@ -91,6 +92,7 @@ inline std::vector<PaintedRow> PaintedRows(CListCtrlText3Ex* pane, const std::st
         else if (d.x == textColumn) {
             row.text = d.text;
             row.hasText = true;
+            row.x = d.x;
         }
     }
     for (auto& [y, row] : byRow)

@@ -1,6 +1,9 @@
 // The compare panes of the real main window driven as a user drives them: real keys and
 // clicks through the X server, real resizes, and what is then on screen.
 #include "MainWindowFixture.h"
+#include "PaintedRows.h"
+
+#include "app/tdxCommandIds.h"
 
 #include "document/tdSessionDetails.h"
 #include "document/tdxPageModals.h"
@@ -125,6 +128,100 @@ protected:
             x = end;
         }
         return best;
+    }
+    // The long line's painted text in a pane ends in `tail`, drawn whole inside the pane and
+    // ending less than two of its last letters before the right edge.
+    ::testing::AssertionResult TailAtRightEdge(int slot, const wxString& tail)
+    {
+        CListCtrlText3Ex* pane = Pane(slot);
+        const tdxtest::PaintedRow* line = nullptr;
+        std::string seen;
+        const std::vector<tdxtest::PaintedRow> rows = tdxtest::PaintedRows(pane, m_dir.file("pane.svg"));
+        for (const tdxtest::PaintedRow& row : rows) {
+            if (row.hasText && row.text.length() > 5)
+                line = &row, seen = row.text.Right(8).utf8_string();
+            if (line && line->text.EndsWith(tail))
+                break;
+        }
+        if (!line || !line->text.EndsWith(tail))
+            return ::testing::AssertionFailure() << "pane " << slot << " paints no line ending in the tail (\"" << seen
+                                                 << "\")";
+        const int right = static_cast<int>(line->x) + pane->GetStringWidth(line->text);
+        const int edge = pane->GetClientSize().GetWidth();
+        const int letter = pane->GetStringWidth(tail.Right(1));
+        if (right > edge + 1 || right < edge - 2 * letter)
+            return ::testing::AssertionFailure() << "pane " << slot << " text ends at " << right << ", the edge at "
+                                                 << edge << " (letter " << letter << ")";
+        return ::testing::AssertionSuccess();
+    }
+    // The length of the thumb drawn in a pane's horizontal bar: the longest run of pixels
+    // along the bar's middle that differ from its commonest colour, 0 when that run is a
+    // bar's end (a thumb across the whole trough, or none).
+    int ThumbLength(int slot) const
+    {
+        const wxImage image = tdxtest::Capture(m_main->GetActiveComparePage()->m_aPaneBar[slot]);
+        if (!image.IsOk() || image.GetWidth() < 40)
+            return -1;
+        const int y = image.GetHeight() / 2;
+        std::map<unsigned long, int> counts;
+        auto colour = [&](int x) {
+            return (unsigned long)image.GetRed(x, y) << 16 | (unsigned long)image.GetGreen(x, y) << 8 | image.GetBlue(x, y);
+        };
+        for (int x = 0; x < image.GetWidth(); ++x)
+            ++counts[colour(x)];
+        const unsigned long common =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        auto differs = [&](int x) {
+            const unsigned long c = colour(x);
+            return std::abs(int(c >> 16) - int(common >> 16)) + std::abs(int(c >> 8 & 0xFF) - int(common >> 8 & 0xFF)) +
+                       std::abs(int(c & 0xFF) - int(common & 0xFF)) >
+                   30;
+        };
+        int longest = 0;
+        for (int x = 0; x < image.GetWidth();) {
+            int end = x;
+            while (end < image.GetWidth() && differs(end))
+                ++end;
+            longest = std::max(longest, end - x);
+            x = end + 1;
+        }
+        return longest >= 10 ? longest : 0;
+    }
+    // The first and last rows of a pane's client area (its bar drawn over it) that the bar
+    // fills: rows whose pixels are mostly not the empty pane's white.
+    std::pair<int, int> BarRowsDrawn(int slot) const
+    {
+        const wxImage image = tdxtest::Capture(Pane(slot));
+        int first = -1, last = -1;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            int grey = 0;
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                if (r + g + b < 3 * 242 && std::abs(r - g) < 12 && std::abs(g - b) < 12)
+                    ++grey;
+            }
+            if (grey > image.GetWidth() * 8 / 10) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        }
+        return {first, last};
+    }
+    // The thumb of a pane's horizontal bar dragged by the pointer past the bar's right end.
+    void DragThumbToTheRight(int slot)
+    {
+        TDScrollBar* bar = m_main->GetActiveComparePage()->m_aPaneBar[slot];
+        const int x = ThumbDrawnAt(slot);
+        const wxPoint from = bar->ClientToScreen(wxPoint(std::max(x, 0) + 4, bar->GetClientSize().y / 2));
+        const wxPoint to = bar->ClientToScreen(wxPoint(bar->GetClientSize().x + 60, bar->GetClientSize().y / 2));
+        std::vector<std::string> drag = tdxtest::PointerMove(from);
+        drag.insert(drag.end(), {"mousedown", "1", "sleep", "0.2"});
+        for (int step = 1; step <= 6; ++step)
+            drag.insert(drag.end(), {"mousemove", std::to_string(from.x + (to.x - from.x) * step / 6),
+                                     std::to_string(from.y), "sleep", "0.1"});
+        drag.insert(drag.end(), {"mouseup", "1"});
+        tdxtest::RunTool(drag);
     }
     // Waits until both file panes' thumbs are drawn at their start (at the first column) or
     // past it, as `atStart` says; `start` holds where each is drawn at the first column.
@@ -416,35 +513,66 @@ TEST_F(PanesByHand, WhiteSpaceMarksAreDrawnWhenAsked)
     }
 }
 
-// End shows the end of the longest line at the pane's right edge.
+// End, Right after it and the thumb dragged to the far right show the end of the longest
+// line at the pane's right edge, whatever its letters (the range once counted columns of
+// the font's average width, and a run of wider letters ended before its last characters).
 TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
 {
     TDX_NEED(MakeMainWindow(), "a display");
-    std::string longest(600, 'm');
-    longest += "END";
-    const std::string a = m_dir.write("a.txt", "short\n" + longest + "\nshort\n");
-    const std::string b = m_dir.write("b.txt", "other\n" + longest + "\nshort\n");
-    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
-    CListCtrlText3Ex* left = Pane(0);
-    Click(left, RowPoint(left, 2));
-    WaitIdle();
-    const int start[2] = {ThumbDrawnAt(0), ThumbDrawnAt(1)};
-    PressKeys("End");
-    WaitIdle();
-    EXPECT_TRUE(ThumbsDrawn(false, start));
-    const wxImage shown = tdxtest::Capture(left);
-    const int height = left->GetLineHeight();
-    const int right = left->GetClientSize().GetWidth();
-    const int w = left->GetCharWidth();
-    // The long line's last characters stand at the right edge, not blank rows.
-    EXPECT_GT(InkIn(shown, wxRect(right - 6 * w, height + 2, 6 * w, height - 4)), 0);
-    EXPECT_EQ(InkIn(shown, wxRect(right - 6 * w, 2 * height + 2, 6 * w, height - 4)), 0);
-    PressKeys("Home");
-    WaitIdle();
-    EXPECT_TRUE(ThumbsDrawn(true, start));
+    std::string japanese;
+    while (japanese.size() < 1500)
+        japanese += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\xE3\x80\x82"; // 日本語の文章。
+    const std::string finis = "\xE7\xB5\x82\xE3\x82\x8F\xE3\x82\x8A"; // 終わり
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string tail;
+    } cases[] = {
+        {"600 m", std::string(600, 'm') + "END", "END"},
+        {"600 Y", std::string(600, 'Y') + "END", "END"},
+        {"100,005 X", std::string(100005, 'X') + "END", "END"},
+        {"Japanese", japanese + finis, finis},
+    };
+    for (const int width : {900, 1600}) {
+        ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(width, 800)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width) + " px");
+            const std::string a = m_dir.write("a.txt", "short\n" + c.line + "\nshort\n");
+            const std::string b = m_dir.write("b.txt", "other\n" + c.line + "\nshort\n");
+            ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+            const wxString tail = wxString::FromUTF8(c.tail);
+            CListCtrlText3Ex* left = Pane(0);
+            Click(left, RowPoint(left, 1));
+            WaitIdle();
+            ASSERT_FALSE(TailAtRightEdge(0, tail)) << "the line starts at the left edge";
+            PressKeys("End");
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return TailAtRightEdge(0, tail) && TailAtRightEdge(1, tail); }))
+                << TailAtRightEdge(0, tail).message() << TailAtRightEdge(1, tail).message();
+            PressKeys("Right Right");
+            WaitIdle();
+            EXPECT_TRUE(TailAtRightEdge(0, tail)) << "Right goes no further";
+            PressKeys("Home");
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return !TailAtRightEdge(0, tail); }));
+            DragThumbToTheRight(0);
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return TailAtRightEdge(0, tail) && TailAtRightEdge(1, tail); }))
+                << TailAtRightEdge(0, tail).message() << TailAtRightEdge(1, tail).message();
+            // The rows without a long line are blank at the right edge.
+            const wxImage shown = tdxtest::Capture(left);
+            const int height = left->GetLineHeight();
+            const int w = left->GetCharWidth();
+            const int right = left->GetClientSize().GetWidth();
+            EXPECT_GT(InkIn(shown, wxRect(right - 6 * w, height + 2, 6 * w, height - 4)), 0);
+            EXPECT_EQ(InkIn(shown, wxRect(right - 6 * w, 2 * height + 2, 6 * w, height - 4)), 0);
+        }
+    }
 
     // Scrolled to the far right, View > Just Differences: the short lines left are drawn
     // from their start, and the bars say so.
+    CListCtrlText3Ex* left = Pane(0);
+    Click(left, RowPoint(left, 1));
+    PressKeys("Home");
+    WaitIdle();
+    const int start[2] = {ThumbDrawnAt(0), ThumbDrawnAt(1)};
     PressKeys("End");
     WaitIdle();
     ASSERT_TRUE(ThumbsDrawn(false, start));
@@ -454,7 +582,8 @@ TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
     WaitIdle();
     EXPECT_TRUE(ThumbsDrawn(true, start));
     const int textStart = left->GetColumnWidth(0) + left->GetColumnWidth(1);
-    EXPECT_GT(InkIn(tdxtest::Capture(left), wxRect(textStart, 2, 5 * w, height - 4)), 0);
+    EXPECT_GT(InkIn(tdxtest::Capture(left), wxRect(textStart, 2, 5 * left->GetCharWidth(), left->GetLineHeight() - 4)),
+              0);
 }
 
 // The window resized while a compare of new files runs: once it is done, the horizontal
@@ -532,6 +661,126 @@ TEST_F(PanesByHand, PastingAPathOpensItOnce)
     EXPECT_TRUE(tdxtest::WaitFor([&] { return page->GetSessionPath(2) == wxString::FromUTF8(c); }, 5000))
         << page->GetSessionPath(2).utf8_string();
     EXPECT_EQ(box->GetPath(), wxString::FromUTF8(c));
+}
+
+// A pane that never had a file shows no thumb, whichever pane a path was pasted into first:
+// its bar shows the empty range a closed file leaves (once a new bar's toolkit range of
+// nothing drew a small thumb that did nothing).
+class NeverOpenedPane : public PanesByHand, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NeverOpenedPane, ShowsNoThumb)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const int opened = GetParam();
+    const int other = 3 - opened;
+    const std::string file = m_dir.write("a.txt", "short\n" + std::string(400, 'w') + "\n");
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    tdxComboBox* box = page->GetPaneHeader(opened)->GetPathBox();
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(file)));
+    wxTheClipboard->Close();
+    Click(box);
+    PressKeys("ctrl+a ctrl+v");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return page->GetSessionPath(opened) == wxString::FromUTF8(file) && !page->IsBusy(); }));
+    WaitIdle(150);
+    TDScrollBar* bar = page->m_aPaneBar[other - 1];
+    ASSERT_TRUE(bar->IsShownOnScreen());
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return ThumbLength(opened - 1) > 0; })) << "the file's long line has a thumb";
+    EXPECT_EQ(ThumbLength(other - 1), 0) << "pane " << other << " has no file";
+    PressKeys("End");
+    WaitIdle();
+    EXPECT_EQ(ThumbLength(other - 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherBox, NeverOpenedPane, ::testing::Values(1, 2),
+                         [](const auto& info) { return "PastedIntoBox" + std::to_string(info.param); });
+
+// A CR inside a line (of a file whose lines end in CR LF) is drawn, as the other control
+// bytes are, and not dropped: a mark of its own between its neighbours, with white space
+// shown or not; the CR LF line ends are no characters.
+TEST_F(PanesByHand, ALoneCrInALineIsDrawn)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string a = m_dir.write("a.txt", "one\r\nmix\rcr\r\nctl\x01x\r\nend\r\n");
+    const std::string b = m_dir.write("b.txt", "one\r\nmix\rcr\r\nctl\x02x\r\nend\r\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    for (bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "white space shown" : "no marks");
+        m_options->m_bShowTabs = marks;
+        m_main->ApplyOptions(true, false); // as Preferences' OK applies them
+        WaitIdle();
+        for (int slot : {0, 1}) {
+            CListCtrlText3Ex* pane = Pane(slot);
+            const std::vector<tdxtest::PaintedRow> rows = tdxtest::PaintedRows(pane, m_dir.file("pane.svg"));
+            ASSERT_FALSE(rows.empty());
+            std::vector<wxString> texts;
+            for (const tdxtest::PaintedRow& row : rows)
+                if (row.hasText)
+                    texts.push_back(row.text);
+            const std::vector<wxString> lines = {"one", L"mix\u240Dcr", wxString("ctl") + wxUniChar(slot == 0 ? 1 : 2) + "x",
+                                                 "end"};
+            EXPECT_EQ(texts, lines) << "pane " << slot;
+            // The second row's ink runs as far as "mix", the mark and "cr" reach, not only
+            // "mixcr".
+            const wxImage shown = tdxtest::Capture(pane);
+            const int height = pane->GetLineHeight();
+            const int left = static_cast<int>(rows[0].x);
+            int inkEnd = -1;
+            for (int x = left; x < shown.GetWidth(); ++x)
+                if (InkIn(shown, wxRect(x, height + 1, 1, height - 2)) > 0)
+                    inkEnd = x;
+            const int withMark = left + pane->GetStringWidth(L"mix\u240Dcr");
+            EXPECT_GE(inkEnd, left + pane->GetStringWidth("mixcr") + pane->GetStringWidth("m") / 2) << "pane " << slot;
+            EXPECT_LE(inkEnd, withMark + 2) << "pane " << slot;
+        }
+    }
+}
+
+// A stopped compare leaves empty panes; their bars stay along their bottom edges when the
+// layout changes (hiding and showing the Output Window), as the panes lay out their bars in
+// their own size handlers.
+TEST_F(PanesByHand, AfterStopTheBarsFollowThePanesEdges)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    // Wide enough for the main toolbar to show its Stop tool.
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    const std::string a = m_dir.write("a.txt", "one\n" + std::string(300, 'a') + "\n");
+    const std::string b = m_dir.write("b.txt", "two\n" + std::string(300, 'a') + "\n");
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    {
+        tdxCompareHold hold;
+        ASSERT_TRUE(tdxtest::FocusOn(Pane(0)));
+        PressKeys("F5");
+        ASSERT_TRUE(hold.WaitHeld());
+        wxToolBar* tools = nullptr;
+        for (wxWindow* child : m_main->GetChildren())
+            if (auto* bar = dynamic_cast<wxToolBar*>(child); bar && bar->FindById(ID_NOGRP_STOP_COMPARE))
+                tools = bar;
+        ASSERT_NE(tools, nullptr);
+        const wxPoint stop = tdxtest::ToolPoint(tools, ID_NOGRP_STOP_COMPARE);
+        ASSERT_NE(stop, wxDefaultPosition) << "the Stop tool is shown";
+        Click(tools, stop);
+        hold.Release();
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsBusy() && !page->IsJobRunning(); }));
+    }
+    ASSERT_TRUE(tdxtest::PaintedRows(Pane(0), m_dir.file("pane.svg")).empty()) << "the stopped compare shows nothing";
+    WaitIdle(150);
+    for (const char* step : {"hidden", "shown again"}) {
+        SCOPED_TRACE(std::string("Output Window ") + step);
+        ASSERT_TRUE(tdxtest::FocusOn(Pane(0)));
+        const int before = Pane(0)->GetClientSize().y;
+        PressKeys("shift+ctrl+o");
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return Pane(0)->GetClientSize().y != before; }));
+        WaitIdle(150);
+        for (int slot : {0, 1}) {
+            ASSERT_TRUE(page->m_aPaneBar[slot]->IsShown()) << "pane " << slot;
+            const std::pair<int, int> drawn = BarRowsDrawn(slot);
+            const int height = Pane(slot)->GetClientSize().y;
+            EXPECT_GE(drawn.first, height - page->m_aPaneBar[slot]->GetSize().y - 2) << "pane " << slot << " bar drawn from row " << drawn.first;
+            EXPECT_GE(drawn.second, height - 3) << "pane " << slot << " bar drawn to row " << drawn.second;
+        }
+    }
 }
 
 // The pane header at every width: every tool shown inside the toolbar, none over the path

@@ -39,6 +39,7 @@ TEST(DisplayText, ByteToColumnCases)
         {"NUL is a character", std::string("a\0b", 3), 3, 4, 3, 0, 0},
         {"stops at the end of the bytes", "ab", 10, 4, 2, 0, 0},
         {"CR and LF take no column", "ab\r\n", 4, 4, 2, 0, 0},
+        {"a CR inside the line takes one", "a\rb\r", 4, 4, 3, 0, 0},
         {"tab width below 1 uses 2", "\tx", 2, 0, 3, 1, 0},
         {"count 0", "abc", 0, 4, 0, 0, 0},
     };
@@ -60,6 +61,9 @@ TEST(DisplayText, ExpansionCases)
     // Stops count from the offset the column walk gave.
     EXPECT_EQ(L"  b", Expand("\tb", 4, 2));
     EXPECT_EQ(L"ab", Expand("ab\r\n", 4));
+    // A CR inside the line is drawn as its control picture; one that ends the line is not.
+    EXPECT_EQ(L"a\u240Db", Expand("a\rb\r", 4));
+    EXPECT_EQ(L"a\u240D\u240Db", Expand("a\r\rb\n", 4));
     EXPECT_EQ(L"a\tb", Expand("a\tb", 4, 0, 256, true));
     EXPECT_EQ(L"\u00e9\U0001D11E", Expand("\xC3\xA9\xF0\x9D\x84\x9E", 4));
     // Invalid bytes, a surrogate, an overlong form and NUL read as U+FFFD, one each.

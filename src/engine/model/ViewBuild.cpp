@@ -142,7 +142,9 @@ int32_t CountColumns(const char* p, uint32_t len)
     int32_t n = 0;
     for (uint32_t i = 0; i < len && p[i]; ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
-        if ((c & 0xC0) != 0x80 && c != '\r' && c != '\n')
+        // The line end takes no column; a CR inside the line takes one, as the panes draw it.
+        const bool lineEnd = c == '\n' || (c == '\r' && (i + 1 >= len || !p[i + 1] || p[i + 1] == '\n'));
+        if ((c & 0xC0) != 0x80 && !lineEnd)
             ++n;
     }
     return n;
