@@ -423,8 +423,11 @@ TEST_F(PageTruth, AnEarlyEndShowsEachPathAsTheBoxNowHoldsIt)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(800, 700)));
-    const std::string odd = m_dir.write("odd.txt", "abcd\n");
-    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    // Paths of the test's own length (the temporary folder's name may be of any): too wide for
+    // the box at 800 px, whole at 1400.
+    tdxtest::TempDir root("/tmp");
+    const std::string odd = root.write("odd.txt", "abcd\n");
+    const std::string b = root.write("b.txt", "one\n2\nthree\nfour\n");
     ASSERT_TRUE(CompareFiles(odd, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff"));
     tdxComboBox* box = Page()->GetPaneHeader(1)->GetPathBox();
     ASSERT_NE(box->GetValue().find("(...)/"), wxString::npos) << "listed shortened at 800 px";
@@ -1442,10 +1445,12 @@ TEST_F(PageWalk, APastedOrTypedPathIsTakenWithoutTheBlanksAroundIt)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     SetUpWindow();
-    std::string a, b;
-    WritePair(a, b);
-    const std::string c = m_dir.write("c.txt", "file c\none\n");
-    const std::string missing = m_dir.path() + "/nope.txt";
+    // Paths the boxes show whole, whatever the temporary folder's name.
+    tdxtest::TempDir root("/tmp");
+    const std::string a = root.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = root.write("b.txt", "one\n2\nthree\nfour\n");
+    const std::string c = root.write("c.txt", "file c\none\n");
+    const std::string missing = root.path() + "/nope.txt";
     const auto paste = [](const std::string& text) {
         if (wxTheClipboard->Open()) {
             wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
