@@ -369,50 +369,94 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
     }
 }
 
+// The counts and the result word are drawn whole, left of the icon, at every width down to
+// the window's least, for few differences and for many (wide counts).
 TEST_F(PageTruth, TheResultIconAndTheCountsStayWholeAtEverySize)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
-    const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
-    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
-    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
     wxStatusBar* bar = m_main->GetStatusBar();
     wxWindow* icon = nullptr;
     for (wxWindow* child : bar->GetChildren())
         icon = child;
     ASSERT_NE(icon, nullptr);
-
-    struct Size {
-        wxSize size;
-        bool maximise;
+    // Where a field's text is drawn: its first and last dark columns (-1 when none), the
+    // icon's place left out.
+    const auto inkColumns = [&](const wxImage& shot, const wxRect& field, const wxRect& place) {
+        int first = -1, last = -1;
+        for (int x = std::max(0, field.x); x <= field.GetRight() && x < shot.GetWidth(); ++x) {
+            if (x >= place.x && x <= place.GetRight())
+                continue;
+            for (int y = std::max(0, field.y); y <= field.GetBottom() && y < shot.GetHeight(); ++y)
+                if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 120) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        }
+        return std::pair<int, int>(first, last);
     };
-    for (const Size& test : {Size{m_main->GetMinSize(), false}, Size{wxSize(900, 700), false},
-                             Size{wxSize(1200, 800), false}, Size{wxSize(1500, 900), false}, Size{wxSize(), true}}) {
-        SCOPED_TRACE(test.maximise ? std::string("maximised") : std::to_string(test.size.x));
-        if (test.maximise)
-            ASSERT_TRUE(tdxtest::MaximizeTop(m_main));
-        else
-            ASSERT_TRUE(tdxtest::ResizeTop(m_main, test.size));
-        tdxtest::WaitIdle(200);
-        const wxRect place = icon->GetRect();
-        EXPECT_EQ(place.x, bar->GetSize().x - 30) << "30 px from the bar's right end";
-        EXPECT_LE(place.GetRight(), bar->GetSize().x);
-        wxRect counts;
-        ASSERT_TRUE(bar->GetFieldRect(3, counts));
-        const int textEnd = counts.x + bar->GetTextExtent(StatusText(3)).x;
-        EXPECT_LE(textEnd, counts.GetRight() + 1) << "the counts are not cut";
-        EXPECT_LE(textEnd, place.x) << "the icon covers no count";
-        wxRect verdict;
-        ASSERT_TRUE(bar->GetFieldRect(4, verdict));
-        EXPECT_LE(verdict.x + bar->GetTextExtent(StatusText(4)).x, place.x) << "nor the verdict";
-        // What is on screen there is the icon.
-        const wxImage shot = tdxtest::Capture(bar);
-        const wxImage drawn = tdxtest::Capture(icon);
-        ASSERT_TRUE(shot.IsOk() && drawn.IsOk());
-        const wxPoint middle(place.x + place.width / 2, place.y + place.height / 2);
-        EXPECT_EQ(wxColour(shot.GetRed(middle.x, middle.y), shot.GetGreen(middle.x, middle.y), shot.GetBlue(middle.x, middle.y)),
-                  wxColour(drawn.GetRed(place.width / 2, place.height / 2), drawn.GetGreen(place.width / 2, place.height / 2),
-                           drawn.GetBlue(place.width / 2, place.height / 2)));
+
+    std::string many1, many2;
+    for (int i = 0; i < 200000; ++i) {
+        many1 += "line " + std::to_string(i) + "\n";
+        many2 += (i % 2 ? "other " : "line ") + std::to_string(i) + "\n";
+    }
+    struct Pair {
+        const char* name;
+        std::string a, b;
+        wxString counts;
+    };
+    for (const Pair& pair : {Pair{"few differences", "one\ntwo\nthree\n", "one\n2\nthree\nfour\n",
+                                  "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"},
+                             Pair{"many differences", many1, many2,
+                                  "Pair [ 1 - 2 ] - 100000 Block(s) diff   100000 : 100000 Line(s) diff"}}) {
+        SCOPED_TRACE(pair.name);
+        ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1200, 800)));
+        ASSERT_TRUE(CompareFiles(m_dir.write("a.txt", pair.a), m_dir.write("b.txt", pair.b), pair.counts));
+        struct Size {
+            wxSize size;
+            bool maximise;
+        };
+        for (const Size& test : {Size{m_main->GetMinSize(), false}, Size{wxSize(900, 700), false},
+                                 Size{wxSize(1200, 800), false}, Size{wxSize(1500, 900), false}, Size{wxSize(), true}}) {
+            SCOPED_TRACE(test.maximise ? std::string("maximised") : std::to_string(test.size.x));
+            if (test.maximise)
+                ASSERT_TRUE(tdxtest::MaximizeTop(m_main));
+            else
+                ASSERT_TRUE(tdxtest::ResizeTop(m_main, test.size));
+            tdxtest::WaitIdle(200);
+            ASSERT_EQ(StatusText(4), "Different");
+            const wxRect place = icon->GetRect();
+            EXPECT_EQ(place.x, bar->GetSize().x - 30) << "30 px from the bar's right end";
+            EXPECT_LE(place.GetRight(), bar->GetSize().x);
+            const wxImage shot = tdxtest::Capture(bar);
+            ASSERT_TRUE(shot.IsOk());
+            // Each text drawn as wide as it is, all of it left of the icon.
+            int end = 0;
+            for (const int field : {3, 4}) {
+                SCOPED_TRACE("field " + std::to_string(field));
+                wxRect rect;
+                ASSERT_TRUE(bar->GetFieldRect(field, rect));
+                const auto [first, last] = inkColumns(shot, rect, place);
+                ASSERT_GE(first, 0) << "its text is drawn";
+                EXPECT_GE(last - first + 4, bar->GetTextExtent(StatusText(field)).x) << "drawn whole, not cut";
+                EXPECT_GT(first, end) << "right of the field before";
+                EXPECT_LT(last, place.x) << "the icon covers none of it";
+                end = last;
+            }
+            // What is on screen there is the icon.
+            const wxImage drawn = tdxtest::Capture(icon);
+            ASSERT_TRUE(drawn.IsOk());
+            const wxPoint middle(place.x + place.width / 2, place.y + place.height / 2);
+            EXPECT_EQ(wxColour(shot.GetRed(middle.x, middle.y), shot.GetGreen(middle.x, middle.y), shot.GetBlue(middle.x, middle.y)),
+                      wxColour(drawn.GetRed(place.width / 2, place.height / 2), drawn.GetGreen(place.width / 2, place.height / 2),
+                               drawn.GetBlue(place.width / 2, place.height / 2)));
+            if (test.maximise) {
+                ASSERT_TRUE(tdxtest::MaximizeTop(m_main, false));
+            }
+        }
     }
 }
 
