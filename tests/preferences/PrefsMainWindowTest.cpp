@@ -311,4 +311,73 @@ TEST_F(PrefsMainWindow, TheTabStopMessageIsARealMessageBox)
     EXPECT_EQ(m_options->m_nTabStopValue, 2);
 }
 
+// The command list as the user clicks its rows: each selected row's name drawn whole, in a
+// list with no scroll bar laid over its rows, the pointer resting where such a bar shows.
+TEST_F(PrefsMainWindow, TheSelectedCommandIsDrawnWholeBesideTheScrollBar)
+{
+    TDX_NEED(OpenOverAComparePage(), "a display");
+    ASSERT_TRUE(prefsinput::ShowWindow(Commands()));
+    // The list's client area: what its bars leave, or all of it under bars laid over it.
+    wxWindow* rows = Commands();
+    long widest = 0, widestWidth = 0;
+    wxFont bold = Commands()->GetItemFont(0);
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    for (long row = 0; row < Commands()->GetItemCount(); ++row) {
+        int width = 0, height = 0;
+        Commands()->GetTextExtent(Commands()->GetItemText(row), &width, &height, nullptr, nullptr, &bold);
+        if (width > widestWidth) {
+            widestWidth = width;
+            widest = row;
+        }
+    }
+    const long last = Commands()->GetItemCount() - 1;
+    for (const long row : {widest, 0L, last / 2, last}) {
+        const wxString name = Commands()->GetItemText(row, 0);
+        SCOPED_TRACE(name.utf8_string());
+        ASSERT_TRUE(ClickCommand(name, Commands()->GetItemText(row, 1)));
+        wxRect item;
+        ASSERT_TRUE(Commands()->GetItemRect(row, item));
+        const wxSize client = rows->GetClientSize();
+        // Moved within the list, below the row, where an overlay bar would show.
+        const wxPoint edge = rows->ClientToScreen(wxPoint(client.x - 30, std::min(client.y - 2, item.GetBottom() + 6)));
+        tdxtest::RunTool(tdxtest::PointerMove(edge));
+        tdxtest::WaitIdle(200);
+        const wxImage shot = tdxtest::Capture(rows);
+        ASSERT_TRUE(shot.IsOk());
+        const int top = std::max(0, item.y + 2), bottom = std::min(shot.GetHeight(), item.GetBottom() - 1);
+        ASSERT_LT(top, bottom) << "the row is in view";
+        const auto colour = [&](int x, int y) { return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)); };
+        const wxColour selection = colour(1, item.y + item.height / 2);
+        const wxColour background = Commands()->GetBackgroundColour();
+        const auto near = [](const wxColour& a, const wxColour& b) {
+            return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) < 40;
+        };
+        // The text: what differs from the selection's colour, from its first to its last column.
+        int first = -1, end = -1;
+        for (int x = 0; x < client.x && x < shot.GetWidth(); ++x)
+            for (int y = top; y < bottom; ++y)
+                if (!near(colour(x, y), selection) && !near(colour(x, y), background)) {
+                    if (first < 0)
+                        first = x;
+                    end = x;
+                    break;
+                }
+        int width = 0, height = 0;
+        const wxFont font = Commands()->GetItemFont(row);
+        Commands()->GetTextExtent(name, &width, &height, nullptr, nullptr, &font);
+        ASSERT_GE(first, 0) << "the name is drawn";
+        EXPECT_GE(end - first + 4, width) << "drawn whole";
+        // Nothing drawn over the row's right end: the selection's colours there (its outline
+        // among them), no grey of a bar laid over it.
+        const auto grey = [&](const wxColour& c) {
+            return std::abs(c.Red() - c.Green()) < 20 && std::abs(c.Green() - c.Blue()) < 20 && !near(c, background);
+        };
+        int over = 0;
+        for (int x = std::max(0, client.x - 10); x < client.x && x < shot.GetWidth(); ++x)
+            for (int y = top; y < bottom; ++y)
+                over += grey(colour(x, y));
+        EXPECT_EQ(over, 0) << "a bar is drawn over the row's right end";
+    }
+}
+
 } // namespace
