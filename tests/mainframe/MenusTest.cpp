@@ -439,9 +439,9 @@ std::map<std::string, bool> ShownMenuItems()
     return items;
 }
 
-// Every tool of the main window's toolbars that is disabled draws a grey picture, and one that
-// is enabled a coloured one where its picture has colour: a disabled tool never looks
-// enabled (the editor's and the folder symbol's tools once drew their full colours).
+// Every tool of the main window's toolbars that is disabled draws a grey picture, at start-up
+// and after a compare: a disabled tool never looks enabled (the editor's and the folder
+// symbol's tools once drew their full colours).
 TEST_F(MenusTest, EveryDisabledToolDrawsAGreyPicture)
 {
     // The program's own pictures, not the tests' plain ones.

@@ -207,6 +207,8 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         wxString progress;
         // Pane 2 holds an empty file: filler rows facing file 1's lines, and no text.
         bool empty2 = false;
+        // Refused before anything was read again: the compare shown stays current while told.
+        bool keptWhileTold = false;
     };
     // Running as root, as CI does, the bits of a file deny reading it as they do for a user.
     tdxtest::HonourFilePermissions permissions;
@@ -219,7 +221,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
                                     "Down Down Return");
          },
          {"The file holds an odd number of bytes"}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff",
-         "Different", "Complete"},
+         "Different", "Complete", false, true},
         {"file deleted before F5", a,
          [&](PageTruth& t) {
              std::filesystem::remove(b);
@@ -352,9 +354,10 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         EXPECT_EQ(seen.map, test.rows1 && test.rows2) << "the map shows a compare only while both panes do";
         EXPECT_EQ(seen.counts, test.counts);
         for (const wxString& counts : countsWhileAsked)
-            EXPECT_EQ(counts, "") << "no counts of a compare no longer shown while the user is told";
+            EXPECT_EQ(counts, test.keptWhileTold ? test.counts : wxString())
+                << "no counts of a compare no longer shown while the user is told, those of one still shown";
         for (int32_t rows : rowsWhileAsked)
-            EXPECT_EQ(rows, 0) << "no rows of a compare no longer shown while the user is told";
+            EXPECT_EQ(rows > 0, test.keptWhileTold) << "no rows of a compare no longer shown while the user is told";
         // An empty pane keeps no thumb of a text it no longer shows.
         for (int pane = 1; pane <= 2; ++pane) {
             if (!(pane == 1 ? test.rows1 : test.rows2)) {
@@ -485,6 +488,74 @@ TEST_F(PageTruth, AnEarlyEndShowsEachPathAsTheBoxNowHoldsIt)
     ASSERT_EQ(modals.told.size(), 1u);
     EXPECT_EQ(box->GetValue(), wxString::FromUTF8(odd));
     EXPECT_EQ(box->GetPath(), wxString::FromUTF8(odd));
+}
+
+// A refused encoding pick keeps the encoding the user last had in force: after EBCDIC, a
+// pick of Unicode on a file of an odd number of bytes is told once, naming the file and
+// why, while the panes go on showing the text as read in EBCDIC; the tool shows EBCDIC still.
+TEST_F(PageTruth, ARefusedEncodingKeepsTheLastPickAndThePanesShown)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    const std::string odd = m_dir.write("odd.txt", "abcd\n"); // five bytes
+    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    ASSERT_TRUE(CompareFiles(odd, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff"));
+    ToldModals modals;
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    wxToolBar* bar = HeaderBar(1);
+    const int tool = ID_ENCODING_TOOL_BASE + 1;
+    const auto toolPicture = [&] {
+        const wxImage shot = tdxtest::Capture(bar);
+        const wxPoint at = tdxtest::ToolPoint(bar, tool);
+        return shot.GetSubImage(wxRect(at.x - 8, at.y - 8, 16, 16));
+    };
+    const wxImage ansi = toolPicture();
+    // EBCDIC, the menu's eighth entry.
+    tdxtest::ClickThenKeys(bar, tdxtest::ToolPoint(bar, tool), "Down Down Down Down Down Down Down Down Return");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return bar->GetToolShortHelp(tool) == "EBCDIC" && !Page()->IsBusy(); }));
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(modals.told.empty());
+    const wxImage ebcdic = toolPicture();
+    ASSERT_GT(tdxtest::ComparePictures(ansi, ebcdic).m_nPixels, 0) << "the tool's picture tells the encoding";
+    // The rows a pane shows (its scroll bar below them left out).
+    const auto rows = [](wxWindow* pane) {
+        const wxImage shot = tdxtest::Capture(pane);
+        return shot.GetSubImage(wxRect(0, 0, shot.GetWidth(), std::max(1, shot.GetHeight() - 40)));
+    };
+    const auto same = [&](wxWindow* pane, const wxImage& before) {
+        return tdxtest::ComparePictures(rows(pane), before).m_nPixels == 0;
+    };
+    const wxImage pane1 = rows(Pane(1));
+    const wxImage pane2 = rows(Pane(2));
+    ASSERT_TRUE(PaneShowsText(Pane(1)));
+    const wxString counts = StatusText(3);
+
+    // Unicode: refused. While it is told, both panes show what they showed.
+    std::vector<bool> shownWhileTold;
+    modals.whileAsked = [&] {
+        tdxtest::WaitIdle(300);
+        shownWhileTold.push_back(same(Pane(1), pane1) && same(Pane(2), pane2));
+    };
+    bool busy = false;
+    tdxtest::ClickThenKeys(bar, tdxtest::ToolPoint(bar, tool), "Down Down Return");
+    ASSERT_TRUE(tdxtest::WaitFor([&] {
+        busy = busy || Page()->IsBusy();
+        return !modals.told.empty();
+    }));
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(modals.told.size(), 1u) << "told once";
+    EXPECT_EQ(modals.told[0],
+              wxString::FromUTF8(odd) + "\nThe file holds an odd number of bytes, so it is no 16-bit text.");
+    EXPECT_EQ(shownWhileTold, std::vector<bool>{true}) << "the panes went blank while it was told";
+    EXPECT_FALSE(busy) << "nothing was read again for a pick refused";
+    // After it: the encoding in force is still EBCDIC, on the tool and in the panes.
+    EXPECT_EQ(bar->GetToolShortHelp(tool), "EBCDIC");
+    EXPECT_EQ(tdxtest::ComparePictures(toolPicture(), ebcdic).m_nPixels, 0) << "the tool shows EBCDIC";
+    EXPECT_TRUE(same(Pane(1), pane1)) << "the text read in EBCDIC";
+    EXPECT_TRUE(same(Pane(2), pane2));
+    EXPECT_EQ(StatusText(3), counts);
+    EXPECT_EQ(StatusText(4), "Different");
 }
 
 namespace {
