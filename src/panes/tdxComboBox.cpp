@@ -39,6 +39,7 @@ tdxComboBox::tdxComboBox(wxWindow* pParent, wxWindowID nId, int nKind, int nPane
     Bind(wxEVT_TEXT, &tdxComboBox::OnTextUpdated, this, ID_PATH_BOX);
     Bind(wxEVT_COMBOBOX, &tdxComboBox::OnItemChosen, this);
     Bind(wxEVT_SIZE, &tdxComboBox::OnSize, this);
+    tdxapp::HideToolTipsOnLeave(this);
 }
 
 void tdxComboBox::OnSize(wxSizeEvent& event)

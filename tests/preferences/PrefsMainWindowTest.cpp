@@ -8,6 +8,10 @@
 #include "engine/navigation/CNavigation.h"
 #include "panes/CListCtrlText3Ex.h"
 
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
+
+#include <gtk/gtk.h>
 #include <wx/eventfilter.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -377,6 +381,67 @@ TEST_F(PrefsMainWindow, TheSelectedCommandIsDrawnWholeBesideTheScrollBar)
             for (int y = top; y < bottom; ++y)
                 over += grey(colour(x, y));
         EXPECT_EQ(over, 0) << "a bar is drawn over the row's right end";
+    }
+}
+
+// Whether a tooltip is on screen.
+bool TooltipShown()
+{
+    bool shown = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next) {
+        GtkWindow* window = GTK_WINDOW(node->data);
+        shown = shown || (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+                          gtk_widget_get_mapped(GTK_WIDGET(window)));
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// The tooltip of a toolbar tool and that of a path box go when the pointer leaves them, and
+// when a dialog comes up over the window while the pointer stays on them.
+TEST_F(PrefsMainWindow, ATooltipGoesWhenThePointerLeavesOrADialogOpens)
+{
+    TDX_NEED(StartOverAComparePage(), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    tdxtest::WaitIdle(200);
+    wxToolBar* bar = nullptr;
+    for (wxWindow* child : m_main->GetChildren())
+        if (auto* tools = dynamic_cast<wxToolBar*>(child); tools && tools->IsShownOnScreen() && !bar)
+            bar = tools;
+    ASSERT_NE(bar, nullptr);
+    wxWindow* box = m_main->GetActiveComparePage()->GetPaneHeader(1)->GetPathBox();
+    CListCtrlText3Ex* pane = m_main->GetActiveComparePage()->GetMainView()->m_pFilePane[1];
+    const wxPoint tool = bar->ClientToScreen(tdxtest::ToolPoint(bar, bar->GetToolByPos(0)->GetId()));
+    const wxPoint inBox = box->ClientToScreen(wxPoint(30, box->GetSize().y / 2));
+    const wxPoint away = pane->ClientToScreen(wxPoint(pane->GetClientSize().x / 2, pane->GetClientSize().y / 2));
+    struct Target {
+        const char* name;
+        wxPoint at;
+    };
+    for (const Target& target : {Target{"a toolbar tool", tool}, Target{"a path box", inBox}}) {
+        for (const bool byDialog : {false, true}) {
+            SCOPED_TRACE(std::string(target.name) + (byDialog ? ", a dialog opened" : ", the pointer gone"));
+            tdxtest::RunTool(tdxtest::PointerMove(away));
+            ASSERT_TRUE(tdxtest::WaitFor([] { return !TooltipShown(); }));
+            tdxtest::RunTool(tdxtest::PointerMove(target.at + wxPoint(-2, 0)));
+            tdxtest::RunTool(tdxtest::PointerMove(target.at));
+            ASSERT_TRUE(tdxtest::WaitFor(TooltipShown)) << "its tooltip is shown";
+            if (!byDialog) {
+                tdxtest::RunTool(tdxtest::PointerMove(away));
+                EXPECT_TRUE(tdxtest::WaitFor([] { return !TooltipShown(); })) << "the tooltip stayed";
+                continue;
+            }
+            ASSERT_NE(SendPreferencesCommand(), nullptr);
+            EXPECT_TRUE(tdxtest::WaitFor([] { return !TooltipShown(); })) << "the tooltip stayed over the dialog";
+            tdxtest::WaitIdle(1000);
+            EXPECT_FALSE(TooltipShown()) << "nor came back while the dialog is up";
+            ASSERT_TRUE(ClickButton(wxID_CANCEL));
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return !m_dialog->IsShown(); }));
+            ASSERT_TRUE(tdxtest::Activate(m_main));
+        }
     }
 }
 
