@@ -2,6 +2,9 @@
 
 #include <wx/dcmemory.h>
 #include <wx/defs.h>
+#include <wx/window.h>
+
+#include <gtk/gtk.h>
 
 #include <utility>
 
@@ -64,6 +67,27 @@ wxBitmap DrawPlaceholderBitmap(const wxString& name, int size)
 void SetFileErrorHandler(tdxFileErrorHandler handler)
 {
     FileErrorHandler() = std::move(handler);
+}
+
+void HideToolTips()
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next) {
+        GtkWindow* window = GTK_WINDOW(node->data);
+        if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP &&
+            gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP && gtk_widget_get_visible(GTK_WIDGET(window)))
+            gtk_widget_hide(GTK_WIDGET(window));
+    }
+    g_list_free(windows);
+}
+
+void HideToolTipsOnLeave(wxWindow* window)
+{
+    if (window)
+        window->Bind(wxEVT_LEAVE_WINDOW, [](wxMouseEvent& event) {
+            event.Skip();
+            HideToolTips();
+        });
 }
 
 } // namespace tdxapp

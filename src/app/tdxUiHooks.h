@@ -37,6 +37,13 @@ using tdxFileErrorHandler = std::function<int(wxWindow* parent, int kind, const 
 // Installs the handler; an empty one brings the default back.
 void SetFileErrorHandler(tdxFileErrorHandler handler);
 
+// Takes every tooltip of the program off the screen: the toolkit leaves one up when the
+// pointer's leaving does not reach the window it belongs to (a dialog came up over it, took
+// the input, or the window lost its place).
+void HideToolTips();
+// Hides the tooltips whenever the pointer leaves the window.
+void HideToolTipsOnLeave(wxWindow* window);
+
 } // namespace tdxapp
 
 // The 16-pixel bitmap of a command icon name ("dis" + name is its greyed form).

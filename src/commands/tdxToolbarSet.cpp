@@ -71,6 +71,7 @@ void tdxToolbarSet::BuildToolbars(const stLayoutDocument* pLayout)
         const wxString strLabel = XmlAttribute(bar, "Label");
         m_pToolBar = new wxToolBar(m_pFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
+        tdxapp::HideToolTipsOnLeave(m_pToolBar);
         m_aToolbarNames.Add(strLabel);
         const wxString strName = ToolbarName(strLabel);
         m_pToolBar->SetName(strName);

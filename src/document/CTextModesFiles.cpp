@@ -421,9 +421,17 @@ void CTextModes::RefreshAll(bool takeTypedPaths)
             // Every file is read again: one rewritten keeping its time would show its old text,
             // and one that cannot be read now says why.
             m_pFacade->MarkFileDirty(uint8_t(pane == 1 ? 0 : pane == 2 ? 1 : 3));
-            const int code = DecideEncoding(pane, file);
-            file.SetFormat(uint32_t(code));
-            session->m_aPaneEncoding[pane - 1] = int16_t(ShownEncoding(pane, file, code));
+            // After a refused encoding change, the encoding the user had in force before it.
+            int32_t& before = session->m_aEncodingBefore[pane - 1];
+            if (IsPaneEncoding(before)) {
+                file.SetFormat(uint32_t(before));
+                session->m_aPaneEncoding[pane - 1] = int16_t(before);
+            } else {
+                const int code = DecideEncoding(pane, file);
+                file.SetFormat(uint32_t(code));
+                session->m_aPaneEncoding[pane - 1] = int16_t(ShownEncoding(pane, file, code));
+            }
+            before = kNoEncoding;
             UpdateEncodingIcon(pane);
         }
     }
@@ -532,6 +540,20 @@ void CTextModes::ChangeCodePage(int pane, int code, bool onlyIfChanged)
     }
     if (!IsPaneEncoding(code) || (onlyIfChanged && code == session->m_aPaneEncoding[pane - 1]))
         return;
+    const wxString path = m_pPage->GetSessionPath(pane);
+    if (IsSixteenBitEncoding(code) && wxFileName::GetSize(path) != wxInvalidSize &&
+        wxFileName::GetSize(path).GetValue() % 2 != 0) {
+        // Refused before anything is read again: the panes keep what they show, and the
+        // pane keeps the encoding in force, which its tool shows again.
+        UpdateEncodingIcon(pane);
+        tdxPageModals().Message(m_pPage->GetPageWindow(),
+                                path + "\n" + _("The file holds an odd number of bytes, so it is no 16-bit text."),
+                                _("Tandemix File Error!"), wxOK | wxCENTRE);
+        FocusActivePane();
+        return;
+    }
+    // A compare that refuses the new encoding reads the file again in this one.
+    session->m_aEncodingBefore[pane - 1] = session->m_aPaneEncoding[pane - 1];
     auto& file = m_aFile[pane - 1];
     if (file)
         file->Close(true);

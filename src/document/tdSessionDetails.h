@@ -23,6 +23,8 @@ class tdxPageCore;
 // Pane encoding codes are 0..7; -1 means none (requested encodings) or unlocked (locks).
 constexpr int kNoEncoding = -1;
 inline bool IsPaneEncoding(int code) { return code >= 0 && code <= 7; }
+// Unicode and Unicode Mac: two bytes a character.
+inline bool IsSixteenBitEncoding(int code) { return code == 1 || code == 4; }
 
 class tdSessionDetails : public tdxPaneSessionDetails {
 public:
@@ -82,6 +84,9 @@ public:
     int32_t m_nReportWord = 0;
     int16_t m_aPaneEncoding[3] = {0, 0, 0};
     int32_t m_aEncodingLock[3] = {kNoEncoding, kNoEncoding, kNoEncoding};
+    // The encoding in force before a change that a compare may still refuse: the refresh
+    // after a refusal reads the file in it again. Cleared once a compare has ended.
+    int32_t m_aEncodingBefore[3] = {kNoEncoding, kNoEncoding, kNoEncoding};
     int32_t m_nRestoreMarker = 0;
     wxString m_strSessionId;
     wxString m_strPath[3];

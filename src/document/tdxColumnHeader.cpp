@@ -1,5 +1,7 @@
 #include "document/tdxColumnHeader.h"
 
+#include "app/tdxPathUtils.h"
+
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 
@@ -23,7 +25,12 @@ wxString tdxColumnHeader::GetPath() const
 wxString tdxColumnHeader::GetShownText() const
 {
     tdxComboBox* box = Box(m_pPanel);
-    return box ? box->GetValue() : wxString();
+    if (!box)
+        return wxString();
+    // A shortened form may cut into the file's name to fit the box: the name is the path's.
+    const wxString shown = box->GetValue();
+    const wxString path = box->GetPath();
+    return tdxapp::IsAbbreviationOf(shown, path) ? path : shown;
 }
 
 void tdxColumnHeader::SetPathValue(const wxString& path)

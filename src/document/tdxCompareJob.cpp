@@ -233,6 +233,14 @@ struct stOldLists {
     }
 };
 
+// A compare that ended without refusing an encoding change leaves the change in force.
+void ForgetEncodingsBefore(tdxPageCore& page)
+{
+    if (tdSessionDetails* session = page.GetSessionRecord())
+        for (int32_t& before : session->m_aEncodingBefore)
+            before = kNoEncoding;
+}
+
 class tdxCompareRun {
 public:
     explicit tdxCompareRun(stCompareJob* job) : m_job(job), m_page(*job->m_pPage) {}
@@ -299,6 +307,8 @@ void tdxCompareRun::EndEarly(const stEarlyEnd& end)
         }
     m_page.PostToGui([page = &m_page, end, lost = m_bLoading, old = m_old] {
         old->FreeLater();
+        if (!end.refresh)
+            ForgetEncodingsBefore(*page);
         page->FinishJob({.keepGoButtons = end.keepGoButtons, .resultLost = lost});
         if (!end.message.empty())
             page->ShowJobMessage(end.message, end.caption);
@@ -508,6 +518,7 @@ void tdxCompareRun::FinalStep()
 {
     const bool quiet = Quiet();
     m_page.PostToGui([page = &m_page, quiet, old = m_old] {
+        ForgetEncodingsBefore(*page);
         page->RedrawPairAfterCompare();
         page->EndJobNormally(quiet);
         old->FreeLater();

@@ -38,7 +38,10 @@ using tdxapp::IsTextMode;
 constexpr int kStatusFields = 5;
 constexpr int kNoticeField = 0;
 constexpr int kStatusTextField = 3;
+constexpr int kResultField = 4;
 constexpr int kStatusTextSlack = 12;
+// The result icon's room at the bar's right end (it stands 30 pixels from the end).
+constexpr int kStatusIconRoom = 32;
 // The grey icon: nothing compared.
 constexpr int kIconNothing = 4;
 
@@ -105,6 +108,10 @@ void TandemixXFrame::NewTextSession()
 void TandemixXFrame::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
+    // A dialog over the window (Preferences, printing) takes the input: the pointer's leaving
+    // never reaches a tool whose tooltip is up.
+    if (!event.GetActive())
+        tdxapp::HideToolTips();
     if (tdMDIChildFrame* page = GetActiveComparePage()) {
         page->CheckFilesChangedIfEnabled();
         ScheduleMenuReshape();
@@ -363,21 +370,52 @@ void TandemixXFrame::FitStatusFields()
 {
     if (!m_pStatusBar || m_pStatusBar->GetFieldsCount() != kStatusFields)
         return;
-    std::array<int, kStatusFields> widths = m_aStatusWidths;
-    // The width a share gives, as the bar divides what the fixed fields leave.
-    int fixed = 0, shares = 0;
-    for (int width : widths)
-        (width >= 0 ? fixed : shares) += std::abs(width);
-    const int free = std::max(0, m_pStatusBar->GetClientSize().x - fixed);
-    for (const int field : {kNoticeField, kStatusTextField}) {
+    // The notice, the counts and the result word are shown whole; the result's field also
+    // holds the icon at the bar's right end, right of its word.
+    std::array<int, kStatusFields> needed{};
+    for (const int field : {kNoticeField, kStatusTextField, kResultField}) {
         const wxString text = m_pStatusBar->GetStatusText(field);
-        if (text.empty())
-            continue;
-        const int asked = m_aStatusWidths[field];
-        const int given = asked >= 0 ? asked : (shares ? free * -asked / shares : 0);
-        const int needed = m_pStatusBar->GetTextExtent(text).x + kStatusTextSlack;
-        if (given < needed)
-            widths[field] = needed;
+        if (!text.empty())
+            needed[field] = m_pStatusBar->GetTextExtent(text).x + kStatusTextSlack;
+    }
+    needed[kResultField] += kStatusIconRoom;
+    // A field is given its text's width where its asked width (or its share of what the
+    // fixed fields leave) is less; the shares keep dividing the rest.
+    const int room = m_pStatusBar->GetClientSize().x;
+    std::array<int, kStatusFields> widths = m_aStatusWidths;
+    for (bool grown = true; grown;) {
+        grown = false;
+        int fixed = 0, shares = 0;
+        for (int width : widths)
+            (width >= 0 ? fixed : shares) += std::abs(width);
+        const int free = std::max(0, room - fixed);
+        for (int i = 0; i < kStatusFields; ++i) {
+            const int given = widths[i] >= 0 ? widths[i] : free * -widths[i] / shares;
+            if (given < needed[i]) {
+                widths[i] = needed[i];
+                grown = true;
+                break; // the shares divide anew
+            }
+        }
+    }
+    int total = 0;
+    for (int width : widths)
+        total += std::max(0, width);
+    if (total > room) {
+        // Too wide for the bar (the window at its least width, wide counts): the shares get
+        // nothing, then the other fields give, down to what their texts need and then the
+        // rest; the result and its icon give last, so that no text runs under the icon.
+        for (int& width : widths)
+            width = std::max(0, width);
+        for (const bool toTheText : {true, false})
+            for (const int field : {kNoticeField, 2, 1, kStatusTextField, kResultField}) {
+                if (total <= room)
+                    break;
+                const int least = toTheText ? needed[field] : (field == kResultField ? kStatusIconRoom : 0);
+                const int give = std::min(total - room, std::max(0, widths[field] - least));
+                widths[field] -= give;
+                total -= give;
+            }
     }
     bool same = true;
     for (int i = 0; i < kStatusFields; ++i)
@@ -477,7 +515,7 @@ void TandemixXFrame::UpdateStatusBar()
     for (int k = 2; k <= 4; ++k)
         if (m_pStatusBar->GetStatusText(k) != *fields[k]) {
             SetStatusField(k, *fields[k]);
-            if (k == kStatusTextField)
+            if (k == kStatusTextField || k == kResultField)
                 FitStatusFields();
         }
     if (code >= 0 && code != m_nLastIcon) {
@@ -531,6 +569,7 @@ void TandemixXFrame::OnProgressText(wxCommandEvent& event)
     SetStatusField(2, " ");
     SetStatusField(3, " ");
     SetStatusField(4, tdxTr("Progress"));
+    FitStatusFields();
     SetStatusField(1, text);
     UpdateStatusBar();
     SetStatusField(1, text);

@@ -39,6 +39,7 @@ tdxComboBox::tdxComboBox(wxWindow* pParent, wxWindowID nId, int nKind, int nPane
     Bind(wxEVT_TEXT, &tdxComboBox::OnTextUpdated, this, ID_PATH_BOX);
     Bind(wxEVT_COMBOBOX, &tdxComboBox::OnItemChosen, this);
     Bind(wxEVT_SIZE, &tdxComboBox::OnSize, this);
+    tdxapp::HideToolTipsOnLeave(this);
 }
 
 void tdxComboBox::OnSize(wxSizeEvent& event)
@@ -121,17 +122,68 @@ int tdxComboBox::GetTextRoom() const
     return GetSize().x - kButtonRoom;
 }
 
-std::optional<wxString> tdxComboBox::GetDisplayText(wxString* pText) const
+tdxapp::tdxTextWidth tdxComboBox::TextWidth() const
 {
-    if (!pText)
-        return std::nullopt;
+    // Measured as the entry lays its text out (its own font and style), so that what is
+    // found to fit is what it draws whole; the box's font until the entry is there.
+    GtkWidget* combo = GetHandle();
+    GtkWidget* entry = combo && GTK_IS_BIN(combo) ? gtk_bin_get_child(GTK_BIN(combo)) : nullptr;
+    if (entry && GTK_IS_ENTRY(entry) && gtk_widget_get_realized(entry))
+        return [entry](const wxString& text) {
+            PangoLayout* layout = gtk_widget_create_pango_layout(entry, text.utf8_str());
+            int width = 0;
+            pango_layout_get_pixel_size(layout, &width, nullptr);
+            g_object_unref(layout);
+            return width;
+        };
     const wxFont font = GetFont();
-    return tdxapp::AbbreviatePath(*pText, GetTextRoom(), [this, &font](const wxString& text) {
+    return [this, font](const wxString& text) {
         int width = 0;
         int height = 0;
         GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
         return width;
-    });
+    };
+}
+
+std::optional<wxString> tdxComboBox::GetDisplayText(wxString* pText) const
+{
+    if (!pText)
+        return std::nullopt;
+    const tdxapp::tdxTextWidth width = TextWidth();
+    const int room = GetTextRoom();
+    std::optional<wxString> full = tdxapp::AbbreviatePath(*pText, room, width);
+    if (room <= 0 || width(*pText) <= room)
+        return full;
+    // The shortening keeps three parts of a path at least, and a path of fewer parts whole:
+    // either can still be wider than the box, which would cut its end, the file's name. The
+    // path's first part and the ellipsis then stand before as much of its end as fits.
+    const wxString path = tdxapp::AdjustSlash(full ? *full : *pText, false, false);
+    const wxString ellipsis = wxGetTranslation(L"(...)/");
+    const size_t firstSlash = path.find(L'/');
+    const wxString head = firstSlash == wxString::npos ? wxString() : path.Left(firstSlash + 1);
+    for (const wxString& start : {head + ellipsis, ellipsis}) {
+        // The longest end of the path that fits after the start (the width grows with it).
+        size_t low = 0, high = path.length() > start.length() ? path.length() - start.length() : 0;
+        while (low < high) {
+            const size_t mid = (low + high + 1) / 2;
+            if (width(start + path.Right(mid)) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        if (low == 0)
+            continue;
+        // A cut inside a folder's name begins at that folder's end instead.
+        wxString tail = path.Right(low);
+        const size_t slash = tail.find(L'/');
+        if (slash != wxString::npos && slash + 1 < tail.length() && (low == path.length() || path[path.length() - low - 1] != L'/'))
+            tail = tail.Mid(slash + 1);
+        if (!full)
+            full = *pText;
+        *pText = start + tail;
+        return full;
+    }
+    return full;
 }
 
 void tdxComboBox::SetPathValue(const wxString& fullPath, const wxString& shown, bool bShorten)

@@ -5,6 +5,8 @@
 // names nothing on Enter or Tab, and opens a pasted or dropped path in its pane at once.
 // Its list holds shortened paths, refitted with the box; each item owns a copy of its full
 // path. GUI thread only.
+#include "app/tdxPathUtils.h"
+
 #include <wx/combobox.h>
 
 #include <optional>
@@ -48,6 +50,8 @@ public:
     bool IsEditingFullPath() const { return m_bEditing; }
     // Room the text gets in the box, in pixels.
     int GetTextRoom() const;
+    // The width a text takes in the box, in pixels.
+    tdxapp::tdxTextWidth TextWidth() const;
 
 private:
     // Whether the box's text is the user's own rather than its path, shown whole or shortened.

@@ -137,6 +137,7 @@ void tdxTextCompareFrm::CreateFilePanel()
     m_pToolBar = new wxToolBar(this, ID_COLUMN_TOOLBAR, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL,
                                wxS("toolbar"));
     m_pToolBar->SetToolBitmapSize(wxSize(kToolBitmapSize, kToolBitmapSize));
+    tdxapp::HideToolTipsOnLeave(m_pToolBar);
     ItdxColumnPage* page = ParentPage();
     if (!page || !page->GetSession()) {
         sizer->Add(m_pToolBar, 0, wxEXPAND | wxALL, kToolbarBorder);

@@ -29,7 +29,20 @@
 #include <wx/utils.h>
 #include <wx/validate.h>
 
+#include <gtk/gtk.h>
+
 namespace {
+
+// Scroll bars beside what they scroll, not laid over it: an overlay bar covers the right end
+// of a list's rows, the selected one's text among them.
+void PutBarsBeside(wxWindow* window)
+{
+    if (GtkWidget* handle = window->GetHandle(); handle && GTK_IS_SCROLLED_WINDOW(handle))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(handle), FALSE);
+    for (wxWindow* child : window->GetChildren())
+        PutBarsBeside(child);
+}
+
 
 tdxPrefsMessageFn g_messageHook = nullptr;
 
@@ -190,6 +203,7 @@ bool Configuration::Create(wxWindow* pParent, wxWindowID id, const wxString& str
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(pParent, id, strTitle, pos, size, style, L"dialog");
     CreateControls();
+    PutBarsBeside(this);
     if (GetSizer()) {
         GetSizer()->SetSizeHints(this);
     }

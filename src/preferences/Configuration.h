@@ -171,6 +171,7 @@ private:
     void CreateKeyMappingPage(wxPanel* page);
     void InitKeyMapping();
     void FillCommandList();
+    void FitCommandColumn();
     void SelectFirstCommand();
     void LoadKeyMappingPage();
     int KeyScheme() const;
@@ -216,6 +217,8 @@ private:
     wxFont m_fontKeyRowBold;
     // The scheme the command list was last filled for; -1 before the first fill.
     int m_keyListScheme = -1;
+    // The width the command list's names need (its first column never gets less).
+    int m_nCommandColumn = 0;
 
     wxGenericTreeCtrl* m_tree = nullptr;
     wxListbook* m_pageBook = nullptr;

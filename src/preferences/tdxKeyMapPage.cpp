@@ -16,7 +16,10 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
@@ -25,6 +28,9 @@
 namespace {
 
 constexpr long kListStyle = wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL;
+// Beside a command's name: the list's margins around a row's text, and its frame.
+constexpr int kCommandTextMargin = 12;
+constexpr int kCommandListFrame = 6;
 constexpr long kInfoStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP;
 
 wxStaticText* AddLabel(wxWindow* parent, wxSizer* sizer, const wxString& text, const wxSize& size, int flags,
@@ -133,6 +139,10 @@ void Configuration::CreateKeyMappingPage(wxPanel* page)
     m_fontKeyRow.SetPointSize(10);
     m_fontKeyRow.SetWeight(wxFONTWEIGHT_NORMAL);
     m_fontKeyRowBold = m_fontKeyRow.Bold();
+    m_listCommands->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitCommandColumn();
+    });
     m_listCommands->InsertColumn(0, _("Commands"));
     m_listCommands->InsertColumn(1, _("Group"), wxLIST_FORMAT_LEFT, 0);
     m_listExistingKey->InsertColumn(0, _("Shortcut Keys"), wxLIST_FORMAT_LEFT, 180);
@@ -171,16 +181,38 @@ void Configuration::FillCommandList()
     m_listCommands->Freeze();
     m_listCommands->DeleteAllItems();
     long row = 0;
+    int widest = 0;
     for (const stKeyRow& keyRow : tdxKeyRows(m_keyMapEntries, scheme)) {
         m_listCommands->InsertItem(row, keyRow.m_strName);
         m_listCommands->SetItemData(row, long(keyRow.m_nEntry));
         SetCommandRowFont(keyRow.m_bBold, row);
         m_listCommands->SetItem(row, 1, keyRow.m_strMenu);
+        int width = 0, height = 0;
+        m_listCommands->GetTextExtent(keyRow.m_strName, &width, &height, nullptr, nullptr, &m_fontKeyRowBold);
+        widest = std::max(widest, width);
         ++row;
     }
-    m_listCommands->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    // Every name whole beside the scroll bar: the column as wide as the widest name in bold
+    // (a row turns bold when it is given a shortcut), the list as wide as the column and its
+    // bar.
+    m_nCommandColumn = widest + kCommandTextMargin;
+    FitCommandColumn();
+    const int list = m_nCommandColumn + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_listCommands) + kCommandListFrame;
+    if (m_listCommands->GetMinSize().x < list) {
+        m_listCommands->SetMinSize(wxSize(list, m_listCommands->GetMinSize().y));
+        m_listCommands->GetParent()->Layout();
+    }
     m_listCommands->Thaw();
     m_keyListScheme = scheme;
+}
+
+void Configuration::FitCommandColumn()
+{
+    // The names' column fills the rows' width: the menu's column (hidden, no width) then
+    // stands past the rows' end, where nothing of its text shows.
+    const int column = std::max(m_nCommandColumn, m_listCommands->GetClientSize().x);
+    if (m_listCommands->GetColumnWidth(0) != column)
+        m_listCommands->SetColumnWidth(0, column);
 }
 
 void Configuration::SelectFirstCommand()

@@ -2,6 +2,8 @@
 // Window, File and Options menus, on the real main window built from the default layout.
 #include "MainWindowFixture.h"
 
+#include "app/tdxUiHooks.h"
+#include "commands/tdxCommandIcons.h"
 #include "document/tdSessionDetails.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxTextCompareFrm.h"
@@ -9,6 +11,7 @@
 
 #include <wx/accel.h>
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 #include <cstring>
@@ -434,6 +437,81 @@ std::map<std::string, bool> ShownMenuItems()
     }
     g_list_free(children);
     return items;
+}
+
+// Every tool of the main window's toolbars that is disabled draws a grey picture, at start-up
+// and after a compare: a disabled tool never looks enabled (the editor's and the folder
+// symbol's tools once drew their full colours).
+TEST_F(MenusTest, EveryDisabledToolDrawsAGreyPicture)
+{
+    // The program's own pictures, not the tests' plain ones.
+    struct stIcons {
+        stIcons() { tdxInstallCommandIcons(); }
+        ~stIcons() { tdxapp::SetCommandBitmapProvider({}); }
+    } icons;
+    TDX_NEED(MakeMainWindow(), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    ASSERT_TRUE(tdxtest::MaximizeTop(m_main)); // every tool shown
+    tdxtest::WaitIdle(200);
+    const auto coloured = [](const wxImage& shot, wxPoint at) {
+        int count = 0;
+        for (int y = at.y - 8; y < at.y + 8; ++y)
+            for (int x = at.x - 8; x < at.x + 8; ++x) {
+                if (x < 0 || y < 0 || x >= shot.GetWidth() || y >= shot.GetHeight())
+                    continue;
+                const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+                count += std::max({r, g, b}) - std::min({r, g, b}) > 40;
+            }
+        return count;
+    };
+    // Each tool shown: whether it is enabled, and whether it is drawn in colour.
+    const auto look = [&] {
+        std::map<int, std::pair<bool, bool>> seen;
+        for (wxWindow* child : m_main->GetChildren()) {
+            auto* bar = dynamic_cast<wxToolBar*>(child);
+            if (!bar || !bar->IsShownOnScreen())
+                continue;
+            // The tools' places are the toolkit's, from the origin of the bar's own widget.
+            GtkWidget* widget = bar->GetHandle();
+            int left = 0, top = 0;
+            gdk_window_get_origin(gtk_widget_get_window(widget), &left, &top);
+            if (!gtk_widget_get_has_window(widget)) {
+                GtkAllocation a;
+                gtk_widget_get_allocation(widget, &a);
+                left += a.x;
+                top += a.y;
+            }
+            const wxImage shot = tdxtest::CaptureScreen();
+            for (size_t i = 0; i < bar->GetToolsCount() && shot.IsOk(); ++i) {
+                const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
+                if (!tool || tool->IsSeparator() || tool->IsControl())
+                    continue;
+                const wxPoint at = tdxtest::ToolPoint(bar, tool->GetId());
+                if (at != wxDefaultPosition)
+                    seen[tool->GetId()] = {tool->IsEnabled(), coloured(shot, at + wxPoint(left, top)) > 0};
+            }
+        }
+        return seen;
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto seen = look();
+        int disabled = 0;
+        for (const auto& [id, state] : seen)
+            if (!state.first) {
+                ++disabled;
+                EXPECT_FALSE(state.second) << "the disabled tool " << id << " is drawn in colour";
+            }
+        EXPECT_GT(disabled, 5);
+        for (const int id : {ID_EDIT_EDIT_IN_QUILLON, ID_NOGRP_FOLDER_COMPARE_SYMBOL}) {
+            ASSERT_EQ(seen.count(id), 1u) << id << " is on a toolbar";
+        }
+    };
+    check("start-up");
+    ASSERT_TRUE(CompareFiles(m_dir.write("a.txt", "one\ntwo\n"), m_dir.write("b.txt", "one\n2\n"),
+                             "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    tdxtest::WaitIdle(200);
+    check("after a compare");
 }
 
 } // namespace

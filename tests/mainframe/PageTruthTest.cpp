@@ -207,6 +207,8 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         wxString progress;
         // Pane 2 holds an empty file: filler rows facing file 1's lines, and no text.
         bool empty2 = false;
+        // Refused before anything was read again: the compare shown stays current while told.
+        bool keptWhileTold = false;
     };
     // Running as root, as CI does, the bits of a file deny reading it as they do for a user.
     tdxtest::HonourFilePermissions permissions;
@@ -219,7 +221,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
                                     "Down Down Return");
          },
          {"The file holds an odd number of bytes"}, true, true, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff",
-         "Different", "Complete"},
+         "Different", "Complete", false, true},
         {"file deleted before F5", a,
          [&](PageTruth& t) {
              std::filesystem::remove(b);
@@ -352,9 +354,10 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         EXPECT_EQ(seen.map, test.rows1 && test.rows2) << "the map shows a compare only while both panes do";
         EXPECT_EQ(seen.counts, test.counts);
         for (const wxString& counts : countsWhileAsked)
-            EXPECT_EQ(counts, "") << "no counts of a compare no longer shown while the user is told";
+            EXPECT_EQ(counts, test.keptWhileTold ? test.counts : wxString())
+                << "no counts of a compare no longer shown while the user is told, those of one still shown";
         for (int32_t rows : rowsWhileAsked)
-            EXPECT_EQ(rows, 0) << "no rows of a compare no longer shown while the user is told";
+            EXPECT_EQ(rows > 0, test.keptWhileTold) << "no rows of a compare no longer shown while the user is told";
         // An empty pane keeps no thumb of a text it no longer shows.
         for (int pane = 1; pane <= 2; ++pane) {
             if (!(pane == 1 ? test.rows1 : test.rows2)) {
@@ -369,50 +372,94 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
     }
 }
 
+// The counts and the result word are drawn whole, left of the icon, at every width down to
+// the window's least, for few differences and for many (wide counts).
 TEST_F(PageTruth, TheResultIconAndTheCountsStayWholeAtEverySize)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
-    const std::string a = m_dir.write("a.txt", "one\ntwo\nthree\n");
-    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
-    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
     wxStatusBar* bar = m_main->GetStatusBar();
     wxWindow* icon = nullptr;
     for (wxWindow* child : bar->GetChildren())
         icon = child;
     ASSERT_NE(icon, nullptr);
-
-    struct Size {
-        wxSize size;
-        bool maximise;
+    // Where a field's text is drawn: its first and last dark columns (-1 when none), the
+    // icon's place left out.
+    const auto inkColumns = [&](const wxImage& shot, const wxRect& field, const wxRect& place) {
+        int first = -1, last = -1;
+        for (int x = std::max(0, field.x); x <= field.GetRight() && x < shot.GetWidth(); ++x) {
+            if (x >= place.x && x <= place.GetRight())
+                continue;
+            for (int y = std::max(0, field.y); y <= field.GetBottom() && y < shot.GetHeight(); ++y)
+                if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 120) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        }
+        return std::pair<int, int>(first, last);
     };
-    for (const Size& test : {Size{m_main->GetMinSize(), false}, Size{wxSize(900, 700), false},
-                             Size{wxSize(1200, 800), false}, Size{wxSize(1500, 900), false}, Size{wxSize(), true}}) {
-        SCOPED_TRACE(test.maximise ? std::string("maximised") : std::to_string(test.size.x));
-        if (test.maximise)
-            ASSERT_TRUE(tdxtest::MaximizeTop(m_main));
-        else
-            ASSERT_TRUE(tdxtest::ResizeTop(m_main, test.size));
-        tdxtest::WaitIdle(200);
-        const wxRect place = icon->GetRect();
-        EXPECT_EQ(place.x, bar->GetSize().x - 30) << "30 px from the bar's right end";
-        EXPECT_LE(place.GetRight(), bar->GetSize().x);
-        wxRect counts;
-        ASSERT_TRUE(bar->GetFieldRect(3, counts));
-        const int textEnd = counts.x + bar->GetTextExtent(StatusText(3)).x;
-        EXPECT_LE(textEnd, counts.GetRight() + 1) << "the counts are not cut";
-        EXPECT_LE(textEnd, place.x) << "the icon covers no count";
-        wxRect verdict;
-        ASSERT_TRUE(bar->GetFieldRect(4, verdict));
-        EXPECT_LE(verdict.x + bar->GetTextExtent(StatusText(4)).x, place.x) << "nor the verdict";
-        // What is on screen there is the icon.
-        const wxImage shot = tdxtest::Capture(bar);
-        const wxImage drawn = tdxtest::Capture(icon);
-        ASSERT_TRUE(shot.IsOk() && drawn.IsOk());
-        const wxPoint middle(place.x + place.width / 2, place.y + place.height / 2);
-        EXPECT_EQ(wxColour(shot.GetRed(middle.x, middle.y), shot.GetGreen(middle.x, middle.y), shot.GetBlue(middle.x, middle.y)),
-                  wxColour(drawn.GetRed(place.width / 2, place.height / 2), drawn.GetGreen(place.width / 2, place.height / 2),
-                           drawn.GetBlue(place.width / 2, place.height / 2)));
+
+    std::string many1, many2;
+    for (int i = 0; i < 200000; ++i) {
+        many1 += "line " + std::to_string(i) + "\n";
+        many2 += (i % 2 ? "other " : "line ") + std::to_string(i) + "\n";
+    }
+    struct Pair {
+        const char* name;
+        std::string a, b;
+        wxString counts;
+    };
+    for (const Pair& pair : {Pair{"few differences", "one\ntwo\nthree\n", "one\n2\nthree\nfour\n",
+                                  "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"},
+                             Pair{"many differences", many1, many2,
+                                  "Pair [ 1 - 2 ] - 100000 Block(s) diff   100000 : 100000 Line(s) diff"}}) {
+        SCOPED_TRACE(pair.name);
+        ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1200, 800)));
+        ASSERT_TRUE(CompareFiles(m_dir.write("a.txt", pair.a), m_dir.write("b.txt", pair.b), pair.counts));
+        struct Size {
+            wxSize size;
+            bool maximise;
+        };
+        for (const Size& test : {Size{m_main->GetMinSize(), false}, Size{wxSize(900, 700), false},
+                                 Size{wxSize(1200, 800), false}, Size{wxSize(1500, 900), false}, Size{wxSize(), true}}) {
+            SCOPED_TRACE(test.maximise ? std::string("maximised") : std::to_string(test.size.x));
+            if (test.maximise)
+                ASSERT_TRUE(tdxtest::MaximizeTop(m_main));
+            else
+                ASSERT_TRUE(tdxtest::ResizeTop(m_main, test.size));
+            tdxtest::WaitIdle(200);
+            ASSERT_EQ(StatusText(4), "Different");
+            const wxRect place = icon->GetRect();
+            EXPECT_EQ(place.x, bar->GetSize().x - 30) << "30 px from the bar's right end";
+            EXPECT_LE(place.GetRight(), bar->GetSize().x);
+            const wxImage shot = tdxtest::Capture(bar);
+            ASSERT_TRUE(shot.IsOk());
+            // Each text drawn as wide as it is, all of it left of the icon.
+            int end = 0;
+            for (const int field : {3, 4}) {
+                SCOPED_TRACE("field " + std::to_string(field));
+                wxRect rect;
+                ASSERT_TRUE(bar->GetFieldRect(field, rect));
+                const auto [first, last] = inkColumns(shot, rect, place);
+                ASSERT_GE(first, 0) << "its text is drawn";
+                EXPECT_GE(last - first + 4, bar->GetTextExtent(StatusText(field)).x) << "drawn whole, not cut";
+                EXPECT_GT(first, end) << "right of the field before";
+                EXPECT_LT(last, place.x) << "the icon covers none of it";
+                end = last;
+            }
+            // What is on screen there is the icon.
+            const wxImage drawn = tdxtest::Capture(icon);
+            ASSERT_TRUE(drawn.IsOk());
+            const wxPoint middle(place.x + place.width / 2, place.y + place.height / 2);
+            EXPECT_EQ(wxColour(shot.GetRed(middle.x, middle.y), shot.GetGreen(middle.x, middle.y), shot.GetBlue(middle.x, middle.y)),
+                      wxColour(drawn.GetRed(place.width / 2, place.height / 2), drawn.GetGreen(place.width / 2, place.height / 2),
+                               drawn.GetBlue(place.width / 2, place.height / 2)));
+            if (test.maximise) {
+                ASSERT_TRUE(tdxtest::MaximizeTop(m_main, false));
+            }
+        }
     }
 }
 
@@ -423,8 +470,11 @@ TEST_F(PageTruth, AnEarlyEndShowsEachPathAsTheBoxNowHoldsIt)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(800, 700)));
-    const std::string odd = m_dir.write("odd.txt", "abcd\n");
-    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    // Paths of the test's own length (the temporary folder's name may be of any): too wide for
+    // the box at 800 px, whole at 1400.
+    tdxtest::TempDir root("/tmp");
+    const std::string odd = root.write("odd.txt", "abcd\n");
+    const std::string b = root.write("b.txt", "one\n2\nthree\nfour\n");
     ASSERT_TRUE(CompareFiles(odd, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff"));
     tdxComboBox* box = Page()->GetPaneHeader(1)->GetPathBox();
     ASSERT_NE(box->GetValue().find("(...)/"), wxString::npos) << "listed shortened at 800 px";
@@ -438,6 +488,74 @@ TEST_F(PageTruth, AnEarlyEndShowsEachPathAsTheBoxNowHoldsIt)
     ASSERT_EQ(modals.told.size(), 1u);
     EXPECT_EQ(box->GetValue(), wxString::FromUTF8(odd));
     EXPECT_EQ(box->GetPath(), wxString::FromUTF8(odd));
+}
+
+// A refused encoding pick keeps the encoding the user last had in force: after EBCDIC, a
+// pick of Unicode on a file of an odd number of bytes is told once, naming the file and
+// why, while the panes go on showing the text as read in EBCDIC; the tool shows EBCDIC still.
+TEST_F(PageTruth, ARefusedEncodingKeepsTheLastPickAndThePanesShown)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    const std::string odd = m_dir.write("odd.txt", "abcd\n"); // five bytes
+    const std::string b = m_dir.write("b.txt", "one\n2\nthree\nfour\n");
+    ASSERT_TRUE(CompareFiles(odd, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 4 Line(s) diff"));
+    ToldModals modals;
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    wxToolBar* bar = HeaderBar(1);
+    const int tool = ID_ENCODING_TOOL_BASE + 1;
+    const auto toolPicture = [&] {
+        const wxImage shot = tdxtest::Capture(bar);
+        const wxPoint at = tdxtest::ToolPoint(bar, tool);
+        return shot.GetSubImage(wxRect(at.x - 8, at.y - 8, 16, 16));
+    };
+    const wxImage ansi = toolPicture();
+    // EBCDIC, the menu's eighth entry.
+    tdxtest::ClickThenKeys(bar, tdxtest::ToolPoint(bar, tool), "Down Down Down Down Down Down Down Down Return");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return bar->GetToolShortHelp(tool) == "EBCDIC" && !Page()->IsBusy(); }));
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(modals.told.empty());
+    const wxImage ebcdic = toolPicture();
+    ASSERT_GT(tdxtest::ComparePictures(ansi, ebcdic).m_nPixels, 0) << "the tool's picture tells the encoding";
+    // The rows a pane shows (its scroll bar below them left out).
+    const auto rows = [](wxWindow* pane) {
+        const wxImage shot = tdxtest::Capture(pane);
+        return shot.GetSubImage(wxRect(0, 0, shot.GetWidth(), std::max(1, shot.GetHeight() - 40)));
+    };
+    const auto same = [&](wxWindow* pane, const wxImage& before) {
+        return tdxtest::ComparePictures(rows(pane), before).m_nPixels == 0;
+    };
+    const wxImage pane1 = rows(Pane(1));
+    const wxImage pane2 = rows(Pane(2));
+    ASSERT_TRUE(PaneShowsText(Pane(1)));
+    const wxString counts = StatusText(3);
+
+    // Unicode: refused. While it is told, both panes show what they showed.
+    std::vector<bool> shownWhileTold;
+    modals.whileAsked = [&] {
+        tdxtest::WaitIdle(300);
+        shownWhileTold.push_back(same(Pane(1), pane1) && same(Pane(2), pane2));
+    };
+    bool busy = false;
+    tdxtest::ClickThenKeys(bar, tdxtest::ToolPoint(bar, tool), "Down Down Return");
+    ASSERT_TRUE(tdxtest::WaitFor([&] {
+        busy = busy || Page()->IsBusy();
+        return !modals.told.empty();
+    }));
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(modals.told.size(), 1u) << "told once";
+    EXPECT_EQ(modals.told[0],
+              wxString::FromUTF8(odd) + "\nThe file holds an odd number of bytes, so it is no 16-bit text.");
+    EXPECT_EQ(shownWhileTold, std::vector<bool>{true}) << "the panes went blank while it was told";
+    EXPECT_FALSE(busy) << "nothing was read again for a pick refused";
+    // After it: the encoding in force is still EBCDIC, on the tool and in the panes.
+    EXPECT_EQ(bar->GetToolShortHelp(tool), "EBCDIC");
+    EXPECT_EQ(tdxtest::ComparePictures(toolPicture(), ebcdic).m_nPixels, 0) << "the tool shows EBCDIC";
+    EXPECT_TRUE(same(Pane(1), pane1)) << "the text read in EBCDIC";
+    EXPECT_TRUE(same(Pane(2), pane2));
+    EXPECT_EQ(StatusText(3), counts);
+    EXPECT_EQ(StatusText(4), "Different");
 }
 
 namespace {
@@ -1442,10 +1560,12 @@ TEST_F(PageWalk, APastedOrTypedPathIsTakenWithoutTheBlanksAroundIt)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     SetUpWindow();
-    std::string a, b;
-    WritePair(a, b);
-    const std::string c = m_dir.write("c.txt", "file c\none\n");
-    const std::string missing = m_dir.path() + "/nope.txt";
+    // Paths the boxes show whole, whatever the temporary folder's name.
+    tdxtest::TempDir root("/tmp");
+    const std::string a = root.write("a.txt", "one\ntwo\nthree\n");
+    const std::string b = root.write("b.txt", "one\n2\nthree\nfour\n");
+    const std::string c = root.write("c.txt", "file c\none\n");
+    const std::string missing = root.path() + "/nope.txt";
     const auto paste = [](const std::string& text) {
         if (wxTheClipboard->Open()) {
             wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));

@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -55,10 +57,22 @@ int InkIn(const wxImage& image, const wxRect& area)
     return ink;
 }
 
+// The width a text takes in a toolkit entry, as the entry lays it out.
+int EntryTextWidth(GtkWidget* entry, const wxString& text)
+{
+    PangoLayout* layout = gtk_widget_create_pango_layout(entry, text.utf8_str());
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    return width;
+}
+
 class PanesByHand : public MainWindowTest {
 protected:
-    // Files of `lines` lines, each `width` characters long, differing at the given lines.
-    bool CompareLines(int lines, int width, const std::vector<int>& changed, const wxString& status)
+    // Files of `lines` lines, each `width` characters long, differing at the given lines;
+    // in a folder given, else in the test's own.
+    bool CompareLines(int lines, int width, const std::vector<int>& changed, const wxString& status,
+                      const std::string& folder = {})
     {
         std::string a, b;
         for (int i = 0; i < lines; ++i) {
@@ -69,7 +83,11 @@ protected:
             const bool change = std::find(changed.begin(), changed.end(), i + 1) != changed.end();
             b += (change ? "changed " + line : line) + "\n";
         }
-        return CompareFiles(m_dir.write("a.txt", a), m_dir.write("b.txt", b), status);
+        if (folder.empty())
+            return CompareFiles(m_dir.write("a.txt", a), m_dir.write("b.txt", b), status);
+        std::ofstream(folder + "/a.txt", std::ios::binary) << a;
+        std::ofstream(folder + "/b.txt", std::ios::binary) << b;
+        return CompareFiles(folder + "/a.txt", folder + "/b.txt", status);
     }
     CTextModes* View() const { return m_main->GetActiveComparePage()->GetMainView(); }
     CListCtrlText3Ex* Pane(int slot) const { return View()->m_pFilePane[slot]; }
@@ -898,26 +916,24 @@ TEST_F(PaneHeaderLayout, EveryToolShownBesideThePathBoxAtEveryWidth)
 TEST_F(PaneHeaderLayout, ThePathBoxShowsThePathWholeWhereItFits)
 {
     TDX_NEED(MakeMainWindow(), "a display");
-    ASSERT_TRUE(CompareLines(5, 10, {2}, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    // A path of the test's own length, whatever the machine's temporary folder is called:
+    // whole in a wide window, shortened in a narrow one.
+    tdxtest::TempDir root("/tmp");
+    const std::string folder = root.path() + "/" + std::string(40, 'f');
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(CompareLines(5, 10, {2}, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff", folder));
     tdxComboBox* box = m_main->GetActiveComparePage()->GetPaneHeader(1)->GetPathBox();
     const wxString full = box->GetPath();
     GtkWidget* entry = gtk_bin_get_child(GTK_BIN(box->GetHandle()));
     ASSERT_TRUE(entry && GTK_IS_ENTRY(entry));
-    const auto widthOf = [&](const wxString& text) {
-        PangoLayout* layout = gtk_widget_create_pango_layout(entry, text.utf8_str());
-        int width = 0;
-        pango_layout_get_pixel_size(layout, &width, nullptr);
-        g_object_unref(layout);
-        return width;
-    };
+    const auto widthOf = [&](const wxString& text) { return EntryTextWidth(entry, text); };
     const auto textArea = [&] {
         GdkRectangle area{};
         gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
         return area.width;
     };
-    // The path's length follows the machine's temporary folder: find the window width where
-    // it stops fitting (the box grows with the window), from the screen's width down, then
-    // look closely around it.
+    // Find the window width where it stops fitting (the box grows with the window), from
+    // the screen's width down, then look closely around it.
     const int widest = wxGetDisplaySize().GetWidth() - 40;
     int crossing = 0;
     for (int width = widest; width >= 400 && !crossing; width -= 60) {
@@ -950,6 +966,70 @@ TEST_F(PaneHeaderLayout, ThePathBoxShowsThePathWholeWhereItFits)
     }
     EXPECT_GT(whole, 0);
     EXPECT_GT(shortened, 0);
+}
+
+// A path that even shortened to its first folder and its file is wider than the box (a long
+// file name, a long folder name) shows the end of its name whole inside the box, at every
+// width of the window: what the entry draws ends where its text does, inside its text area.
+TEST_F(PaneHeaderLayout, AShortenedPathEndsWholeInsideTheBox)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    tdxtest::TempDir root("/tmp");
+    const std::string longName = root.path() + "/" + "a-folder-named-at-length-" + std::string(30, 'n');
+    const std::string deep = root.path() + "/one/two/three/four/a-folder-named-at-length-" + std::string(40, 'd');
+    std::filesystem::create_directories(longName);
+    std::filesystem::create_directories(deep);
+    const std::string a = longName + "/the-first-file-of-the-pair-with-a-name-as-long-as-this-one-z.txt";
+    const std::string b = deep + "/the-second-file.txt";
+    std::ofstream(a) << "one\ntwo\n";
+    std::ofstream(b) << "one\n2\n";
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    struct Size {
+        wxSize size;
+        bool maximise;
+    };
+    for (const Size& test : {Size{m_main->GetMinSize(), false}, Size{wxSize(900, 700), false},
+                             Size{wxSize(1200, 800), false}, Size{wxSize(1550, 900), false}, Size{wxSize(), true}}) {
+        SCOPED_TRACE(test.maximise ? std::string("maximised") : std::to_string(test.size.x));
+        if (test.maximise)
+            ASSERT_TRUE(tdxtest::MaximizeTop(m_main));
+        else
+            ASSERT_TRUE(tdxtest::ResizeTop(m_main, test.size));
+        WaitIdle(100);
+        for (int pane : {1, 2}) {
+            SCOPED_TRACE("pane " + std::to_string(pane));
+            tdxComboBox* box = page->GetPaneHeader(pane)->GetPathBox();
+            const wxString full = wxString::FromUTF8(pane == 1 ? a : b);
+            GtkWidget* combo = box->GetHandle();
+            GtkWidget* entry = gtk_bin_get_child(GTK_BIN(combo));
+            ASSERT_TRUE(entry && GTK_IS_ENTRY(entry));
+            const wxString shown = box->GetValue();
+            SCOPED_TRACE(shown.utf8_string());
+            EXPECT_EQ(box->GetPath(), full);
+            ASSERT_NE(shown.find("(...)/"), wxString::npos) << "shortened";
+            const wxString tail = shown.AfterLast(')').Mid(1);
+            EXPECT_TRUE(full.EndsWith(tail)) << "what follows the ellipsis is the path's end";
+            EXPECT_GE(tail.length(), 6u) << "the file's name, at least its end";
+            GdkRectangle area{};
+            gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+            int x = 0, y = 0;
+            gtk_widget_translate_coordinates(entry, combo, area.x, area.y, &x, &y);
+            const int textWidth = EntryTextWidth(entry, shown);
+            EXPECT_LE(textWidth, area.width);
+            // The rightmost ink the entry drew: the text's last letter, whole, not the edge.
+            const wxImage shot = tdxtest::Capture(box);
+            int inkEnd = -1;
+            for (int col = x; col < x + area.width && col < shot.GetWidth(); ++col)
+                if (InkIn(shot, wxRect(col, y, 1, area.height)) > 0)
+                    inkEnd = col;
+            ASSERT_GE(inkEnd, 0) << "text drawn";
+            EXPECT_LT(inkEnd, x + area.width - 1) << "drawn up to the text area's edge: cut";
+            EXPECT_NEAR(inkEnd, x + textWidth, 3) << "the text drawn ends where its last letter does";
+        }
+    }
+    ASSERT_TRUE(tdxtest::MaximizeTop(m_main, false));
 }
 
 // The real program started again and again on long lines: every start shows them whole

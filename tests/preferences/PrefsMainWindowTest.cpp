@@ -8,6 +8,10 @@
 #include "engine/navigation/CNavigation.h"
 #include "panes/CListCtrlText3Ex.h"
 
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
+
+#include <gtk/gtk.h>
 #include <wx/eventfilter.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -309,6 +313,136 @@ TEST_F(PrefsMainWindow, TheTabStopMessageIsARealMessageBox)
     EXPECT_TRUE(m_dialog->IsShown());
     EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());
     EXPECT_EQ(m_options->m_nTabStopValue, 2);
+}
+
+// The command list as the user clicks its rows: each selected row's name drawn whole, in a
+// list with no scroll bar laid over its rows, the pointer resting where such a bar shows.
+TEST_F(PrefsMainWindow, TheSelectedCommandIsDrawnWholeBesideTheScrollBar)
+{
+    TDX_NEED(OpenOverAComparePage(), "a display");
+    ASSERT_TRUE(prefsinput::ShowWindow(Commands()));
+    // The list's client area: what its bars leave, or all of it under bars laid over it.
+    wxWindow* rows = Commands();
+    long widest = 0, widestWidth = 0;
+    wxFont bold = Commands()->GetItemFont(0);
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    for (long row = 0; row < Commands()->GetItemCount(); ++row) {
+        int width = 0, height = 0;
+        Commands()->GetTextExtent(Commands()->GetItemText(row), &width, &height, nullptr, nullptr, &bold);
+        if (width > widestWidth) {
+            widestWidth = width;
+            widest = row;
+        }
+    }
+    const long last = Commands()->GetItemCount() - 1;
+    for (const long row : {widest, 0L, last / 2, last}) {
+        const wxString name = Commands()->GetItemText(row, 0);
+        SCOPED_TRACE(name.utf8_string());
+        ASSERT_TRUE(ClickCommand(name, Commands()->GetItemText(row, 1)));
+        wxRect item;
+        ASSERT_TRUE(Commands()->GetItemRect(row, item));
+        const wxSize client = rows->GetClientSize();
+        // Moved within the list, below the row, where an overlay bar would show.
+        const wxPoint edge = rows->ClientToScreen(wxPoint(client.x - 30, std::min(client.y - 2, item.GetBottom() + 6)));
+        tdxtest::RunTool(tdxtest::PointerMove(edge));
+        tdxtest::WaitIdle(200);
+        const wxImage shot = tdxtest::Capture(rows);
+        ASSERT_TRUE(shot.IsOk());
+        const int top = std::max(0, item.y + 2), bottom = std::min(shot.GetHeight(), item.GetBottom() - 1);
+        ASSERT_LT(top, bottom) << "the row is in view";
+        const auto colour = [&](int x, int y) { return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)); };
+        const wxColour selection = colour(1, item.y + item.height / 2);
+        const wxColour background = Commands()->GetBackgroundColour();
+        const auto near = [](const wxColour& a, const wxColour& b) {
+            return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) < 40;
+        };
+        // The text: what differs from the selection's colour, from its first to its last column.
+        int first = -1, end = -1;
+        for (int x = 0; x < client.x && x < shot.GetWidth(); ++x)
+            for (int y = top; y < bottom; ++y)
+                if (!near(colour(x, y), selection) && !near(colour(x, y), background)) {
+                    if (first < 0)
+                        first = x;
+                    end = x;
+                    break;
+                }
+        int width = 0, height = 0;
+        const wxFont font = Commands()->GetItemFont(row);
+        Commands()->GetTextExtent(name, &width, &height, nullptr, nullptr, &font);
+        ASSERT_GE(first, 0) << "the name is drawn";
+        EXPECT_GE(end - first + 4, width) << "drawn whole";
+        // Nothing drawn over the row's right end: the selection's colours there (its outline
+        // among them), no grey of a bar laid over it.
+        const auto grey = [&](const wxColour& c) {
+            return std::abs(c.Red() - c.Green()) < 20 && std::abs(c.Green() - c.Blue()) < 20 && !near(c, background);
+        };
+        int over = 0;
+        for (int x = std::max(0, client.x - 10); x < client.x && x < shot.GetWidth(); ++x)
+            for (int y = top; y < bottom; ++y)
+                over += grey(colour(x, y));
+        EXPECT_EQ(over, 0) << "a bar is drawn over the row's right end";
+    }
+}
+
+// Whether a tooltip is on screen.
+bool TooltipShown()
+{
+    bool shown = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next) {
+        GtkWindow* window = GTK_WINDOW(node->data);
+        shown = shown || (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+                          gtk_widget_get_mapped(GTK_WIDGET(window)));
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// The tooltip of a toolbar tool and that of a path box go when the pointer leaves them, and
+// when a dialog comes up over the window while the pointer stays on them.
+TEST_F(PrefsMainWindow, ATooltipGoesWhenThePointerLeavesOrADialogOpens)
+{
+    TDX_NEED(StartOverAComparePage(), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    tdxtest::WaitIdle(200);
+    wxToolBar* bar = nullptr;
+    for (wxWindow* child : m_main->GetChildren())
+        if (auto* tools = dynamic_cast<wxToolBar*>(child); tools && tools->IsShownOnScreen() && !bar)
+            bar = tools;
+    ASSERT_NE(bar, nullptr);
+    wxWindow* box = m_main->GetActiveComparePage()->GetPaneHeader(1)->GetPathBox();
+    CListCtrlText3Ex* pane = m_main->GetActiveComparePage()->GetMainView()->m_pFilePane[1];
+    const wxPoint tool = bar->ClientToScreen(tdxtest::ToolPoint(bar, bar->GetToolByPos(0)->GetId()));
+    const wxPoint inBox = box->ClientToScreen(wxPoint(30, box->GetSize().y / 2));
+    const wxPoint away = pane->ClientToScreen(wxPoint(pane->GetClientSize().x / 2, pane->GetClientSize().y / 2));
+    struct Target {
+        const char* name;
+        wxPoint at;
+    };
+    for (const Target& target : {Target{"a toolbar tool", tool}, Target{"a path box", inBox}}) {
+        for (const bool byDialog : {false, true}) {
+            SCOPED_TRACE(std::string(target.name) + (byDialog ? ", a dialog opened" : ", the pointer gone"));
+            tdxtest::RunTool(tdxtest::PointerMove(away));
+            ASSERT_TRUE(tdxtest::WaitFor([] { return !TooltipShown(); }));
+            tdxtest::RunTool(tdxtest::PointerMove(target.at + wxPoint(-2, 0)));
+            tdxtest::RunTool(tdxtest::PointerMove(target.at));
+            ASSERT_TRUE(tdxtest::WaitFor(TooltipShown)) << "its tooltip is shown";
+            if (!byDialog) {
+                tdxtest::RunTool(tdxtest::PointerMove(away));
+                EXPECT_TRUE(tdxtest::WaitFor([] { return !TooltipShown(); })) << "the tooltip stayed";
+                continue;
+            }
+            ASSERT_NE(SendPreferencesCommand(), nullptr);
+            EXPECT_TRUE(tdxtest::WaitFor([] { return !TooltipShown(); })) << "the tooltip stayed over the dialog";
+            tdxtest::WaitIdle(1000);
+            EXPECT_FALSE(TooltipShown()) << "nor came back while the dialog is up";
+            ASSERT_TRUE(ClickButton(wxID_CANCEL));
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return !m_dialog->IsShown(); }));
+            ASSERT_TRUE(tdxtest::Activate(m_main));
+        }
+    }
 }
 
 } // namespace

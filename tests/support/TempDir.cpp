@@ -12,11 +12,13 @@
 
 namespace tdxtest {
 
-TempDir::TempDir()
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& parent)
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tdx-test-XXXXXX").string();
+    std::string tmpl = (std::filesystem::path(parent) / "tdx-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
-        throw std::runtime_error("mkdtemp failed");
+        throw std::runtime_error("mkdtemp failed in " + parent);
     m_path = tmpl;
 }
 

@@ -7,6 +7,9 @@ namespace tdxtest {
 class TempDir {
 public:
     TempDir();
+    // Made in another folder than the temporary one: a test whose paths must be of a length
+    // of its own (what a box shows whole) makes them in a folder of a known, short name.
+    explicit TempDir(const std::string& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1198,9 +1199,14 @@ bool DrawMarker(tdxCanvas& c, const std::string& n)
     return true;
 }
 
+// Every picture's name in the list: a "dis" name is the disabled form of the picture its
+// rest names, whatever its case ("disql"), and no other ("display").
+std::set<std::string> g_names;
+
 std::string BaseName(std::string name, bool& greyed)
 {
-    greyed = name.rfind("dis", 0) == 0 && name.size() > 3 && std::isupper(static_cast<unsigned char>(name[3]));
+    greyed = name.rfind("dis", 0) == 0 && name.size() > 3 &&
+             (std::isupper(static_cast<unsigned char>(name[3])) || g_names.count(name.substr(3)) != 0);
     if (greyed)
         name = name.substr(3);
     for (const char* suffix : {"_24", "_32", "_48", "_png"}) {
@@ -1421,6 +1427,7 @@ int main(int argc, char** argv)
             return 1;
         }
         entries.push_back(e);
+        g_names.insert(e.name);
     }
     std::ostringstream out;
     out << "// Made by the icon maker from icons.list; do not edit.\n"
