@@ -313,9 +313,13 @@ void NetProtocolCurl::ParseListingLine(const std::string& line)
         return;
     }
     NET_FILE_INFO entry = EntryFromRecord(record);
-    // The folder itself and its parent, which "-a" listings hold: left out unsaid.
-    if (entry.m_strName.empty() || entry.m_strName == "." || entry.m_strName == "..")
+    // The folder itself and its parent, which "-a" listings hold, are left out unsaid; a file
+    // or a link by such a name is no entry a command could reach, and worth a line.
+    if (entry.m_strName.empty() || entry.m_strName == "." || entry.m_strName == "..") {
+        if (!entry.m_strName.empty() && !IsFolderKind(entry.m_nKind))
+            LeaveOutListingLine(line, kPathName);
         return;
+    }
     m_listing.push_back(std::move(entry));
 }
 

@@ -106,6 +106,7 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
     line("d", ".");
     line("d", "..");
     line("d", "../up");
+    line("-", "..");
     listing += std::string("-rw-r--r-- 1 u g 5 Jan 01 2020 nul\0name\r\n", 41);
     listing += "-rw-r--r-- 1 u g 5 Jan 01 2020 " + std::string(1 << 20, 'x') + "\r\n";
     line("-", "last.txt");
@@ -127,7 +128,9 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
     for (const char* gone : {"../escape.txt", "/etc/abs.txt", "a/b.txt", "../../etc/evil.txt", "../up"})
         EXPECT_TRUE(m_sink.AllLog().Contains(wxString("names another folder's file is not listed: ") + gone + "\n"))
             << gone << "\n" << m_sink.AllLog();
-    EXPECT_FALSE(m_sink.AllLog().Contains("not listed: ..\n")) << "the parent folder is no news";
+    // The parent folder is no news; a file by its name is.
+    wxString log = m_sink.AllLog();
+    EXPECT_EQ(log.Replace("another folder's file is not listed: ..\n", ""), 1u) << m_sink.AllLog();
     for (const orv::NET_FILE_INFO& e : listed.m_entries)
         EXPECT_EQ(e.m_nSize, e.m_strName == "neg.txt" ? -1 : 5) << e.m_strName;
 
