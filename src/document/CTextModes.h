@@ -220,14 +220,14 @@ public:
     // The pane whose encoding tool was pressed last (1..3): the encoding menu's pane.
     int GetEncodingMenuPane() const { return m_nEncodingMenuPane; }
     void SetEncodingMenuPane(int pane) { m_nEncodingMenuPane = pane; }
+    // Where a file pane's (0, 1) or the line-detail panes' (2) text starts in the pane.
+    int TextLeftOf(int which) const;
 
 private:
     void ResetPerCompare();
     // Measures the ends of the pair's longest lines when the text, the font, the tab width
     // or the marks changed since, or a text column is wider than the measure covered.
     void MeasureLineTails(int room);
-    // Where a file pane's (0, 1) or the line-detail panes' (2) text starts in the pane.
-    int TextLeftOf(int which) const;
 
     // Per-pair words the status pass and the redraw keep.
     int m_nIdentical12 = 0;

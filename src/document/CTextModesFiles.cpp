@@ -321,30 +321,33 @@ void CTextModes::SyncFileObjects()
     }
 }
 
+namespace {
+
+// The model slots a pane's file fills: pane 2's file is slot 1 of pair 1-2 and slot 2 of
+// pair 2-3.
+std::vector<uint8_t> SlotsOfPane(int pane)
+{
+    switch (pane) {
+    case 1: return {0};
+    case 2: return {1, 2};
+    case 3: return {3};
+    default: return {};
+    }
+}
+
+} // namespace
+
 void CTextModes::MarkPaneSlotsDirty(int pane)
 {
     // The slots ClearPaneSlots empties, kept but read again by the next compare.
-    if (pane == 1) {
-        m_pFacade->MarkFileDirty(0);
-    } else if (pane == 2) {
-        m_pFacade->MarkFileDirty(1);
-        m_pFacade->MarkFileDirty(2);
-    } else if (pane == 3) {
-        m_pFacade->MarkFileDirty(3);
-    }
+    for (uint8_t slot : SlotsOfPane(pane))
+        m_pFacade->MarkFileDirty(slot);
 }
 
 void CTextModes::ClearPaneSlots(int pane)
 {
-    // Pane 2's file is slot 1 of pair 1-2 and slot 2 of pair 2-3.
-    if (pane == 1) {
-        m_pFacade->ClearFile(0);
-    } else if (pane == 2) {
-        m_pFacade->ClearFile(1);
-        m_pFacade->ClearFile(2);
-    } else if (pane == 3) {
-        m_pFacade->ClearFile(3);
-    }
+    for (uint8_t slot : SlotsOfPane(pane))
+        m_pFacade->ClearFile(slot);
 }
 
 void CTextModes::RefreshAll(bool takeTypedPaths)

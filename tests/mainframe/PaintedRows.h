@@ -54,7 +54,9 @@ inline wxString XmlText(const std::string& raw)
 // What a file pane's paint draws, read from a vector picture of it: the texts the renderer
 // draws, row by row. A row's texts are its number (leftmost), its marker and its line text
 // (at the text column, the rightmost place any row uses).
-inline std::vector<PaintedRow> PaintedRows(CListCtrlText3Ex* pane, const std::string& picture)
+// Given where the pane's text starts, a pane scrolled past every line's end (which draws
+// only numbers and marks) is read right too.
+inline std::vector<PaintedRow> PaintedRows(CListCtrlText3Ex* pane, const std::string& picture, double textLeft = -1)
 {
     std::vector<PaintedRow> rows;
     if (!pane)
@@ -83,13 +85,18 @@ inline std::vector<PaintedRow> PaintedRows(CListCtrlText3Ex* pane, const std::st
         textColumn = std::max(textColumn, d.x);
         numberColumn = std::min(numberColumn, d.x);
     }
+    if (textLeft >= 0)
+        textColumn = textLeft;
+    // A row's texts by the band they stand in: a fallback font for letters the pane's font
+    // lacks puts the line's baseline a little lower than its number's.
+    const int band = pane->GetLineHeight();
     std::map<long, PaintedRow> byRow;
     for (const Drawn& d : drawn) {
-        PaintedRow& row = byRow[std::lround(d.y)];
+        PaintedRow& row = byRow[band > 0 ? static_cast<long>(std::floor(d.y / band)) : std::lround(d.y)];
         long number = 0;
         if (d.x == numberColumn && d.x != textColumn && d.text.ToLong(&number))
             row.number = static_cast<int>(number);
-        else if (d.x == textColumn) {
+        else if (std::abs(d.x - textColumn) < 0.5) {
             row.text = d.text;
             row.hasText = true;
             row.x = d.x;

@@ -107,14 +107,14 @@ protected:
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         return rows;
     }
-    // Where the thumb of a pane's horizontal bar is drawn: the left edge of the longest run
-    // of pixels along the bar's middle that differ from the trough (the row's commonest
-    // colour); -1 when the bar shows none.
-    int ThumbDrawnAt(int slot) const
+    // The longest run of pixels along the middle of a pane's horizontal bar that differ from
+    // the trough (the row's commonest colour): its start and length, {-1, 0} when there is
+    // none, {-1, -1} when no picture at least `least` wide could be taken.
+    std::pair<int, int> ThumbRun(int slot, int least) const
     {
         const wxImage image = tdxtest::Capture(m_main->GetActiveComparePage()->m_aPaneBar[slot]);
-        if (!image.IsOk() || image.GetWidth() < 8)
-            return -1;
+        if (!image.IsOk() || image.GetWidth() < least)
+            return {-1, -1};
         const int y = image.GetHeight() / 2;
         std::map<unsigned long, int> counts;
         auto colour = [&](int x) {
@@ -145,8 +145,11 @@ protected:
             }
             x = end;
         }
-        return best;
+        return {best, bestLength};
     }
+    // Where the thumb of a pane's horizontal bar is drawn: the left edge of that run; -1 when
+    // the bar shows none.
+    int ThumbDrawnAt(int slot) const { return ThumbRun(slot, 8).first; }
     // The long line's painted text in a pane ends in `tail`, drawn whole inside the pane and
     // ending less than two of its last letters before the right edge.
     ::testing::AssertionResult TailAtRightEdge(int slot, const wxString& tail)
@@ -172,38 +175,14 @@ protected:
                                                  << edge << " (letter " << letter << ")";
         return ::testing::AssertionSuccess();
     }
-    // The length of the thumb drawn in a pane's horizontal bar: the longest run of pixels
-    // along the bar's middle that differ from its commonest colour, 0 when that run is a
-    // bar's end (a thumb across the whole trough, or none).
+    // The length of the thumb drawn in a pane's horizontal bar, 0 when there is none (a thumb
+    // across the whole trough is its commonest colour) or the run is too short to be one.
     int ThumbLength(int slot) const
     {
-        const wxImage image = tdxtest::Capture(m_main->GetActiveComparePage()->m_aPaneBar[slot]);
-        if (!image.IsOk() || image.GetWidth() < 40)
+        const auto [start, length] = ThumbRun(slot, 40);
+        if (length < 0)
             return -1;
-        const int y = image.GetHeight() / 2;
-        std::map<unsigned long, int> counts;
-        auto colour = [&](int x) {
-            return (unsigned long)image.GetRed(x, y) << 16 | (unsigned long)image.GetGreen(x, y) << 8 | image.GetBlue(x, y);
-        };
-        for (int x = 0; x < image.GetWidth(); ++x)
-            ++counts[colour(x)];
-        const unsigned long common =
-            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-        auto differs = [&](int x) {
-            const unsigned long c = colour(x);
-            return std::abs(int(c >> 16) - int(common >> 16)) + std::abs(int(c >> 8 & 0xFF) - int(common >> 8 & 0xFF)) +
-                       std::abs(int(c & 0xFF) - int(common & 0xFF)) >
-                   30;
-        };
-        int longest = 0;
-        for (int x = 0; x < image.GetWidth();) {
-            int end = x;
-            while (end < image.GetWidth() && differs(end))
-                ++end;
-            longest = std::max(longest, end - x);
-            x = end + 1;
-        }
-        return longest >= 10 ? longest : 0;
+        return length >= 10 ? length : 0;
     }
     // The first and last rows of a pane's client area (its bar drawn over it) that the bar
     // fills: rows whose pixels are mostly not the empty pane's white.

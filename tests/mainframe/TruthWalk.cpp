@@ -11,6 +11,7 @@
 #include "engine/file/CTextFormatDetector.h"
 #include "engine/model/tdxResult.h"
 #include "panes/CListCtrlText3Ex.h"
+#include "panes/TDScrollBar.h"
 #include "panes/tdxColumnHost.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
@@ -527,6 +528,7 @@ private:
     // Checks; each adds its faults to m_faults.
     void CheckPanes();
     void CheckBlankPane(int pane);
+    void CheckLineEnds();
     void CheckNames();
     void CheckCounts();
     void CheckProgress();
@@ -582,6 +584,7 @@ private:
         int counts = 0;
         int commands = 0;
         int told = 0;
+        int ends = 0;
     } m_checked;
     // The result icon's pixels as each verdict showed them first.
     std::map<std::string, std::string> m_icons;
@@ -591,6 +594,8 @@ private:
     bool m_failedUnnamed = false;
     // Which panes painted no row at the last pane check.
     bool m_blank[2] = {false, false};
+    // End was pressed in a pane this step: both panes stand at their far right.
+    bool m_atFarRight = false;
 };
 
 void TruthWalker::MakeFiles()
@@ -611,7 +616,12 @@ void TruthWalker::MakeFiles()
     // A copy of a.txt written in the same instant, and c.txt given b.txt's time.
     file("d.txt", Coding::kAscii, false, m_files[0].versions[0].lines);
     file("e.txt", Coding::kAscii, true, {"File A", "ONE", "", "two ", "  three", "four", "", "five"});
-    file("u8.txt", Coding::kUtf8, false, {"file u8", wxString::FromUTF8("caf\xc3\xa9"), "one", "two"});
+    // A line of wide letters far longer than any pane, ending in a mark End must bring in.
+    wxString wide;
+    for (int i = 0; i < 90; ++i)
+        wide += wxString::FromUTF8("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x80\x82"); // 日本語。
+    wide += wxString::FromUTF8("\xE7\xB5\x82"); // 終
+    file("u8.txt", Coding::kUtf8, false, {"file u8", wxString::FromUTF8("caf\xc3\xa9"), "one", "two", wide});
     file("lat1.txt", Coding::kLatin1, false, {"file lat1", wxString::FromUTF8("caf\xc3\xa9"), "one", "2"});
     file("u16.txt", Coding::kUtf16, false, {"file u16", "one", wxString::FromUTF8("zwei \xc3\xbc"), "three"});
     const auto sameTime = [](const std::string& from, const std::string& to) {
@@ -769,6 +779,7 @@ std::string TruthWalker::Step()
     m_mustName.clear();
     m_mustDo.clear();
     m_done = nullptr;
+    m_atFarRight = false;
     const int pane = 1 + Below(2);
     const auto anyPath = [&]() -> wxString {
         // Mostly a walk file; now and then a name that is none, or the walk's folder.
@@ -1004,9 +1015,13 @@ std::string TruthWalker::Step()
         if (ShownEnabled(id) && nav) {
             const int32_t a = nav->GetDiffStartA(1), b = nav->GetDiffStartB(1);
             m_mustDo = said + " shown enabled moves to another difference";
-            m_done = [this, a, b] {
+            // Or says there is none that way: after a fresh compare Previous needs a
+            // selected row to start from.
+            const wxString none = next ? "No next difference" : "No previous difference";
+            m_done = [this, a, b, none] {
                 CNavigation* now = View() ? View()->GetNavigation() : nullptr;
-                return now && (now->GetDiffStartA(1) != a || now->GetDiffStartB(1) != b);
+                const bool told = m_answers.told.size() == m_toldBefore + 1 && m_answers.told.back() == none;
+                return told || (now && (now->GetDiffStartA(1) != a || now->GetDiffStartB(1) != b));
             };
         }
         FocusPane();
@@ -1028,6 +1043,7 @@ std::string TruthWalker::Step()
                                             "Page_Up",  "ctrl+End",  "ctrl+Home", "Down", "shift+End"};
         const char* key = kKeys[Below(10)];
         said = std::string(key) + " in pane " + std::to_string(pane);
+        m_atFarRight = std::strcmp(key, "End") == 0 && Pane(pane);
         if (Pane(pane))
             tdxtest::FocusOn(Pane(pane));
         tdxtest::PressKeys(key);
@@ -1047,7 +1063,7 @@ void TruthWalker::CheckPanes()
         CListCtrlText3Ex* list = Pane(pane);
         if (!list)
             continue;
-        const std::vector<PaintedRow> rows = PaintedRows(list, m_root + "/../pane.svg");
+        const std::vector<PaintedRow> rows = PaintedRows(list, m_root + "/../pane.svg", View()->TextLeftOf(pane - 1));
         std::vector<const PaintedRow*> lines;
         for (const PaintedRow& row : rows)
             if (row.number > 0)
@@ -1085,6 +1101,15 @@ void TruthWalker::CheckPanes()
                   (boxPath.empty() ? std::string("nothing") : "\"" + boxPath.utf8_string() + "\"") + ":" + shownText);
             continue;
         }
+        // A pair with a line wider than the text column paints slices of its lines (what
+        // the scroll position shows); each row is then a piece of its line.
+        bool slices = false;
+        const int room = list->GetClientSize().GetWidth() - list->GetColumnWidth(0) - list->GetColumnWidth(1);
+        for (int p = 1; p <= 2; ++p)
+            if (WalkFile* held = Box(p) ? FileAt(Box(p)->GetPath()) : nullptr)
+                for (const Version& version : held->versions)
+                    for (const wxString& line : version.lines)
+                        slices = slices || list->GetStringWidth(line) > room;
         // The versions whose lines the rows are; the latest one counts.
         const bool whole = list->GetItemCount() <= list->GetVisibleRowCount() && Page()->m_nViewFilter == VIEW_ALL;
         int match = -1;
@@ -1095,7 +1120,8 @@ void TruthWalker::CheckPanes()
             std::set<int> seen;
             for (const PaintedRow* row : lines) {
                 seen.insert(row->number);
-                if (row->number > static_cast<int>(want.size()) || want[row->number - 1] != row->text)
+                if (row->number > static_cast<int>(want.size()) ||
+                    (slices ? !want[row->number - 1].Contains(row->text) : want[row->number - 1] != row->text))
                     same = false;
             }
             if (same && whole && seen.size() != want.size())
@@ -1153,6 +1179,55 @@ void TruthWalker::CheckBlankPane(int pane)
     }
     Fault("pane " + std::to_string(pane) + " is blank while its box names " + FileAt(boxPath)->name +
           ", a file the page holds and can read");
+}
+
+void TruthWalker::CheckLineEnds()
+{
+    // At the far right (End, or a step after it that kept the thumb there) no line runs past
+    // a pane's edge, and in a pane that shows all its rows the line that scrolls furthest ends
+    // at the edge, whatever its letters. (The position counts characters, so a line of fewer,
+    // wider letters may have scrolled out of sight.)
+    for (int pane = 1; pane <= 2; ++pane) {
+        CListCtrlText3Ex* list = Pane(pane);
+        wxScrollBar* bar = Page() ? Page()->m_aPaneBar[pane - 1] : nullptr;
+        if (!list || !list->IsShownOnScreen() || !bar || !bar->IsShownOnScreen())
+            continue;
+        const bool atEnd = bar->GetRange() > bar->GetThumbSize() &&
+                           bar->GetThumbPosition() + bar->GetThumbSize() >= bar->GetRange();
+        if (!m_atFarRight && !atEnd)
+            continue;
+        const int edge = list->GetClientSize().GetWidth();
+        const int room = edge - list->GetColumnWidth(0) - list->GetColumnWidth(1);
+        int furthest = 0;
+        const PaintedRow* far = nullptr;
+        const std::vector<PaintedRow> rows = PaintedRows(list, m_root + "/../pane.svg", View()->TextLeftOf(pane - 1));
+        for (const PaintedRow& row : rows) {
+            if (!row.hasText || row.text.empty())
+                continue;
+            const int right = static_cast<int>(row.x) + list->GetStringWidth(row.text);
+            if (right > edge + 1)
+                Fault("pane " + std::to_string(pane) + " after End: line " + std::to_string(row.number) +
+                      " runs to " + std::to_string(right) + " px, past the edge at " + std::to_string(edge) + " (\"..." +
+                      row.text.Right(6).utf8_string() + "\")");
+            if (right > furthest)
+                furthest = right, far = &row;
+        }
+        // Only a pane whose file has a line wider than its text column scrolls at all.
+        bool wide = false;
+        if (m_shown[pane - 1] >= 0)
+            for (const wxString& line : m_shownFile[pane - 1]->versions[m_shown[pane - 1]].lines)
+                wide = wide || list->GetStringWidth(line) > room;
+        if (!wide || list->GetItemCount() > list->GetVisibleRowCount())
+            continue;
+        ++m_checked.ends;
+        const int letter = far ? list->GetStringWidth(far->text.Right(1)) : 0;
+        if (!far || furthest < edge - 2 * letter)
+            Fault("pane " + std::to_string(pane) + " after End: no line ends at the edge at " + std::to_string(edge) +
+                  " px" +
+                  (far ? "; the furthest, line " + std::to_string(far->number) + " (\"..." +
+                             far->text.Right(6).utf8_string() + "\"), ends at " + std::to_string(furthest)
+                       : std::string()));
+    }
 }
 
 void TruthWalker::CheckNames()
@@ -1307,7 +1382,9 @@ void TruthWalker::CheckTold()
             Fault("told twice: \"" + text.utf8_string() + "\"");
         // Questions ask; what is told of a failure names its file, unless it answers the path
         // the step has just typed or pasted, which the box shows while it is told.
-        if (text.Contains("?") || !m_mustName.empty())
+        // Nor the navigation's word that no difference lies that way.
+        if (text.Contains("?") || !m_mustName.empty() || text == "No next difference" ||
+            text == "No previous difference")
             continue;
         bool names = false;
         for (const WalkFile& file : m_files)
@@ -1422,7 +1499,7 @@ void TruthWalker::NoteFailures()
     bool any = false;
     for (size_t i = m_toldBefore; i < m_answers.told.size(); ++i) {
         const wxString& text = m_answers.told[i];
-        if (text.Contains("?"))
+        if (text.Contains("?") || text == "No next difference" || text == "No previous difference")
             continue;
         any = true;
         bool named = false;
@@ -1500,6 +1577,7 @@ int TruthWalker::Run(int steps, bool goOn)
         tdxtest::RunTool({"xdotool", "mousemove", "0", "0"});
         tdxtest::WaitIdle(100);
         CheckPanes();
+        CheckLineEnds();
         CheckNames();
         CheckCounts();
         CheckProgress();
@@ -1532,9 +1610,9 @@ int TruthWalker::Run(int steps, bool goOn)
         }
     }
     std::printf("truth walk, seed %u: %d of %d steps ran clean (%d with a fault); checked: %d panes showing lines, "
-                "%d status counts, %d commands shown enabled, %d things told or to be told\n",
+                "%d status counts, %d commands shown enabled, %d things told or to be told, %d line ends at the far right\n",
                 m_seed, clean, steps, m_faultySteps, m_checked.panes, m_checked.counts, m_checked.commands,
-                m_checked.told);
+                m_checked.told, m_checked.ends);
     std::fflush(stdout);
     return clean;
 }
