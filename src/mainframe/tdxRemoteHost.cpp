@@ -383,7 +383,7 @@ bool tdxRemoteHost::IsCopyInUse(const wxString& local) const
 
 void tdxRemoteHost::DropCopy(const wxString& local)
 {
-    m_origins.erase(local);
+    // Its server origin goes with the file: a copy another page still shows keeps it.
     if (std::find(m_staleCopies.begin(), m_staleCopies.end(), local) == m_staleCopies.end())
         m_staleCopies.push_back(local);
     DropStaleCopies();
@@ -402,6 +402,7 @@ void tdxRemoteHost::DropStaleCopies()
         const auto folder = m_copyFolders.find(local);
         if (wxFileName::FileExists(local))
             wxRemoveFile(local);
+        m_origins.erase(local);
         if (folder != m_copyFolders.end()) {
             wxRmdir(folder->second);
             m_copyFolders.erase(folder);

@@ -955,6 +955,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
 
     FreeRows(f, false);
     m_aSlot[f].m_nBom = 0;
+    m_aSlot[f].m_bLoadBroken = true;
     tdxLineLoader ld(*this, f, nSize);
     if (!ld.Ok())
         return tdxStopped;
@@ -969,6 +970,7 @@ int CText3ModeResultWrapper::LoadFrom(uint8_t f, tdxByteSource& src, uint64_t nS
     if (nResult == tdxOk && !ld.MakeHead())
         nResult = tdxStopped;
     ld.Finish();
+    m_aSlot[f].m_bLoadBroken = nResult != tdxOk;
     stepEnd.m_nResult = nResult;
     return nResult;
 }

@@ -326,6 +326,7 @@ void CText3ModeResultWrapper::CopyLines(uint8_t nFrom, uint8_t nTo, bool bCopyTe
     BuildLineArray(nTo); // the old entries may name released nodes
     // The copy is loaded as its source is, also when it holds no line (an empty file).
     dst.m_nNeedsLoad = src.m_nNeedsLoad;
+    dst.m_bLoadBroken = src.m_bLoadBroken;
     if (bCopyTexts && pStrings)
         pStrings->AddTail(collected);
 }
@@ -483,8 +484,9 @@ int CText3ModeResultWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, ui
     const uint8_t num = pFile->GetFileNumber();
     const uint8_t f = num == 1 ? 0 : num == 2 ? 1 : num == 3 ? 3 : 4;
     // A loaded slot without lines (an empty file, or every line removed) is saved as the
-    // empty file it is; a slot never loaded has nothing to save.
-    if (f > 3 || !m_aSlot[f].m_pList)
+    // empty file it is; a slot never loaded, or whose load stopped or failed part way,
+    // has nothing to save.
+    if (f > 3 || !m_aSlot[f].m_pList || m_aSlot[f].m_bLoadBroken)
         return 0;
     ResetFileState(f);
     pFile->Close(false);

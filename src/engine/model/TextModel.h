@@ -141,6 +141,8 @@ struct stModelSlot {
     int32_t m_nFillerCount = 0;
     uint8_t m_nNeedsLoad = 1;
     uint8_t m_nBom = 0;
+    bool m_bLoadBroken = false;          // the last load stopped or failed: the lines are
+                                         // no file's, and no save may write them
     stTextLine* m_pList = nullptr;       // dummy head, null before the first load
     tdxLineIndex m_lines;                // entry n: node of line n, entry 0 the head
     bool m_bLinesIndexed = false;        // m_lines matches the list: no node made or

@@ -464,8 +464,14 @@ void NetFileDialog::OnNameTextChanged(wxCommandEvent& event)
 {
     m_nameEdited = true;
     // A typed name is offered to the pane buttons as a picked file is: Return takes it.
-    if (m_pickMode && !m_nameText->IsEmpty())
-        EnablePaneButtons(true);
+    // A name cleared again offers only a picked file, if any.
+    if (m_pickMode) {
+        std::list<NET_FILE_INFO> entries;
+        if (m_nameText->IsEmpty())
+            orv::GetSelectedEntries(m_remoteList, entries);
+        EnablePaneButtons(!m_nameText->IsEmpty() ||
+                          (!entries.empty() && orv::IsPickable(entries.back(), m_foldersAndArchives)));
+    }
     event.Skip();
 }
 

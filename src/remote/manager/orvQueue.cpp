@@ -153,6 +153,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
     if (id == orv::IdProgress) {
         const double total = record->m_dTotal, done = record->m_dDone;
         if (total > 0 && done >= 0) {
+            row->m_bProgressed = true;
             row->m_totalBytes = static_cast<int64_t>(total);
             const auto doneBytes = static_cast<int64_t>(done);
             const int percent = static_cast<int>(done * 100 / total);
@@ -219,8 +220,11 @@ void NetQueueControl::CancelRow(NetQueueItem* row)
     row->m_stStatus->SetLabel(_("Canceled"));
     // A transfer stopped before it began waits on nothing any more; one stopped on the way
     // keeps the counts it reached.
-    if (row->m_stProgress->GetLabel() == _("Waiting on server..."))
+    if (!row->m_bProgressed)
         SetRowText(row->m_stProgress, wxString());
+    else if (row->m_stProgress->GetLabel() == _("Waiting on server..."))
+        SetRowText(row->m_stProgress, orv::FormatByteSize(row->m_totalBytes) + " / " +
+                                          orv::FormatByteSize(row->m_totalBytes) + _(" sent"));
 }
 
 void NetQueueControl::EndRow(NetQueueItem* row)

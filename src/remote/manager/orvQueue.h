@@ -43,6 +43,7 @@ public:
     wxString m_workerId;
     wxString m_requestId;
     bool m_bDone = false;
+    bool m_bProgressed = false; // a figure of the transfer came
 
     wxDECLARE_DYNAMIC_CLASS(NetQueueItem);
 };

@@ -468,6 +468,11 @@ TEST_F(ProgramHostTest, ReturnAndADoubleClickOpenTheFile)
             ASSERT_FALSE(Control<wxButton>(NetFileDialog::ID_PANE1)->IsEnabled());
             ASSERT_TRUE(tdxtest::FocusOn(Control<wxTextCtrl>(NetFileDialog::ID_NAME)));
             tdxtest::PressKeys("ctrl+a BackSpace");
+            tdxtest::TypeText("r");
+            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return Control<wxButton>(NetFileDialog::ID_PANE1)->IsEnabled(); }));
+            // Cleared again, the folder still picked: nothing to take.
+            tdxtest::PressKeys("BackSpace");
+            ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !Control<wxButton>(NetFileDialog::ID_PANE1)->IsEnabled(); }));
             tdxtest::TypeText("r.txt");
             ASSERT_TRUE(tdxtest::RunEventsUntil(
                 [&] { return Control<wxTextCtrl>(NetFileDialog::ID_NAME)->GetValue() == "r.txt"; }));

@@ -262,6 +262,21 @@ TEST_F(QueueRows, AnFtpUploadRowSaysWhatWasSent)
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return row->m_bDone; }, kNetWaitMs)) << row->m_stStatus->GetLabel();
     EXPECT_TRUE(row->m_stStatus->GetLabel().StartsWith("Upload Complete ")) << row->m_stStatus->GetLabel();
     EXPECT_EQ(fs::file_size(held.Folder() + "/stored/up.bin"), 32u * 1024 * 1024);
+
+    // A small upload is all sent while the server holds its answer; stopped then, the row
+    // keeps what was sent.
+    fs::remove(held.Folder() + "/release");
+    const std::string small = m_dir.Write("small.bin", std::string(2048, 's'));
+    ASSERT_TRUE(m_manager->Upload(W(small), "/small.bin", "HELD"));
+    NetQueueItem* last = nullptr;
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] {
+        last = static_cast<NetQueueItem*>(Queue()->GetSizer()->GetItem(size_t(0))->GetWindow());
+        return last != row && last->m_stProgress->GetLabel() == "Waiting on server...";
+    }, kNetWaitMs)) << (last ? last->m_stProgress->GetLabel() : wxString("no row"));
+    ClickCancel(last);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return last->m_bDone; }, kNetWaitMs));
+    EXPECT_EQ(last->m_stStatus->GetLabel(), "Canceled");
+    EXPECT_EQ(last->m_stProgress->GetLabel(), "2.0 kB / 2.0 kB sent");
 }
 
 TEST_F(QueueRows, TheXStopsARunningAndAQueuedTransfer)
