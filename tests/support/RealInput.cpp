@@ -6,11 +6,13 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -470,12 +472,74 @@ bool ClickAndWaitFor(wxWindow* window, const std::function<bool()>& done, wxPoin
     return WaitFor(done, timeoutMs);
 }
 
+namespace {
+
+// Whether a menu of this process is on screen: a mapped popup window holding a menu.
+bool MenuShown()
+{
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    static const auto toplevels = ToolkitFunction<List* (*)()>("gtk_window_list_toplevels");
+    static const auto freeList = ToolkitFunction<void (*)(List*)>("g_list_free");
+    static const auto mapped = ToolkitFunction<int (*)(void*)>("gtk_widget_get_mapped");
+    static const auto windowType = ToolkitFunction<int (*)(void*)>("gtk_window_get_window_type");
+    static const auto child = ToolkitFunction<void* (*)(void*)>("gtk_bin_get_child");
+    static const auto menuType = ToolkitFunction<unsigned long (*)()>("gtk_menu_get_type");
+    static const auto isA = ToolkitFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    if (!toplevels || !freeList || !mapped || !windowType || !child || !menuType || !isA)
+        return false;
+    constexpr int kPopup = 1;
+    List* all = toplevels();
+    bool shown = false;
+    for (List* item = all; item && !shown; item = item->next) {
+        void* inside = item->data && windowType(item->data) == kPopup && mapped(item->data) ? child(item->data) : nullptr;
+        shown = inside && isA(inside, menuType());
+    }
+    freeList(all);
+    return shown;
+}
+
+} // namespace
+
 void ClickThenKeys(wxWindow* window, wxPoint at, const std::string& chords, int delayMs)
 {
-    std::vector<std::string> action{"click", "1", "sleep", std::to_string(delayMs / 1000.0), "key", "--delay", "40"};
+    std::vector<std::string> keys{"xdotool", "sleep", "0.1", "key", "--delay", "40"};
     for (const std::string& chord : Split(chords))
-        action.push_back(chord);
-    Pointer(window, at, 0, action);
+        keys.push_back(chord);
+    // A menu the click opens runs a loop of its own until it closes, and keys sent before it
+    // took the keyboard go elsewhere: they are sent once the menu is on screen, from a timer,
+    // which that loop serves too.
+    pid_t keyer = -1;
+    std::vector<char*> words = SpawnWords(keys);
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (keyer < 0 && MenuShown()) {
+            watch.Stop();
+            if (posix_spawnp(&keyer, words[0], nullptr, nullptr, words.data(), environ) != 0)
+                keyer = 0;
+        }
+    });
+    watch.Start(30);
+    Pointer(window, at, 0, {"click", "1"});
+    watch.Stop();
+    if (keyer > 0) {
+        const bool ended = WaitFor([&] { return waitpid(keyer, nullptr, WNOHANG) == keyer; });
+        if (!ended) {
+            kill(keyer, SIGKILL);
+            waitpid(keyer, nullptr, 0);
+        }
+        WaitIdle();
+        return;
+    }
+    // No menu came: the keys after the pause, for what the click opened instead.
+    if (keyer < 0) {
+        keys[2] = std::to_string(delayMs / 1000.0);
+        RunTool(keys);
+        WaitIdle();
+    }
 }
 
 wxPoint ToolPoint(wxToolBar* bar, int toolId)
