@@ -431,7 +431,7 @@ bool TandemixXApp::PostProgressText(stProgressTextItem* pItem, bool bUnhandled)
         FreeStringItem(pItem);
         return false;
     }
-    frame->QueueProgressText(pItem, bUnhandled || pItem->m_nCompareMode == 7);
+    frame->QueueProgressText(pItem, bUnhandled);
     return true;
 }
 

@@ -102,8 +102,8 @@ public:
     // progress drawn into a status bar of no size asks for a rectangle of negative size).
     void CallWhenShown(std::function<void()> job);
     void StartTimer(int nMilliseconds);
-    // From any thread: hands a progress record to the GUI thread.
-    void QueueProgressText(stProgressTextItem* pItem, bool bSync);
+    // From any thread: hands a progress record to the GUI thread (the engine's post of it).
+    void QueueProgressText(stProgressTextItem* pItem, bool bUnhandled);
 
     // Preferences' OK and Apply.
     void ApplyOptions(bool bChanged, bool bOther) override;

@@ -542,8 +542,10 @@ void TandemixXFrame::ShowNoCompare()
     m_bStatusRefill = true;
 }
 
-void TandemixXFrame::QueueProgressText(stProgressTextItem* pItem, bool bSync)
+void TandemixXFrame::QueueProgressText(stProgressTextItem* pItem, bool bUnhandled)
 {
+    // Compare mode 7's texts are shown as unhandled ones are: at once, in order.
+    const bool bSync = bUnhandled || (pItem && pItem->m_nCompareMode == 7);
     auto* event = new wxCommandEvent(bSync ? tdEVT_SYNC_PROGRESS_TEXT : tdEVT_PROGRESS_TEXT, wxID_ANY);
     event->SetClientData(pItem);
     // Queued on the page that runs the step, the text reaches this window (a command event

@@ -91,7 +91,7 @@ public:
     {
         if (!item || !m_main)
             return m_app.PostProgressText(item, unhandled);
-        m_main->QueueProgressText(item, unhandled || item->m_nCompareMode == 7);
+        m_main->QueueProgressText(item, unhandled);
         return true;
     }
 

@@ -434,6 +434,15 @@ bool NamesPath(const wxString& text, const wxString& path)
     return false;
 }
 
+// A text as a step's line shows it: its line ends, CRs and TABs as escapes.
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : c == '\t' ? std::string("\\t") : std::string(1, c);
+    return out;
+}
+
 const int kIgnoreIds[4] = {ID_OPTIONS_FILE_IGNORE_BLANK_LINES, ID_OPTIONS_FILE_IGNORE_WHITESPACE,
                            ID_OPTIONS_FILE_IGNORE_CASE, ID_OPTIONS_IGNORE_LINE_TERMINATORS};
 const char* const kIgnoreNames[4] = {"Ignore Blank Lines", "Ignore Whitespace", "Ignore Case",
@@ -823,12 +832,7 @@ std::string TruthWalker::Step()
         static const char* const kAfter[] = {"", "", " ", "\n", "\r\n", "  \n"};
         const wxString before = kind == 1 ? kBefore[Below(5)] : "";
         const wxString after = kind == 1 ? kAfter[Below(6)] : "";
-        const auto shown = [](const wxString& text) {
-            std::string out;
-            for (const char c : text.utf8_string())
-                out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : c == '\t' ? std::string("\\t") : std::string(1, c);
-            return out;
-        };
+        const auto shown = [](const wxString& text) { return Escaped(text.utf8_string()); };
         said = (kind == 0 ? "type into box " : "paste into box ") + std::to_string(pane) + ": " +
                (kind == 1 && (!before.empty() || !after.empty())
                     ? "\"" + shown(before) + fs::path(path.utf8_string()).filename().string() + shown(after) + "\""
@@ -1315,8 +1319,7 @@ void TruthWalker::CheckCounts()
                            (ignore.m_nLineEnds ? " line ends" : "");
         for (int pane = 0; pane < 2; ++pane) {
             what += "\n    " + m_shownFile[pane]->name + ":";
-            for (const char c : m_shownFile[pane]->versions[m_shown[pane]].bytes)
-                what += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+            what += Escaped(m_shownFile[pane]->versions[m_shown[pane]].bytes);
         }
         Fault("the status counts read \"" + counts.utf8_string() + "\", a fresh compare of " + pair + " gives \"" +
               engine.Text().utf8_string() + "\"" + what);
@@ -1467,10 +1470,7 @@ std::string TruthWalker::StartFromCommandLine()
     std::vector<wxString> words{"tdx"};
     for (const std::string& param : params) {
         words.push_back(wxString::FromUTF8(param));
-        std::string shown;
-        for (const char c : param)
-            shown += c == '\n' ? std::string("\\n") : std::string(1, c);
-        said += " '" + shown + "'";
+        said += " '" + Escaped(param) + "'";
         const wxString path = wxString::FromUTF8(param).Strip(wxString::both);
         const wxString trimmed = path.EndsWith("\n") ? path.Left(path.size() - 1) : path;
         if (StateOf(trimmed.Strip(wxString::both).utf8_string()) != OnDisk::kFile)
