@@ -137,10 +137,13 @@ public:
     {
         told.push_back(text);
         titles.push_back(titleNow ? titleNow() : wxString());
+        helds.push_back(heldNow ? heldNow() : std::set<wxString>());
     }
     std::vector<wxString> told;
     std::vector<wxString> titles; // the tab, one for each told
+    std::vector<std::set<wxString>> helds; // the names of the files the panes held then
     std::function<wxString()> titleNow;
+    std::function<std::set<wxString>()> heldNow;
     wxString openAnswer;
 };
 
@@ -1264,12 +1267,12 @@ void TruthWalker::CheckNames()
         Fault("the tab reads \"" + page->GetTitle().utf8_string() + "\" while the panes hold \"" + title.utf8_string() +
               "\"" + state);
     }
-    // Nor while a refusal is told.
+    // Nor while a refusal is told: the tab names no refused path the panes did not hold then.
     for (size_t i = m_toldBefore; i < m_answers.told.size() && i < m_answers.titles.size(); ++i) {
         wxArrayString names = wxSplit(m_answers.titles[i], '|');
         for (const wxString& refused : m_mustName) {
             const wxString name = refused.AfterLast('/');
-            if (names.Index(name) != wxNOT_FOUND && !held.count(name))
+            if (names.Index(name) != wxNOT_FOUND && !held.count(name) && !m_answers.helds[i].count(name))
                 Fault("the tab read \"" + m_answers.titles[i].utf8_string() + "\" while it told \"" +
                       m_answers.told[i].utf8_string() + "\", naming the path refused");
         }
@@ -1548,6 +1551,14 @@ int TruthWalker::Run(int steps, bool goOn)
     tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
     tdxtest::ResizeTop(m_main, wxSize(1300, 900));
     m_answers.titleNow = [this] { return Page() ? Page()->GetTitle() : wxString(); };
+    m_answers.heldNow = [this] {
+        std::set<wxString> names;
+        tdSessionDetails* session = Page() ? Page()->GetSessionRecord() : nullptr;
+        for (int pane = 1; session && pane <= 2; ++pane)
+            if (session->IsFilePresent(pane))
+                names.insert(wxString(session->GetPath(pane)).AfterLast('/'));
+        return names;
+    };
     // Step 0 is the start itself, from a command line as a shell hands it over.
     for (int step = 0; step <= steps; ++step) {
         m_toldBefore = m_answers.told.size();
