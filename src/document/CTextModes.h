@@ -249,7 +249,7 @@ private:
     int m_nLastHorizontalPos = 0;
     // What the line ends were measured for.
     struct stTailKey {
-        uint32_t m_nView = 0; // the facade's count of views built: a new text
+        uint32_t m_nView = 0; // the facade's count of views built: each compare's end, a new text
         const void* m_aHead[2] = {};
         int32_t m_aLines[2] = {};
         int32_t m_aLongest[2] = {};

@@ -690,9 +690,6 @@ void CTextModes::RedrawPanes()
 {
     ResetPaneViews(false, false);
     LayoutColumns();
-    // A compare's end brings new texts (a load, a reload, an edit): their lines are measured.
-    m_tailKey = {};
-    m_lineTails.Clear();
     SetHorizontalRanges(false);
     m_aResultsReady[0] = m_nResultShown12;
     m_aResultsReady[1] = m_nResultShown23;

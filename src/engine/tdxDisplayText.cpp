@@ -8,14 +8,12 @@ bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
 int EffectiveTabWidth(int tabWidth) { return tabWidth < 1 ? kFallbackTabWidth : tabWidth; }
 
-// A line's end: LF, and a CR before an LF or as the last byte. A CR inside the line is a
-// character like any other control byte.
+} // namespace
+
 bool EndsLine(uint32_t cp, const uint8_t* next, const uint8_t* end)
 {
     return cp == '\n' || (cp == '\r' && (next >= end || *next == '\n'));
 }
-
-} // namespace
 
 uint32_t DecodeChar(const uint8_t* p, const uint8_t* end, int& length)
 {

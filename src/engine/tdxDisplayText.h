@@ -34,6 +34,10 @@ int ConvertToWide(const char* bytes, int32_t byteCount, wchar_t* target, int32_t
                   bool keepTabs, int32_t windowStart, int32_t windowEnd, int32_t columnOffset,
                   int32_t* markPair, int tabWidth, bool showMarks = false, int32_t* charEnds = nullptr);
 
+// Whether a character ends its line: LF, and a CR before an LF or as the last byte (`next`
+// is the byte after it). A CR inside the line is a character like any other control byte.
+bool EndsLine(uint32_t cp, const uint8_t* next, const uint8_t* end);
+
 inline constexpr wchar_t kSpaceMark = 0x00B7;
 inline constexpr wchar_t kTabMark = 0x00BB;
 inline constexpr wchar_t kNulMark = 0x00A4;

@@ -12,6 +12,7 @@
 #include "engine/EngineHost.h"
 #include "engine/model/TextModel.h"
 #include "engine/model/tdxResult.h"
+#include "engine/tdxDisplayText.h"
 #include "engine/support/tdxOutcome.h"
 
 namespace {
@@ -139,14 +140,13 @@ bool ShowsLine(uint8_t f, uint8_t state, uint8_t kind)
 // Columns of a line as the panes lay it out: one per character, line ends dropped.
 int32_t CountColumns(const char* p, uint32_t len)
 {
+    // The text ends at a NUL; the line end takes no column, a CR inside the line takes one.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(p);
+    const uint8_t* end = bytes + strnlen(p, len);
     int32_t n = 0;
-    for (uint32_t i = 0; i < len && p[i]; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        // The line end takes no column; a CR inside the line takes one, as the panes draw it.
-        const bool lineEnd = c == '\n' || (c == '\r' && (i + 1 >= len || !p[i + 1] || p[i + 1] == '\n'));
-        if ((c & 0xC0) != 0x80 && !lineEnd)
+    for (const uint8_t* q = bytes; q < end; ++q)
+        if ((*q & 0xC0) != 0x80 && !tdxDisplayText::EndsLine(*q, q + 1, end))
             ++n;
-    }
     return n;
 }
 
