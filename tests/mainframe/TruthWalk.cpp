@@ -1191,9 +1191,12 @@ void TruthWalker::CheckBlankPane(int pane)
 void TruthWalker::CheckLineEnds()
 {
     // At the far right (End, or a step after it that kept the thumb there) no line runs past
-    // a pane's edge, and in a pane that shows all its rows the line that scrolls furthest ends
-    // at the edge, whatever its letters. (The position counts characters, so a line of fewer,
-    // wider letters may have scrolled out of sight.)
+    // a pane's edge, and the pair's line that scrolls furthest ends at its pane's edge,
+    // whatever its letters. The panes share the pair's range, so the other pane's lines may
+    // all have scrolled out of sight, as may a line of fewer, wider letters: the position
+    // counts characters.
+    std::string missed;
+    bool reached = false;
     for (int pane = 1; pane <= 2; ++pane) {
         CListCtrlText3Ex* list = Pane(pane);
         wxScrollBar* bar = Page() ? Page()->m_aPaneBar[pane - 1] : nullptr;
@@ -1228,13 +1231,17 @@ void TruthWalker::CheckLineEnds()
             continue;
         ++m_checked.ends;
         const int letter = far ? list->GetStringWidth(far->text.Right(1)) : 0;
-        if (!far || furthest < edge - 2 * letter)
-            Fault("pane " + std::to_string(pane) + " after End: no line ends at the edge at " + std::to_string(edge) +
-                  " px" +
-                  (far ? "; the furthest, line " + std::to_string(far->number) + " (\"..." +
-                             far->text.Right(6).utf8_string() + "\"), ends at " + std::to_string(furthest)
-                       : std::string()));
+        if (far && furthest >= edge - 2 * letter)
+            reached = true;
+        else
+            missed += "; pane " + std::to_string(pane) + ": " +
+                      (far ? "the furthest, line " + std::to_string(far->number) + " (\"..." +
+                                 far->text.Right(6).utf8_string() + "\"), ends at " + std::to_string(furthest) +
+                                 " px, the edge at " + std::to_string(edge)
+                           : std::string("no line drawn"));
     }
+    if (!reached && !missed.empty())
+        Fault("after End no line ends at a pane's edge" + missed);
 }
 
 void TruthWalker::CheckNames()
