@@ -351,7 +351,7 @@ TandemixXFrame::~TandemixXFrame()
         m_guiCallDone.notify_all();
         m_guiCallDone.wait(lock, [this] { return m_nGuiCallWaiters == 0; });
     }
-    m_timer.Stop();
+    m_tick.Stop();
     m_closeRetry.Stop();
     // The pages go before the notebook does: a page taken down inside the notebook's own
     // destruction would remove itself from a half-destroyed notebook.
@@ -516,7 +516,10 @@ void TandemixXFrame::PlaceStatusIcon()
 
 void TandemixXFrame::StartTimer(int nMilliseconds)
 {
-    m_timer.Start(nMilliseconds, wxTIMER_CONTINUOUS);
+    m_tick.Start(nMilliseconds, [this] {
+        wxTimerEvent event(m_timer);
+        SafelyProcessEvent(event);
+    });
 }
 
 void TandemixXFrame::OnTimer(wxTimerEvent&)

@@ -9,6 +9,7 @@
 #include "commands/tdxToolbarSet.h"
 #include "commands/tdxToolbarTable.h"
 #include "mainframe/tdxEnabling.h"
+#include "mainframe/tdxToolkit.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>
@@ -373,7 +374,10 @@ private:
     std::unique_ptr<tdxRemoteHost> m_pRemoteHost;
     std::unique_ptr<tdxToolbarTable> m_pToolbarTable;
     tdxMenuBlocks m_menuBlocks;
+    // The window's timer: its events name m_timer, which is never started itself; m_tick
+    // sends them.
     wxTimer m_timer;
+    tdxSteadyTick m_tick;
     // Tries a close again that running compares refused (they are stopped meanwhile).
     static constexpr int kCloseRetryMs = 50;
     wxTimer m_closeRetry;

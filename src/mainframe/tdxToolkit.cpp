@@ -1,6 +1,7 @@
 #include "mainframe/tdxToolkit.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -14,6 +15,7 @@
 #include <X11/Xlibint.h>
 #include <X11/Xproto.h>
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 #endif
@@ -201,6 +203,20 @@ void tdxIgnoreErrorsOfGoneWindows()
 #endif
 }
 
+#ifdef __WXGTK__
+namespace {
+
+gboolean PlainScrollbarsOnRealize(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer)
+{
+    GObject* instance = nValues > 0 ? static_cast<GObject*>(g_value_peek_pointer(&values[0])) : nullptr;
+    if (instance && GTK_IS_SCROLLED_WINDOW(instance))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(instance), FALSE);
+    return TRUE; // stays for every later window
+}
+
+} // namespace
+#endif
+
 void tdxDrawStyleChangesAtOnce()
 {
 #ifdef __WXGTK__
@@ -214,8 +230,85 @@ void tdxDrawStyleChangesAtOnce()
         gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
+    // Before a scrolled window's realize handler makes its overlay indicators.
+    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, PlainScrollbarsOnRealize, nullptr,
+                               nullptr);
 #endif
 }
+
+#ifdef __WXGTK__
+struct tdxSteadyTick::stState {
+    guint m_nSource = 0;
+    std::function<void()> m_tick;
+
+    static gboolean OnTick(gpointer data)
+    {
+        // A copy: the tick may stop or restart its own timer.
+        const std::function<void()> tick = static_cast<stState*>(data)->m_tick;
+        tick();
+        return G_SOURCE_CONTINUE;
+    }
+};
+
+tdxSteadyTick::tdxSteadyTick() : m_pState(std::make_unique<stState>()) {}
+
+tdxSteadyTick::~tdxSteadyTick()
+{
+    Stop();
+}
+
+void tdxSteadyTick::Start(int nMilliseconds, std::function<void()> tick)
+{
+    Stop();
+    m_pState->m_tick = std::move(tick);
+    m_pState->m_nSource = g_timeout_add(static_cast<guint>((std::max)(nMilliseconds, 1)), &stState::OnTick, m_pState.get());
+}
+
+void tdxSteadyTick::Stop()
+{
+    if (m_pState->m_nSource)
+        g_source_remove(m_pState->m_nSource);
+    m_pState->m_nSource = 0;
+}
+
+bool tdxSteadyTick::IsRunning() const
+{
+    return m_pState->m_nSource != 0;
+}
+#else
+// Elsewhere the library's timer, idle round and all.
+struct tdxSteadyTick::stState : wxTimer {
+    std::function<void()> m_tick;
+    void Notify() override
+    {
+        const std::function<void()> tick = m_tick;
+        tick();
+    }
+};
+
+tdxSteadyTick::tdxSteadyTick() : m_pState(std::make_unique<stState>()) {}
+
+tdxSteadyTick::~tdxSteadyTick()
+{
+    Stop();
+}
+
+void tdxSteadyTick::Start(int nMilliseconds, std::function<void()> tick)
+{
+    m_pState->m_tick = std::move(tick);
+    m_pState->Start((std::max)(nMilliseconds, 1), wxTIMER_CONTINUOUS);
+}
+
+void tdxSteadyTick::Stop()
+{
+    m_pState->wxTimer::Stop();
+}
+
+bool tdxSteadyTick::IsRunning() const
+{
+    return m_pState->wxTimer::IsRunning();
+}
+#endif
 
 void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
 {

@@ -2,6 +2,7 @@
 // What the program asks of GTK and X directly, where the GUI library leaves a gap. GUI thread
 // only.
 #include <functional>
+#include <memory>
 
 class wxDialog;
 class wxWindow;
@@ -31,6 +32,29 @@ void tdxWhenOnScreen(wxTopLevelWindow* window, std::function<void()> then);
 
 // The theme's fades (a button's colour after it is enabled, a bar's thumb) are drawn at once:
 // each ran for a fifth of a second after a compare, a frame after frame, keeping the window
-// busy well after the result was drawn. A user's own style sheet still comes first. Once per
-// process, after the toolkit has started.
+// busy well after the result was drawn. A user's own style sheet still comes first. A list's
+// scrollbar that GTK lays over its rows and fades out on a clock of its own, for a second after
+// each change of the rows, is a plain scrollbar beside them. Once per process, after the
+// toolkit has started.
 void tdxDrawStyleChangesAtOnce();
+
+// A steady tick on the GUI thread, every given number of milliseconds until stopped or
+// destroyed. Unlike the library's timer, a tick is not followed by the library's idle round
+// (the state of every command asked again for every bar), which cost more than most ticks'
+// own work, twice a second for as long as the program ran.
+class tdxSteadyTick {
+public:
+    tdxSteadyTick();
+    ~tdxSteadyTick();
+    tdxSteadyTick(const tdxSteadyTick&) = delete;
+    tdxSteadyTick& operator=(const tdxSteadyTick&) = delete;
+
+    // Starts it again when it runs.
+    void Start(int nMilliseconds, std::function<void()> tick);
+    void Stop();
+    bool IsRunning() const;
+
+private:
+    struct stState;
+    std::unique_ptr<stState> m_pState;
+};
