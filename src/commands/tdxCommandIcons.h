@@ -16,6 +16,8 @@ wxBitmap tdxCommandBitmap48(const wxString& strName);
 
 // Number of images of a set (16, 24, 32 or 48); 0 for another size.
 std::size_t tdxCommandIconCount(int nSet);
+// A bitmap of built-in XPM lines: the same image and mask as the library's reader gives.
+wxBitmap tdxBitmapOfXpm(const char* const* xpm);
 // The XPM lines of a name in a set, or null.
 const char* const* tdxCommandIconXpm(int nSet, const wxString& strName);
 // The About picture.

@@ -303,9 +303,24 @@ public:
     ~tdxSessionNotebook() override { RemoveEventHandler(&m_paintGuard); }
     bool SetPageText(size_t page, const wxString& text) override
     {
+        if (page >= GetPageCount())
+            return false;
         const wxString shown = TandemixXFrame::TabText(text);
-        SetPageToolTip(page, shown == text ? wxString() : text);
-        return wxAuiMDIClientWindow::SetPageText(page, shown);
+        const wxString tip = shown == text ? wxString() : text;
+        if (GetPageToolTip(page) != tip)
+            SetPageToolTip(page, tip);
+        if (GetPageText(page) == shown)
+            return true;
+        // As the base does, but without its Update: on GTK 3 that paints the whole window at
+        // once, in the middle of the caller's changes, and the next frame paints it again.
+        m_tabs.GetPage(page).caption = shown;
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = 0;
+        if (FindTab(GetPage(page), &tabs, &index)) {
+            tabs->GetPage(static_cast<size_t>(index)).caption = shown;
+            tabs->Refresh();
+        }
+        return true;
     }
 
 private:

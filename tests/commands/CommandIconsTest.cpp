@@ -135,6 +135,39 @@ TEST(CommandIcons, DisabledFormsAreGreyAndNamesLookDifferent)
     EXPECT_GT(match.GetGreen(8, 9), match.GetRed(8, 9) + 60);
 }
 
+// Pixels and mask of a bitmap as one text, so that two readings compare whole.
+std::string PixelsOf(const wxBitmap& bitmap)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    std::string out = std::to_string(image.GetWidth()) + "x" + std::to_string(image.GetHeight());
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            out += image.IsTransparent(x, y) ? std::string("-")
+                                             : wxString::Format("%02x%02x%02x", image.GetRed(x, y),
+                                                                image.GetGreen(x, y), image.GetBlue(x, y))
+                                                   .ToStdString();
+    return out;
+}
+
+TEST(CommandIcons, EveryImageReadsAsTheLibrarysReaderReadsIt)
+{
+    TDX_NEED_DISPLAY();
+    for (const stListed& e : IconList()) {
+        const char* const* xpm = tdxCommandIconXpm(e.set, e.name);
+        ASSERT_NE(xpm, nullptr) << e.name;
+        ASSERT_EQ(PixelsOf(tdxBitmapOfXpm(xpm)), PixelsOf(wxBitmap(xpm))) << e.set << " " << e.name;
+    }
+    EXPECT_EQ(PixelsOf(tdxAboutBitmap()), PixelsOf(wxBitmap(GetAboutXpm())));
+    // Forms the icon maker does not write go to the library's reader.
+    static const char* const named[] = {"2 1 2 1", "a c red", "b c None", "ab"};
+    static const char* const keyed[] = {"2 1 2 1", "a s one c #102030", "b c None", "ab"};
+    static const char* const threeChars[] = {"2 1 2 3", "aaa c #102030", "bbb c None", "aaabbb"};
+    static const char* const maskColour[] = {"2 1 2 1", "a c #000001", "b c None", "ab"};
+    static const char* const lowerHex[] = {"2 1 2 1", "a c #a0b0c0", "b c None", "ab"};
+    for (const char* const* xpm : {named, keyed, threeChars, maskColour, lowerHex})
+        EXPECT_EQ(PixelsOf(tdxBitmapOfXpm(xpm)), PixelsOf(wxBitmap(xpm))) << xpm[1];
+}
+
 TEST(CommandIcons, InstalledProviderAnswersTheHooks)
 {
     TDX_NEED_DISPLAY();
