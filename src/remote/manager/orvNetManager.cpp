@@ -20,12 +20,10 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/utils.h>
 
-#include <curl/curl.h>
 
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <mutex>
 
 namespace orv {
 
@@ -90,14 +88,6 @@ wxString MakePrivateTempFolder()
         return wxString();
     }
     return IsUsableFolder(candidate) ? candidate : wxString();
-}
-
-bool InitCurlOnce()
-{
-    static std::once_flag once;
-    static CURLcode code = CURLE_OK;
-    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_ALL); });
-    return code == CURLE_OK;
 }
 
 } // namespace
@@ -731,7 +721,7 @@ bool NetManager::InitTempPath(const wxString& path)
     stNetEngineConfig config = GetNetEngineConfig();
     config.m_strTempRoot = s_strTempRoot;
     SetNetEngineConfig(config);
-    return InitCurlOnce() && !s_strTempRoot.empty();
+    return !s_strTempRoot.empty();
 }
 
 wxString NetManager::GetTempPath(bool bAppendSeparator)

@@ -195,8 +195,8 @@ public:
 
     // The process-wide temporary root. A given usable folder is used as it is; otherwise a
     // new private folder (0700, made exclusively) in the system's temporary folder. When
-    // none can be made the root stays empty and downloads without a target fail. Also
-    // initialises libcurl once and hands the root to the engine. True on success.
+    // none can be made the root stays empty and downloads without a target fail. Hands the
+    // root to the engine. True on success.
     static bool InitTempPath(const wxString& path);
     static wxString GetTempPath(bool bAppendSeparator);
 

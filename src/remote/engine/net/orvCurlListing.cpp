@@ -8,6 +8,7 @@
 // name it so (a line break in it), is left out with a log line, and a date that cannot
 // exist leaves the time unset.
 #include "remote/engine/net/orvNetProtocol.h"
+#include "remote/engine/net/orvNetLibraries.h"
 
 #include "remote/engine/orvRemotePath.h"
 
@@ -31,7 +32,7 @@ bool HasLineBreak(const wxString& text)
 
 bool NetProtocolCurl::SetRequestUrl(const wxString& url)
 {
-    return curl_easy_setopt(m_pCurl, CURLOPT_URL, EscapeUrl(url).c_str()) == CURLE_OK;
+    return orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_URL, EscapeUrl(url).c_str()) == CURLE_OK;
 }
 
 void NetProtocolCurl::SetPwdPostQuote(bool bFolderRequest)
@@ -43,18 +44,18 @@ void NetProtocolCurl::SetPwdPostQuote(bool bFolderRequest)
     const bool sftp = IsSftp();
     if (sftp && !bFolderRequest)
         return;
-    m_pQuote = curl_slist_append(nullptr, sftp ? "pwd" : "PWD");
-    curl_easy_setopt(m_pCurl, sftp ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, m_pQuote);
+    m_pQuote = orv::NetLibraries().slist_append(nullptr, sftp ? "pwd" : "PWD");
+    orv::NetLibraries().easy_setopt(m_pCurl, sftp ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, m_pQuote);
 }
 
 void NetProtocolCurl::ClearQuotes()
 {
     if (m_pCurl) {
-        curl_easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, nullptr);
-        curl_easy_setopt(m_pCurl, CURLOPT_QUOTE, nullptr);
+        orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, nullptr);
+        orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, nullptr);
     }
     if (m_pQuote)
-        curl_slist_free_all(m_pQuote);
+        orv::NetLibraries().slist_free_all(m_pQuote);
     m_pQuote = nullptr;
 }
 
@@ -99,11 +100,11 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
         request = "MLSD";
     else if (!sftp && !used.empty())
         request = ServerBytes("LIST " + used);
-    curl_easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, request.empty() ? nullptr : request.c_str());
+    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, request.empty() ? nullptr : request.c_str());
     m_nLastCode = Perform();
     FinishListing();
     ClearQuotes();
-    curl_easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, nullptr);
+    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, nullptr);
     m_strResultMessage = m_nLastCode == CURLE_OK
                              ? wxGetTranslation("Directory listing completed successfully.")
                              : CurlErrorText(m_nLastCode);

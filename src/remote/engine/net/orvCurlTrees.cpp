@@ -5,6 +5,7 @@
 // makes no local file or folder for a name that could leave the chosen folder, and with
 // no local folder it writes under the temporary root; an upload enters no linked folder.
 #include "remote/engine/net/orvNetProtocol.h"
+#include "remote/engine/net/orvNetLibraries.h"
 
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvRemotePath.h"
@@ -335,8 +336,8 @@ int NetProtocolCurl::Checksum(const wxString& remotePath, int, int kind, const w
         return 0;
     }
     ClearQuotes();
-    m_pQuote = curl_slist_append(nullptr, ServerBytes(command).c_str());
-    curl_easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, m_pQuote);
+    m_pQuote = orv::NetLibraries().slist_append(nullptr, ServerBytes(command).c_str());
+    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, m_pQuote);
     PostStartEvent();
     m_bChecksumSent = false;
     m_strChecksumReply.clear();

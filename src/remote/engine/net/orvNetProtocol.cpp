@@ -1,4 +1,5 @@
 #include "remote/engine/net/orvNetProtocol.h"
+#include "remote/engine/net/orvNetLibraries.h"
 
 #include "remote/engine/orvAccountList.h"
 #include "remote/engine/orvRemotePath.h"
@@ -120,7 +121,7 @@ NetProtocolCurl::NetProtocolCurl(const std::map<wxString, wxString>& settings,
 NetProtocolCurl::~NetProtocolCurl()
 {
     if (m_pCurl)
-        curl_easy_cleanup(m_pCurl);
+        orv::NetLibraries().easy_cleanup(m_pCurl);
     m_pCurl = nullptr;
     ClearQuotes();
 }

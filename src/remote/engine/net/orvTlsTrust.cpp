@@ -1,4 +1,5 @@
 #include "remote/engine/net/orvTlsTrust.h"
+#include "remote/engine/net/orvNetLibraries.h"
 
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
@@ -13,33 +14,33 @@ namespace {
 
 int ProtocolIndex()
 {
-    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    static const int index = orv::NetLibraries().crypto_get_ex_new_index(CRYPTO_EX_INDEX_SSL_CTX, 0, nullptr, nullptr, nullptr, nullptr);
     return index;
 }
 
 wxString NameText(const X509_NAME* name)
 {
-    BIO* bio = BIO_new(BIO_s_mem());
+    BIO* bio = orv::NetLibraries().bio_new(orv::NetLibraries().bio_s_mem());
     if (!bio)
         return wxString();
-    X509_NAME_print_ex(bio, name, 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
+    orv::NetLibraries().x509_name_print_ex(bio, name, 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
     char* data = nullptr;
-    long len = BIO_get_mem_data(bio, &data);
+    long len = orv::NetLibraries().bio_ctrl(bio, BIO_CTRL_INFO, 0, reinterpret_cast<char*>(&data));
     wxString text = wxString::FromUTF8(data, static_cast<size_t>(len));
-    BIO_free(bio);
+    orv::NetLibraries().bio_free(bio);
     return text;
 }
 
 wxString TimeText(const ASN1_TIME* time)
 {
-    BIO* bio = BIO_new(BIO_s_mem());
+    BIO* bio = orv::NetLibraries().bio_new(orv::NetLibraries().bio_s_mem());
     if (!bio)
         return wxString();
-    ASN1_TIME_print(bio, time);
+    orv::NetLibraries().asn1_time_print(bio, time);
     char* data = nullptr;
-    long len = BIO_get_mem_data(bio, &data);
+    long len = orv::NetLibraries().bio_ctrl(bio, BIO_CTRL_INFO, 0, reinterpret_cast<char*>(&data));
     wxString text = wxString::FromUTF8(data, static_cast<size_t>(len));
-    BIO_free(bio);
+    orv::NetLibraries().bio_free(bio);
     return text;
 }
 
@@ -47,7 +48,7 @@ wxString Fingerprint(X509* cert)
 {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (!X509_digest(cert, EVP_sha256(), md, &len))
+    if (!orv::NetLibraries().x509_digest(cert, orv::NetLibraries().evp_sha256(), md, &len))
         return wxString();
     wxString text;
     for (unsigned int i = 0; i < len; ++i)
@@ -57,17 +58,17 @@ wxString Fingerprint(X509* cert)
 
 bool NamesHost(X509* cert, const std::string& host)
 {
-    if (X509_check_ip_asc(cert, host.c_str(), 0) == 1)
+    if (orv::NetLibraries().x509_check_ip_asc(cert, host.c_str(), 0) == 1)
         return true;
-    return X509_check_host(cert, host.c_str(), host.size(), 0, nullptr) == 1;
+    return orv::NetLibraries().x509_check_host(cert, host.c_str(), host.size(), 0, nullptr) == 1;
 }
 
 int VerifyCallback(int preverifyOk, X509_STORE_CTX* store)
 {
     auto* ssl = static_cast<SSL*>(
-        X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
-    SSL_CTX* ctx = ssl ? SSL_get_SSL_CTX(ssl) : nullptr;
-    auto* peer = ctx ? static_cast<stTlsPeer*>(SSL_CTX_get_ex_data(ctx, ProtocolIndex())) : nullptr;
+        orv::NetLibraries().x509_store_ctx_get_ex_data(store, orv::NetLibraries().ssl_get_ex_data_x509_store_ctx_idx()));
+    SSL_CTX* ctx = ssl ? orv::NetLibraries().ssl_get_ssl_ctx(ssl) : nullptr;
+    auto* peer = ctx ? static_cast<stTlsPeer*>(orv::NetLibraries().ssl_ctx_get_ex_data(ctx, ProtocolIndex())) : nullptr;
     if (!peer)
         return preverifyOk;
     return TlsVerify(peer, preverifyOk, store);
@@ -76,8 +77,8 @@ int VerifyCallback(int preverifyOk, X509_STORE_CTX* store)
 CURLcode ContextHook(CURL*, void* sslCtx, void* self)
 {
     auto* ctx = static_cast<SSL_CTX*>(sslCtx);
-    SSL_CTX_set_ex_data(ctx, ProtocolIndex(), self);
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, &VerifyCallback);
+    orv::NetLibraries().ssl_ctx_set_ex_data(ctx, ProtocolIndex(), self);
+    orv::NetLibraries().ssl_ctx_set_verify(ctx, SSL_VERIFY_PEER, &VerifyCallback);
     return CURLE_OK;
 }
 
@@ -86,7 +87,7 @@ CURLcode ContextHook(CURL*, void* sslCtx, void* self)
 int TlsVerify(stTlsPeer* peer, int preverifyOk, void* storeCtx)
 {
     auto* store = static_cast<X509_STORE_CTX*>(storeCtx);
-    X509* leaf = X509_STORE_CTX_get0_cert(store);
+    X509* leaf = orv::NetLibraries().x509_store_ctx_get0_cert(store);
     if (!leaf)
         return preverifyOk;
     const wxString print = Fingerprint(leaf);
@@ -94,24 +95,24 @@ int TlsVerify(stTlsPeer* peer, int preverifyOk, void* storeCtx)
     if (!peer->m_strTrustedFingerprint.empty() &&
         print.CmpNoCase(peer->m_strTrustedFingerprint) == 0) {
         // libcurl reads the verify result again after the handshake.
-        X509_STORE_CTX_set_error(store, X509_V_OK);
+        orv::NetLibraries().x509_store_ctx_set_error(store, X509_V_OK);
         return 1;
     }
     stPeerCertificate& seen = peer->m_seen;
     wxString reason;
     if (!preverifyOk)
         reason = wxString::FromUTF8(
-            X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
-    const int depth = X509_STORE_CTX_get_error_depth(store);
+            orv::NetLibraries().x509_verify_cert_error_string(orv::NetLibraries().x509_store_ctx_get_error(store)));
+    const int depth = orv::NetLibraries().x509_store_ctx_get_error_depth(store);
     if (depth == 0 && preverifyOk && !NamesHost(leaf, std::string(peer->m_strHost.utf8_str())))
         reason = "the certificate does not name " + peer->m_strHost;
     if (!reason.empty() && !seen.m_bSeen) {
         seen.m_bSeen = true;
         seen.m_strFingerprint = print;
-        seen.m_strSubject = NameText(X509_get_subject_name(leaf));
-        seen.m_strIssuer = NameText(X509_get_issuer_name(leaf));
-        seen.m_strNotBefore = TimeText(X509_get0_notBefore(leaf));
-        seen.m_strNotAfter = TimeText(X509_get0_notAfter(leaf));
+        seen.m_strSubject = NameText(orv::NetLibraries().x509_get_subject_name(leaf));
+        seen.m_strIssuer = NameText(orv::NetLibraries().x509_get_issuer_name(leaf));
+        seen.m_strNotBefore = TimeText(orv::NetLibraries().x509_get0_notbefore(leaf));
+        seen.m_strNotAfter = TimeText(orv::NetLibraries().x509_get0_notafter(leaf));
         seen.m_strReason = reason;
     }
     return reason.empty() ? 1 : 0;
@@ -119,14 +120,14 @@ int TlsVerify(stTlsPeer* peer, int preverifyOk, void* storeCtx)
 
 void SetTlsHostCheck(CURL* curl, bool bCheckHost)
 {
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, bCheckHost ? 2L : 0L);
+    orv::NetLibraries().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    orv::NetLibraries().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, bCheckHost ? 2L : 0L);
 }
 
 void InstallTlsTrust(CURL* curl, stTlsPeer* peer)
 {
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &ContextHook);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, peer);
+    orv::NetLibraries().easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &ContextHook);
+    orv::NetLibraries().easy_setopt(curl, CURLOPT_SSL_CTX_DATA, peer);
     SetTlsHostCheck(curl, true);
 }
 

@@ -1,4 +1,5 @@
-tdx_tests(remote/engine/net HEADLESS DEPS tdx_remote_engine_net)
+# The server checks drive libcurl themselves.
+tdx_tests(remote/engine/net HEADLESS DEPS tdx_remote_engine_net CURL::libcurl)
 # The server scripts and configurations are found by an absolute path: a compiler cache may
 # hand the compiler relative source names.
 target_compile_definitions(tests_remote_engine_net PRIVATE
