@@ -1,6 +1,7 @@
 #include "commands/tdxCommandIcons.h"
 
 #include "app/tdxUiHooks.h"
+#include "engine/model/tdxTextUtil.h"
 #include "resources/tdxIconData.h"
 
 #include <wx/image.h>
@@ -40,17 +41,6 @@ const tdxIconIndex* IndexOf(int nSet)
 // The colour the library's own reader gives transparent pixels; they are masked out.
 constexpr unsigned char kMaskRgb[3] = {0, 0, 1};
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The icon maker writes one plain form: "W H N C" (C one or two ASCII characters a pixel),
 // N colour lines "CODE c None" or "CODE c #RRGGBB", then H rows. The library's reader
 // takes every form of the format and cost the start some milliseconds for the images of
@@ -85,12 +75,9 @@ wxImage ReadPlainXpm(const char* const* xpm)
         if (value[0] != '#' || std::strlen(value) != 7)
             return wxImage();
         unsigned char rgb[3];
-        for (int k = 0; k < 3; ++k) {
-            const int hi = HexDigit(value[1 + 2 * k]), lo = HexDigit(value[2 + 2 * k]);
-            if (hi < 0 || lo < 0)
+        for (int k = 0; k < 3; ++k)
+            if (!tdxText::HexPairToByte(value[1 + 2 * k], value[2 + 2 * k], rgb[k]))
                 return wxImage();
-            rgb[k] = static_cast<unsigned char>(hi * 16 + lo);
-        }
         // A real colour that is the mask's would be masked out too.
         if (std::memcmp(rgb, kMaskRgb, 3) == 0)
             return wxImage();
