@@ -261,7 +261,8 @@ void tdxSteadyTick::Start(int nMilliseconds, std::function<void()> tick)
 {
     Stop();
     m_pState->m_tick = std::move(tick);
-    m_pState->m_nSource = g_timeout_add(static_cast<guint>((std::max)(nMilliseconds, 1)), &stState::OnTick, m_pState.get());
+    const auto period = static_cast<guint>((std::max)(nMilliseconds, 1));
+    m_pState->m_nSource = g_timeout_add(period, &stState::OnTick, m_pState.get());
 }
 
 void tdxSteadyTick::Stop()
@@ -269,11 +270,6 @@ void tdxSteadyTick::Stop()
     if (m_pState->m_nSource)
         g_source_remove(m_pState->m_nSource);
     m_pState->m_nSource = 0;
-}
-
-bool tdxSteadyTick::IsRunning() const
-{
-    return m_pState->m_nSource != 0;
 }
 #else
 // Elsewhere the library's timer, idle round and all.
@@ -302,11 +298,6 @@ void tdxSteadyTick::Start(int nMilliseconds, std::function<void()> tick)
 void tdxSteadyTick::Stop()
 {
     m_pState->wxTimer::Stop();
-}
-
-bool tdxSteadyTick::IsRunning() const
-{
-    return m_pState->wxTimer::IsRunning();
 }
 #endif
 

@@ -52,7 +52,6 @@ public:
     // Starts it again when it runs.
     void Start(int nMilliseconds, std::function<void()> tick);
     void Stop();
-    bool IsRunning() const;
 
 private:
     struct stState;

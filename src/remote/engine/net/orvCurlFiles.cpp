@@ -208,14 +208,14 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
                                               name + ".tdx-" + wxString(RandomSuffix()), false);
     PostStartEvent();
     if (sftp && mode >= 0)
-        orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kPrivateMode));
+        NetLibraries().easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kPrivateMode));
     // Over FTP a new file gets the server's default mode: the bytes of a file that others
     // may not read go into a temporary made private while still empty.
     if (!sftp && mode >= 0 && (mode & kOthersRead) != kOthersRead)
         PrepareTemporary(temporary);
     bool ok = SendTransferFile(temporary);
     if (sftp && mode >= 0)
-        orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kDefaultNewMode));
+        NetLibraries().easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kDefaultNewMode));
     const int sent = m_nLastCode;
     if (ok && mode >= 0)
         GiveMode(temporary, mode);
@@ -297,9 +297,9 @@ bool NetProtocolCurl::SendTransferFile(const wxString& remotePath)
 {
     AccountFTP* account = GetAccount();
     SetRequestUrl(GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false));
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE,
-                     static_cast<curl_off_t>(m_transferFile.Length()));
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE,
+                               static_cast<curl_off_t>(m_transferFile.Length()));
     SetPwdPostQuote(false);
     // Over plain FTP the control connection is watched for a reply that cuts the upload
     // off (TLS hides it, SFTP states its own reason).
@@ -307,7 +307,7 @@ bool NetProtocolCurl::SendTransferFile(const wxString& remotePath)
     m_nLastCode = Perform();
     m_bSendingFile = false;
     ClearQuotes();
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
     return m_nLastCode == CURLE_OK;
 }
 
@@ -384,14 +384,14 @@ bool NetProtocolCurl::CreateFile(const wxString& name)
     const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remote, false);
     m_strCurrentUrl = url;
     SetRequestUrl(url);
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 1L);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
     SetPwdPostQuote(false);
     m_nLastCode = Perform();
     m_transferFile.Close();
     wxRemoveFile(local);
     ClearQuotes();
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
     const bool ok = m_nLastCode == CURLE_OK;
     m_strResultMessage =
         ok ? wxGetTranslation("File created successfully.") : CurlErrorText(m_nLastCode);
@@ -484,17 +484,17 @@ bool NetProtocolCurl::SendCommands(const wxArrayString& commands, int type)
     CommandScope scope(*this, type);
     ClearQuotes();
     for (const wxString& command : commands)
-        m_pQuote = orv::NetLibraries().slist_append(m_pQuote, ServerBytes(command).c_str());
+        m_pQuote = NetLibraries().slist_append(m_pQuote, ServerBytes(command).c_str());
     // Run against the current folder, not the last file: a request for a file that the
     // commands just removed would fail after they succeeded.
     AccountFTP* account = GetAccount();
     SetRequestUrl(GetUrl(account->GetServerAddress(), account->GetPort(), m_strCurrentFolder,
                          true));
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
     m_nLastCode = Perform();
     ClearQuotes();
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
     return m_nLastCode == CURLE_OK;
 }
 

@@ -32,7 +32,7 @@ bool HasLineBreak(const wxString& text)
 
 bool NetProtocolCurl::SetRequestUrl(const wxString& url)
 {
-    return orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_URL, EscapeUrl(url).c_str()) == CURLE_OK;
+    return NetLibraries().easy_setopt(m_pCurl, CURLOPT_URL, EscapeUrl(url).c_str()) == CURLE_OK;
 }
 
 void NetProtocolCurl::SetPwdPostQuote(bool bFolderRequest)
@@ -44,18 +44,18 @@ void NetProtocolCurl::SetPwdPostQuote(bool bFolderRequest)
     const bool sftp = IsSftp();
     if (sftp && !bFolderRequest)
         return;
-    m_pQuote = orv::NetLibraries().slist_append(nullptr, sftp ? "pwd" : "PWD");
-    orv::NetLibraries().easy_setopt(m_pCurl, sftp ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, m_pQuote);
+    m_pQuote = NetLibraries().slist_append(nullptr, sftp ? "pwd" : "PWD");
+    NetLibraries().easy_setopt(m_pCurl, sftp ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, m_pQuote);
 }
 
 void NetProtocolCurl::ClearQuotes()
 {
     if (m_pCurl) {
-        orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, nullptr);
-        orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, nullptr);
+        NetLibraries().easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, nullptr);
+        NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, nullptr);
     }
     if (m_pQuote)
-        orv::NetLibraries().slist_free_all(m_pQuote);
+        NetLibraries().slist_free_all(m_pQuote);
     m_pQuote = nullptr;
 }
 
@@ -100,11 +100,11 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
         request = "MLSD";
     else if (!sftp && !used.empty())
         request = ServerBytes("LIST " + used);
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, request.empty() ? nullptr : request.c_str());
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, request.empty() ? nullptr : request.c_str());
     m_nLastCode = Perform();
     FinishListing();
     ClearQuotes();
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, nullptr);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, nullptr);
     m_strResultMessage = m_nLastCode == CURLE_OK
                              ? wxGetTranslation("Directory listing completed successfully.")
                              : CurlErrorText(m_nLastCode);

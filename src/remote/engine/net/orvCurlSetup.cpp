@@ -87,14 +87,14 @@ int NetProtocolCurl::Perform()
     // What a failure is told with belongs to this request alone.
     m_errorBuffer[0] = 0;
     m_strLastReply.clear();
-    return orv::NetLibraries().easy_perform(m_pCurl);
+    return NetLibraries().easy_perform(m_pCurl);
 }
 
 wxString NetProtocolCurl::CurlErrorText(int code)
 {
     wxString text = GetLastError();
     if (text.empty())
-        text = wxString::FromUTF8(orv::NetLibraries().easy_strerror(static_cast<CURLcode>(code)));
+        text = wxString::FromUTF8(NetLibraries().easy_strerror(static_cast<CURLcode>(code)));
     // libcurl names at most the reply's code ("Access denied: 530"); the server's own
     // words say why.
     if ((m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5")) &&
@@ -137,31 +137,31 @@ bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
     const stNetEngineConfig config = GetNetEngineConfig();
     CURL* c = m_pCurl;
 
-    orv::NetLibraries().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer.get());
+    NetLibraries().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    NetLibraries().easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer.get());
     if (!sftp)
-        orv::NetLibraries().easy_setopt(c, CURLOPT_FTP_FILEMETHOD,
-                         static_cast<long>(account->GetCWDMethod() == 1 ? CURLFTPMETHOD_SINGLECWD
-                                                                       : CURLFTPMETHOD_MULTICWD));
-    orv::NetLibraries().easy_setopt(c, CURLOPT_HEADERFUNCTION, &NetProtocolCurl::HeaderCallback);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_HEADERDATA, this);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &NetProtocolCurl::ProgressCallback);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_XFERINFODATA, this);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_READFUNCTION, &NetProtocolCurl::ReadCallback);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_READDATA, this);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_WRITEFUNCTION, &NetProtocolCurl::WriteCallback);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_WRITEDATA, this);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_DEBUGFUNCTION, &NetProtocolCurl::DebugCallback);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_DEBUGDATA, this);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &NetProtocolCurl::OpenSocketCallback);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_OPENSOCKETDATA, this);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &NetProtocolCurl::CloseSocketCallback);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
+        NetLibraries().easy_setopt(c, CURLOPT_FTP_FILEMETHOD,
+                                   static_cast<long>(account->GetCWDMethod() == 1 ? CURLFTPMETHOD_SINGLECWD
+                                                                                 : CURLFTPMETHOD_MULTICWD));
+    NetLibraries().easy_setopt(c, CURLOPT_HEADERFUNCTION, &NetProtocolCurl::HeaderCallback);
+    NetLibraries().easy_setopt(c, CURLOPT_HEADERDATA, this);
+    NetLibraries().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    NetLibraries().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &NetProtocolCurl::ProgressCallback);
+    NetLibraries().easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    NetLibraries().easy_setopt(c, CURLOPT_READFUNCTION, &NetProtocolCurl::ReadCallback);
+    NetLibraries().easy_setopt(c, CURLOPT_READDATA, this);
+    NetLibraries().easy_setopt(c, CURLOPT_WRITEFUNCTION, &NetProtocolCurl::WriteCallback);
+    NetLibraries().easy_setopt(c, CURLOPT_WRITEDATA, this);
+    NetLibraries().easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    NetLibraries().easy_setopt(c, CURLOPT_DEBUGFUNCTION, &NetProtocolCurl::DebugCallback);
+    NetLibraries().easy_setopt(c, CURLOPT_DEBUGDATA, this);
+    NetLibraries().easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &NetProtocolCurl::OpenSocketCallback);
+    NetLibraries().easy_setopt(c, CURLOPT_OPENSOCKETDATA, this);
+    NetLibraries().easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &NetProtocolCurl::CloseSocketCallback);
+    NetLibraries().easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
     // Credentials go as UTF-8: the C locale's multibyte form would drop every non-ASCII
     // character.
-    orv::NetLibraries().easy_setopt(c, CURLOPT_USERNAME, Utf8(account->GetUserName()).c_str());
+    NetLibraries().easy_setopt(c, CURLOPT_USERNAME, Utf8(account->GetUserName()).c_str());
 
     m_strCurrentFolder = startFolder;
     const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), startFolder, true);
@@ -169,18 +169,18 @@ bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
     SetRequestUrl(url);
 
     if (!sftp && account->GetTransferMode() == TransferTypeASCII)
-        orv::NetLibraries().easy_setopt(c, CURLOPT_TRANSFERTEXT, 1L);
+        NetLibraries().easy_setopt(c, CURLOPT_TRANSFERTEXT, 1L);
     if (!sftp && !account->GetPassiveMode())
-        orv::NetLibraries().easy_setopt(c, CURLOPT_FTPPORT, "-");
+        NetLibraries().easy_setopt(c, CURLOPT_FTPPORT, "-");
     if (!sftp)
-        orv::NetLibraries().easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, account->GetOverridePassive() ? 1L : 0L);
+        NetLibraries().easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, account->GetOverridePassive() ? 1L : 0L);
     if (!account->GetUserAccount().empty())
-        orv::NetLibraries().easy_setopt(c, CURLOPT_FTP_ACCOUNT, Utf8(account->GetUserAccount()).c_str());
+        NetLibraries().easy_setopt(c, CURLOPT_FTP_ACCOUNT, Utf8(account->GetUserAccount()).c_str());
     if (account->GetUseProxy()) {
-        orv::NetLibraries().easy_setopt(c, CURLOPT_PROXY, Utf8(account->GetProxyServerAddress()).c_str());
-        orv::NetLibraries().easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(account->GetProxyPort()));
-        orv::NetLibraries().easy_setopt(c, CURLOPT_PROXYUSERNAME, Utf8(account->GetProxyUser()).c_str());
-        orv::NetLibraries().easy_setopt(c, CURLOPT_PROXYPASSWORD, Utf8(account->GetProxyPassword()).c_str());
+        NetLibraries().easy_setopt(c, CURLOPT_PROXY, Utf8(account->GetProxyServerAddress()).c_str());
+        NetLibraries().easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(account->GetProxyPort()));
+        NetLibraries().easy_setopt(c, CURLOPT_PROXYUSERNAME, Utf8(account->GetProxyUser()).c_str());
+        NetLibraries().easy_setopt(c, CURLOPT_PROXYPASSWORD, Utf8(account->GetProxyPassword()).c_str());
         long type = -1;
         switch (account->GetProxyType()) {
         case ProxySOCKS4:
@@ -197,73 +197,73 @@ bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
             break;
         }
         if (type >= 0)
-            orv::NetLibraries().easy_setopt(c, CURLOPT_PROXYTYPE, type);
+            NetLibraries().easy_setopt(c, CURLOPT_PROXYTYPE, type);
     }
     const stAuthPlan plan = PlanFor(account, sftp, ftps);
     if (sftp) {
-        orv::NetLibraries().easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, Utf8(GetKnownHostsPath()).c_str());
-        orv::NetLibraries().easy_setopt(c, CURLOPT_SSH_KEYFUNCTION, &NetProtocolCurl::HostKeyCallback);
-        orv::NetLibraries().easy_setopt(c, CURLOPT_SSH_KEYDATA, this);
+        NetLibraries().easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, Utf8(GetKnownHostsPath()).c_str());
+        NetLibraries().easy_setopt(c, CURLOPT_SSH_KEYFUNCTION, &NetProtocolCurl::HostKeyCallback);
+        NetLibraries().easy_setopt(c, CURLOPT_SSH_KEYDATA, this);
         const wxString pin = account->GetSFTPServerFingerprint();
         if (!pin.empty()) {
             // "SHA256:<base64>" pins the SHA-256 of the key; 32 hex digits are its MD5.
             if (pin.StartsWith("SHA256:"))
-                orv::NetLibraries().easy_setopt(c, CURLOPT_SSH_HOST_PUBLIC_KEY_SHA256,
-                                 Utf8(pin.Mid(7)).c_str());
+                NetLibraries().easy_setopt(c, CURLOPT_SSH_HOST_PUBLIC_KEY_SHA256,
+                                           Utf8(pin.Mid(7)).c_str());
             else {
                 wxString md5 = pin;
                 md5.Replace(":", "");
-                orv::NetLibraries().easy_setopt(c, CURLOPT_SSH_HOST_PUBLIC_KEY_MD5, Utf8(md5).c_str());
+                NetLibraries().easy_setopt(c, CURLOPT_SSH_HOST_PUBLIC_KEY_MD5, Utf8(md5).c_str());
             }
         }
-        orv::NetLibraries().easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, plan.nSshMask);
+        NetLibraries().easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, plan.nSshMask);
         if ((plan.nSshMask & CURLSSH_AUTH_PUBLICKEY) && !account->GetSSHPrivateKeyPath().empty()) {
-            orv::NetLibraries().easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE,
-                             Utf8(account->GetSSHPrivateKeyPath()).c_str());
+            NetLibraries().easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE,
+                                       Utf8(account->GetSSHPrivateKeyPath()).c_str());
             if (!account->GetSSHPublicKeyPath().empty())
-                orv::NetLibraries().easy_setopt(c, CURLOPT_SSH_PUBLIC_KEYFILE,
-                                 Utf8(account->GetSSHPublicKeyPath()).c_str());
+                NetLibraries().easy_setopt(c, CURLOPT_SSH_PUBLIC_KEYFILE,
+                                           Utf8(account->GetSSHPublicKeyPath()).c_str());
         }
     }
     if (ftps) {
-        orv::NetLibraries().easy_setopt(c, CURLOPT_USE_SSL,
-                         static_cast<long>(account->GetProtocol() == ProtocolFTPSControl
-                                               ? CURLUSESSL_CONTROL
-                                               : CURLUSESSL_ALL));
+        NetLibraries().easy_setopt(c, CURLOPT_USE_SSL,
+                                   static_cast<long>(account->GetProtocol() == ProtocolFTPSControl
+                                                         ? CURLUSESSL_CONTROL
+                                                         : CURLUSESSL_ALL));
         const wxString cert = account->GetSSLCertificatePath();
         if (account->GetSSLAuthenticationType() != AuthenticationTypePassword && !cert.empty() &&
             wxFileExists(cert)) {
-            orv::NetLibraries().easy_setopt(c, CURLOPT_SSLCERT, Utf8(cert).c_str());
-            orv::NetLibraries().easy_setopt(c, CURLOPT_SSLKEY, Utf8(cert).c_str());
+            NetLibraries().easy_setopt(c, CURLOPT_SSLCERT, Utf8(cert).c_str());
+            NetLibraries().easy_setopt(c, CURLOPT_SSLKEY, Utf8(cert).c_str());
         }
-        orv::NetLibraries().easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_DEFAULT));
+        NetLibraries().easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_DEFAULT));
         if (!config.m_strCaFile.empty())
-            orv::NetLibraries().easy_setopt(c, CURLOPT_CAINFO, Utf8(config.m_strCaFile).c_str());
+            NetLibraries().easy_setopt(c, CURLOPT_CAINFO, Utf8(config.m_strCaFile).c_str());
         m_tls.m_strHost = account->GetServerAddress();
         InstallTlsTrust(c, &m_tls);
     }
-    orv::NetLibraries().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, config.m_nConnectTimeout);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, config.m_nReplyTimeout);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, config.m_nStallTimeout);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_BUFFERSIZE, kBufferSize);
-    orv::NetLibraries().easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
+    NetLibraries().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, config.m_nConnectTimeout);
+    NetLibraries().easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, config.m_nReplyTimeout);
+    NetLibraries().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    NetLibraries().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, config.m_nStallTimeout);
+    NetLibraries().easy_setopt(c, CURLOPT_BUFFERSIZE, kBufferSize);
+    NetLibraries().easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
     return true;
 }
 
 bool NetProtocolCurl::RunFirstRequest()
 {
     if (IsSftp())
-        m_pQuote = orv::NetLibraries().slist_append(nullptr, "pwd");
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
+        m_pQuote = NetLibraries().slist_append(nullptr, "pwd");
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_NOBODY, 1L);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, m_pQuote);
     m_nLastCode = Perform();
     ClearQuotes();
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, nullptr);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_NOBODY, 0L);
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_QUOTE, nullptr);
     if (m_nLastCode == CURLE_QUOTE_ERROR) {
         long response = 0;
-        if (orv::NetLibraries().easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &response) == CURLE_OK &&
+        if (NetLibraries().easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &response) == CURLE_OK &&
             response == 500)
             m_nLastCode = CURLE_OK;
     }
@@ -290,10 +290,10 @@ bool NetProtocolCurl::Execute(bool bForce)
     };
 
     if (!m_pCurl) {
-        m_pCurl = orv::NetLibraries().easy_init();
+        m_pCurl = NetLibraries().easy_init();
         if (!m_pCurl) {
             m_strResultMessage = "Unable to set up the connection.";
-            const wxString& why = orv::NetLibraries().m_strWhy;
+            const wxString& why = NetLibraries().m_strWhy;
             if (!why.empty())
                 m_strResultMessage += "\n" + why;
             post(false);
@@ -354,9 +354,9 @@ bool NetProtocolCurl::Execute(bool bForce)
         // A secret is asked only for a host the user trusts: a first handshake that offers
         // no credential shows a new host key (or refuses a changed one) before any question
         // of a password or a passphrase. Its refused login is what it was for.
-        orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_SSH_AUTH_TYPES, static_cast<long>(CURLSSH_AUTH_NONE));
+        NetLibraries().easy_setopt(m_pCurl, CURLOPT_SSH_AUTH_TYPES, static_cast<long>(CURLSSH_AUTH_NONE));
         ok = RunFirstRequest();
-        orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_SSH_AUTH_TYPES, plan.nSshMask);
+        NetLibraries().easy_setopt(m_pCurl, CURLOPT_SSH_AUTH_TYPES, plan.nSshMask);
         settled = ok || m_nLastCode != CURLE_LOGIN_DENIED || !m_strHostKeyError.empty();
     }
     if (!settled) {
@@ -369,7 +369,7 @@ bool NetProtocolCurl::Execute(bool bForce)
             }
         }
         if (wantsPassword)
-            orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_PASSWORD, Utf8(password).c_str());
+            NetLibraries().easy_setopt(m_pCurl, CURLOPT_PASSWORD, Utf8(password).c_str());
         if (askPassphrase) {
             if (!AskSecret(PromptPassphrase, passphrase, wxString(), wxString(), &refused))
                 return denied();
@@ -377,7 +377,7 @@ bool NetProtocolCurl::Execute(bool bForce)
             askedAndCached = true;
         }
         if (!passphrase.empty())
-            orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_KEYPASSWD, Utf8(passphrase).c_str());
+            NetLibraries().easy_setopt(m_pCurl, CURLOPT_KEYPASSWD, Utf8(passphrase).c_str());
         ok = RunFirstRequest();
     }
     const stPeerCertificate& seen = m_tls.m_seen;
@@ -424,7 +424,7 @@ bool NetProtocolCurl::Execute(bool bForce)
 bool NetProtocolCurl::Disconnect()
 {
     if (m_pCurl)
-        orv::NetLibraries().easy_cleanup(m_pCurl);
+        NetLibraries().easy_cleanup(m_pCurl);
     m_pCurl = nullptr;
     m_nControlSocket = CURL_SOCKET_BAD;
     return true;

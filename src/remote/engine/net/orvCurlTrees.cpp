@@ -336,8 +336,8 @@ int NetProtocolCurl::Checksum(const wxString& remotePath, int, int kind, const w
         return 0;
     }
     ClearQuotes();
-    m_pQuote = orv::NetLibraries().slist_append(nullptr, ServerBytes(command).c_str());
-    orv::NetLibraries().easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, m_pQuote);
+    m_pQuote = NetLibraries().slist_append(nullptr, ServerBytes(command).c_str());
+    NetLibraries().easy_setopt(m_pCurl, CURLOPT_POSTQUOTE, m_pQuote);
     PostStartEvent();
     m_bChecksumSent = false;
     m_strChecksumReply.clear();

@@ -47,7 +47,7 @@ wxString HostKeyFingerprint(const std::string& rawKey)
 {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (!orv::NetLibraries().evp_digest(rawKey.data(), rawKey.size(), md, &len, orv::NetLibraries().evp_sha256(), nullptr))
+    if (!NetLibraries().evp_digest(rawKey.data(), rawKey.size(), md, &len, NetLibraries().evp_sha256(), nullptr))
         return wxString();
     return "SHA256:" + wxString::FromUTF8(Base64(std::string(reinterpret_cast<char*>(md), len), false));
 }
@@ -114,8 +114,8 @@ bool NameMatches(const std::string& pattern, const std::string& name)
         const std::string hash = Unbase64(pattern.substr(bar + 1));
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int len = 0;
-        if (!orv::NetLibraries().hmac(orv::NetLibraries().evp_sha1(), salt.data(), static_cast<int>(salt.size()),
-                  reinterpret_cast<const unsigned char*>(name.data()), name.size(), md, &len))
+        if (!NetLibraries().hmac(NetLibraries().evp_sha1(), salt.data(), static_cast<int>(salt.size()),
+                                 reinterpret_cast<const unsigned char*>(name.data()), name.size(), md, &len))
             return false;
         return hash == std::string(reinterpret_cast<char*>(md), len);
     }

@@ -121,7 +121,7 @@ NetProtocolCurl::NetProtocolCurl(const std::map<wxString, wxString>& settings,
 NetProtocolCurl::~NetProtocolCurl()
 {
     if (m_pCurl)
-        orv::NetLibraries().easy_cleanup(m_pCurl);
+        NetLibraries().easy_cleanup(m_pCurl);
     m_pCurl = nullptr;
     ClearQuotes();
 }
