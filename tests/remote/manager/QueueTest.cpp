@@ -271,8 +271,12 @@ TEST_F(QueueRows, AnFtpUploadRowSaysWhatWasSent)
     NetQueueItem* last = nullptr;
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] {
         last = static_cast<NetQueueItem*>(Queue()->GetSizer()->GetItem(size_t(0))->GetWindow());
-        return last != row && last->m_stProgress->GetLabel() == "Waiting on server...";
-    }, kNetWaitMs)) << (last ? last->m_stProgress->GetLabel() : wxString("no row"));
+        // A new row waits on the server too, before it has sent anything: all is sent once
+        // the status says so.
+        return last != row && last->m_stStatus->GetLabel() == "Uploading 100%" &&
+               last->m_stProgress->GetLabel() == "Waiting on server...";
+    }, kNetWaitMs)) << (last ? last->m_stStatus->GetLabel() + " | " + last->m_stProgress->GetLabel()
+                             : wxString("no row"));
     ClickCancel(last);
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return last->m_bDone; }, kNetWaitMs));
     EXPECT_EQ(last->m_stStatus->GetLabel(), "Canceled");
