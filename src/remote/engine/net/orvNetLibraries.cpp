@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
-
 // ORV_CURL_SONAME, ORV_SSL_SONAME and ORV_CRYPTO_SONAME: the libraries the build compiled
 // against, named by the build.
 
@@ -132,7 +130,6 @@ stNetLibraries Open()
     // Before any other call of libcurl's, and once: the first caller is alone here.
     if (const CURLcode code = l.global_init(CURL_GLOBAL_ALL); code != CURLE_OK)
         return Failed(l.easy_strerror(code));
-    l.m_bOpened = true;
     return l;
 }
 

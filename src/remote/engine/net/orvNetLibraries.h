@@ -20,8 +20,7 @@
 namespace orv {
 
 struct stNetLibraries {
-    bool m_bOpened = false;
-    wxString m_strWhy; // when not opened
+    wxString m_strWhy; // why they could not be opened; empty when they were
 
     // libcurl
     decltype(&curl_global_init) global_init = nullptr;
