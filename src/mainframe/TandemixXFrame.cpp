@@ -260,6 +260,7 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     m_pToolbars->FitToolbarPanes();
     m_pToolbars->CollectHiddenToolbars();
     m_pToolbars->ApplyToolbarVisibility();
+    tdxPlaceToolbarArrows(this);
 
     Bind(wxEVT_CLOSE_WINDOW, &TandemixXFrame::OnClose, this);
     Bind(wxEVT_SIZE, &TandemixXFrame::OnSize, this);
@@ -557,6 +558,8 @@ void TandemixXFrame::OnSize(wxSizeEvent& event)
         m_pToolbars->RebuildToolbars();
         m_pToolbars->ApplyToolbarVisibility();
     }
+    // Bars made again above or since.
+    tdxPlaceToolbarArrows(this);
     // The base lays the client window and the status bar out.
     event.Skip();
 }

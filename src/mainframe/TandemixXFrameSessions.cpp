@@ -103,6 +103,7 @@ void TandemixXFrame::NewTextSession()
     CheckModeItem(tdxapp::MODE_TEXT);
     ClearOutputWindow();
     ScheduleMenuReshape();
+    tdxPlaceToolbarArrows(this);
 }
 
 void TandemixXFrame::OnActivate(wxActivateEvent& event)

@@ -1,8 +1,9 @@
 #include "mainframe/tdxToolkit.h"
 
 #include <wx/app.h>
-#include <wx/timer.h>
 #include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -300,6 +301,72 @@ void tdxSteadyTick::Stop()
     m_pState->wxTimer::Stop();
 }
 #endif
+
+#ifdef __WXGTK__
+namespace {
+
+GtkWidget* ArrowOf(GtkWidget* toolbar)
+{
+    GtkWidget* arrow = nullptr;
+    // The arrow is the bar's one inner child that is a toggle button; its tools are tool items.
+    gtk_container_forall(
+        GTK_CONTAINER(toolbar),
+        [](GtkWidget* child, gpointer out) {
+            if (GTK_IS_TOGGLE_BUTTON(child))
+                *static_cast<GtkWidget**>(out) = child;
+        },
+        &arrow);
+    return arrow;
+}
+
+gboolean SizeBarAgain(gpointer data)
+{
+    // A bar taken down meanwhile has no parent left to size it.
+    if (gtk_widget_get_parent(GTK_WIDGET(data)))
+        gtk_widget_queue_resize(GTK_WIDGET(data));
+    g_object_unref(data);
+    return G_SOURCE_REMOVE;
+}
+
+// Not from inside the bar's own sizing: once the pass is over.
+void OnBarSized(GtkWidget* toolbar, GdkRectangle*, gpointer)
+{
+    GtkWidget* arrow = ArrowOf(toolbar);
+    GtkAllocation placed{};
+    if (arrow)
+        gtk_widget_get_allocation(arrow, &placed);
+    if (arrow && gtk_widget_get_visible(arrow) && placed.x < 0 && placed.width <= 1)
+        g_idle_add(&SizeBarAgain, g_object_ref(toolbar));
+}
+
+} // namespace
+#endif
+
+void tdxPlaceToolbarArrows(wxWindow* window)
+{
+#ifdef __WXGTK__
+    static const char* const kWatchedBar = "tdx-arrow-watched";
+    std::vector<wxWindow*> pending{window};
+    while (!pending.empty()) {
+        wxWindow* each = pending.back();
+        pending.pop_back();
+        if (!each)
+            continue;
+        for (wxWindow* child : each->GetChildren())
+            pending.push_back(child);
+        GtkWidget* widget = wxDynamicCast(each, wxToolBar) ? each->GetHandle() : nullptr;
+        // The library may wrap the bar in a box of its own.
+        if (widget && !GTK_IS_TOOLBAR(widget) && GTK_IS_BIN(widget))
+            widget = gtk_bin_get_child(GTK_BIN(widget));
+        if (!widget || !GTK_IS_TOOLBAR(widget) || g_object_get_data(G_OBJECT(widget), kWatchedBar))
+            continue;
+        g_object_set_data(G_OBJECT(widget), kWatchedBar, widget);
+        g_signal_connect_after(widget, "size-allocate", G_CALLBACK(OnBarSized), nullptr);
+    }
+#else
+    (void)window;
+#endif
+}
 
 void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
 {

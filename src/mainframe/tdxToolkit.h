@@ -30,6 +30,13 @@ bool tdxEndModalWindow(wxDialog* innermost);
 // the frame), and its children have no X window to place anything by until then.
 void tdxWhenOnScreen(wxTopLevelWindow* window, std::function<void()> then);
 
+// GTK shows a toolbar's arrow (the menu of the tools it has no room for) in the pass that sizes
+// the bar, after it placed the arrow, which it skips while the arrow is hidden: the arrow stays
+// unplaced and unseen until the bar is sized again, so at the start of a window too narrow for
+// a bar its last tools were out of reach. Watches each bar in the window, once: one whose
+// arrow was shown so is sized again once the pass is over. Bars made later need another call.
+void tdxPlaceToolbarArrows(wxWindow* window);
+
 // The theme's fades (a button's colour after it is enabled, a bar's thumb) are drawn at once:
 // each ran for a fifth of a second after a compare, a frame after frame, keeping the window
 // busy well after the result was drawn. A user's own style sheet still comes first. A list's

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -437,6 +438,49 @@ std::map<std::string, bool> ShownMenuItems()
     }
     g_list_free(children);
     return items;
+}
+
+// The main window at its first size is too narrow for every tool of its main bar: the bar's
+// arrow is drawn from the start and its menu offers the tools that had no room (GTK placed the
+// arrow only at the bar's next sizing, so until the window was resized they were out of reach).
+TEST_F(MenusTest, ABarTooNarrowForItsToolsOffersTheRestFromTheStart)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    auto* bar = dynamic_cast<wxToolBar*>(m_main->GetAuiManager()->GetPane("Main").window);
+    ASSERT_NE(bar, nullptr);
+    tdxtest::WaitIdle(200);
+    ASSERT_LT(bar->GetSize().x, bar->GetBestSize().x) << "the window has room for the whole bar";
+    // The arrow stands at the bar's right end: a dark glyph on the bar's light ground.
+    const wxSize size = bar->GetClientSize();
+    const wxPoint arrow(size.x - 12, size.y / 2);
+    const wxImage end = tdxtest::Capture(bar).GetSubImage(wxRect(size.x - 24, 0, 24, size.y));
+    int dark = 0;
+    for (int y = 0; y < end.GetHeight(); ++y)
+        for (int x = 0; x < end.GetWidth(); ++x)
+            dark += end.GetRed(x, y) + end.GetGreen(x, y) + end.GetBlue(x, y) < 3 * 110;
+    EXPECT_GT(dark, 8) << "no arrow is drawn";
+    tdxtest::Click(bar, arrow);
+    ASSERT_TRUE(tdxtest::WaitFor([] { return ComboListMenu() != nullptr; })) << "the arrow opened no menu";
+    // The tools the bar has no room for, by their labels.
+    GtkWidget* toolbar = static_cast<GtkWidget*>(bar->GetHandle());
+    if (!GTK_IS_TOOLBAR(toolbar) && GTK_IS_BIN(toolbar))
+        toolbar = gtk_bin_get_child(GTK_BIN(toolbar));
+    ASSERT_TRUE(GTK_IS_TOOLBAR(toolbar));
+    std::set<std::string> unplaced;
+    for (int i = 0; i < gtk_toolbar_get_n_items(GTK_TOOLBAR(toolbar)); ++i) {
+        GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), i));
+        if (GTK_IS_TOOL_BUTTON(item) && gtk_widget_get_visible(item) && !gtk_widget_get_child_visible(item))
+            unplaced.insert(wxString::FromUTF8(gtk_tool_button_get_label(GTK_TOOL_BUTTON(item))).Strip(wxString::both).utf8_string());
+    }
+    ASSERT_FALSE(unplaced.empty());
+    std::map<std::string, bool> shown;
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !(shown = ShownMenuItems()).empty(); }));
+    std::set<std::string> offered;
+    for (const auto& [label, enabled] : shown)
+        offered.insert(wxString::FromUTF8(label).Strip(wxString::both).utf8_string());
+    EXPECT_EQ(offered, unplaced) << "the arrow's menu offers other tools than those without room";
+    tdxtest::PressKeys("Escape");
+    ASSERT_TRUE(tdxtest::WaitFor([] { return ComboListMenu() == nullptr; }));
 }
 
 // Every tool of the main window's toolbars that is disabled draws a grey picture, at start-up
