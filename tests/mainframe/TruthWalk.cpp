@@ -546,6 +546,7 @@ private:
     void CheckProgress();
     void CheckTold();
     void CheckStderr();
+    void CheckBars();
     // Keeps which files the step told of (they may leave their panes blank until a compare
     // shows them again).
     void NoteFailures();
@@ -597,6 +598,7 @@ private:
         int commands = 0;
         int told = 0;
         int ends = 0;
+        int bars = 0;
     } m_checked;
     // The result icon's pixels as each verdict showed them first.
     std::map<std::string, std::string> m_icons;
@@ -1432,6 +1434,47 @@ void TruthWalker::CheckTold()
     m_checked.commands += m_done ? 1 : 0;
 }
 
+// A bar that keeps tools off for want of room offers them behind its arrow, placed on the bar
+// where the user can click it.
+void TruthWalker::CheckBars()
+{
+    std::vector<wxWindow*> pending{m_main};
+    while (!pending.empty()) {
+        wxWindow* each = pending.back();
+        pending.pop_back();
+        for (wxWindow* child : each->GetChildren())
+            pending.push_back(child);
+        auto* bar = wxDynamicCast(each, wxToolBar);
+        GtkWidget* widget = bar && bar->IsShownOnScreen() ? static_cast<GtkWidget*>(bar->GetHandle()) : nullptr;
+        if (widget && !GTK_IS_TOOLBAR(widget) && GTK_IS_BIN(widget))
+            widget = gtk_bin_get_child(GTK_BIN(widget));
+        if (!widget || !GTK_IS_TOOLBAR(widget))
+            continue;
+        int off = 0;
+        for (int i = 0; i < gtk_toolbar_get_n_items(GTK_TOOLBAR(widget)); ++i) {
+            GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(GTK_TOOLBAR(widget), i));
+            off += !GTK_IS_SEPARATOR_TOOL_ITEM(item) && gtk_widget_get_visible(item) && !gtk_widget_get_child_visible(item);
+        }
+        if (off == 0)
+            continue;
+        ++m_checked.bars;
+        GtkWidget* arrow = nullptr;
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer out) {
+                if (GTK_IS_TOGGLE_BUTTON(child))
+                    *static_cast<GtkWidget**>(out) = child;
+            },
+            &arrow);
+        GtkAllocation placed{};
+        if (arrow)
+            gtk_widget_get_allocation(arrow, &placed);
+        // GTK leaves an arrow it never placed at 1 x 1 outside the bar.
+        if (!arrow || !gtk_widget_get_mapped(arrow) || placed.width <= 1 || placed.height <= 1)
+            Fault("a toolbar keeps " + std::to_string(off) + " tools off with no arrow on it to reach them");
+    }
+}
+
 void TruthWalker::CheckStderr()
 {
     std::istringstream lines(m_stderr.Take());
@@ -1601,6 +1644,7 @@ int TruthWalker::Run(int steps, bool goOn)
         CheckProgress();
         CheckTold();
         CheckStderr();
+        CheckBars();
         NoteFailures();
         if (std::getenv("TDX_WALK_TRACE")) {
             tdSessionDetails* session = Page() ? Page()->GetSessionRecord() : nullptr;
@@ -1628,9 +1672,10 @@ int TruthWalker::Run(int steps, bool goOn)
         }
     }
     std::printf("truth walk, seed %u: %d of %d steps ran clean (%d with a fault); checked: %d panes showing lines, "
-                "%d status counts, %d commands shown enabled, %d things told or to be told, %d line ends at the far right\n",
+                "%d status counts, %d commands shown enabled, %d things told or to be told, %d line ends at the far right, "
+                "%d bars with tools off them\n",
                 m_seed, clean, steps, m_faultySteps, m_checked.panes, m_checked.counts, m_checked.commands,
-                m_checked.told, m_checked.ends);
+                m_checked.told, m_checked.ends, m_checked.bars);
     std::fflush(stdout);
     return clean;
 }
