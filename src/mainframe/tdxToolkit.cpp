@@ -354,7 +354,7 @@ void tdxPlaceToolbarArrows(wxWindow* window)
             continue;
         for (wxWindow* child : each->GetChildren())
             pending.push_back(child);
-        GtkWidget* widget = wxDynamicCast(each, wxToolBar) ? each->GetHandle() : nullptr;
+        GtkWidget* widget = dynamic_cast<wxToolBar*>(each) ? each->GetHandle() : nullptr;
         // The library may wrap the bar in a box of its own.
         if (widget && !GTK_IS_TOOLBAR(widget) && GTK_IS_BIN(widget))
             widget = gtk_bin_get_child(GTK_BIN(widget));

@@ -1444,7 +1444,7 @@ void TruthWalker::CheckBars()
         pending.pop_back();
         for (wxWindow* child : each->GetChildren())
             pending.push_back(child);
-        auto* bar = wxDynamicCast(each, wxToolBar);
+        auto* bar = dynamic_cast<wxToolBar*>(each);
         GtkWidget* widget = bar && bar->IsShownOnScreen() ? static_cast<GtkWidget*>(bar->GetHandle()) : nullptr;
         if (widget && !GTK_IS_TOOLBAR(widget) && GTK_IS_BIN(widget))
             widget = gtk_bin_get_child(GTK_BIN(widget));
