@@ -516,6 +516,13 @@ TEST_F(PageTruth, ARefusedEncodingKeepsTheLastPickAndThePanesShown)
     ASSERT_TRUE(tdxtest::WaitFor([&] { return bar->GetToolShortHelp(tool) == "EBCDIC" && !Page()->IsBusy(); }));
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(modals.told.empty());
+    // The pointer away from the tool before each picture: its tooltip, which under load came up
+    // at one picture and not at the other, would cover a pane, and its hover would change the tool.
+    const auto pointerAway = [] {
+        tdxtest::RunTool({"xdotool", "mousemove", "0", "0"});
+        tdxtest::WaitIdle(300);
+    };
+    pointerAway();
     const wxImage ebcdic = toolPicture();
     ASSERT_GT(tdxtest::ComparePictures(ansi, ebcdic).m_nPixels, 0) << "the tool's picture tells the encoding";
     // The rows a pane shows (its scroll bar below them left out).
@@ -534,7 +541,7 @@ TEST_F(PageTruth, ARefusedEncodingKeepsTheLastPickAndThePanesShown)
     // Unicode: refused. While it is told, both panes show what they showed.
     std::vector<bool> shownWhileTold;
     modals.whileAsked = [&] {
-        tdxtest::WaitIdle(300);
+        pointerAway();
         shownWhileTold.push_back(same(Pane(1), pane1) && same(Pane(2), pane2));
     };
     bool busy = false;
