@@ -328,14 +328,18 @@ gboolean SizeBarAgain(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
-// Not from inside the bar's own sizing: once the pass is over.
+const char* const kArrowShown = "tdx-arrow-shown";
+
+// A pass that showed the arrow skipped placing it (at its first showing it has no place at all,
+// later it keeps the one of its last showing): the bar is sized again, not from inside its own
+// sizing but once the pass is over.
 void OnBarSized(GtkWidget* toolbar, GdkRectangle*, gpointer)
 {
     GtkWidget* arrow = ArrowOf(toolbar);
-    GtkAllocation placed{};
-    if (arrow)
-        gtk_widget_get_allocation(arrow, &placed);
-    if (arrow && gtk_widget_get_visible(arrow) && placed.x < 0 && placed.width <= 1)
+    const bool shown = arrow && gtk_widget_get_visible(arrow);
+    const bool wasShown = g_object_get_data(G_OBJECT(toolbar), kArrowShown) != nullptr;
+    g_object_set_data(G_OBJECT(toolbar), kArrowShown, shown ? toolbar : nullptr);
+    if (shown && !wasShown)
         g_idle_add(&SizeBarAgain, g_object_ref(toolbar));
 }
 

@@ -31,10 +31,11 @@ bool tdxEndModalWindow(wxDialog* innermost);
 void tdxWhenOnScreen(wxTopLevelWindow* window, std::function<void()> then);
 
 // GTK shows a toolbar's arrow (the menu of the tools it has no room for) in the pass that sizes
-// the bar, after it placed the arrow, which it skips while the arrow is hidden: the arrow stays
-// unplaced and unseen until the bar is sized again, so at the start of a window too narrow for
-// a bar its last tools were out of reach. Watches each bar in the window, once: one whose
-// arrow was shown so is sized again once the pass is over. Bars made later need another call.
+// the bar, after the step that places it, which it skips while the arrow is hidden: an arrow
+// shown so has no place at its first showing and its old one later, unseen off the bar, so its
+// tools were out of reach until the bar was sized again (at the start of a window too narrow for
+// a bar, after a window was made narrower). Watches each bar in the window, once: one whose arrow
+// such a pass showed is sized again once the pass is over. Bars made later need another call.
 void tdxPlaceToolbarArrows(wxWindow* window);
 
 // The theme's fades (a button's colour after it is enabled, a bar's thumb) are drawn at once:

@@ -1469,8 +1469,11 @@ void TruthWalker::CheckBars()
         GtkAllocation placed{};
         if (arrow)
             gtk_widget_get_allocation(arrow, &placed);
-        // GTK leaves an arrow it never placed at 1 x 1 outside the bar.
-        if (!arrow || !gtk_widget_get_mapped(arrow) || placed.width <= 1 || placed.height <= 1)
+        // The bar has no window of its own: both places are in its parent's.
+        GtkAllocation whole{};
+        gtk_widget_get_allocation(widget, &whole);
+        if (!arrow || !gtk_widget_get_mapped(arrow) || placed.width <= 1 || placed.height <= 1 ||
+            placed.x < whole.x || placed.x + placed.width > whole.x + whole.width)
             Fault("a toolbar keeps " + std::to_string(off) + " tools off with no arrow on it to reach them");
     }
 }
