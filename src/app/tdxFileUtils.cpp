@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tdxapp {
 
 bool WriteBytes(wxFile* file, const void* bytes, std::size_t count)
@@ -30,6 +34,21 @@ bool ReadExact(wxFile* file, void* buffer, std::size_t count, bool rewind)
     if (rewind && file->Seek(0) == wxInvalidOffset)
         return false;
     return got != wxInvalidOffset && static_cast<std::size_t>(got) == count;
+}
+
+bool NamesReadableFile(const wxString& path)
+{
+    const wxCharBuffer bytes = path.fn_str();
+    struct stat st {};
+    // Asked before it is opened: opening a device or a fifo may act on it.
+    if (path.empty() || !bytes.data() || !*bytes.data() || ::stat(bytes.data(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(bytes.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
 }
 
 bool RemoveFileIfExists(const wxString& path)

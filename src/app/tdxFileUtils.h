@@ -14,6 +14,12 @@ bool WriteBytes(wxFile* file, const void* bytes, std::size_t count);
 // Reads exactly `count` bytes; with `rewind` from the start, leaving the position there.
 bool ReadExact(wxFile* file, void* buffer, std::size_t count, bool rewind);
 
+// Whether the path, taken as the very bytes it names, is a regular file this process can
+// open for reading: what a compare can load. A path through a file ("a.txt/"), a folder, a
+// device, a socket, a fifo or a link that leads nowhere is not (the library's test takes a
+// trailing "/" off and would pass "a.txt/").
+bool NamesReadableFile(const wxString& path);
+
 // Deletes a file that exists; false when there is none or the deletion fails.
 bool RemoveFileIfExists(const wxString& path);
 bool RemoveFileIfExistsW(const wchar_t* path);

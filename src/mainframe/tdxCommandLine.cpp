@@ -1,6 +1,7 @@
 #include "mainframe/tdxCommandLine.h"
 
 #include "app/tdxFileTypes.h"
+#include "app/tdxFileUtils.h"
 #include "app/tdxPathUtils.h"
 #include "document/tdSessionDetails.h"
 #include "panes/tdxDropPaths.h"
@@ -170,7 +171,7 @@ void tdxStartupArgs::ReadSwitches(const wxCmdLineParser& parser)
 int tdxStartupArgs::ClassifyPath(const wxString& path) const
 {
     const int kind = tdxapp::GetArchiveKind(path, false);
-    if (wxFileName::FileExists(path))
+    if (tdxapp::NamesReadableFile(path))
         return STARTUP_PATH_FILE;
     switch (kind) {
     case 1:
@@ -196,7 +197,7 @@ std::vector<wxString> tdxStartupArgs::BadPaths() const
 {
     std::vector<wxString> bad;
     for (const wxString& path : m_aParams)
-        if (!wxFileName::FileExists(path) && !tdxapp::IsUrl(path))
+        if (!tdxapp::NamesReadableFile(path) && !tdxapp::IsUrl(path))
             bad.push_back(path);
     return bad;
 }
@@ -205,7 +206,7 @@ std::vector<wxString> tdxStartupArgs::LongPaths() const
 {
     std::vector<wxString> longer;
     for (size_t i = 0; i < 2 && i < m_aParams.size(); ++i)
-        if (!tdSessionDetails::FitsPathField(m_aParams[i]) && wxFileName::FileExists(m_aParams[i]))
+        if (!tdSessionDetails::FitsPathField(m_aParams[i]) && tdxapp::NamesReadableFile(m_aParams[i]))
             longer.push_back(m_aParams[i]);
     return longer;
 }

@@ -63,7 +63,8 @@ struct tdxStartupArgs {
     void SelectDefaultMode();
     // The class-1 paths (empty when none).
     const std::vector<wxString>& FilePaths() const;
-    // The parameters that name neither an existing file nor an address, in order.
+    // The parameters that name neither a file that can be read (a regular file, as its very
+    // bytes name it) nor an address, in order.
     std::vector<wxString> BadPaths() const;
     // The files of panes 1 and 2 whose paths are longer than a page holds (a cut one would
     // name another file), in order.

@@ -3,6 +3,7 @@
 
 #include "mainframe/TandemixXApp.h"
 #include "app/tdxCommandIds.h"
+#include "app/tdxFileUtils.h"
 #include "app/tdxPathUtils.h"
 #include "document/CTextModes.h"
 #include "document/tdxPaneHeader.h"
@@ -32,7 +33,7 @@ void OpenStartupPath(tdMDIChildFrame& page, int pane, const wxString* path)
     if (!record)
         return;
     const int slot = pane - 1;
-    const bool file = path && (wxFileName::FileExists(*path) || tdxapp::IsUrl(*path));
+    const bool file = path && (tdxapp::NamesReadableFile(*path) || tdxapp::IsUrl(*path));
     const bool held = file && record->IsFilePresent(pane) && *path == record->GetPath(pane);
     // Through the page, which keeps the path beside the record: the compare reads the
     // page's.

@@ -14,7 +14,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using tdxtest::Program;
 using tdxtest::Verdict;
@@ -157,6 +163,51 @@ std::string TempFolderOf(const tdxtest::TempDir& files)
     return folder;
 }
 
+// Dark pixels (text) in the rows of file panes 1 and 2 of a main window's picture: the
+// band below the address boxes and above the panes' scroll bars, each pane's half apart
+// from the strip between them.
+std::pair<int, int> PaneInk(const wxImage& shot)
+{
+    std::pair<int, int> ink{0, 0};
+    if (!shot.IsOk())
+        return ink;
+    const int w = shot.GetWidth(), h = shot.GetHeight();
+    for (int y = h * 25 / 100; y < h * 58 / 100; ++y)
+        for (int x = w * 3 / 100; x < w * 97 / 100; ++x) {
+            if (x > w * 45 / 100 && x < w * 55 / 100)
+                continue;
+            if (shot.GetRed(x, y) < 110 && shot.GetGreen(x, y) < 110 && shot.GetBlue(x, y) < 110)
+                ++(x < w / 2 ? ink.first : ink.second);
+        }
+    return ink;
+}
+
+// A listening Unix socket at a path, for as long as it lives.
+class UnixSocket {
+public:
+    explicit UnixSocket(const std::string& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (m_fd < 0 || path.size() >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        m_bBound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_fd, 1) == 0;
+    }
+    ~UnixSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    UnixSocket(const UnixSocket&) = delete;
+    UnixSocket& operator=(const UnixSocket&) = delete;
+    bool Bound() const { return m_bBound; }
+
+private:
+    int m_fd;
+    bool m_bBound = false;
+};
+
 // Chooses File > Exit with the keyboard, as a user does (asked again while a compare still
 // holds the window).
 int ExitByMenu(Program& run, const std::string& window, int timeoutMs = 60000)
@@ -176,6 +227,7 @@ int ExitByMenu(Program& run, const std::string& window, int timeoutMs = 60000)
 TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
 {
     TDX_NEED_DISPLAY();
+    const std::string longName(300, 'n');
     struct Case {
         const char* name;
         std::vector<std::string> args; // "@x" is the file x of the test's folder
@@ -194,9 +246,18 @@ TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
         {"same text", {"@a.txt", "@same.txt"}, {}, 0, Verdict::Match, "a.txt", "same.txt"},
         // Bytes of no text compare as the address box compares them.
         {"binary", {"@binary", "@a.txt"}, {}, 0, Verdict::Different, "binary", "a.txt"},
-        // Bad paths: each told, every good file kept in the pane its place gives.
+        // Bad paths of every kind: each told, every good file kept and drawn in the pane its
+        // place gives.
         {"missing first", {"@missing.txt", "@b.txt"}, {}, 1, Verdict::Nothing, "", "b.txt"},
         {"a folder", {"@folder", "@a.txt"}, {}, 1, Verdict::Nothing, "", "a.txt"},
+        {"through a file", {"@a.txt/", "@b.txt"}, {}, 1, Verdict::Nothing, "", "b.txt"},
+        {"through a file, second", {"@b.txt", "@a.txt/."}, {}, 1, Verdict::Nothing, "b.txt", ""},
+        {"a socket", {"@b.txt", "@socket"}, {}, 1, Verdict::Nothing, "b.txt", ""},
+        {"a link loop", {"@loop", "@b.txt"}, {}, 1, Verdict::Nothing, "", "b.txt"},
+        // A fifo named third is told, never opened (which would wait for a writer).
+        {"a dangling link", {"@b.txt", "@dangling", "@fifo"}, {}, 2, Verdict::Nothing, "b.txt", ""},
+        {"a name too long", {"@" + longName, "@b.txt"}, {}, 1, Verdict::Nothing, "", "b.txt"},
+        {"a device", {"/dev/zero", "@b.txt"}, {}, 1, Verdict::Nothing, "", "b.txt"},
         {"three missing", {"@x1", "@x2", "@x3"}, {}, 3, Verdict::Nothing, "", ""},
     };
     for (const Case& c : cases) {
@@ -209,6 +270,11 @@ TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
         static const char binary[] = "\x7f" "ELF\x02\x01\0\0\0alpha\0\xff\xfe\nbeta\n";
         files.write("binary", std::string(binary, sizeof binary - 1));
         std::filesystem::create_directories(files.path() + "/folder");
+        std::filesystem::create_symlink("loop", files.path() + "/loop");
+        std::filesystem::create_symlink("gone.txt", files.path() + "/dangling");
+        ASSERT_EQ(mkfifo(files.file("fifo").c_str(), 0600), 0);
+        const UnixSocket socket(files.file("socket"));
+        ASSERT_TRUE(socket.Bound());
         std::vector<std::string> args{TDX_PROGRAM};
         for (const std::string& a : c.args)
             args.push_back(a[0] == '@' ? files.path() + "/" + a.substr(1) : a);
@@ -218,7 +284,20 @@ TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
         const std::string window = run.WaitForWindow("Tandemix Mevo");
         ASSERT_FALSE(window.empty()) << run.Output();
         EXPECT_EQ(DismissErrorBoxes(run, c.errorBoxes), c.errorBoxes);
-        EXPECT_EQ(WaitForVerdict(run, window, c.verdict == Verdict::Nothing ? 1500 : 20000), c.verdict);
+        if (c.verdict != Verdict::Nothing) {
+            EXPECT_EQ(WaitForVerdict(run, window, 20000), c.verdict);
+        }
+        // What the panes show: each file kept is drawn, a pane without one is blank.
+        const bool drawn[2] = {*c.pane1 != 0, *c.pane2 != 0};
+        std::pair<int, int> ink;
+        EXPECT_TRUE(tdxtest::WaitFor(
+            [&] {
+                ink = PaneInk(run.Capture(window));
+                return (ink.first > 0) == drawn[0] && (ink.second > 0) == drawn[1];
+            },
+            20000))
+            << "ink in pane 1: " << ink.first << ", in pane 2: " << ink.second;
+        EXPECT_EQ(tdxtest::ReadVerdict(run, window), c.verdict);
         ASSERT_EQ(ExitByMenu(run, window), 0) << run.Output();
         const std::string options = tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf");
         const std::string folder = files.path() + "/";
