@@ -3,6 +3,11 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/strconv.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 namespace tdxapp {
 
@@ -14,7 +19,41 @@ std::function<void(wxFileDialog&)>& DialogHook()
     return hook;
 }
 
+#ifdef __WXGTK__
+// A name as the file system holds it, in the conversion of the program's file names.
+wxString FromFileSystem(gchar* name)
+{
+    const wxString text = name ? wxString(name, *wxConvFileName) : wxString();
+    g_free(name);
+    return text;
+}
+
+GtkFileChooser* ChooserOf(wxFileDialog& dialog)
+{
+    GtkWidget* widget = dialog.GetHandle();
+    return widget && GTK_IS_FILE_CHOOSER(widget) ? GTK_FILE_CHOOSER(widget) : nullptr;
+}
+#endif
+
 } // namespace
+
+wxString DialogPath(wxFileDialog& dialog)
+{
+#ifdef __WXGTK__
+    if (GtkFileChooser* chooser = ChooserOf(dialog))
+        return FromFileSystem(gtk_file_chooser_get_filename(chooser));
+#endif
+    return dialog.GetPath();
+}
+
+wxString DialogFolder(wxFileDialog& dialog)
+{
+#ifdef __WXGTK__
+    if (GtkFileChooser* chooser = ChooserOf(dialog))
+        return FromFileSystem(gtk_file_chooser_get_current_folder(chooser));
+#endif
+    return dialog.GetDirectory();
+}
 
 void SetFileDialogHook(std::function<void(wxFileDialog&)> hook)
 {
@@ -46,8 +85,8 @@ bool ShowOpenFileDialog(int pane, wxString& startPath, wxString& chosenPath)
     if (DialogHook())
         DialogHook()(dialog);
     const bool ok = dialog.ShowModal() == wxID_OK;
-    chosenPath = dialog.GetPath();
-    startPath = dialog.GetDirectory();
+    chosenPath = DialogPath(dialog);
+    startPath = DialogFolder(dialog);
     return ok;
 }
 

@@ -25,6 +25,13 @@ stOpenDialogSetup MakeOpenDialogSetup(int pane, const wxString& startPath);
 // the caller's to refuse) and `startPath` the folder the dialog showed last.
 bool ShowOpenFileDialog(int pane, wxString& startPath, wxString& chosenPath);
 
+// The path a file dialog ended on, and the folder it showed, each in the file-name
+// conversion the program reads every name with: a name in bytes that are no UTF-8 (a
+// Latin-1 "caf\xE9.txt") keeps its bytes, where the library's GetPath and GetDirectory
+// give an empty text for it. Empty when the dialog names nothing on this computer.
+wxString DialogPath(wxFileDialog& dialog);
+wxString DialogFolder(wxFileDialog& dialog);
+
 // Called with each open dialog just before it is shown (tests close it from a timer);
 // an empty hook removes it.
 void SetFileDialogHook(std::function<void(wxFileDialog&)> hook);

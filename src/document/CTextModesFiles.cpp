@@ -112,6 +112,12 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
         name = chosen;
         if (tdxAppState* state = tdxGetAppState())
             wxSetWorkingDirectory(state->GetStartupFolder());
+        if (name.empty()) {
+            // Chosen, but nothing on this computer the dialog could name.
+            tdxPageModals().Message(parent, _("The file dialog gave no path on this computer for the file chosen."),
+                                    _("Tandemix File Error!"), wxOK | wxICON_ERROR);
+            return refuse();
+        }
         if (!tdSessionDetails::FitsPathField(name)) {
             tdxPageModals().Message(parent, name + "\n" + PathRefusal(name), _("Tandemix File Error!"),
                                     wxOK | wxICON_ERROR);

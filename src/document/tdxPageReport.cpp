@@ -1,6 +1,7 @@
 // The page's report commands: the summary for the output pane and the save dialog.
 #include "app/tdxAppState.h"
 #include "app/tdxCompareModes.h"
+#include "app/tdxFileDialogs.h"
 #include "app/tdxMainWindowLink.h"
 #include "document/tdMDIChildFrame.h"
 #include "document/tdxPageModals.h"
@@ -49,8 +50,13 @@ void tdMDIChildFrame::SaveReportAs(int reportType)
         const int answer = DialogHook() ? DialogHook()(dialog) : dialog.ShowModal();
         if (answer != wxID_OK)
             return;
-        SetReportFolder(dialog.GetDirectory());
-        path = dialog.GetPath();
+        SetReportFolder(tdxapp::DialogFolder(dialog));
+        path = tdxapp::DialogPath(dialog);
+        if (path.empty()) {
+            tdxPageModals().Message(this, _("The file dialog gave no path on this computer for the report."),
+                                    _("Tandemix Mevo"), wxOK | wxICON_ERROR);
+            return;
+        }
     }
     const int mode = tdxPageCore::GetCompareMode();
     if (tdxapp::IsTextMode(mode))

@@ -10,7 +10,9 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>
+#include <wx/timer.h>
 
+#include <gtk/gtk.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -263,6 +265,48 @@ TEST_F(Report, SaveDialogSetupAndCancel)
     EXPECT_EQ(m_page->GetReportFolder(), wxString::FromUTF8(m_dir.path()));
 
     tdxReport::SetReportDialogHook({});
+}
+
+// The dialog started in a folder named in bytes that are no UTF-8, as an earlier save there
+// leaves it, and answered with Return as a user saves: the report is written there, and the
+// next dialog starts there again.
+TEST_F(Report, SaveDialogInAFolderNamedInBytesNoUtf8)
+{
+    TDX_NEED_DISPLAY();
+    ASSERT_NE(MakePage(), nullptr);
+    ASSERT_TRUE(Compare(m_dir.write("left.txt", kLeft), m_dir.write("right.txt", kRight)));
+    const std::string folder = m_dir.path() + "/r\xE9sultats";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const wxString named(folder.c_str(), *wxConvFileName);
+    m_page->SetReportFolder(named);
+    wxTimer answer;
+    wxFileDialog* shown = nullptr;
+    bool typed = false;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (typed || !shown || !shown->IsModal() || !shown->IsShownOnScreen())
+            return;
+        typed = true;
+        // Typed once the window manager has given it the keyboard.
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return gtk_window_is_active(GTK_WINDOW(shown->GetHandle())) != FALSE; }));
+        tdxtest::PressKeys("Return");
+    });
+    tdxReport::SetReportDialogHook([&](wxFileDialog& dialog) {
+        shown = &dialog;
+        answer.Start(50);
+        const int result = dialog.ShowModal();
+        answer.Stop();
+        return result;
+    });
+    m_page->SaveReportAs(0);
+    tdxReport::SetReportDialogHook({});
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(m_modals.messages.empty()) << m_modals.messages[0].text.utf8_string();
+    std::string written;
+    for (const char* name : {"/Result", "/Result.txt"})
+        if (::access((folder + name).c_str(), F_OK) == 0)
+            written = ReadBytes(folder + name);
+    EXPECT_NE(written.find("left.txt"), std::string::npos) << "no report in the folder";
+    EXPECT_EQ(m_page->GetReportFolder(), named);
 }
 
 } // namespace
