@@ -3,6 +3,7 @@
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "remote/dialogs/NetFileDialog.h"
+#include "remote/dialogs/orvMessageBox.h"
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvRemotePath.h"
@@ -96,6 +97,7 @@ bool tdxRemoteHost::AgreeToClose(bool canRefuse)
     // can take down.
     wxGenericMessageDialog question(m_pMainWindow, _("Do you wish to abort the current operation?"),
                                     _("Remote File"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    orv::FrontOnceShown(question);
     m_pCloseQuestion = &question;
     m_bCloseMoot = false;
     m_closeWatch.Start(kCloseWatchMs);
@@ -151,26 +153,26 @@ void tdxRemoteHost::OnMainActivated(wxActivateEvent& event)
             m_fnMessage(notes);
             return;
         }
-        wxMessageDialog dialog(m_pMainWindow, notes, _("Remote Server"), wxOK | wxICON_WARNING);
-        dialog.ShowModal();
+        orv::ShowMessageBox(m_pMainWindow, notes, _("Remote Server"), wxOK | wxICON_WARNING);
     });
 }
 
-void tdxRemoteHost::Tell(const wxString& message)
+void tdxRemoteHost::Tell(wxWindow* concerned, const wxString& message)
 {
     if (m_fnMessage) {
         m_fnMessage(message);
         return;
     }
-    // Over the main window and in front of it (and of the transfer window a download
-    // shows), also when the failure comes while another window has the focus.
-    wxMessageDialog dialog(m_pMainWindow, message, _("Remote File"), wxOK | wxICON_ERROR);
-    wxWeakRef<wxDialog> shown(&dialog);
-    m_pMainWindow->CallAfter([shown] {
-        if (shown && shown->IsShown())
-            shown->Raise();
-    });
-    dialog.ShowModal();
+    // Over the window it concerns and in front of it (and of the transfer window a
+    // download shows), also when the failure comes while another window has the focus.
+    orv::ShowMessageBox(concerned ? concerned : m_pMainWindow, message, _("Remote File"), wxOK | wxICON_ERROR);
+}
+
+wxWindow* tdxRemoteHost::PickWindow() const
+{
+    // A pick's news belongs to the Remote Open dialog it came from while that is up.
+    NetFileDialog* dialog = m_manager->GetFileDialog();
+    return dialog && dialog->IsShown() ? static_cast<wxWindow*>(dialog) : m_pMainWindow;
 }
 
 int tdxRemoteHost::NewTag(tdMDIChildFrame* page, int pane)
@@ -221,7 +223,7 @@ bool tdxRemoteHost::SaveRemoteFileAs(tdMDIChildFrame* page, int pane)
     const bool found = ::stat(local.fn_str(), &st) == 0;
     if (!found || !S_ISREG(st.st_mode)) {
         const wxString reason = found ? _("It is not a file.") : wxSysErrorMsgStr(errno);
-        Tell(wxString::Format(_("%s cannot be saved to a server:\n%s"), local, reason));
+        Tell(m_pMainWindow, wxString::Format(_("%s cannot be saved to a server:\n%s"), local, reason));
         return false;
     }
     stOrigin origin;
@@ -237,7 +239,7 @@ bool tdxRemoteHost::SaveRemoteFileAs(tdMDIChildFrame* page, int pane)
 void tdxRemoteHost::ShowAccountManager()
 {
     if (!m_bShutDown && !m_manager->ShowAccountManager(m_pMainWindow))
-        Tell(_("The account manager is not available."));
+        Tell(m_pMainWindow, _("The account manager is not available."));
 }
 
 void tdxRemoteHost::OnHostEvent(orv::NetEvent& event)
@@ -278,15 +280,17 @@ void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin, bo
     orv::ParseRemotePath(origin.m_strRemotePath, 0, folder, name, noFolder);
     // The copy and every message carry the name the user read in the list.
     const wxString shown = orv::ShownName(name);
+    // A pick's news goes over the dialog it came from, a refresh's over the main window.
+    wxWindow* concerned = pick ? PickWindow() : m_pMainWindow;
     if (!orv::IsPlainEntryName(shown)) {
-        Tell(wxString::Format(_("The remote name %s cannot be opened here."), shown));
+        Tell(concerned, wxString::Format(_("The remote name %s cannot be opened here."), shown));
         return;
     }
     // A fresh private folder keeps the remote name and nobody else's file beside it.
     const wxString root = orv::NetManager::GetTempPath(true);
     std::string templ = std::string((root + "open-XXXXXX").utf8_str());
     if (root.empty() || !::mkdtemp(templ.data())) {
-        Tell(_("No temporary folder could be made for the download."));
+        Tell(concerned, _("No temporary folder could be made for the download."));
         return;
     }
     stDownload download;
@@ -298,8 +302,11 @@ void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin, bo
     wxString requestId;
     if (!m_manager->Download(download.m_strLocal, origin.m_strRemotePath, origin.m_strAccountId, &requestId)) {
         wxRmdir(download.m_strFolder);
-        Tell(wxString::Format(_("%s cannot be downloaded: the account cannot be used now."),
-                              orv::ShownName(origin.m_strRemotePath)));
+        const wxString file = orv::ShownName(origin.m_strRemotePath);
+        const wxString why = m_manager->TakeRefusal();
+        Tell(concerned, why.empty()
+                            ? wxString::Format(_("%s cannot be downloaded: the account cannot be used now."), file)
+                            : wxString::Format(_("%s cannot be downloaded:\n%s"), file, why));
         return;
     }
     m_downloads[requestId] = download;
@@ -331,7 +338,8 @@ void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
         wxRmdir(download.m_strFolder);
         // A cancel was the user's own doing and the queue row says so; it is no error.
         if (record.GetOutcome() == orv::NetOutcome::Failed)
-            Tell(wxString::Format(_("%s could not be downloaded:\n%s"),
+            Tell(download.m_bPick ? PickWindow() : m_pMainWindow,
+                 wxString::Format(_("%s could not be downloaded:\n%s"),
                                   orv::ShownName(download.m_origin.m_strRemotePath), record.m_strMessage));
         return;
     }

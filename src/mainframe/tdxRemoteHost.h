@@ -90,7 +90,10 @@ private:
     void OnHostEvent(orv::NetEvent& event);
     // While the close question is up or the close waits: the commands' end.
     void OnCloseWatch(wxTimerEvent& event);
-    void Tell(const wxString& message);
+    // Tells the message over the window it concerns (null: the main window).
+    void Tell(wxWindow* concerned, const wxString& message);
+    // The window a pick's news concerns: the Remote Open dialog while it is shown.
+    wxWindow* PickWindow() const;
     // The main window's first activation: the store's start notes are told.
     void OnMainActivated(wxActivateEvent& event);
     // The origin of a file that a pick put into a pane, for a later Save As.

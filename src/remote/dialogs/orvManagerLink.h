@@ -32,6 +32,8 @@ public:
     // The owner gives up its claim; the last claim stops the worker.
     virtual void ReleaseThread(const wxString& accountId, const wxString& ownerKey,
                                const wxString& workerId) = 0;
+    // Why the last GetThread gave no worker, taken once; empty when it gave one.
+    virtual wxString TakeRefusal() { return wxString(); }
     // A copy of the manager's list.
     virtual AccountList GetAccountList() const = 0;
     // Where windows send their account events (11000 synchronously, 11001) and picks.

@@ -1,5 +1,7 @@
 #include "remote/dialogs/orvPasswordPrompt.h"
 
+#include "remote/dialogs/orvMessageBox.h"
+
 #include <wx/intl.h>
 #include <wx/textdlg.h>
 
@@ -25,6 +27,7 @@ wxString AskPassword(wxWindow* parent, bool passphrase, const wxString& accountN
     wxPasswordEntryDialog dialog(parent, prompt.m_strMessage, prompt.m_strCaption, wxString());
     if (parent)
         dialog.CentreOnParent();
+    FrontOnceShown(dialog);
     return dialog.ShowModal() == wxID_OK ? dialog.GetValue() : wxString();
 }
 

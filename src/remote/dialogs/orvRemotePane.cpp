@@ -3,6 +3,7 @@
 #include "options/tdxSystem.h"
 #include "remote/dialogs/orvControlEntries.h"
 #include "remote/dialogs/orvEntryList.h"
+#include "remote/dialogs/orvMessageBox.h"
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetThread.h"
 
@@ -199,9 +200,9 @@ bool NetRemotePane::Ask(const wxString& text, const wxString& caption, bool noBy
 {
     if (m_question)
         return m_question(text, caption);
-    wxMessageDialog dialog(this, text, caption,
-                           wxYES_NO | wxICON_QUESTION | (noByDefault ? wxNO_DEFAULT : wxYES_DEFAULT));
-    return dialog.ShowModal() == wxID_YES;
+    return orv::ShowMessageBox(this, text, caption,
+                               wxYES_NO | wxICON_QUESTION | (noByDefault ? wxNO_DEFAULT : wxYES_DEFAULT)) ==
+           wxID_YES;
 }
 
 wxString NetRemotePane::NewRequestId() const { return GenerateUUID(); }
@@ -316,8 +317,12 @@ NetThreadFileBased* NetRemotePane::GetWorkerThread(bool create)
     // Without a claim (every worker busy, or none could start) the next command asks again.
     wxString id = m_workerId;
     orv::NetThread* worker = m_manager->GetThread(m_accountId, m_ownerKey, id, true);
-    if (!worker)
+    if (!worker) {
+        // The command asked for goes nowhere: why, in the window that asked.
+        if (const wxString why = m_manager->TakeRefusal(); !why.empty())
+            ShowStatus(why);
         return nullptr;
+    }
     if (id != m_workerId) {
         NetThreadFileBased* previous = HeldWorker(m_workerId);
         if (previous && previous->IsTransferring() && m_transferWorkerId.empty())
@@ -384,8 +389,8 @@ void NetRemotePane::LoadAccount(const wxString& accountIdIn)
     // A reload of the same account (SetAccountName) keeps the worker it holds.
     if (!m_workerId.empty())
         GetWorkerThread();
-    else if (m_manager)
-        m_manager->GetThread(m_accountId, m_ownerKey, m_workerId, true);
+    else if (m_manager && !m_manager->GetThread(m_accountId, m_ownerKey, m_workerId, true))
+        m_manager->TakeRefusal(); // told when a command asks for the worker
 
     m_remoteList->ClearRows();
     ShowStatus(wxString());
@@ -690,6 +695,7 @@ bool NetRemotePane::AskAbort()
     // runs a loop of its own that only an answer ends). No is the default: a reflex Enter
     // loses no transfer.
     wxGenericMessageDialog question(this, text, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    orv::FrontOnceShown(question);
     m_pAbortQuestion = &question;
     const int answer = question.ShowModal();
     m_pAbortQuestion = nullptr;

@@ -3,6 +3,7 @@
 #include "options/tdxSystem.h"
 #include "remote/dialogs/NetBrowserDialog.h"
 #include "remote/dialogs/NetFileDialog.h"
+#include "remote/dialogs/orvMessageBox.h"
 #include "remote/dialogs/orvPasswordPrompt.h"
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvAccountStore.h"
@@ -15,14 +16,12 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
-// After the header above, which declares its base.
-#include <wx/generic/msgdlgg.h>
 #include <wx/utils.h>
 
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace orv {
@@ -115,15 +114,17 @@ NetPromptAnswer AskUserPrompt(wxWindow* parent, const NET_PASSWORD_REQUEST& requ
                                   ? _("The server's host key is not known. Trust it?")
                                   : _("The server's certificate could not be verified. Trust it?");
     const wxString text = question + "\n\n" + request.m_strPeer + "\n" + request.m_strDetail;
-    wxMessageDialog dialog(parent, text, _("Remote Server"),
-                           wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-    result.accepted = dialog.ShowModal() == wxID_YES;
+    result.accepted =
+        ShowMessageBox(parent, text, _("Remote Server"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxID_YES;
     return result;
 }
 
 NetManager::NetManager(const NetManagerSettings& settings)
     : m_settings(settings), m_accounts(std::make_unique<AccountList>()), m_strKey(GenerateUUID()),
-      m_asker(AskUserPrompt)
+      m_asker(AskUserPrompt),
+      m_teller([](wxWindow* window, const wxString& text) {
+          ShowMessageBox(window, text, _("Remote Server"), wxOK | wxICON_ERROR);
+      })
 {
     m_hostListeners[GenerateUUID()] = NetListener{settings.hostListener, settings.hostListenerIds};
     m_defaultIds = {IdAllAccountEvents, IdAllLogEvents, IdAllNetEvents};
@@ -277,8 +278,7 @@ void NetManager::StoreAccountsFor(wxWindow* window)
     }
     if (problem.empty())
         return;
-    wxGenericMessageDialog dialog(window, problem, _("Remote Server"), wxOK | wxICON_WARNING);
-    dialog.ShowModal();
+    ShowMessageBox(window, problem, _("Remote Server"), wxOK | wxICON_WARNING);
 }
 
 wxString NetManager::NewSecretLosses(const AccountStore& store)
@@ -338,6 +338,7 @@ NetThread* NetManager::GetThread(const wxString& accountId, const wxString& owne
     }
     if (!bCreate || m_bShutDown || !m_accounts->HasAccount(accountId))
         return nullptr;
+    m_strRefusal.clear();
     const Settings settings = m_accounts->GetSettings(accountId);
     std::unique_ptr<AccountFTP> account = m_accounts->GetAccount(accountId);
     if (!account)
@@ -347,22 +348,23 @@ NetThread* NetManager::GetThread(const wxString& accountId, const wxString& owne
     NetThread* chosen = nullptr;
     const int limit = account->GetConnectionLimit();
     if (workers.empty() && limit < 1) {
-        wxLogError(_("The account %s allows no connection: its Connection Limit is %d."),
-                   account->GetAccountName().empty() ? accountId : account->GetAccountName(), limit);
+        const wxString name = account->GetAccountName().empty() ? accountId : account->GetAccountName();
+        Refuse(ownerKey,
+               wxString::Format(_("The account %s allows no connection: its Connection Limit is %d."), name, limit));
         return nullptr;
     }
     if (static_cast<int>(workers.size()) < limit) {
         try {
             chosen = CreateNetThread(settings, this);
         } catch (const std::exception& error) {
-            wxLogError(_("The account %s cannot be used: %s"), accountId, error.what());
+            Refuse(ownerKey, wxString::Format(_("The account %s cannot be used: %s"), accountId, error.what()));
             return nullptr;
         }
         if (!chosen || chosen->Run() != wxTHREAD_NO_ERROR) {
             // A detached thread that never ran must be deleted by its creator.
             delete chosen;
-            wxLogError(_("The account %s cannot be used: no connection could be started."),
-                       accountId);
+            Refuse(ownerKey, wxString::Format(_("The account %s cannot be used: no connection could be started."),
+                                              accountId));
             return nullptr;
         }
         workers[chosen->GetThreadId()] = chosen;
@@ -868,18 +870,47 @@ void NetManager::OnThreadEnded(NetEvent& event)
     }
 }
 
-wxWindow* NetManager::PromptParent(const wxString& ownerKey) const
+wxWindow* NetManager::WindowOf(const wxString& ownerKey) const
 {
     if (ownerKey.empty())
         return nullptr;
-    // A remote dialog asks over itself; hidden meanwhile, over the host's window.
+    // A remote dialog's questions stand over it; hidden meanwhile, over the host's window.
     for (NetRemotePane* pane : {static_cast<NetRemotePane*>(m_fileDialog),
                                 static_cast<NetRemotePane*>(m_browser)})
         if (pane && ownerKey == pane->GetOwnerKey())
             return pane->IsShown() ? pane : m_settings.hostParent;
-    if (ownerKey == m_strKey || ownerKey == m_strTreeKey)
+    // The manager's own requests carry its key, alone or followed by a request id.
+    if (ownerKey.StartsWith(m_strKey) || ownerKey == m_strTreeKey)
         return m_settings.hostParent;
     return nullptr;
+}
+
+void NetManager::Refuse(const wxString& ownerKey, const wxString& reason)
+{
+    m_strRefusal = reason;
+    // A one-shot's caller tells the refusal with what it asked for, a remote dialog on its
+    // own status bar.
+    if (ownerKey.StartsWith(m_strKey))
+        return;
+    for (NetRemotePane* pane : {static_cast<NetRemotePane*>(m_fileDialog),
+                                static_cast<NetRemotePane*>(m_browser)})
+        if (pane && ownerKey == pane->GetOwnerKey())
+            return;
+    // Told once the command that asked has returned: a box of its own loop inside it
+    // would let other handlers run halfway through it.
+    const bool first = m_refusals.empty();
+    const std::pair<wxString, wxString> refusal{ownerKey, reason};
+    if (std::find(m_refusals.begin(), m_refusals.end(), refusal) == m_refusals.end())
+        m_refusals.push_back(refusal);
+    if (first)
+        CallAfter(&NetManager::TellRefusals);
+}
+
+void NetManager::TellRefusals()
+{
+    for (const auto& [ownerKey, reason] : std::exchange(m_refusals, {}))
+        if (!m_bShutDown)
+            m_teller(WindowOf(ownerKey), reason);
 }
 
 void NetManager::OnPasswordRequest(NetEvent& event)
@@ -900,7 +931,7 @@ void NetManager::OnPasswordRequest(NetEvent& event)
         auto found = settings.find(key);
         return found == settings.end() ? wxString() : found->second;
     };
-    const NetPromptAnswer answer = m_asker(PromptParent(request.m_strOwnerKey), request,
+    const NetPromptAnswer answer = m_asker(WindowOf(request.m_strOwnerKey), request,
                                            text("Account Name"), text("Server Address"));
     AnswerPrompt(wait, answer.answer, answer.accepted);
 }

@@ -170,6 +170,13 @@ public:
     // The key whose results count as the tree's (progress opens the queue window).
     void SetTreeKey(const wxString& key) { m_strTreeKey = key; }
     void SetPromptAsker(NetPromptAsker asker) { m_asker = std::move(asker); }
+    // How a refusal of the tree's (or another owner's) request is told, over the window it
+    // concerns (null: none is shown); a box by default, replaced in tests and tools.
+    using NetTeller = std::function<void(wxWindow* window, const wxString& text)>;
+    void SetTeller(NetTeller teller) { m_teller = std::move(teller); }
+    // Why the last request got no worker (the account allows none, none could start); a
+    // one-shot's caller and the remote dialogs tell it. Taken once.
+    wxString TakeRefusal() override { return std::exchange(m_strRefusal, wxString()); }
 
     // The worker recorded under the account and worker id, or null.
     NetThread* FindThread(const wxString& accountId, const wxString& workerId) const;
@@ -240,7 +247,12 @@ private:
     NetThreadFileBased* OneShotWorker(const wxString& accountId, wxString& requestId);
     bool DownloadTo(const wxString& localTarget, bool bEcho, const wxString& remotePath,
                     const wxString& accountId, wxString* requestId);
-    wxWindow* PromptParent(const wxString& ownerKey) const;
+    // The window an owner's questions and refusals concern: a shown remote dialog, else
+    // the host's window; null for a key of no window.
+    wxWindow* WindowOf(const wxString& ownerKey) const;
+    // A request got no worker: the reason is kept, and told over the window that asked.
+    void Refuse(const wxString& ownerKey, const wxString& reason);
+    void TellRefusals();
 
     std::map<wxString, std::map<wxString, NetThread*>> m_threads; // not owned
     std::map<wxString, std::set<wxString>> m_threadOwners;
@@ -263,6 +275,9 @@ private:
     // Of a Save's lost secrets, the sentence for those not told yet, and they count as told.
     wxString NewSecretLosses(const AccountStore& store);
     NetPromptAsker m_asker;
+    NetTeller m_teller;
+    wxString m_strRefusal;
+    std::vector<std::pair<wxString, wxString>> m_refusals; // owner key and reason, to be told
     NetRemoteQueueDialog* m_queueWindow = nullptr; // owned by its parent; cleared when destroyed
     NetQueueControl* m_queueControl = nullptr;     // a child of the queue window
     NetTreeControl* m_tree = nullptr;              // owned by its parent; cleared when destroyed

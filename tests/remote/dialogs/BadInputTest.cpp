@@ -47,6 +47,29 @@ TEST_F(BadInputTest, ARefusedLoginShowsTheErrorAndStaysUnconnected)
     ASSERT_TRUE(Wait([&] { return Control<wxButton>(wxID_CLOSE)->GetLabel() == "Close"; }));
 }
 
+// An account that allows no connection: Connect says why on the dialog's own status bar,
+// once, and no box of the toolkit's log comes up anywhere.
+TEST_F(BadInputTest, AnAccountWithoutConnectionsSaysWhyInTheDialog)
+{
+    Settings account = Account();
+    account["Connection Limit"] = "0";
+    HandOverAccount(*m_manager, account);
+    std::vector<wxString> told;
+    m_manager->SetTeller([&](wxWindow*, const wxString& text) { told.push_back(text); });
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Place(Dialog());
+    EXPECT_TRUE(Status().empty()) << "choosing the account asks nothing of it yet";
+    const wxString why = "The account Loopback allows no connection: its Connection Limit is 0.";
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetFileDialog::ID_CONNECT), [&] { return Status() == why; }))
+        << Status();
+    tdxtest::WaitIdle(100);
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(Dialog()->IsConnected());
+    EXPECT_NE(Control<wxButton>(wxID_CLOSE)->GetLabel(), "Abort") << "nothing runs";
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_TRUE(window == Dialog() || window == m_frame || !window->IsShown()) << window->GetLabel();
+}
+
 TEST_F(BadInputTest, TheConnectedAccountRemovedByANewListLeavesNothingBehind)
 {
     WriteServer("r.txt", "r");

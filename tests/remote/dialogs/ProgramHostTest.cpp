@@ -662,69 +662,90 @@ TEST_F(ProgramHostTest, RefreshFetchesTheServerFileAgain)
     EXPECT_EQ(CopyFolders().size(), 1u);
 }
 
-// F5 with the server gone: the failed download is told in front of the main window (and
-// of the "Uploads/Downloads" window the download showed), by its own box, which a user
-// answers with Return; the pane keeps the copy it held and compared.
-TEST_F(ProgramHostTest, ARefreshWithTheServerGoneIsToldInFront)
+// Every box of the remote files stands over the window it concerns, in front of it and of
+// the "Uploads/Downloads" window a download shows, with the keyboard, and shows its icon: a
+// pick's failure over the Remote Open dialog it came from, the replace question over the
+// Remote Save As dialog, a refresh's failure over the main window. Looked at from beside
+// the box's own loop, as the window manager stacks and activates the windows, and answered
+// with Return, as a user does.
+TEST_F(ProgramHostTest, EveryBoxStandsInFrontOfTheWindowItConcerns)
 {
     const std::string listing = m_dir.write("listing", "-rw-r--r-- 1 u g 19 Jan 02 2024 r.txt\r\n");
     ScriptedFtp server;
     ASSERT_TRUE(server.Start("listing", {listing})) << server.Error();
     WriteBytes(server.Folder() + "/content", "one\ntwo\nthree\nfour\n");
-    Settings account = ScriptedAccount(server, "ACCT-GONE", "Gone");
-    account["Initial Directory"] = "/";
-    HandOverAccount(*m_main->GetRemoteHost()->GetManager(), account);
+    orv::NetManager* manager = m_main->GetRemoteHost()->GetManager();
     tdMDIChildFrame* page = m_main->GetActiveComparePage();
-    ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, "r.txt"));
-    ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), "r.txt"));
-    ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1),
-                                              [&] { return page->GetTextPath2().EndsWith("/r.txt"); }))
-        << Status();
-    const wxString counts = "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff";
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return page->GetStatusLine() == counts; })) << page->GetStatusLine();
-    if (Dialog() && Dialog()->IsShown())
-        Dialog()->Close();
-    const wxString copy = page->GetTextPath2();
-
-    ASSERT_TRUE(server.StopAndHoldPort());
+    const std::string mainTitle = m_main->GetTitle().utf8_string();
     m_main->GetRemoteHost()->SetMessageSink({});
-    // Looked at from beside the box's own loop: in front of the main window once the window
-    // manager has placed it (one behind stays there), then answered with Return.
-    const unsigned long main = tdxtest::XWindowOf(m_main);
-    NetRemoteQueueDialog* queueWindow = m_main->GetRemoteHost()->GetManager()->GetQueueWindow();
-    const unsigned long queue = queueWindow ? tdxtest::XWindowOf(queueWindow) : main;
-    std::atomic<int> seen{0}; // 1 shown, 2 in front
-    std::atomic<bool> stop{false};
-    std::thread watch([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(tdxtest::kStateWaitMs);
-        std::vector<unsigned long> boxes;
-        while (!stop && boxes.empty() && std::chrono::steady_clock::now() < until)
-            if ((boxes = tdxtest::FindWindows("^Remote File$")).empty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (boxes.empty())
-            return;
-        seen = 1;
-        const auto front = [&] {
-            return tdxtest::IsInFrontOf(boxes.front(), main) && tdxtest::IsInFrontOf(boxes.front(), queue);
-        };
-        while (!stop && std::chrono::steady_clock::now() < until && !front())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (front())
-            seen = 2;
-        const std::string id = std::to_string(boxes.front());
-        tdxtest::RunTool({"xdotool", "windowactivate", "--sync", id});
-        tdxtest::RunTool({"xdotool", "windowfocus", "--sync", id});
-        tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
-    });
-    ASSERT_TRUE(tdxtest::FocusOn(page->GetMainView()->m_pFilePane[0]));
-    tdxtest::PressKeys("F5");
-    const bool told = tdxtest::RunEventsUntil([&] { return seen > 0 && tdxtest::FindWindows("^Remote File$").empty(); });
-    stop = true;
-    watch.join();
-    ASSERT_TRUE(told) << "no box was shown";
-    EXPECT_EQ(seen, 2) << "the box stood behind the window";
-    EXPECT_EQ(page->GetTextPath2(), copy) << "the pane keeps its copy";
-    EXPECT_EQ(page->GetStatusLine(), counts);
+    const wxString counts = "Pair [ 1 - 2 ] - 1 Block(s) diff   0 : 1 Line(s) diff";
+    const auto answered = [](const BoxWatch& box, const std::string& title) {
+        return box.Answered() && tdxtest::FindWindows("^" + title + "$").empty();
+    };
+
+    // A pick whose file went from the server: told over the dialog; the pane keeps its file.
+    {
+        SCOPED_TRACE("a picked file gone");
+        ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, "r.txt"));
+        ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), "r.txt"));
+        wxRemoveFile(W(m_root + "/r.txt"));
+        const wxString before = page->GetTextPath2();
+        BoxWatch box("Remote File", {"Remote Open", "Uploads/Downloads", mainTitle}, "Return");
+        RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_PANE1));
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return answered(box, "Remote File"); }))
+            << (box.Shown() ? "the box stood behind a window" : "no box was shown");
+        EXPECT_GT(box.IconColours(), 4) << "the box shows its icon";
+        EXPECT_EQ(page->GetTextPath2(), before) << "the pane keeps its file";
+        EXPECT_TRUE(Dialog()->IsShown());
+        WriteBytes(m_root + "/r.txt", "one\ntwo\nthree\nfour\n");
+    }
+    // The replace question: over the Remote Save As dialog; Return keeps the server's file.
+    {
+        SCOPED_TRACE("the replace question");
+        WriteBytes(m_root + "/a.txt", "the server's own\n");
+        page->GetMainView()->RecordActivePane(1);
+        wxCommandEvent save(wxEVT_MENU, 34208);
+        m_main->ProcessWindowEvent(save);
+        ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+        auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, "a.txt") >= 0; })) << Status();
+        RemoteDialogSuite::Place(Dialog());
+        BoxWatch box("File Already Exists", {"Remote Save As", mainTitle}, "Return");
+        RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_PANE1));
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return answered(box, "File Already Exists"); }))
+            << (box.Shown() ? "the box stood behind a window" : "no box was shown");
+        EXPECT_GT(box.IconColours(), 4) << "the box shows its icon";
+        tdxtest::WaitIdle(200);
+        EXPECT_EQ(ReadFile(m_root + "/a.txt"), "the server's own\n");
+        Dialog()->Close();
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !Dialog()->IsShown(); }));
+    }
+    // F5 with the server gone: over the main window; the pane keeps the copy it compared.
+    {
+        SCOPED_TRACE("a refresh with the server gone");
+        Settings account = ScriptedAccount(server, "ACCT-GONE", "Gone");
+        account["Initial Directory"] = "/";
+        HandOverAccount(*manager, account);
+        ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, "r.txt"));
+        ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), "r.txt"));
+        ASSERT_TRUE(RemoteDialogSuite::ClickUntil(Control<wxWindow>(NetFileDialog::ID_PANE1),
+                                                  [&] { return page->GetTextPath2().EndsWith("/r.txt"); }))
+            << Status();
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return page->GetStatusLine() == counts; }))
+            << page->GetStatusLine();
+        Dialog()->Close();
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !Dialog()->IsShown(); }));
+        const wxString copy = page->GetTextPath2();
+        ASSERT_TRUE(server.StopAndHoldPort());
+        BoxWatch box("Remote File", {mainTitle, "Uploads/Downloads"}, "Return");
+        ASSERT_TRUE(tdxtest::FocusOn(page->GetMainView()->m_pFilePane[0]));
+        tdxtest::PressKeys("F5");
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return answered(box, "Remote File"); }))
+            << (box.Shown() ? "the box stood behind a window" : "no box was shown");
+        EXPECT_GT(box.IconColours(), 4) << "the box shows its icon";
+        EXPECT_EQ(page->GetTextPath2(), copy) << "the pane keeps its copy";
+        EXPECT_EQ(page->GetStatusLine(), counts);
+    }
 }
 
 TEST(RemoteSaveEnabling, OnWhileAPaneOfATextPageHoldsAFile)

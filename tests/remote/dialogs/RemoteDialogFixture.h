@@ -12,16 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +80,101 @@ private:
     const std::vector<stAnswer> m_answers;
     std::atomic<bool> m_bStop{false};
     std::atomic<int> m_nShown{0};
+    std::thread m_thread;
+};
+
+// Watches for the first box of that title as a user would see it, from beside the loop it
+// runs: whether it came to stand above every shown window of the other titles with the
+// keyboard (the window manager's stacking and active window), and how many colours the
+// picture beside its text shows on screen; then answers it with the keys. Only a box that
+// stands in front is looked at and answered before the wait for it ends.
+class BoxWatch {
+public:
+    BoxWatch(std::string title, std::vector<std::string> behind, std::string keys)
+        : m_title(title), m_thread([this, title, behind = std::move(behind), keys = std::move(keys)] {
+              Run(title, behind, keys);
+          })
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReadIcon(); });
+        m_timer.Start(50);
+    }
+    ~BoxWatch()
+    {
+        m_bStop = true;
+        m_thread.join();
+    }
+    bool Shown() const { return m_nState >= kShown; }
+    bool InFront() const { return m_nState >= kInFront; }
+    bool Answered() const { return m_nState == kAnswered; }
+    // Distinct colours of the icon's place (0 when the box has none).
+    int IconColours() const { return m_nColours; }
+
+private:
+    enum : int { kNone, kShown, kInFront, kAnswered };
+    void Run(const std::string& title, const std::vector<std::string>& behind, const std::string& keys)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(tdxtest::kStateWaitMs);
+        std::vector<unsigned long> boxes;
+        while (!m_bStop && boxes.empty() && std::chrono::steady_clock::now() < until)
+            if ((boxes = tdxtest::FindWindows("^" + title + "$")).empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (boxes.empty())
+            return;
+        m_nState = kShown;
+        const auto front = [&] {
+            for (const std::string& other : behind)
+                for (unsigned long window : tdxtest::FindWindows("^" + other + "$"))
+                    if (window != boxes.front() && !tdxtest::IsInFrontOf(boxes.front(), window))
+                        return false;
+            return true;
+        };
+        while (!m_bStop && std::chrono::steady_clock::now() < until && !front())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!front())
+            return;
+        m_nState = kInFront;
+        while (!m_bStop && std::chrono::steady_clock::now() < until && !m_bIconRead)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string id = std::to_string(boxes.front());
+        tdxtest::RunTool({"xdotool", "windowactivate", "--sync", id});
+        tdxtest::RunTool({"xdotool", "windowfocus", "--sync", id});
+        tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", keys});
+        m_nState = kAnswered;
+    }
+    // On the GUI thread, inside the box's own loop, once the box stands in front.
+    void ReadIcon()
+    {
+        if (m_bIconRead || m_bReading || m_nState < kInFront)
+            return;
+        m_bReading = true;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* box = dynamic_cast<wxDialog*>(window);
+            if (!box || box->GetTitle() != wxString::FromUTF8(m_title) || !box->IsShownOnScreen())
+                continue;
+            wxStaticBitmap* icon = nullptr;
+            for (wxWindow* child : box->GetChildren())
+                if (!icon)
+                    icon = dynamic_cast<wxStaticBitmap*>(child);
+            if (icon) {
+                const wxImage shot = tdxtest::Capture(icon);
+                std::set<unsigned long> colours;
+                const unsigned char* rgb = shot.IsOk() ? shot.GetData() : nullptr;
+                for (int i = 0; rgb && i < shot.GetWidth() * shot.GetHeight(); ++i, rgb += 3)
+                    colours.insert((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+                m_nColours = static_cast<int>(colours.size());
+            }
+            m_bIconRead = true;
+        }
+        m_bReading = false;
+    }
+
+    const std::string m_title;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bIconRead{false};
+    std::atomic<int> m_nState{kNone};
+    std::atomic<int> m_nColours{0};
+    bool m_bReading = false;
+    wxTimer m_timer;
     std::thread m_thread;
 };
 

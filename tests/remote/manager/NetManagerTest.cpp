@@ -119,7 +119,7 @@ TEST(NetManagerWorkers, HandsOutSharesAndRefuses)
 }
 
 // A store written by hand names no limit: the account still gets its workers. A limit of 0
-// gives none, and the toolkit's log says why.
+// gives none: a window's request is told why once, a one-shot's caller is given the reason.
 TEST(NetManagerWorkers, AStoreWithoutALimitConnectsAndARefusalIsTold)
 {
     tdxtest::TempDir dir;
@@ -141,17 +141,19 @@ TEST(NetManagerWorkers, AStoreWithoutALimitConnectsAndARefusalIsTold)
     EXPECT_TRUE(manager.GetThread("N", "o2", w2, true));
     EXPECT_NE(w1, w2) << "below the limit of 4 each owner gets its own worker";
 
-    struct Capture : wxLog {
-        std::vector<wxString> lines;
-        void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
-    } capture;
-    wxLog* previous = wxLog::SetActiveTarget(&capture);
-    wxLog::EnableLogging(true);
+    std::vector<wxString> told;
+    manager.SetTeller([&](wxWindow*, const wxString& text) { told.push_back(text); });
     EXPECT_EQ(manager.GetThread("Z", "o1", w3, true), nullptr);
-    wxLog::EnableLogging(false);
-    wxLog::SetActiveTarget(previous);
-    ASSERT_EQ(capture.lines.size(), 1u);
-    EXPECT_TRUE(capture.lines[0].Contains("Zero allows no connection")) << capture.lines[0];
+    EXPECT_EQ(manager.GetThread("Z", "o1", w3, true), nullptr) << "asked twice by one command";
+    EXPECT_TRUE(told.empty()) << "told once the command has returned";
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !told.empty(); }));
+    tdxtest::RunPendingEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].Contains("Zero allows no connection")) << told[0];
+    EXPECT_FALSE(manager.Download(false, "/r.txt", "Z"));
+    EXPECT_TRUE(manager.TakeRefusal().Contains("Zero allows no connection"));
+    tdxtest::RunPendingEvents();
+    EXPECT_EQ(told.size(), 1u) << "the one-shot's caller tells it";
     manager.Shutdown();
 }
 
