@@ -343,6 +343,13 @@ void tdMDIChildFrame::EnableGoButtonsAfterJob()
     EnableGoButton2(true);
 }
 
+void tdMDIChildFrame::EnableFileTools(bool enable)
+{
+    for (int pane = 1; pane <= 2; ++pane)
+        if (m_aHeaderAdapter[pane - 1])
+            m_aHeaderAdapter[pane - 1]->EnableToolbar(enable);
+}
+
 void tdMDIChildFrame::RepaintAfterCompare()
 {
     CTextModes* view = GetMainView();
@@ -399,9 +406,8 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
     Layout();
     SetPanesCursor(tdxPageCore::GetCompareMode(), *wxSTANDARD_CURSOR);
     MarkCompareEnded();
-    for (int pane = 1; pane <= 2; ++pane)
-        if (m_aHeaderAdapter[pane - 1])
-            m_aHeaderAdapter[pane - 1]->EnableToolbar(true);
+    // A compare started since (by work posted from the job's end) keeps them off.
+    EnableFileTools(!IsBusy());
     CTextModes* view = GetMainView();
     // The tab names the files the compare took, a path that was refused before among them.
     GetTitleText();

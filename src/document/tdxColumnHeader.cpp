@@ -5,8 +5,6 @@
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 
-#include <wx/toolbar.h>
-
 namespace {
 
 tdxComboBox* Box(tdxTextCompareFrm* panel)
@@ -116,6 +114,6 @@ void tdxColumnHeader::EnableEncodingButton(bool enable)
 
 void tdxColumnHeader::EnableToolbar(bool enable)
 {
-    if (m_pPanel && m_pPanel->GetToolBar())
-        m_pPanel->GetToolBar()->Enable(enable);
+    if (m_pPanel)
+        m_pPanel->HoldFileTools(!enable);
 }

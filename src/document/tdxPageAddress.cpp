@@ -51,11 +51,8 @@ void tdMDIChildFrame::CompareAddressBarFiles()
         ReportLongPath(tdSessionDetails::FitsPathField(paths[0]) ? paths[1] : paths[0]);
         return;
     }
-    for (int pane = 1; pane <= 2; ++pane) {
+    for (int pane = 1; pane <= 2; ++pane)
         session->m_aFilePresent[pane - 1] = !paths[pane - 1].empty();
-        if (m_aHeaderAdapter[pane - 1])
-            m_aHeaderAdapter[pane - 1]->EnableToolbar(false);
-    }
     RefreshAllPanes();
     EnableGoButton(false);
     // The boxes and Go are off until the compare ends: the keys go to the compared panes,
@@ -70,9 +67,6 @@ void tdMDIChildFrame::CompareHeldFiles()
     CTextModes* view = GetMainView();
     if (!session || !view || IsBusy() || !(session->IsFilePresent(1) || session->IsFilePresent(2)))
         return;
-    for (int pane = 1; pane <= 2; ++pane)
-        if (m_aHeaderAdapter[pane - 1])
-            m_aHeaderAdapter[pane - 1]->EnableToolbar(false);
     view->RefreshAll(false);
     DimGoUnlessABoxWaits();
     view->FocusActivePane();
@@ -194,8 +188,14 @@ void tdMDIChildFrame::OpenBoxPath(int pane)
 {
     CTextModes* view = GetMainView();
     ItdxPaneHeader* header = pane == 1 || pane == 2 ? m_aHeaderAdapter[pane - 1].get() : nullptr;
-    if (!GetSessionRecord() || !IsTextMode() || !view || !header || IsBusy())
+    if (!GetSessionRecord() || !IsTextMode() || !view || !header)
         return;
+    if (IsBusy()) {
+        // A pick from a list opened before the compare began: it opens once the compare has
+        // shown its result (a stopped one puts the box back on its pane's file).
+        RunWhenJobEnds([this, pane] { OpenBoxPath(pane); });
+        return;
+    }
     const wxString path = header->GetPathAt(header->GetSelection());
     if (view->OpenPathInPane(pane, this, path.wc_str()))
         DimGoUnlessABoxWaits();

@@ -259,6 +259,10 @@ public:
     // The steps of a job that need windows, run on the GUI thread.
     virtual void SetJobCursor(bool /*wait*/) {}
     virtual void EnableGoButtonsAfterJob() {}
+    // The tools that change the page's files (each pane header's path box, Open, Close and
+    // encoding tools): off from a job's start until its end has been shown, whichever way it
+    // was started, so that no file is taken from the job or named in a box meanwhile.
+    virtual void EnableFileTools(bool /*enable*/) {}
     virtual void RedrawPairAfterCompare();
     virtual void RepaintAfterCompare() {}
     virtual void ShowJobMessage(const wxString& /*message*/, const wxString& /*caption*/) {}

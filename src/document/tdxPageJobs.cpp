@@ -44,6 +44,7 @@ bool tdxPageCore::StartCompareJob(uint32_t flags)
         return false;
     }
     m_pWorker = std::move(worker);
+    EnableFileTools(false);
     return true;
 }
 

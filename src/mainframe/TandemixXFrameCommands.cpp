@@ -54,6 +54,14 @@ bool NeedsComparedView(int id)
            in(ID_MERGE_FIRST_TO_THIRD, ID_MERGE_ACCEPT_FROM_THIRD_TO_SECOND);
 }
 
+// Commands that change the files of the page: shown off while a compare takes them; one
+// that comes before the menus show that (keys typed ahead) acts once the compare has ended.
+bool ChangesThePagesFiles(int id)
+{
+    return id == ID_FILE_OPEN_FIRST || id == ID_FILE_OPEN_SECOND || id == ID_FILE_OPEN_THIRD ||
+           id == ID_FILE_CLOSE_ALL_FILES || id == ID_FILE_CLOSE_ACTIVE_FILE;
+}
+
 } // namespace
 
 // ---- Routing -------------------------------------------------------------------------------
@@ -130,7 +138,8 @@ void TandemixXFrame::OnCommandEvent(wxCommandEvent& event)
         {ID_WINDOW_MAXIMIZE_FIRST_PANE, ID_WINDOW_MAXIMIZE_THIRD_PANE, &TandemixXFrame::OnMaximizePane},
     };
     const int id = event.GetId();
-    if (tdMDIChildFrame* page = GetActiveComparePage(); page && page->IsBusy() && NeedsComparedView(id)) {
+    if (tdMDIChildFrame* page = GetActiveComparePage();
+        page && page->IsBusy() && (NeedsComparedView(id) || ChangesThePagesFiles(id))) {
         // Sent again then as it came, if it still applies.
         page->RunWhenJobEnds([this, id, tick = event.GetInt()] {
             if (!DecideEnabling(id, TakeEnableSnapshot()).m_bEnable)
@@ -205,6 +214,9 @@ void TandemixXFrame::OnCloseAllFiles(wxCommandEvent&)
     tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
     CTextModes* view = page ? page->GetMainView() : nullptr;
     if (!session || !view)
+        return;
+    // Refused while a compare runs: the boxes, the tab and the panes stay as they are.
+    if (page->IsBusy())
         return;
     const int files = page->GetCompareMode() == 4 ? 3 : 2;
     for (int file = 1; file <= files; ++file)
@@ -412,8 +424,8 @@ void TandemixXFrame::OnCloseActiveFile(wxCommandEvent&)
         return;
     const int pane = view ? view->GetActivePane() : 0;
     if (pane >= 1 && pane <= 3)
-        if (tdxTextCompareFrm* header = page->GetPaneHeader(pane))
-            header->ClearPath();
+        if (tdxTextCompareFrm* header = page->GetPaneHeader(pane); header && !header->ClearPath())
+            return;
     page->SendSizeEvent();
 }
 

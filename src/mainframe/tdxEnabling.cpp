@@ -101,10 +101,18 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
     // A remote file opens into a page: without one the command would do nothing.
     if (id == ORV_FTP_OPEN && !page)
         return Enable(false);
-    if (In(id, {ID_FILE_OPEN_FIRST, ID_FILE_OPEN_SECOND, ID_OPTIONS_COLORS}))
+    if (id == ID_OPTIONS_COLORS)
         return Enable(page);
+    // The commands that change the page's files are off while a compare takes them.
+    if (id == ID_FILE_OPEN_FIRST || id == ID_FILE_OPEN_SECOND)
+        return Enable(page && !s.m_bBusy);
     if (id == ID_FILE_OPEN_THIRD)
-        return Enable(page && s.m_nPaneCount != 2);
+        return Enable(page && s.m_nPaneCount != 2 && !s.m_bBusy);
+    if (id == ID_FILE_CLOSE_ACTIVE_FILE) {
+        stEnableAnswer a = Enable(!page || !s.m_bBusy);
+        a.m_bPassOn = true;
+        return a;
+    }
     if (In(id, {ID_FILE_FAVORITES, ID_EDIT_PREFERENCES}) ||
         Between(id, ID_MODE_TEXT_MODE_THREE_WAY, ID_MODE_FOLDER_THREE_WAY)) {
         // Preferences opens without a page too, and for a page that is neither busy nor
@@ -129,6 +137,8 @@ stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)
             return Enable(false);
         if (mode == -1)
             return Unchanged();
+        if (s.m_bBusy)
+            return Enable(false);
         const int panes = mode == 4 || mode == 2 ? 3 : 2;
         const bool* paths = IsTextMode(mode) ? s.m_aBoxText : s.m_aPathSet;
         return Enable(std::any_of(paths, paths + panes, [](bool b) { return b; }));

@@ -245,8 +245,23 @@ wxString tdxTextCompareFrm::GetEncodingLabel(wxString& iconName) const
 
 void tdxTextCompareFrm::EnableEncodingButton(bool enable)
 {
+    m_bEncodingWanted = enable;
     if (m_pToolBar && EncodingToolId())
-        m_pToolBar->EnableTool(EncodingToolId(), enable);
+        m_pToolBar->EnableTool(EncodingToolId(), enable && !m_bToolsHeld);
+}
+
+void tdxTextCompareFrm::HoldFileTools(bool hold)
+{
+    m_bToolsHeld = hold;
+    if (!m_pToolBar)
+        return;
+    // The bar's own state keeps the path box off; each tool is drawn off only by its own.
+    m_pToolBar->Enable(!hold);
+    for (int id : {int(ID_OPEN_TOOL), int(ID_CLOSE_TOOL), int(ID_FTP_TOOL)})
+        if (m_pToolBar->FindById(id))
+            m_pToolBar->EnableTool(id, !hold);
+    if (EncodingToolId() && m_pToolBar->FindById(EncodingToolId()))
+        m_pToolBar->EnableTool(EncodingToolId(), m_bEncodingWanted && !hold);
 }
 
 void tdxTextCompareFrm::OnEncodingButton(wxCommandEvent& event)
@@ -368,25 +383,27 @@ void tdxTextCompareFrm::OpenPath(const wxString& path, int)
     AfterOpen(page);
 }
 
-void tdxTextCompareFrm::CloseFile()
+bool tdxTextCompareFrm::CloseFile()
 {
     ItdxColumnPage* page = ParentPage();
     if (!page)
-        return;
+        return false;
+    // Refused (a compare runs): the box, the tab and the panes keep naming what they hold.
     if (ItdxColumnController* controller = page->GetColumnController())
-        controller->CloseFile(m_nPane, {.keepOtherSide = true}); // refused while a job runs
+        if (!controller->CloseFile(m_nPane, {.keepOtherSide = true}))
+            return false;
     m_strPath.clear();
     if (m_pComboBox)
         m_pComboBox->SetPathValue(wxString(), wxString(), true);
     page->GetTitleText();
+    return true;
 }
 
 void tdxTextCompareFrm::OnCloseTool(wxCommandEvent&)
 {
     ItdxColumnPage* page = tdxActiveColumnPage();
-    if (!page)
+    if (!page || !CloseFile())
         return;
-    CloseFile();
     // A new layout of the page, without the size nudge that would flicker.
     if (wxWindow* window = page->GetPageWindow())
         window->SendSizeEvent();
@@ -397,12 +414,14 @@ void tdxTextCompareFrm::OnOpenTyped(wxCommandEvent&)
     OpenTypedPath();
 }
 
-void tdxTextCompareFrm::ClearPath()
+bool tdxTextCompareFrm::ClearPath()
 {
+    if (!CloseFile())
+        return false;
     if (m_pComboBox)
         m_pComboBox->SetValue(wxString());
     m_strPath.clear();
-    CloseFile();
+    return true;
 }
 
 wxString tdxTextCompareFrm::ResetPath()

@@ -60,14 +60,18 @@ public:
     int SetEncodingIcon(int code);
     wxString GetEncodingLabel(wxString& iconName) const;
     void EnableEncodingButton(bool enable);
+    // While held (a compare takes the page's files) the path box and every tool are off and
+    // shown so; released, each is as it would be now (the encoding tool as last asked).
+    void HoldFileTools(bool hold);
     const wxString& GetEncodingIcon() const { return m_strEncodingIcon; }
 
     // Opening and closing the pane's file.
     void OpenTypedPath();
     void OpenDroppedPath(const wxString& path) override;
     void OpenPath(const wxString& path, int unused);
-    void CloseFile();
-    void ClearPath();
+    // Each false when the page refused (a compare runs): nothing changed then.
+    bool CloseFile();
+    bool ClearPath();
     void CompletePathFromHistory(ItdxColumnPage* page);
     wxString ResetPath();
     void OnPathEntered(wxCommandEvent& event);
@@ -112,6 +116,8 @@ private:
     int m_nToolbarWidth = -1;
     bool m_bToolbarLayoutPending = false;
     std::map<int, wxString> m_toolIcons;
+    bool m_bToolsHeld = false;
+    bool m_bEncodingWanted = true;
 };
 
 // True when the text, in upper case, begins with the beginning in upper case.

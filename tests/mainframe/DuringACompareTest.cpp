@@ -3,12 +3,23 @@
 // user sees afterwards is that compare's result with the choices made during it.
 #include "MainWindowFixture.h"
 
+#include "PaintedRows.h"
+
 #include "app/tdxCommandIds.h"
 #include "panes/CListCtrlText3Ex.h"
+#include "panes/tdxColumnHost.h"
+#include "panes/tdxComboBox.h"
+#include "panes/tdxTextCompareFrm.h"
 
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,4 +84,195 @@ TEST_F(DuringACompare, TheWindowsKeysActOnTheComparesResult)
     // Only the four differing rows are in the panes.
     EXPECT_EQ(view->m_pFilePane[0]->GetItemCount(), 4);
     EXPECT_EQ(view->m_pFilePane[1]->GetItemCount(), 4);
+}
+
+namespace {
+
+// The square a toolbar's tool is drawn in, in the bar's client coordinates.
+wxRect ToolRect(wxToolBar* bar, int id)
+{
+    const wxPoint middle = tdxtest::ToolPoint(bar, id);
+    const int half = bar->GetToolBitmapSize().x / 2;
+    return wxRect(middle.x - half, middle.y - half, 2 * half, 2 * half);
+}
+
+// A window of the test's own that drags a file as a file manager does: a press on it starts
+// the toolkit's drag of the file's URI, and the pointer, moved by the input tool, drops it.
+class FileDragSource : public wxFrame {
+public:
+    explicit FileDragSource(const wxString& path) : wxFrame(nullptr, wxID_ANY, "drag source"), m_path(path)
+    {
+        SetSize(120, 80);
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            // As a file manager offers a file: its URI list, also as plain text.
+            wxDataObjectComposite offer;
+            auto* files = new wxFileDataObject;
+            files->AddFile(m_path);
+            offer.Add(files, true);
+            offer.Add(new wxTextDataObject("file://" + m_path + "\r\n"));
+            wxDropSource source(offer, this);
+            m_result = source.DoDragDrop(wxDrag_CopyOnly);
+            m_done = true;
+        });
+    }
+    // Drags from the middle of this window to a point of another; false when the drag
+    // did not end.
+    bool DragTo(wxWindow* target, wxPoint at)
+    {
+        m_done = false;
+        const wxPoint from = ClientToScreen(wxPoint(GetClientSize().x / 2, GetClientSize().y / 2));
+        const wxPoint to = target->ClientToScreen(at);
+        std::vector<std::string> steps{"xdotool", "mousemove", "--sync", std::to_string(from.x), std::to_string(from.y),
+                                       "mousedown", "1"};
+        // Moves in steps, each a motion the drag follows, then the release over the target.
+        for (int i = 1; i <= 8; ++i) {
+            steps.insert(steps.end(), {"sleep", "0.05", "mousemove", std::to_string(from.x + (to.x - from.x) * i / 8),
+                                       std::to_string(from.y + (to.y - from.y) * i / 8)});
+        }
+        steps.insert(steps.end(), {"sleep", "0.3", "mouseup", "1"});
+        tdxtest::RunTool(steps);
+        return tdxtest::WaitFor([&] { return m_done; }, 20000);
+    }
+    wxDragResult m_result = wxDragNone;
+
+private:
+    wxString m_path;
+    bool m_done = false;
+};
+
+} // namespace
+
+// Every command that changes the page's files, given while a compare runs: it is off (its
+// tool drawn so), or acts once the compare has shown its result. Afterwards the boxes, the
+// tab and the painted rows name the same files.
+TEST_F(DuringACompare, CommandsThatChangeThePagesFilesWaitForItsEnd)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string a = m_dir.write("a.txt", Lines({}));
+    const std::string b = m_dir.write("b.txt", Lines({3}));
+    const std::string c = m_dir.write("c.txt", Lines({7, 8}));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    CTextModes* view = page->GetMainView();
+    const auto box = [&](int pane) { return page->GetPaneHeader(pane)->GetPathBox(); };
+    const auto bar = [&](int pane) { return page->GetPaneHeader(pane)->GetToolBar(); };
+    FileDragSource source(wxString::FromUTF8(c));
+    source.Show();
+    ASSERT_TRUE(tdxtest::WaitShown(&source));
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(&source)), "0", "0"});
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "200", "0"});
+    tdxtest::WaitIdle(200);
+    // c in box 1's list, as a file the user dropped there before.
+    ASSERT_TRUE(source.DragTo(box(1), wxPoint(40, box(1)->GetSize().y / 2)));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsBusy() && wxString(page->GetSessionPath(1)) == wxString::FromUTF8(c); }));
+    int cItem = -1;
+    for (unsigned i = 0; i < box(1)->GetCount(); ++i)
+        if (box(1)->GetItemPath(i) == wxString::FromUTF8(c))
+            cItem = static_cast<int>(i);
+    ASSERT_GE(cItem, 0) << "c.txt is in box 1's list";
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"Close tool of pane 1", [&] { tdxtest::Click(bar(1), tdxtest::ToolPoint(bar(1), ID_CLOSE_TOOL)); }},
+        {"Close tool of pane 2", [&] { tdxtest::Click(bar(2), tdxtest::ToolPoint(bar(2), ID_CLOSE_TOOL)); }},
+        {"Close All Files", [&] { tdxtest::PressKeys("ctrl+alt+f"); }},
+        {"Open First", [&] { tdxtest::PressKeys("ctrl+l"); }},
+        {"Open Second", [&] { tdxtest::PressKeys("ctrl+o"); }},
+        {"Open tool of pane 2", [&] { tdxtest::Click(bar(2), tdxtest::ToolPoint(bar(2), ID_OPEN_TOOL)); }},
+        {"a pick from box 1's list",
+         [&] {
+             // A click on the box's arrow, and c.txt taken from the list if it opens.
+             tdxtest::Click(box(1), wxPoint(box(1)->GetSize().x - 10, box(1)->GetSize().y / 2));
+             tdxtest::WaitIdle(200);
+             for (int moves = 0; ComboListMenu() && ComboListHighlight() != cItem && moves < 20; ++moves) {
+                 const int at = ComboListHighlight();
+                 tdxtest::PressKeys(at < cItem ? "Down" : "Up");
+                 tdxtest::WaitFor([&] { return ComboListHighlight() != at; }, 5000);
+             }
+             if (ComboListMenu())
+                 tdxtest::PressKeys("Return");
+         }},
+        {"an encoding picked for pane 2",
+         [&] { tdxtest::ClickThenKeys(bar(2), tdxtest::ToolPoint(bar(2), ID_ENCODING_TOOL_BASE + 2), "Down Down Return"); }},
+        {"a path typed into box 2 and Return",
+         [&] {
+             tdxtest::Click(box(2));
+             tdxtest::PressKeys("ctrl+a");
+             tdxtest::TypeText(wxString::FromUTF8(c));
+             tdxtest::PressKeys("Return");
+         }},
+        {"c.txt dropped on box 1", [&] { source.DragTo(box(1), wxPoint(40, box(1)->GetSize().y / 2)); }},
+    };
+    // The pane paints lines of the box's file, as they stand in it, and nothing without one.
+    const auto shows = [&](int pane, const std::string& path) {
+        std::vector<wxString> want;
+        if (!path.empty()) {
+            std::ifstream in(path);
+            for (std::string line; std::getline(in, line);)
+                want.push_back(wxString::FromUTF8(line));
+        }
+        int painted = 0;
+        for (const tdxtest::PaintedRow& row : tdxtest::PaintedRows(view->m_pFilePane[pane - 1], m_dir.file("pane.svg"))) {
+            if (row.number <= 0)
+                continue;
+            if (row.number > static_cast<int>(want.size()) || want[row.number - 1] != row.text)
+                return false;
+            ++painted;
+        }
+        return (painted > 0) == !want.empty();
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ToldModals modals;
+        modals.openAnswer = wxString::FromUTF8(c);
+        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+        ASSERT_TRUE(tdxtest::Activate(m_main));
+        const wxImage closeTool = tdxtest::Capture(bar(1)).GetSubImage(ToolRect(bar(1), ID_CLOSE_TOOL));
+        {
+            tdxCompareHold hold;
+            ASSERT_TRUE(tdxtest::FocusOn(view->m_pFilePane[0]));
+            PressKeys("F5");
+            ASSERT_TRUE(hold.WaitHeld());
+            tdxtest::WaitIdle(100);
+            // Off, and drawn so.
+            for (int pane = 1; pane <= 2; ++pane) {
+                EXPECT_FALSE(box(pane)->IsEnabled());
+                for (int id : {int(ID_OPEN_TOOL), int(ID_CLOSE_TOOL), ID_ENCODING_TOOL_BASE + pane})
+                    EXPECT_FALSE(bar(pane)->GetToolEnabled(id)) << "tool " << id << " of pane " << pane;
+            }
+            EXPECT_GT(tdxtest::ComparePictures(closeTool, tdxtest::Capture(bar(1)).GetSubImage(ToolRect(bar(1), ID_CLOSE_TOOL)))
+                          .m_nPixels,
+                      0)
+                << "the Close tool looks as it does when it works";
+            ASSERT_TRUE(tdxtest::FocusOn(view->m_pFilePane[0]));
+            test.act();
+            tdxtest::WaitIdle(100);
+            EXPECT_TRUE(page->IsBusy());
+            hold.Release();
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsBusy() && !page->IsJobRunning(); }));
+        }
+        // What it asked for may have come after the compare: idle twice over, no compare.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return !page->IsBusy(); }));
+            tdxtest::WaitIdle(200);
+        }
+        tdxtest::RunTool({"xdotool", "mousemove", "0", "0"});
+        tdxtest::WaitIdle(100);
+        wxString title;
+        for (int pane = 1; pane <= 2; ++pane) {
+            const wxString path = box(pane)->GetPath();
+            const bool loaded = page->GetSessionRecord()->IsFilePresent(pane);
+            EXPECT_EQ(loaded ? wxString(page->GetSessionPath(pane)) : wxString(), path) << "box " << pane;
+            EXPECT_TRUE(shows(pane, path.utf8_string())) << "pane " << pane << " paints the lines of \"" << path << "\"";
+            if (!path.empty())
+                title << (title.empty() ? "" : "|") << path.AfterLast('/');
+            for (int id : {int(ID_OPEN_TOOL), int(ID_CLOSE_TOOL)})
+                EXPECT_TRUE(bar(pane)->GetToolEnabled(id)) << "tool " << id << " of pane " << pane << " after the compare";
+        }
+        EXPECT_EQ(page->GetTitle(), title.empty() ? wxString("Text Compare") : title);
+        EXPECT_TRUE(modals.told.empty()) << modals.told.front();
+    }
 }

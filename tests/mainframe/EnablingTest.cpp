@@ -127,6 +127,12 @@ TEST(Enabling, RulesFollowThePageState)
         {"busy", 30045, 'd', '-', false},
         {"busy", 30238, 'd', '-', false},
         {"busy", 5022, 'd', '-', false},
+        // ... and so are the commands that change the page's files, which the compare takes.
+        {"busy", 30001, 'd', '-', false},
+        {"busy", 30002, 'd', '-', false},
+        {"busy", 30005, 'd', '-', false},
+        {"busy", 30237, 'd', '-', true},
+        {"compared", 30237, 'e', '-', true},
         // The differences view stops stepping and ticks its item.
         {"diffsOnly", 30017, 'd', '-', false},
         {"diffsOnly", 30033, 'e', 't', false},

@@ -7,6 +7,7 @@
 #include "document/CTextModes.h"
 #include "document/tdxCompareJob.h"
 #include "document/tdMDIChildFrame.h"
+#include "document/tdxPageModals.h"
 #include "engine/EngineHost.h"
 #include "engine/support/tdxProgress.h"
 #include "panes/tdxListBox.h"
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -69,6 +71,39 @@ private:
         std::atomic<bool> held{false};
     };
     std::shared_ptr<stState> m_state = std::make_shared<stState>();
+};
+
+// Answers every modal window of the page at once and keeps what it said.
+class ToldModals : public ItdxPageModals {
+public:
+    ToldModals() { tdxSetPageModals(this); }
+    ~ToldModals() override { tdxSetPageModals(nullptr); }
+    int Message(wxWindow*, const wxString& text, const wxString&, long style) override
+    {
+        told.push_back(text);
+        Asked();
+        return (style & wxYES_NO) ? wxYES : wxOK;
+    }
+    int FileError(wxWindow*, int, const wxString& path) override
+    {
+        told.push_back("Cannot open file: " + path);
+        Asked();
+        return wxID_OK;
+    }
+    // What the window shows while a message is up (a modal window runs the event loop).
+    void Asked()
+    {
+        if (whileAsked)
+            whileAsked();
+    }
+    std::function<void()> whileAsked;
+    bool OpenFile(wxWindow*, int, const wxString&, wxString& chosen) override
+    {
+        chosen = openAnswer;
+        return !chosen.empty();
+    }
+    std::vector<wxString> told;
+    wxString openAnswer;
 };
 
 // While it lives, the engine's progress texts reach the main window's status bar as the

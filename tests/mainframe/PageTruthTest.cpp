@@ -32,39 +32,6 @@
 
 namespace {
 
-// Answers every modal window of the page at once and keeps what it said.
-class ToldModals : public ItdxPageModals {
-public:
-    ToldModals() { tdxSetPageModals(this); }
-    ~ToldModals() override { tdxSetPageModals(nullptr); }
-    int Message(wxWindow*, const wxString& text, const wxString&, long style) override
-    {
-        told.push_back(text);
-        Asked();
-        return (style & wxYES_NO) ? wxYES : wxOK;
-    }
-    int FileError(wxWindow*, int, const wxString& path) override
-    {
-        told.push_back("Cannot open file: " + path);
-        Asked();
-        return wxID_OK;
-    }
-    // What the window shows while a message is up (a modal window runs the event loop).
-    void Asked()
-    {
-        if (whileAsked)
-            whileAsked();
-    }
-    std::function<void()> whileAsked;
-    bool OpenFile(wxWindow*, int, const wxString&, wxString& chosen) override
-    {
-        chosen = openAnswer;
-        return !chosen.empty();
-    }
-    std::vector<wxString> told;
-    wxString openAnswer;
-};
-
 // The mean colour of the result icon's place at the right end of the status bar.
 wxColour IconColour(wxStatusBar* bar)
 {
