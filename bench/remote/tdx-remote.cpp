@@ -308,8 +308,9 @@ int main(int argc, char** argv)
                          "tdx-remote", owner.m_strCommandId, false);
     } else {
         owner.m_nResultId = orv::IdUploaded;
+        // A command line's put names its target: a file there is replaced.
         worker->Upload(wxString::FromUTF8(args.command[2]), a1, "tdx-remote",
-                       owner.m_strCommandId, false, 0);
+                       owner.m_strCommandId, false, 0, orv::ExistingFile::Replace);
     }
     auto pump = [](const std::function<bool()>& done) {
         while (!done()) {

@@ -584,7 +584,16 @@ void NetBrowserDialog::OnUpload(wxCommandEvent& event)
 {
     std::list<NET_FILE_INFO> entries;
     orv::GetSelectedEntries(m_localList, entries);
-    NetThreadFileBased* worker = entries.empty() ? nullptr : GetWorkerThread();
+    // The files go into the folder listed, while the path box shows it, or nowhere.
+    const ShownFolder shown = entries.empty() ? ShownFolder::Listed : GetShownFolderState();
+    const wxString folder = orv::ShownName(m_remotePathCombo->GetValue());
+    if (shown == ShownFolder::Failed)
+        ShowStatus(wxString::Format(_("Nothing was uploaded: the folder %s could not be listed."), folder));
+    else if (shown == ShownFolder::NotListed)
+        ShowStatus(wxString::Format(_("Nothing was uploaded: the folder %s is not listed."), folder));
+    else if (shown == ShownFolder::None)
+        ShowStatus(_("Nothing was uploaded: no folder of the server is listed."));
+    NetThreadFileBased* worker = entries.empty() || shown != ShownFolder::Listed ? nullptr : GetWorkerThread();
     if (worker) {
         SetAbortLabel();
         worker->UploadEntries(m_remotePath, m_localPath, entries, m_ownerKey, NewRequestId(), false, 0);

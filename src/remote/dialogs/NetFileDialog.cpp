@@ -671,17 +671,22 @@ void NetFileDialog::SaveToServer()
     if (entries.empty())
         return;
     const NET_FILE_INFO target = entries.front();
+    if (!SavesIntoShownFolder(orv::ShownName(target.m_strName)))
+        return;
+    auto existing = orv::ExistingFile::Keep;
     const long row = orv::FindListItemByText(m_remoteList, orv::ShownName(target.m_strName));
     if (row >= 0) {
         const NET_FILE_INFO* listed = m_remoteList->EntryAt(row);
-        if (listed && listed->m_strRemoteFolder == m_remotePath &&
-            !Ask(wxString::Format(_("The file, %s, already exists on the server.\nDo you want to replace it?"),
-                                  orv::ShownName(target.m_strName)),
-                 _("File Already Exists"), true)) {
-            // Nothing was saved: an earlier save's result is no longer what the bar tells.
-            m_gauge->SetValue(0);
-            ShowStatus(wxString());
-            return;
+        if (listed && listed->m_strRemoteFolder == m_remotePath) {
+            if (!Ask(wxString::Format(_("The file, %s, already exists on the server.\nDo you want to replace it?"),
+                                      orv::ShownName(target.m_strName)),
+                     _("File Already Exists"), true)) {
+                // Nothing was saved: an earlier save's result is no longer what the bar tells.
+                m_gauge->SetValue(0);
+                ShowStatus(wxString());
+                return;
+            }
+            existing = orv::ExistingFile::Replace;
         }
     }
     NetThreadFileBased* worker = GetWorkerThread();
@@ -690,7 +695,28 @@ void NetFileDialog::SaveToServer()
     SetAbortLabel();
     const wxString remotePath = orv::JoinRemotePath(account->GetServerType(), target.m_strRemoteFolder,
                                                     target.m_strName, false);
-    worker->Upload(remotePath, m_saveLocalPath, m_ownerKey, NewRequestId(), false, 0);
+    // Unasked, the worker replaces nothing: a file made there since the listing stays.
+    worker->Upload(remotePath, m_saveLocalPath, m_ownerKey, NewRequestId(), false, 0, existing);
+}
+
+bool NetFileDialog::SavesIntoShownFolder(const wxString& name)
+{
+    const wxString shown = orv::ShownName(m_remotePathCombo->GetValue());
+    switch (GetShownFolderState()) {
+    case ShownFolder::Listed:
+        return true;
+    case ShownFolder::Failed:
+        ShowStatus(wxString::Format(_("%s was not saved: the folder %s could not be listed."), name, shown));
+        break;
+    case ShownFolder::NotListed:
+        ShowStatus(wxString::Format(_("%s was not saved: the folder %s is not listed."), name, shown));
+        break;
+    case ShownFolder::None:
+        ShowStatus(wxString::Format(_("%s was not saved: no folder of the server is listed."), name));
+        break;
+    }
+    m_gauge->SetValue(0);
+    return false;
 }
 
 void NetFileDialog::OnOpenSaveButton(wxCommandEvent& event)

@@ -98,6 +98,9 @@ private:
     int DefaultPane() const;
     // Pick mode: the pane buttons that the request offers.
     void EnablePaneButtons(bool enable);
+    // True while the path box shows the folder listed; otherwise the status bar tells why
+    // the name is not saved.
+    bool SavesIntoShownFolder(const wxString& name);
 
     void AfterListResult(const orv::NetEventData* record) override;
     void OnDownloadDone(const orv::NetEventData& record, bool notice) override;

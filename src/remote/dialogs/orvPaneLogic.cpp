@@ -265,6 +265,16 @@ bool IsPlainEntryName(const wxString& name)
     return true;
 }
 
+bool SameRemoteFolder(const wxString& a, const wxString& b)
+{
+    const auto bare = [](wxString folder) {
+        while (folder.length() > 1 && folder.EndsWith("/"))
+            folder.RemoveLast();
+        return folder;
+    };
+    return bare(a) == bare(b);
+}
+
 wxString ChooseNewName(bool folder, const std::function<bool(const wxString&)>& taken)
 {
     wxString name = folder ? _("New Folder") : _("newfile");

@@ -98,6 +98,10 @@ bool HasArchiveExtension(const wxString& name);
 // "..", without "/" and control characters.
 bool IsPlainEntryName(const wxString& name);
 
+// Two texts of one remote folder: equal once trailing separators are dropped ("/a/" and
+// "/a"; "/" stays itself).
+bool SameRemoteFolder(const wxString& a, const wxString& b);
+
 // "New Folder", "New Folder 1", ... or "newfile", "newfile1", ...: the first the test
 // does not call taken.
 wxString ChooseNewName(bool folder, const std::function<bool(const wxString&)>& taken);

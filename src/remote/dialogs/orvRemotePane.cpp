@@ -393,6 +393,10 @@ void NetRemotePane::LoadAccount(const wxString& accountIdIn)
         m_manager->TakeRefusal(); // told when a command asks for the worker
 
     m_remoteList->ClearRows();
+    // The listed folder was the other account's: nothing of this one is listed yet.
+    m_remoteEntries.clear();
+    m_remotePath.clear();
+    m_strFailedFolder.clear();
     ShowStatus(wxString());
     orv::AccountFTP* account = GetCurrentAccount();
 
@@ -424,11 +428,16 @@ void NetRemotePane::SetAccountName(const wxString& accountIdIn)
     const int row = m_accountCombo->GetCount() > 0 ? FindAccountIndex(accountId) : -1;
     if (row >= 0) {
         m_accountCombo->SetSelection(row);
-        // The same account is loaded again with its worker and connection; another one
-        // takes leave of the current account first, so no worker is left claimed.
-        if (accountId == m_accountId)
+        // The same account is loaded again with its worker, its connection and the folder
+        // it listed; another one takes leave of the current account first, so no worker is
+        // left claimed.
+        const bool same = accountId == m_accountId;
+        const wxString listed = m_remotePath;
+        if (same)
             m_accountId.clear();
         LoadAccount(accountId);
+        if (same)
+            m_remotePath = listed;
     }
     m_accountId = accountId;
 }
@@ -591,7 +600,12 @@ void NetRemotePane::OnListResult(NetEvent& event)
         // copy: its entries are taken, not copied.
         m_remoteList->ClearRows();
         m_remoteEntries = std::move(record->m_entries);
+        m_strFailedFolder.clear();
         FillListing(false);
+    } else if (record && record->GetOutcome() == orv::NetOutcome::Failed &&
+               orv::SameRemoteFolder(record->m_strAskedFolder, m_remotePathCombo->GetValue())) {
+        // The folder the path box shows is not there to be listed (or read).
+        m_strFailedFolder = m_remotePathCombo->GetValue();
     }
     AfterListResult(record);
     // A listing that follows a change keeps the change's result on the status bar.
@@ -600,6 +614,18 @@ void NetRemotePane::OnListResult(NetEvent& event)
         ShowStatus(record->m_strMessage);
     if (quiet)
         m_quietListingId.clear();
+}
+
+NetRemotePane::ShownFolder NetRemotePane::GetShownFolderState() const
+{
+    const wxString shown = m_remotePathCombo->GetValue();
+    if (!m_remotePath.empty() && orv::SameRemoteFolder(shown, m_remotePath))
+        return ShownFolder::Listed;
+    if (shown.empty())
+        return ShownFolder::None;
+    if (!m_strFailedFolder.empty() && orv::SameRemoteFolder(shown, m_strFailedFolder))
+        return ShownFolder::Failed;
+    return ShownFolder::NotListed;
 }
 
 void NetRemotePane::OnOpenPathResult(NetEvent& event)

@@ -95,6 +95,11 @@ public:
     // sort, filter or hidden folders), so its selected entries stay selected.
     void FillListing(bool keepSelection = true);
 
+    // What the path box shows: the folder listed (whose rows the list holds and into which
+    // a save or an upload goes), one whose listing failed, one not listed, or nothing.
+    enum class ShownFolder { Listed, Failed, NotListed, None };
+    ShownFolder GetShownFolderState() const;
+
     void SetAbortLabel();
     void SetCloseLabel();
     // "Close" once a command's result leaves none of the pane's work queued or running.
@@ -206,6 +211,8 @@ protected:
     bool m_connected = false;
     wxImageList m_images;
     wxString m_remotePath;
+    // The path box's folder whose last listing failed; empty once a listing succeeds.
+    wxString m_strFailedFolder;
     std::unique_ptr<orv::AccountFTP> m_account;
     bool m_columnsReady = false;
     int m_remoteSortMode = 0;

@@ -628,7 +628,8 @@ bool NetManager::Upload(bool bEcho, const wxString& localPath, const wxString& r
 {
     wxString requestId;
     NetThreadFileBased* worker = OneShotWorker(accountId, requestId);
-    return worker && worker->Upload(remotePath, localPath, m_strKey, requestId, bEcho, n);
+    return worker && worker->Upload(remotePath, localPath, m_strKey, requestId, bEcho, n,
+                                    ExistingFile::Keep);
 }
 
 bool NetManager::Upload(const wxString& localPath, const wxString& remotePath,

@@ -71,6 +71,28 @@ TEST_F(BrowserTest, TransfersAndChangesOnBothSides)
         << Status();
     EXPECT_EQ(ReadFile(m_root + "/a.txt"), "local a\n");
 
+    // While the path box shows a folder that could not be listed, an upload goes nowhere,
+    // neither there nor into the folder still listed, and says why.
+    auto* remotePath = Control<wxComboBox>(NetBrowserDialog::ID_PATH);
+    const auto goTo = [&](const std::string& folder) {
+        ASSERT_TRUE(tdxtest::FocusOn(remotePath));
+        tdxtest::PressKeys("ctrl+a BackSpace");
+        tdxtest::TypeText(W(folder));
+        tdxtest::PressKeys("Return");
+    };
+    Control<wxStatusBar>(NetBrowserDialog::ID_STATUS)->SetStatusText(wxString(), 0);
+    ASSERT_NO_FATAL_FAILURE(goTo(m_root + "/missing"));
+    ASSERT_TRUE(Wait([&] { return !Status().empty() && Control<wxButton>(NetBrowserDialog::ID_CLOSE)->GetLabel() == "Close"; }))
+        << Status();
+    ASSERT_TRUE(ClickRow(Local(), "a.txt"));
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_UPLOAD), [&] { return Status().StartsWith("Nothing"); }))
+        << Status();
+    EXPECT_EQ(Status(), W("Nothing was uploaded: the folder " + m_root + "/missing could not be listed."));
+    EXPECT_FALSE(Exists(m_root + "/missing"));
+    ASSERT_NO_FATAL_FAILURE(goTo(m_root));
+    ASSERT_TRUE(Wait([&] { return Browser()->GetRemotePath() == W(m_root) && Rows(Remote()) == "a.txt|r.txt"; }))
+        << Status();
+
     ASSERT_TRUE(ClickRow(Remote(), "r.txt"));
     ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_DOWNLOAD),
                            [&] { return Rows(Local()) == "sub|a.txt|r.txt"; }))

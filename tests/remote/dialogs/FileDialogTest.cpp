@@ -17,10 +17,13 @@
 #include <wx/dir.h>
 #include <wx/timer.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -606,6 +609,115 @@ TEST_F(FileDialogProtocols, AChangedHostKeyIsToldWithItsFingerprint)
                 ink += shot.GetRed(x, y) < 100 && shot.GetGreen(x, y) < 100 && shot.GetBlue(x, y) < 100;
         return lines.size() < 2 || ink > 20;
     }, 5000)) << "the second line is drawn";
+}
+
+} // namespace
+
+namespace {
+
+using namespace tdxtest::remote;
+
+// Saves whose folder is not the one shown, over FTP to proftpd and SFTP to OpenSSH.
+class FileDialogSaves : public FileDialogTestBase {
+protected:
+    Settings FormAccount(bool sftp, const wxString& id, const std::string& start)
+    {
+        Settings account = Account();
+        if (sftp) {
+            account = BaseSettings("AccountTypeSFTP", "SFTP", s_ssh->Port(), s_ssh->User(), "");
+            account["SSH Authentication Type"] = "AuthenticationTypePublicKey";
+            account["SSH Private Key Path"] = W(s_ssh->PlainKey());
+            account["SSH Key Requires Passphrase"] = "false";
+            account["Account Name"] = "OpenSSH";
+            account["Connection Limit"] = "2";
+        }
+        account["Account Id"] = id;
+        account["Initial Directory"] = W(start);
+        return account;
+    }
+    // Types into the window with the keyboard focus given to it, then Return.
+    static void TypeInto(wxWindow* window, const wxString& text)
+    {
+        ASSERT_TRUE(tdxtest::FocusOn(window));
+        tdxtest::PressKeys("ctrl+a BackSpace");
+        tdxtest::TypeText(text);
+        tdxtest::PressKeys("Return");
+    }
+};
+
+// A save goes into the folder the dialog shows, or nowhere. While the path box shows a
+// folder that could not be listed (the start folder missing, a typed folder missing, one
+// that cannot be read) Return on the offered name saves nothing, asks nothing and says so,
+// naming that folder; a file made on the server after the listing, which the rows do not
+// show, is not replaced unasked either. The server's file keeps its bytes, and no file of
+// the name appears where the old save went: the server's root or its start folder.
+TEST_F(FileDialogSaves, ASaveGoesIntoTheShownFolderOrNowhere)
+{
+    // No pane's name: a stray save would make it, never replace a file of the machine's.
+    const std::string name = "tdx-saved-" + std::to_string(::getpid()) + ".txt";
+    const std::string local = m_dir.Write("pane/" + name, "the pane's text\n");
+    wxFileName::Mkdir(W(m_root), 0755, wxPATH_MKDIR_FULL);
+    ::symlink("loop", (m_root + "/loop").c_str());
+    std::ofstream(m_dir.File("known_hosts"))
+        << "[127.0.0.1]:" << s_ssh->Port() << " " << s_ssh->HostKeyLine() << "\n";
+    const std::string home = ::getenv("HOME") ? ::getenv("HOME") : "/root";
+    const std::vector<std::string> strays = {"/" + name, s_ftp->Home() + "/" + name, home + "/" + name};
+    std::vector<wxString> asked;
+    const auto listed = [&](const std::string& folder) {
+        return wxString::Format("%s was not saved: the folder %s could not be listed.", name, folder);
+    };
+    const struct {
+        const char* name;
+        std::string start;  // the account's start folder
+        std::string typed;  // then typed into the path box
+        bool madeAfter;     // the file made on the server once the folder is listed
+        wxString said;      // the status bar then
+    } cases[] = {
+        {"the start folder missing", m_root + "/missing", "", false, listed(m_root + "/missing")},
+        {"a typed folder missing", m_root, m_root + "/missing", false, listed(m_root + "/missing")},
+        {"a folder that cannot be read", m_root, m_root + "/loop", false, listed(m_root + "/loop")},
+        {"a file made after the listing", m_root, "", true,
+         wxString::Format("%s could not be uploaded: The file, %s, already exists on the server.", name, name)},
+    };
+    int n = 0;
+    for (const bool sftp : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(sftp ? "SFTP: " : "FTP: ") + c.name);
+            const wxString id = wxString::Format("ACCT-%d", ++n);
+            std::filesystem::remove(m_root + "/" + name);
+            if (!c.madeAfter)
+                WriteServer(name, "the server's text\n");
+            HandOverAccount(*m_manager, FormAccount(sftp, id, c.start));
+            m_manager->ShowRemoteSaveDialog(m_frame, W(local), wxString(), W(name), id,
+                                            orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
+            Place(Dialog());
+            asked.clear();
+            Dialog()->SetQuestion([&](const wxString& text, const wxString&) {
+                asked.push_back(text);
+                return true;
+            });
+            ASSERT_TRUE(Wait([&] { return Idle() && !Status().empty(); })) << Status();
+            if (!c.typed.empty()) {
+                ASSERT_TRUE(Wait([&] { return Listed(W(name)); })) << Status();
+                Control<wxStatusBar>(NetFileDialog::ID_STATUS)->SetStatusText(wxString(), 0);
+                ASSERT_NO_FATAL_FAILURE(TypeInto(Control<wxComboBox>(NetFileDialog::ID_PATH), W(c.typed)));
+                ASSERT_TRUE(Wait([&] { return Idle() && !Status().empty(); })) << Status();
+                EXPECT_TRUE(Listed(W(name))) << "a failed listing leaves the rows";
+            }
+            if (c.madeAfter)
+                WriteServer(name, "the server's text\n");
+            ASSERT_NO_FATAL_FAILURE(TypeInto(Control<wxTextCtrl>(NetFileDialog::ID_NAME), W(name)));
+            ASSERT_TRUE(Wait([&] { return Status().StartsWith(W(name)) && Idle(); })) << Status();
+            EXPECT_EQ(Status(), c.said);
+            EXPECT_TRUE(asked.empty()) << asked.front();
+            EXPECT_EQ(ReadFile(m_root + "/" + name), "the server's text\n");
+            EXPECT_TRUE(m_host.Of(13015).empty()) << "nothing saved is reported";
+            for (const std::string& stray : strays)
+                EXPECT_FALSE(Exists(stray)) << stray;
+            Dialog()->Close();
+            ASSERT_TRUE(Wait([&] { return !Dialog()->IsShown(); }));
+        }
+    }
 }
 
 } // namespace

@@ -180,7 +180,8 @@ bool NetProtocolCurl::DownloadFile(const wxString& remotePath, const wxString& l
     return ok;
 }
 
-bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& localPath)
+bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& localPath,
+                                 ExistingFile existing)
 {
     CommandScope scope(*this, CmdUpload);
     AccountFTP* account = GetAccount();
@@ -197,9 +198,15 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
         m_strResultMessage = kOpenFailed + localPath;
         return false;
     }
-    // A file being replaced keeps its mode; until the new bytes have it, only the owner
-    // may read them.
-    const int mode = ReplacedFileMode(folder, name);
+    // The server is asked what the name holds now, whatever a window listed before: a file
+    // is replaced only where the user said so. A file being replaced keeps its mode; until
+    // the new bytes have it, only the owner may read them.
+    const stUploadTarget target = LookAtTarget(folder, name);
+    if (existing == ExistingFile::Keep && !RefuseTakenTarget(target, folder, name)) {
+        m_transferFile.Close();
+        return false;
+    }
+    const int mode = target.nMode;
     const bool sftp = IsSftp();
     m_strCurrentUrl = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
     // The bytes go to a new name beside the target, which takes the target's place only
@@ -220,7 +227,7 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     if (ok && mode >= 0)
         GiveMode(temporary, mode);
     if (ok) {
-        ok = ReplaceRemote(temporary, remotePath);
+        ok = ReplaceRemote(temporary, remotePath, existing);
     } else {
         // A server that refused the bytes (its disk full) says so in its reply; the broken
         // pipe libcurl then reports is only how the refusal reached it.
@@ -240,30 +247,56 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     return ok;
 }
 
-int NetProtocolCurl::ReplacedFileMode(const wxString& folder, const wxString& name)
+bool NetProtocolCurl::RefuseTakenTarget(const stUploadTarget& target, const wxString& folder,
+                                        const wxString& name)
 {
-    // The folder's listing names the file's mode; what it lists for the user stays.
+    if (!target.bListed) {
+        // Nothing tells whether the name is free: no file is put there unasked.
+        m_strResultMessage = wxString::Format(
+            wxGetTranslation("The folder %s could not be listed: %s"),
+            ShownName(folder.empty() ? m_strCurrentFolder : folder), target.strReason);
+        return false;
+    }
+    if (target.bTaken) {
+        m_bTargetExists = true;
+        m_strResultMessage = wxString::Format(
+            wxGetTranslation("The file, %s, already exists on the server."), ShownName(name));
+        return false;
+    }
+    return true;
+}
+
+NetProtocolCurl::stUploadTarget NetProtocolCurl::LookAtTarget(const wxString& folder,
+                                                              const wxString& name)
+{
+    // What the folder's listing says of the name; what it lists for the user stays.
     std::list<NET_FILE_INFO> shown;
     shown.swap(m_listing);
     const wxString message = m_strResultMessage;
     const wxString url = m_strCurrentUrl;
-    int mode = -1;
-    if (ListDirectory(folder, wxString(), false)) {
-        for (const NET_FILE_INFO& entry : m_listing) {
-            if (entry.m_strName != name || entry.m_nKind != KindFile)
-                continue;
-            // Octal digits written as a decimal number: 750 is rwxr-x---.
-            const int digits = entry.m_nPermissions;
-            const int owner = digits / 100 % 10, group = digits / 10 % 10, other = digits % 10;
-            if (digits > 0 && digits < 1000 && owner < 8 && group < 8 && other < 8)
-                mode = owner * 64 + group * 8 + other;
+    const wxString asked = m_strAskedFolder;
+    stUploadTarget target;
+    target.bListed = ListDirectory(folder, wxString(), false);
+    if (!target.bListed)
+        target.strReason = m_strResultMessage;
+    for (const NET_FILE_INFO& entry : target.bListed ? m_listing : std::list<NET_FILE_INFO>()) {
+        if (entry.m_strName != name)
+            continue;
+        target.bTaken = true;
+        if (entry.m_nKind != KindFile)
             break;
-        }
+        // Octal digits written as a decimal number: 750 is rwxr-x---.
+        const int digits = entry.m_nPermissions;
+        const int owner = digits / 100 % 10, group = digits / 10 % 10, other = digits % 10;
+        if (digits > 0 && digits < 1000 && owner < 8 && group < 8 && other < 8)
+            target.nMode = owner * 64 + group * 8 + other;
+        break;
     }
     m_listing.swap(shown);
     m_strResultMessage = message;
     m_strCurrentUrl = url;
-    return mode;
+    m_strAskedFolder = asked;
+    return target;
 }
 
 void NetProtocolCurl::PrepareTemporary(const wxString& path)
@@ -323,7 +356,8 @@ wxArrayString NetProtocolCurl::RenameCommands(const wxString& from, const wxStri
     return commands;
 }
 
-bool NetProtocolCurl::ReplaceRemote(const wxString& temporary, const wxString& target)
+bool NetProtocolCurl::ReplaceRemote(const wxString& temporary, const wxString& target,
+                                    ExistingFile existing)
 {
     auto remove = [&](const wxString& path) {
         wxArrayString commands;
@@ -332,10 +366,21 @@ bool NetProtocolCurl::ReplaceRemote(const wxString& temporary, const wxString& t
     };
     if (SendCommands(RenameCommands(temporary, target), CmdRename))
         return true;
+    if (existing == ExistingFile::Keep) {
+        // The name was free when the upload began; a file that took it since (which SFTP
+        // version 3 will not rename onto) stays, and the new bytes go.
+        wxString folder, name;
+        bool noFolder = false;
+        ParseRemotePath(target, GetAccount()->GetServerType(), folder, name, noFolder);
+        if (!RefuseTakenTarget(LookAtTarget(folder, name), folder, name)) {
+            remove(temporary);
+            return false;
+        }
+    }
     // Servers that rename only onto a free name (SFTP version 3): the old file steps aside
     // under a name of its own, and comes back when the new one cannot take its place.
     const wxString aside = target + ".tdx-old-" + wxString(RandomSuffix());
-    if (SendCommands(RenameCommands(target, aside), CmdRename)) {
+    if (existing == ExistingFile::Replace && SendCommands(RenameCommands(target, aside), CmdRename)) {
         if (SendCommands(RenameCommands(temporary, target), CmdRename)) {
             remove(aside);
             return true;

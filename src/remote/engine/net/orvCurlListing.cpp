@@ -76,6 +76,7 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
         if (target.empty())
             target = sftp ? wxString("/~/") : m_strCurrentFolder;
     }
+    m_strAskedFolder = target;
     const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), target, true);
     m_strCurrentUrl = url;
     SetRequestUrl(url);
@@ -118,26 +119,30 @@ bool NetProtocolCurl::Connect(const wxString&)
     return ListDirectory(wxString(), wxString(), false);
 }
 
-bool NetProtocolCurl::ListFolder(const wxString& folder, const wxString& name,
-                                 const wxString& filter, bool bInitial)
+wxString NetProtocolCurl::FolderTarget(const wxString& folder, const wxString& name)
 {
-    if (!Execute(false))
-        return false;
-    wxString target;
-    if (folder.empty() && name.empty() && !m_strCurrentFolder.empty()) {
-        target = m_strCurrentFolder;
-    } else if (name == "..") {
+    if (folder.empty() && name.empty() && !m_strCurrentFolder.empty())
+        return m_strCurrentFolder;
+    if (name == "..") {
         wxString path = folder;
         while (path.length() > 1 && path.EndsWith("/"))
             path.RemoveLast();
         const int slash = path.Find('/', true);
-        target = slash == wxNOT_FOUND ? wxString() : path.Left(static_cast<size_t>(slash) + 1);
-        if (target.empty())
-            target = "/";
-    } else {
-        target = JoinRemotePath(GetAccount()->GetServerType(), folder, name, true);
+        const wxString parent =
+            slash == wxNOT_FOUND ? wxString() : path.Left(static_cast<size_t>(slash) + 1);
+        return parent.empty() ? wxString("/") : parent;
     }
-    return ListDirectory(target, filter, bInitial);
+    return JoinRemotePath(GetAccount()->GetServerType(), folder, name, true);
+}
+
+bool NetProtocolCurl::ListFolder(const wxString& folder, const wxString& name,
+                                 const wxString& filter, bool bInitial)
+{
+    // Named before the connection can fail: the result tells which folder was not listed.
+    m_strAskedFolder = bInitial ? GetAccount()->GetInitialDirectory() : FolderTarget(folder, name);
+    if (!Execute(false))
+        return false;
+    return ListDirectory(FolderTarget(folder, name), filter, bInitial);
 }
 
 int NetProtocolCurl::ProbePath(const wxString& folder, const wxString& name)

@@ -135,7 +135,8 @@ bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString
         } else if (entry.m_nKind == KindFile || entry.m_nKind == KindProbeFile) {
             const wxString remote = JoinRemotePath(account->GetServerType(), folder,
                                                    entry.m_strName, false);
-            if (UploadFile(remote, local)) {
+            // A tree transfer puts the local files in the server's place, as it always has.
+            if (UploadFile(remote, local, ExistingFile::Replace)) {
                 entry.m_bProcessed = true;
                 entry.m_strRemoteFolder = folder;
                 entry.m_strRemotePath = remote;

@@ -48,6 +48,11 @@ enum NET_COMMAND_TYPE : int32_t {
     CmdChecksum = 23,
 };
 
+// What an upload does with a file of the target's name: one is replaced only where the user
+// said so (a question answered, a pane saved back to its own server file); otherwise the
+// upload is refused and its result says the file is there.
+enum class ExistingFile { Keep, Replace };
+
 // What a command or a transfer came to. A stop the user asked for is its own outcome,
 // never a failure.
 enum class NetOutcome { Done, Failed, Cancelled };
@@ -122,6 +127,7 @@ struct NET_THREAD_FILE_COMMAND_PARAMS : NET_THREAD_COMMAND_PARAMS {
     int32_t m_nChecksumMode = 0;
     int32_t m_nChecksumKinds = -1;
     int32_t m_nEchoNumber = 0;
+    ExistingFile m_eExisting = ExistingFile::Keep; // uploads
 };
 
 // The payload of every G_NETEVT event.
@@ -171,6 +177,10 @@ public:
     // The compare pane a pick or a save is for (1 to 3), set by the remote file dialog;
     // its host tag travels in m_nEchoNumber.
     int32_t m_nPane = 0;
+    // An upload was refused because a file of its name is on the server.
+    bool m_bTargetExists = false;
+    // A listing's result: the folder it asked the server for, listed or not.
+    wxString m_strAskedFolder;
 
     NetOutcome GetOutcome() const
     {

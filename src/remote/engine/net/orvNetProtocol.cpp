@@ -79,6 +79,7 @@ void NetProtocolFileBased::BeginCommand(const wxString& ownerKey, const wxString
 {
     NetProtocol::BeginCommand(ownerKey, threadId, commandId);
     m_nEndEvents = 0;
+    m_bTargetExists = false;
 }
 
 bool NetProtocolFileBased::SettleOutcome(bool bSuccess)

@@ -92,7 +92,7 @@ public:
     virtual bool PlaceholderA() { return false; }
     virtual int ChecksumFile(const wxString&, const wxString&, int, int) { return 0; }
     virtual bool PlaceholderB() { return false; }
-    virtual bool UploadFile(const wxString&, const wxString&) { return false; }
+    virtual bool UploadFile(const wxString&, const wxString&, ExistingFile) { return false; }
     virtual bool DeleteFile(const wxString&) { return false; }
     virtual bool CreateFile(const wxString&) { return false; }
     virtual bool RemoveDirectory(const wxString&) { return false; }
@@ -144,6 +144,8 @@ public:
     int32_t m_nCommandType = 0;
     int32_t m_nProbeAnswer = 7;
     wxString m_strChecksumReply;
+    bool m_bTargetExists = false; // the last upload found its name taken
+    wxString m_strAskedFolder;    // what the last listing asked for
 
 protected:
     // A NetEventData with the fields that the start, end and progress events share.
@@ -166,7 +168,8 @@ public:
     bool Download(const wxString& folder, const wxString& name, wxString localTarget,
                   const wxDateTime* modified) override;
     int ChecksumFile(const wxString& folder, const wxString& name, int mode, int kind) override;
-    bool UploadFile(const wxString& remotePath, const wxString& localPath) override;
+    bool UploadFile(const wxString& remotePath, const wxString& localPath,
+                    ExistingFile existing) override;
     bool DeleteFile(const wxString& name) override;
     bool CreateFile(const wxString& name) override;
     bool RemoveDirectory(const wxString& name) override;
@@ -190,6 +193,9 @@ public:
     virtual int Checksum(const wxString& remotePath, int mode, int kind, const wxString& name);
 
     int ProbePath(const wxString& folder, const wxString& name);
+    // The folder a listing of the folder and name asks for: ".." its parent, nothing at all
+    // the current folder.
+    wxString FolderTarget(const wxString& folder, const wxString& name);
     void AppendLogSuffix(const wxString& text);
 
     // libcurl callbacks; the last argument is this object.
@@ -284,11 +290,22 @@ protected:
     // Upload stages: the transfer file to one remote path, and the finished temporary put
     // in the target's place.
     bool SendTransferFile(const wxString& remotePath);
-    bool ReplaceRemote(const wxString& temporary, const wxString& target);
-    // The permission bits of the file an upload replaces (-1: no such file, or a listing
-    // that does not say), and the command that gives them to a file; where the server
-    // refuses, the log says the mode was not kept.
-    int ReplacedFileMode(const wxString& folder, const wxString& name);
+    bool ReplaceRemote(const wxString& temporary, const wxString& target, ExistingFile existing);
+    // What the target's folder holds of the name an upload is about to take: whether the
+    // folder could be listed, whether the name is taken and the permission bits of a file
+    // there (-1 when none or when the listing does not say). The command that gives bits to
+    // a file; where the server refuses, the log says the mode was not kept.
+    struct stUploadTarget {
+        bool bListed = false;
+        bool bTaken = false;
+        int nMode = -1;
+        wxString strReason; // why the folder could not be listed
+    };
+    stUploadTarget LookAtTarget(const wxString& folder, const wxString& name);
+    // False, with the result message saying why, when the name may not be taken: taken
+    // already, or in a folder that could not be listed.
+    bool RefuseTakenTarget(const stUploadTarget& target, const wxString& folder,
+                           const wxString& name);
     void GiveMode(const wxString& path, int mode);
     // An empty file at the path, given the owner's mode alone, for the bytes to fill.
     void PrepareTemporary(const wxString& path);

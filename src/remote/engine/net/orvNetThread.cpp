@@ -307,7 +307,7 @@ void NetThreadFileBased::ProcessCommand(NET_THREAD_COMMAND_PARAMS* base)
         result = p->Download(c.m_strPath, c.m_strName, wxString(c.m_strSecondPath), nullptr);
         break;
     case CmdUpload:
-        result = p->UploadFile(c.m_strPath, c.m_strSecondPath);
+        result = p->UploadFile(c.m_strPath, c.m_strSecondPath, c.m_eExisting);
         break;
     case CmdDeleteFile:
         result = p->DeleteFile(c.m_strPath);
@@ -383,6 +383,9 @@ void NetThreadFileBased::ProcessCommand(NET_THREAD_COMMAND_PARAMS* base)
     data->m_nCommandType = c.m_nType;
     data->m_nProbeAnswer = p->m_nProbeAnswer;
     data->m_bCancelled = p->m_bCancelled;
+    data->m_bTargetExists = p->m_bTargetExists;
+    if (c.m_nType == CmdList || c.m_nType == CmdOpenPath || c.m_nType == CmdConnect)
+        data->m_strAskedFolder = p->m_strAskedFolder;
     if (data->GetOutcome() == NetOutcome::Failed)
         data->m_strErrorText = p->m_strResultMessage;
     data->m_nChecksumKinds = c.m_nChecksumKinds;
@@ -512,13 +515,14 @@ bool NetThreadFileBased::QueueNotice(const wxString& folder, const wxString& nam
 
 bool NetThreadFileBased::Upload(const wxString& remotePath, const wxString& localFile,
                                 const wxString& ownerKey, const wxString& commandId, bool bEcho,
-                                int echoNumber)
+                                int echoNumber, ExistingFile existing)
 {
     auto* c = NewCommand(CmdUpload, ownerKey, commandId);
     c->m_strPath = remotePath;
     c->m_strSecondPath = localFile;
     c->m_bEcho = bEcho;
     c->m_nEchoNumber = echoNumber;
+    c->m_eExisting = existing;
     PushCommand(c);
     return true;
 }

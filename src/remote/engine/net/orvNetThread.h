@@ -120,9 +120,10 @@ public:
                           const wxString& commandId, bool bEcho);
     virtual bool QueueNotice(const wxString& folder, const wxString& name,
                              const wxString& ownerKey, const wxString& commandId);
+    // Keep: an existing file of the target's name is left alone and the upload refused.
     virtual bool Upload(const wxString& remotePath, const wxString& localFile,
                         const wxString& ownerKey, const wxString& commandId, bool bEcho,
-                        int echoNumber);
+                        int echoNumber, ExistingFile existing);
     virtual bool DeleteFile(const wxString& path, const wxString& ownerKey,
                             const wxString& commandId);
     virtual bool CreateFile(const wxString& path, const wxString& ownerKey,

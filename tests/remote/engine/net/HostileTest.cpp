@@ -210,7 +210,7 @@ TEST_F(Hostile, AFullDiskIsNamedWithItsReason)
         const std::string local = m_dir.Write("big.bin", std::string(4 << 20, 'b'));
         WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
         const wxString id = worker.NextId();
-        worker->Upload("/a.txt", W(local), "owner", id, false, 0);
+        worker->Upload("/a.txt", W(local), "owner", id, false, 0, orv::ExistingFile::Keep);
         const orv::NetEventData r = worker.Await(id, orv::IdUploaded, 30000);
         EXPECT_FALSE(r.m_bSuccess);
         EXPECT_TRUE(r.m_strMessage.StartsWith(std::string(mode).substr(4))) << r.m_strMessage;

@@ -157,7 +157,7 @@ TEST_P(RoundTrip, EveryCommandReachesTheServer)
     // Upload.
     const std::string up = m_dir.Write("up.txt", "uploaded\n");
     id = worker.NextId();
-    worker->Upload(root + "/c.txt", W(up), "owner", id, false, 7);
+    worker->Upload(root + "/c.txt", W(up), "owner", id, false, 7, orv::ExistingFile::Keep);
     r = worker.Await(id, orv::IdUploaded);
     EXPECT_TRUE(r.m_bSuccess) << r.m_strMessage;
     EXPECT_EQ(r.m_strMessage, "File uploaded sucessfully.");
@@ -166,7 +166,7 @@ TEST_P(RoundTrip, EveryCommandReachesTheServer)
     // Over the file just made, also where the server renames only onto free names.
     const std::string again = m_dir.Write("again.txt", "again\n");
     id = worker.NextId();
-    worker->Upload(root + "/c.txt", W(again), "owner", id, false, 0);
+    worker->Upload(root + "/c.txt", W(again), "owner", id, false, 0, orv::ExistingFile::Replace);
     EXPECT_TRUE(worker.Await(id, orv::IdUploaded).m_bSuccess);
     EXPECT_EQ(ReadFile(m_strRoot + "/c.txt"), "again\n");
     for (const auto& e : fs::directory_iterator(m_strRoot))

@@ -75,24 +75,60 @@ protected:
     Settings m_settings;
 };
 
-TEST_P(Upload, AFinishedUploadReplacesTheFile)
+// An upload takes an existing file's place only when told to: unasked, a taken name, or a
+// folder that cannot be listed to tell, is refused with the reason and the server's files
+// stay as they were; told, the file is replaced; a free name is made either way.
+TEST_P(Upload, AnUploadReplacesAFileOnlyWhenToldTo)
 {
     const std::string fresh = Bytes(700 * 1024, 2);
     const std::string local = m_dir.Write("new.bin", fresh);
+    fs::create_directory(m_strRoot + "/sub");
+    fs::create_symlink("loop", m_strRoot + "/loop");
     WorkerDriver worker(m_settings, m_sink);
-    const wxString id = worker.NextId();
-    worker->Upload(W(m_strRoot + "/big1.txt"), W(local), "owner", id, false, 0);
+    const struct {
+        const char* name;
+        std::string target;
+        const char* message; // the result's message begins so
+        bool exists;         // the result tells the name taken
+    } cases[] = {
+        {"a taken name, unasked", m_strRoot + "/big1.txt",
+         "The file, big1.txt, already exists on the server.", true},
+        {"a folder by the name, unasked", m_strRoot + "/sub",
+         "The file, sub, already exists on the server.", true},
+        {"a folder that is not there", m_strRoot + "/gone/new.txt",
+         "The folder ", false},
+        {"a folder that cannot be listed", m_strRoot + "/loop/new.txt",
+         "The folder ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString id = worker.NextId();
+        worker->Upload(W(c.target), W(local), "owner", id, false, 0, orv::ExistingFile::Keep);
+        const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+        EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Failed) << r.m_strMessage;
+        EXPECT_TRUE(r.m_strMessage.StartsWith(c.message)) << r.m_strMessage;
+        EXPECT_EQ(r.m_bTargetExists, c.exists);
+        if (!c.exists) {
+            const std::string folder = c.target.substr(0, c.target.rfind('/'));
+            EXPECT_TRUE(r.m_strMessage.Contains(W(folder))) << "names the folder: " << r.m_strMessage;
+        }
+        EXPECT_TRUE(ReadFile(m_strRoot + "/big1.txt") == m_strOld) << "the file was replaced";
+        EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "loop", "sub"})) << "nothing was left";
+    }
+    wxString id = worker.NextId();
+    worker->Upload(W(m_strRoot + "/big1.txt"), W(local), "owner", id, false, 0, orv::ExistingFile::Replace);
     const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
     EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Done) << r.m_strMessage;
     EXPECT_EQ(r.m_strMessage, "File uploaded sucessfully.");
     EXPECT_TRUE(ReadFile(m_strRoot + "/big1.txt") == fresh);
-    EXPECT_EQ(Names(), std::vector<std::string>{"big1.txt"});
-    // A new name is made the same way.
-    const wxString second = worker.NextId();
-    worker->Upload(W(m_strRoot + "/other.txt"), W(local), "owner", second, false, 0);
-    const orv::NetEventData r2 = worker.Await(second, orv::IdUploaded);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "loop", "sub"}));
+    // A new name is made the same way, asked or not.
+    id = worker.NextId();
+    worker->Upload(W(m_strRoot + "/other.txt"), W(local), "owner", id, false, 0, orv::ExistingFile::Keep);
+    const orv::NetEventData r2 = worker.Await(id, orv::IdUploaded);
     EXPECT_TRUE(r2.m_bSuccess) << r2.m_strMessage;
-    EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "other.txt"}));
+    EXPECT_TRUE(ReadFile(m_strRoot + "/other.txt") == fresh);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "loop", "other.txt", "sub"}));
 }
 
 // Upload progress to a slow server is true: over SFTP it counts what the server has
@@ -123,7 +159,7 @@ TEST_P(Upload, ProgressTellsWhatTheServerHasOrSaysSent)
     });
     WorkerDriver worker(m_settings, m_sink);
     const wxString id = worker.NextId();
-    worker->Upload(W(m_strRoot + "/progress.bin"), W(local), "owner", id, false, 0);
+    worker->Upload(W(m_strRoot + "/progress.bin"), W(local), "owner", id, false, 0, orv::ExistingFile::Keep);
     const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
     m_sink.OnPosted({});
     ASSERT_TRUE(r.m_bSuccess) << r.m_strMessage;
@@ -162,7 +198,7 @@ TEST_P(Upload, AReplacedFileKeepsItsMode)
                 if (f.path().filename().string().rfind("big1.txt.tdx-", 0) == 0)
                     onTheWay = f.status().permissions() & fs::perms::all;
         };
-        worker->Upload(W(target), W(local), "owner", id, false, 0);
+        worker->Upload(W(target), W(local), "owner", id, false, 0, orv::ExistingFile::Replace);
         const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
         m_sink.m_onNet = nullptr;
         ASSERT_TRUE(r.m_bSuccess) << r.m_strMessage;
@@ -206,7 +242,8 @@ TEST_P(Upload, AStoppedOrCutUploadLeavesTheOldFileWhole)
                 Interrupt(how, worker, id, s_ftp->Pid());
             }
         };
-        worker->Upload(W(m_strRoot + "/big1.txt"), W(local), "owner", id, false, 0);
+        worker->Upload(W(m_strRoot + "/big1.txt"), W(local), "owner", id, false, 0,
+                       orv::ExistingFile::Replace);
         const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
         ASSERT_TRUE(interrupted) << r.m_strMessage;
         EXPECT_EQ(r.GetOutcome(), how == Interruption::Stop ? orv::NetOutcome::Cancelled
