@@ -216,6 +216,15 @@ stProgressShown TransferProgress(double total, double done, bool upload, bool se
     return shown;
 }
 
+wxString ShownUrl(const wxString& url)
+{
+    const size_t scheme = url.find("://");
+    const size_t path = scheme == wxString::npos ? wxString::npos : url.find('/', scheme + 3);
+    if (path == wxString::npos || path + 1 >= url.length() || url[path + 1] != '/')
+        return ShownName(url);
+    return ShownName(url.Left(path) + url.Mid(path + 1));
+}
+
 wxString NameBoxText(const std::list<NET_FILE_INFO>& entries, bool saveMode)
 {
     wxString text;

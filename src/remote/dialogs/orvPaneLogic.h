@@ -76,6 +76,9 @@ wxString FormatByteSize(int64_t bytes);
 wxString FormatEntrySize(const NET_FILE_INFO& entry);
 // "%x %X" of the entry's time in local time; empty for an unset time.
 wxString FormatEntryTime(const NET_FILE_INFO& entry);
+// A request's URL as the user reads the file's address: one separator between the server
+// and the path, which the request doubles before an absolute path; controls escaped.
+wxString ShownUrl(const wxString& url);
 
 // What a progress record shows: gauge value (-1: pulse, above 100: left as it is) and the
 // status text (empty: left as it is).

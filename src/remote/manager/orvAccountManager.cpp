@@ -21,6 +21,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 
@@ -103,6 +106,20 @@ NetAccountManager::NetAccountManager(wxEvtHandler* manager, const orv::AccountLi
 }
 
 NetAccountManager::~NetAccountManager() = default;
+
+bool NetAccountManager::Show(bool show)
+{
+    // Modal to the program's other windows while it is shown, their menus included, as a
+    // modal run makes it; it runs no loop of its own, so whoever showed it goes on. Marked
+    // modal, it keeps the keyboard when the user clicks the window below it.
+    if (!show)
+        m_pOthersOff.reset();
+    else if (!m_pOthersOff)
+        m_pOthersOff = std::make_unique<wxWindowDisabler>(this);
+    if (GtkWidget* widget = GetHandle())
+        gtk_window_set_modal(GTK_WINDOW(widget), show);
+    return orvDialog::Show(show);
+}
 
 void NetAccountManager::Init()
 {
@@ -644,8 +661,17 @@ void NetAccountManager::UpdateProtocolPages()
     const bool any = !m_pAccounts->GetAccounts().empty();
     for (wxPanel* page : {m_pnlGeneral, m_pnlProtocol, m_pnlProxy})
         page->Enable(any);
-    if (!any)
+    if (!any) {
+        // A control that is turned off keeps GTK's focus, and with it every key, Escape
+        // included: the keyboard goes to the button that makes an account.
+        wxWindow* focus = FindFocus();
+        for (wxWindow* window = focus; window && window != this; window = window->GetParent())
+            if (!window->IsEnabled())
+                focus = nullptr;
+        if (!focus || wxGetTopLevelParent(focus) != this)
+            m_btnAddAccount->SetFocus();
         return;
+    }
     orv::ProtocolType protocol = orv::ProtocolFTP;
     orv::StringToProtocol(protocol, m_chProtocol->GetStringSelection());
     while (m_cbkProtocolPages->GetPageCount() > 0)

@@ -11,6 +11,8 @@
 #include "remote/engine/orvAccountList.h"
 #include "remote/manager/orvAccountFields.h"
 
+#include <wx/utils.h>
+
 #include <memory>
 
 class wxButton;
@@ -49,6 +51,9 @@ public:
     bool Create(wxEvtHandler* manager, const orv::AccountList& accounts, wxWindow* parent,
                 wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                 long style);
+
+    // Shown, it is modal to the other windows (they take no input) until it is hidden.
+    bool Show(bool show = true) override;
 
     void SetAccountList(const orv::AccountList& accounts) { *m_pAccounts = accounts; }
     orv::AccountList GetAccountList() const { return *m_pAccounts; }
@@ -168,6 +173,7 @@ private:
     wxString m_currentAccountId;
     wxString m_initialAccountName;
     wxString m_initialAccountId;
+    std::unique_ptr<wxWindowDisabler> m_pOthersOff; // while shown
 
     wxDECLARE_DYNAMIC_CLASS(NetAccountManager);
 };

@@ -207,7 +207,7 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
             else if (upload)
                 row->m_stStatus->SetLabel(_("Upload Complete ") + now);
             SetRowText(row->m_stProgress,
-                       orv::FormatByteSize(row->m_totalBytes) + " - " + orv::ShownName(record->m_strUrl));
+                       orv::FormatByteSize(row->m_totalBytes) + " - " + orv::ShownUrl(record->m_strUrl));
             break;
         }
         }

@@ -403,7 +403,8 @@ TEST_F(FileDialogTest, AFailedConnectionSaysWhyInFull)
         wxString start; // the status text begins so
         wxString holds; // and holds this
     } cases[] = {
-        {"wrong password", "wrong", s_ftp->FtpPort(), "Access denied: 530", "530 Login incorrect."},
+        // The reply's code told once, before the server's words.
+        {"wrong password", "wrong", s_ftp->FtpPort(), "Access denied: 530 Login incorrect.", "Login incorrect."},
         {"nothing listening", ProftpdServer::kPassword, closedPort,
          wxString::Format("Failed to connect to 127.0.0.1 port %d", closedPort), "Couldn't connect to server"},
     };

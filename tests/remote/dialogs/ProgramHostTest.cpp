@@ -10,6 +10,7 @@
 #include "remote/engine/net/orvNetConfig.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "panes/CListCtrlText3Ex.h"
+#include "remote/manager/orvAccountManager.h"
 #include "remote/manager/orvNetManager.h"
 #include "remote/manager/orvQueue.h"
 
@@ -98,6 +99,24 @@ protected:
             RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_CONNECT));
         auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
         ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, row) >= 0; })) << Status();
+    }
+    // The keys that choose the File menu's item from the menu's end, over the items the
+    // keyboard stops at.
+    std::string FileMenuKeys(int id) const
+    {
+        wxMenu* file = m_main->GetMenuBar()->GetMenu(m_main->GetMenuBar()->FindMenu("File"));
+        if (!file)
+            return std::string();
+        m_main->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        file->UpdateUI();
+        std::string keys = "alt+f";
+        bool after = false;
+        for (wxMenuItem* item : file->GetMenuItems()) {
+            after = after || item->GetId() == id;
+            if (after && !item->IsSeparator() && item->IsEnabled())
+                keys += " Up";
+        }
+        return after ? keys + " Return" : std::string();
     }
     NetFileDialog* Dialog() const { return m_main->GetRemoteHost()->GetManager()->GetFileDialog(); }
     template <class T>
@@ -597,25 +616,56 @@ TEST_F(ProgramHostTest, SavingAFileThatIsGoneSaysWhy)
     m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
     m_main->GetActiveComparePage()->GetMainView()->RecordActivePane(1);
     wxRemoveFile(W(m_a));
-    // The item's place counted from the menu's end, over the items the keyboard stops at.
-    wxMenu* file = m_main->GetMenuBar()->GetMenu(m_main->GetMenuBar()->FindMenu("File"));
-    ASSERT_TRUE(file);
-    m_main->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    file->UpdateUI();
-    std::string keys = "alt+f";
-    bool after = false;
-    for (wxMenuItem* item : file->GetMenuItems()) {
-        after = after || item->GetId() == 34208;
-        if (after && !item->IsSeparator() && item->IsEnabled())
-            keys += " Up";
-    }
-    ASSERT_TRUE(after);
+    const std::string keys = FileMenuKeys(34208);
+    ASSERT_FALSE(keys.empty());
     ASSERT_TRUE(tdxtest::FocusOn(m_main));
-    tdxtest::PressKeys(keys + " Return");
+    tdxtest::PressKeys(keys);
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !told.empty(); })) << keys;
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], W(m_a) + " cannot be saved to a server:\nNo such file or directory");
     EXPECT_FALSE(Dialog() && Dialog()->IsShown()) << "no save dialog for a file that is gone";
+}
+
+// A new user's Account Manager, chosen from the File menu with the keyboard: it has the
+// keys, and while it is open the main window takes no input: a click on its File menu
+// opens nothing and leaves the keyboard where it was. Escape closes it, and the menu
+// opens again.
+TEST_F(ProgramHostTest, TheAccountManagerHasTheKeysAndHoldsTheMainWindow)
+{
+    orv::NetManager* manager = m_main->GetRemoteHost()->GetManager();
+    auto none = std::make_unique<orv::AccountList>();
+    manager->SetAccountList(none);
+    int menus = 0;
+    m_main->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        ++menus;
+        event.Skip();
+    });
+    const std::string keys = FileMenuKeys(34209);
+    ASSERT_FALSE(keys.empty());
+    ASSERT_TRUE(tdxtest::FocusOn(m_main));
+    tdxtest::PressKeys(keys);
+    const auto active = [&] {
+        unsigned long window = 0;
+        tdxtest::StackingOrder(&window);
+        NetAccountManager* accounts = manager->GetAccountManager();
+        return accounts && accounts->IsShownOnScreen() && window == tdxtest::XWindowOf(accounts);
+    };
+    ASSERT_TRUE(tdxtest::RunEventsUntil(active)) << "the Account Manager has no keyboard";
+    NetAccountManager* accounts = manager->GetAccountManager();
+
+    wxMenuBar* bar = m_main->GetMenuBar();
+    const wxPoint file(bar->GetTextExtent("File").x / 2 + 6, bar->GetClientSize().y / 2);
+    const int before = menus;
+    tdxtest::Click(bar, file);
+    tdxtest::WaitIdle(200);
+    EXPECT_EQ(menus, before) << "the main window's menu opened";
+    EXPECT_TRUE(active()) << "the click took the keyboard from the Account Manager";
+
+    tdxtest::PressKeys("Escape");
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !accounts->IsShown(); })) << "Escape left it open";
+    tdxtest::Click(bar, file);
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return menus > before; })) << "the menu stays shut";
+    tdxtest::PressKeys("Escape");
 }
 
 // F5 on a page whose pane holds a server file's copy compares the server's file as it is

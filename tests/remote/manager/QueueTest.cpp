@@ -184,8 +184,8 @@ TEST_F(QueueRows, EveryRowEndsWithWhatItsTransferCameTo)
             EXPECT_FALSE(third.empty());
             EXPECT_NE(third, "Waiting on server...");
         } else if (std::string(c.name) == "done") {
-            EXPECT_TRUE(third.StartsWith("6 bytes - ftp://127.0.0.1:")) << third;
-            EXPECT_TRUE(third.EndsWith("/a.txt")) << third;
+            // The file's address as the user reads it: one separator before its path.
+            EXPECT_EQ(third, wxString::Format("6 bytes - ftp://127.0.0.1:%d", s_ftp->FtpPort()) + remote);
         } else {
             EXPECT_EQ(third, "") << "a transfer stopped before it began waits on nothing";
         }

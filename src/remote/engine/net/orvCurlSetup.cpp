@@ -69,6 +69,18 @@ stAuthPlan PlanFor(AccountFTP* account, bool bSftp, bool bFtps)
     return plan;
 }
 
+// The text holds the reply code as a number of its own ("failed with 550", not "15501").
+bool NamesCode(const wxString& text, const wxString& code)
+{
+    for (size_t at = text.find(code); at != wxString::npos; at = text.find(code, at + 1)) {
+        const bool before = at > 0 && wxIsdigit(text[at - 1]);
+        const bool after = at + code.length() < text.length() && wxIsdigit(text[at + code.length()]);
+        if (!before && !after)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool NetProtocolCurl::IsSftp()
@@ -96,11 +108,16 @@ wxString NetProtocolCurl::CurlErrorText(int code)
     if (text.empty())
         text = wxString::FromUTF8(NetLibraries().easy_strerror(static_cast<CURLcode>(code)));
     // libcurl names at most the reply's code ("Access denied: 530"); the server's own
-    // words say why.
-    if ((m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5")) &&
-        !text.Contains(m_strLastReply))
-        text += " - " + m_strLastReply;
-    return text;
+    // words say why, after that code once.
+    if (!(m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5")) || text.Contains(m_strLastReply))
+        return text;
+    const wxString replyCode = m_strLastReply.Left(3);
+    wxString words = m_strLastReply.Mid(3);
+    if (words.StartsWith("-") || words.StartsWith(" "))
+        words.Remove(0, 1);
+    if (text.EndsWith(replyCode))
+        return words.empty() ? text : text + " " + words;
+    return text + " - " + (NamesCode(text, replyCode) && !words.empty() ? words : m_strLastReply);
 }
 
 bool NetProtocolCurl::AskSecret(int kind, wxString& answer, const wxString& peer,
