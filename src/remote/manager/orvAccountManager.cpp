@@ -13,6 +13,9 @@
 #include <wx/gbsizer.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
+#include <wx/msgdlg.h>
+// After the header above, which declares its base.
+#include <wx/generic/msgdlgg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -578,30 +581,43 @@ void NetAccountManager::OnChoosePath(wxCommandEvent& event)
 {
     wxString chosen;
     wxTextCtrl* target = nullptr;
+    bool picked = false;
+    const auto pickFile = [&](const wxString& title) {
+        wxFileDialog dialog(this, title, wxString(), wxString(), "*", wxFD_OPEN);
+        picked = dialog.ShowModal() == wxID_OK;
+        chosen = dialog.GetPath();
+    };
     switch (event.GetId()) {
     case IdChoosePrivateKey:
-        chosen = wxFileSelector(_("Choose private key file"), wxString(), wxString(), wxString(), "*",
-                                0, this);
+        pickFile(_("Choose private key file"));
         target = m_txtSshPrivateKeyPath;
         break;
     case IdChoosePublicKey:
-        chosen = wxFileSelector(_("Choose public key file"), wxString(), wxString(), wxString(), "*",
-                                0, this);
+        pickFile(_("Choose public key file"));
         target = m_txtSshPublicKeyPath;
         break;
     case IdChooseCertificate:
-        chosen = wxFileSelector(_("Choose SSL certificate file"), wxString(), wxString(), wxString(),
-                                "*", 0, this);
+        pickFile(_("Choose SSL certificate file"));
         target = m_txtSslCertificatePath;
         break;
-    default:
-        chosen = wxDirSelector(_("Choose a folder"), wxString(), wxDD_DEFAULT_STYLE,
-                               wxDefaultPosition, this);
+    default: {
+        wxDirDialog dialog(this, _("Choose a folder"), wxString(), wxDD_DEFAULT_STYLE);
+        picked = dialog.ShowModal() == wxID_OK;
+        chosen = dialog.GetPath();
         target = m_txtLocalRoot;
         break;
     }
-    if (!chosen.empty())
+    }
+    if (!chosen.empty()) {
         target->SetValue(chosen);
+    } else if (picked) {
+        // The dialog names such a choice with no text at all; the field keeps what it held.
+        wxGenericMessageDialog box(this,
+                                   _("The chosen path cannot be used: its name is in bytes that are no UTF-8 text, "
+                                     "and the account keeps its paths as UTF-8 text."),
+                                   GetTitle(), wxOK | wxICON_ERROR);
+        box.ShowModal();
+    }
     event.Skip();
 }
 

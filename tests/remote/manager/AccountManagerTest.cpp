@@ -32,7 +32,10 @@
 #include <set>
 #include <thread>
 
+#include <gtk/gtk.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -265,6 +268,82 @@ TEST(AccountManager, APasswordThatCannotBeKeptIsToldAtOk)
     orv::AccountMap stored;
     ASSERT_TRUE(orv::CreateAccountStore(wxString("file://") + f.dir.file("accounts.ini"))->Load(stored));
     EXPECT_EQ(stored["A"].at("Save Password"), "true") << "stored at OK";
+}
+
+// A key file picked whose name is in bytes that are no UTF-8 (the file dialog shows it
+// "(invalid encoding)"): the account cannot keep such a path, and says so over the
+// account manager; the field keeps what it held.
+TEST(AccountManager, AKeyFileNamedInBytesNoUtf8IsRefusedAloud)
+{
+    TDX_NEED_DISPLAY();
+    ManagerFixture f;
+    NetAccountManager* dialog = f.Show();
+    ASSERT_TRUE(dialog);
+    f.Click(NetAccountManager::IdAddAccount);
+    f.PickProtocol("SFTP");
+    dialog->m_nbPages->SetSelection(1);           // Protocol
+    dialog->m_cbkProtocolPages->SetSelection(2); // SSH
+    dialog->m_txtSshPrivateKeyPath->ChangeValue("/keys/old");
+    wxWindow* choose = dialog->FindWindow(NetAccountManager::IdChoosePrivateKey);
+    ASSERT_TRUE(choose && tdxtest::WaitFor([&] { return choose->IsShownOnScreen(); }));
+    // The dialog opens on the working folder, which holds the one file.
+    ASSERT_EQ(::mkdir(f.dir.file("keys").c_str(), 0700), 0);
+    f.dir.write("keys/id\xE9", "key");
+    char* before = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(f.dir.file("keys").c_str()), 0);
+    std::vector<wxString> told;
+    std::vector<std::thread> keys;
+    std::set<const void*> answered;
+    const auto returnKey = [&keys] {
+        // From a thread of its own: the modal window's loop serves the key while the tool runs.
+        keys.emplace_back([] {
+            char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"),
+                            const_cast<char*>("--clearmodifiers"), const_cast<char*>("Return"), nullptr};
+            pid_t pid = -1;
+            if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv, environ) == 0)
+                waitpid(pid, nullptr, 0);
+        });
+    };
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+            if (!box || !box->IsShown() || !answered.insert(box).second)
+                continue;
+            told.push_back(box->GetMessage());
+            EXPECT_EQ(wxGetTopLevelParent(box->GetParent()), dialog) << "over the account manager";
+            returnKey();
+        }
+        // The toolkit's own file dialog, which the library keeps out of its window list:
+        // picked once GTK has listed the folder (its one file then selected) and the window
+        // manager has given it the keyboard.
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* node = windows; node; node = node->next) {
+            GtkWidget* widget = GTK_WIDGET(node->data);
+            if (!GTK_IS_FILE_CHOOSER(widget) || !gtk_window_is_active(GTK_WINDOW(widget)) || answered.count(widget))
+                continue;
+            gchar* selected = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(widget));
+            const bool listed = selected && std::string(selected).ends_with("/id\xE9");
+            g_free(selected);
+            if (listed) {
+                answered.insert(widget);
+                returnKey();
+            }
+        }
+        g_list_free(windows);
+    });
+    watch.Start(50);
+    EXPECT_TRUE(tdxtest::Activate(dialog));
+    tdxtest::Click(choose);
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return told.size() == 1 && dialog->IsActive(); }));
+    watch.Stop();
+    for (std::thread& key : keys)
+        key.join();
+    EXPECT_EQ(chdir(before), 0);
+    free(before);
+    EXPECT_EQ(told, std::vector<wxString>{"The chosen path cannot be used: its name is in bytes that are no UTF-8 "
+                                          "text, and the account keeps its paths as UTF-8 text."});
+    EXPECT_EQ(dialog->m_txtSshPrivateKeyPath->GetValue(), "/keys/old");
 }
 
 TEST(AccountManager, NewNamesFillTheFirstGapIgnoringCase)
