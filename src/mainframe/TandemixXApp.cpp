@@ -11,6 +11,7 @@
 #include "commands/tdxConfigFiles.h"
 #include "commands/tdxUserFiles.h"
 #include "dialogs/tdxAboutLinks.h"
+#include "dialogs/tdxPrintJob.h"
 #include "engine/support/tdxProgress.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"
@@ -196,10 +197,16 @@ bool TandemixXApp::OnInit()
     if (!m_startup.m_bNoArguments && !compareNow) {
         TandemixXFrame* frame = m_pMainFrame;
         frame->CallWhenShown([this, frame] {
-            if (m_pMainFrame == frame)
+            if (m_pMainFrame == frame && !m_bEnding)
                 frame->CompareStartupFiles(m_startup);
         });
     }
+    // The window manager's close of the main window while a modal window runs (the toolkit
+    // drops it then) ends the program as any close of it does.
+    tdxWhenCloseAskedUnderAModalWindow(m_pMainFrame, [this] {
+        if (IsUnderAModalWindow())
+            EndAsExit();
+    });
     return true;
 }
 
@@ -223,12 +230,20 @@ void TandemixXApp::OnEndRetry(wxTimerEvent&)
     EndAsExit();
 }
 
+bool TandemixXApp::IsUnderAModalWindow() const
+{
+    return m_modalDialogs.Innermost() || wxEventLoopBase::GetActive() != GetMainLoop();
+}
+
 void TandemixXApp::EndAsExit()
 {
-    // The innermost modal window is cancelled first, then the next once its loop has
-    // returned: the main window closes only under the main loop, so no dialog's code runs on
-    // after the options it works on have gone.
-    if (tdxEndModalWindow(m_modalDialogs.Innermost()) || wxEventLoopBase::GetActive() != GetMainLoop()) {
+    m_bEnding = true;
+    // A print job stops (it leaves no file); the innermost modal window is cancelled first,
+    // then the next once its loop has returned: the main window closes only under the main
+    // loop, so no dialog's code runs on after the window and the options it works on have
+    // gone.
+    const bool printing = tdxprint::CancelRunningJob();
+    if (tdxEndModalWindow(m_modalDialogs.Innermost()) || printing || IsUnderAModalWindow()) {
         m_endRetry.StartOnce(50);
         return;
     }
@@ -255,7 +270,10 @@ int TandemixXApp::OnExit()
 {
     m_endRetry.Stop();
     m_modalDialogs.Unregister();
-    // The options are saved when their object goes; a close that skipped it still saves.
+    // The windows closed go first (their deletion waits for an idle time that no longer
+    // comes): what they keep of the options in their destructors is still kept.
+    DeletePendingObjects();
+    // The options are saved when their object goes, last.
     tdxOptions::Destroy();
     return 0;
 }
@@ -288,7 +306,7 @@ wxString TandemixXApp::GenerateReport(wxDebugReport::Context context, wxDebugRep
     // file beside it stays.
     report.reset();
     const wxString text = wxString::Format(
-        "Report generated in \"%s\".Please send a copy of this report, along with a description of the "
+        "Report generated in \"%s\". Please send a copy of this report, along with a description of the "
         "problem, to %s.",
         kept, wxString(tdxabout::kMail));
     // The process ends before a logged message is shown: standard error has it at once,
@@ -401,7 +419,6 @@ void TandemixXApp::CloseMainWindow(bool exitApplication)
         m_pMainFrame = nullptr;
     }
     if (exitApplication) {
-        tdxOptions::Destroy();
         ProcessPendingEvents();
         ExitMainLoop();
     }

@@ -82,8 +82,19 @@ public:
     void SetModeLayout(int mode, int value);
 
     // Stores the window rectangle (unless maximised or iconised), destroys the main window
-    // and, when the user asked to exit, saves the options and ends the main loop.
+    // and, when the user asked to exit, ends the main loop. The options go at the end
+    // (OnExit), after every window that may still use them.
     void CloseMainWindow(bool exitApplication);
+    // Ends the program as File > Exit does, whatever is open: each modal window is cancelled
+    // (the innermost first, the next once its loop has returned) and a print job stopped,
+    // then the main window closes under the main loop, so that no window's code runs on
+    // after its window, or the options it works on, have gone. Used by the end signals, and
+    // by a close of the main window that comes while a modal window runs.
+    void EndAsExit();
+    // Whether an end has been asked for: what the start still has to tell is left untold.
+    bool IsEnding() const { return m_bEnding; }
+    // Whether a modal window runs now (a dialog of the library's or the toolkit's own).
+    bool IsUnderAModalWindow() const;
     TandemixXFrame* GetFrame() const { return m_pMainFrame; }
 
     tdxStartupArgs& GetStartupArgs() { return m_startup; }
@@ -174,7 +185,6 @@ private:
     // A request from outside to end (SIGTERM, SIGINT, SIGHUP) ends the program as File > Exit
     // does, once every modal window has been cancelled and its loop has returned.
     static void OnEndSignal(int signal);
-    void EndAsExit();
     void OnEndRetry(wxTimerEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnPreferences(wxCommandEvent& event);
@@ -207,6 +217,7 @@ private:
     };
     ModalDialogs m_modalDialogs;
     wxTimer m_endRetry;
+    bool m_bEnding = false;
 };
 
 wxDECLARE_APP(TandemixXApp);

@@ -329,6 +329,8 @@ private:
     void OnCloseActiveFile(wxCommandEvent& event);
     void OnEditInEditor(wxCommandEvent& event);
     void OnHelpIndex(wxCommandEvent& event);
+    // Closes the help window, if it is open, and deletes it.
+    void CloseHelpWindow();
     void OnAbout(wxCommandEvent& event);
     void ClosePages(bool bExceptActive);
     void OnPrintCommand(wxCommandEvent& event);

@@ -16,6 +16,7 @@
 #include "panes/tdxListBox.h"
 #include "panes/tdxTextCompareFrm.h"
 
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -457,6 +458,19 @@ void TandemixXFrame::OnHelpIndex(wxCommandEvent&)
             m_pHelpController->AddBook(wxFileName(book), false);
     }
     m_pHelpController->Display(wxS("UsingTandemix.html"));
+}
+
+void TandemixXFrame::CloseHelpWindow()
+{
+    wxFrame* help = m_pHelpController ? m_pHelpController->GetFrame() : nullptr;
+    if (!help)
+        return;
+    // Closed as the user closes it, so that the controller writes the window's place while
+    // the options it writes into live and lets the window go; then deleted at once, while
+    // its controller still lives (the window tells its controller when it goes).
+    help->Close(true);
+    wxPendingDelete.DeleteObject(help);
+    delete help;
 }
 
 void TandemixXFrame::OnAbout(wxCommandEvent&)

@@ -248,6 +248,15 @@ void TandemixXFrame::OnLayoutCommand(wxCommandEvent& event)
 
 void TandemixXFrame::OnClose(wxCloseEvent& event)
 {
+    // A close that comes while a modal window runs (destroyed or closed from outside, the
+    // window manager's) waits for the modal windows to be cancelled: the code that showed
+    // them still runs on this window and its pages. Then it ends the program as Exit does.
+    if (TandemixXApp* app = tdxGetTandemixApp(); app && app->IsUnderAModalWindow()) {
+        if (event.CanVeto())
+            event.Veto();
+        app->EndAsExit();
+        return;
+    }
     // A close asked for while a print job runs (the end signal's exit) stops the job, which
     // then leaves no file, and is tried again once the job has returned.
     if (tdxprint::CancelRunningJob()) {
@@ -309,6 +318,8 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
     }
     m_bClosing = true;
     CloseRemoteHost();
+    // Before the layout and the options are saved: the help window keeps its place in them.
+    CloseHelpWindow();
     SaveLayout();
     SaveOptionsFiles(tdxOptions::Get());
     m_maps.Clear();
@@ -720,16 +731,28 @@ void TandemixXFrame::CompareStartupFiles(const tdxStartupArgs& args)
     // A path that names no file is told once, as the address box tells it, and stays in
     // its box to be mended; the files named are read and compared, each in its pane, as
     // after a typed path that is refused beside a file that is shown.
+    // An end asked for while a message is up (a signal, a close from outside) leaves the
+    // rest untold and compares nothing.
+    const auto ending = [] {
+        const TandemixXApp* app = tdxGetTandemixApp();
+        return app && app->IsEnding();
+    };
     std::vector<wxString> told;
     for (const wxString& path : args.BadPaths()) {
+        if (ending())
+            return;
         if (std::find(told.begin(), told.end(), path) != told.end())
             continue;
         told.push_back(path);
         page->ReportPathError(path);
     }
-    for (const wxString& path : args.LongPaths())
+    for (const wxString& path : args.LongPaths()) {
+        if (ending())
+            return;
         page->ReportLongPath(path);
-    page->CompareHeldFiles();
+    }
+    if (!ending())
+        page->CompareHeldFiles();
 }
 
 void TandemixXFrame::CallWhenShown(std::function<void()> job)

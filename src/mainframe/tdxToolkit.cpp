@@ -17,7 +17,9 @@
 #include <X11/Xproto.h>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 #endif
 
@@ -98,6 +100,46 @@ void TakeDown(GtkWidget* widget, wxTopLevelWindow* data)
             if (window)
                 window->Close(true);
         });
+}
+
+// The window whose close the window manager asks for while a modal window runs, what is
+// done then, and the atoms of the request (asked for beforehand: no request may be made while
+// Xlib converts an event).
+struct stCloseUnderModal {
+    wxWeakRef<wxTopLevelWindow> m_window;
+    std::function<void()> m_asked;
+    Atom m_protocols = None;
+    Atom m_deleteWindow = None;
+};
+stCloseUnderModal g_closeUnderModal;
+
+using EventConverter = Bool (*)(Display*, XEvent*, xEvent*);
+// What turned a client message into its event before.
+EventConverter g_previousClientMessage = nullptr;
+
+// Every client message as Xlib reads it, before GDK sees it: GDK turns the window manager's
+// close into its own event, which GTK drops while a modal window holds the grab.
+Bool OnClientMessage(Display* display, XEvent* event, xEvent* wire)
+{
+    const Bool kept = g_previousClientMessage ? g_previousClientMessage(display, event, wire) : False;
+    wxTopLevelWindow* window = g_closeUnderModal.m_window;
+    if (!kept || event->type != ClientMessage || !window || !g_closeUnderModal.m_asked)
+        return kept;
+    const XClientMessageEvent& message = event->xclient;
+    if (message.format != 32 || message.message_type != g_closeUnderModal.m_protocols ||
+        static_cast<Atom>(message.data.l[0]) != g_closeUnderModal.m_deleteWindow)
+        return kept;
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow) || gdk_x11_window_get_xid(gdkWindow) != message.window)
+        return kept;
+    // From the event loop, once the toolkit is done with what it is reading.
+    if (wxTheApp)
+        wxTheApp->CallAfter([] {
+            if (g_closeUnderModal.m_window && g_closeUnderModal.m_asked)
+                g_closeUnderModal.m_asked();
+        });
+    return kept;
 }
 
 // Sees the X server's word that a window is gone before GDK does: a window of a watched
@@ -395,6 +437,28 @@ void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
 #endif
 }
 
+void tdxWhenCloseAskedUnderAModalWindow(wxTopLevelWindow* window, std::function<void()> asked)
+{
+#ifdef __WXGTK__
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    if (!gdkDisplay || !GDK_IS_X11_DISPLAY(gdkDisplay))
+        return;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+    g_closeUnderModal.m_window = window;
+    g_closeUnderModal.m_asked = std::move(asked);
+    g_closeUnderModal.m_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    g_closeUnderModal.m_deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        g_previousClientMessage = XESetWireToEvent(display, ClientMessage, OnClientMessage);
+    }
+#else
+    (void)window;
+    (void)asked;
+#endif
+}
+
 bool tdxEndModalWindow(wxDialog* innermost)
 {
     if (innermost && innermost->IsModal()) {
@@ -406,11 +470,14 @@ bool tdxEndModalWindow(wxDialog* innermost)
     // when its window is closed.
     if (innermost) {
         GtkWidget* widget = innermost->GetHandle();
-        if (widget && GTK_IS_DIALOG(widget))
+        if (widget && GTK_IS_DIALOG(widget)) {
             gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
-        return true;
+            return true;
+        }
     }
-    bool ended = false;
+    // One that has no window of its own (the print and page set-up dialogs: GTK makes and runs
+    // theirs) is found among GTK's modal dialogs. Until its loop has returned it is waited for.
+    bool ended = innermost != nullptr;
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next) {
         auto* widget = static_cast<GtkWidget*>(item->data);

@@ -20,9 +20,15 @@ void tdxIgnoreErrorsOfGoneWindows();
 // later with a new X window.
 void tdxCloseOnForeignDestroy(wxTopLevelWindow* window);
 
+// Calls `asked` (from the event loop, after the toolkit has handled what it is handling) each
+// time the window manager asks to close the window, also while a modal window runs, when the
+// toolkit drops the request unseen. One window at a time; a later call replaces it.
+void tdxWhenCloseAskedUnderAModalWindow(wxTopLevelWindow* window, std::function<void()> asked);
+
 // Ends one modal window as a cancel: `innermost` (the last modal dialog the library shows),
-// else each modal dialog the toolkit runs on its own (printing). True when one was ended:
-// its loop returns later, and the caller waits for it before going on.
+// else each modal dialog the toolkit runs on its own (printing). True when one was ended, or
+// `innermost` still runs: its loop returns later, and the caller waits for it before going
+// on.
 bool tdxEndModalWindow(wxDialog* innermost);
 
 // Runs `then` once the top-level window is on screen, at once when it is: the library counts

@@ -304,6 +304,26 @@ bool IsEndedRemoteFolder(const std::string& name, const std::string& user)
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// "tdx_dbgrpt-<pid>-<YYYYmmddTHHMMSS>", the folder the library gathers a crash report in,
+// of a process that is gone: a report kept is the compressed file beside it, so the folder
+// is what a run that ended while gathering or showing its report left.
+bool IsEndedReportFolder(const std::string& name)
+{
+    static const std::string prefix = "tdx_dbgrpt-";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || name.size() != dash + 1 + 15 || name[dash + 1 + 8] != 'T')
+        return false;
+    const std::string digits = name.substr(prefix.size(), dash - prefix.size());
+    const std::string stamp = name.substr(dash + 1, 8) + name.substr(dash + 1 + 9);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos ||
+        stamp.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
 
 bool CreateUniqueTempFolder(wxString& strPath)
@@ -368,7 +388,8 @@ int RemoveStaleTempFolders()
             continue;
         if (RunMarkers().count(folder))
             continue;
-        if ((IsUpperUuid(name) && IsEndedRunFolder(folder)) || IsEndedRemoteFolder(name, user))
+        if ((IsUpperUuid(name) && IsEndedRunFolder(folder)) || IsEndedRemoteFolder(name, user) ||
+            IsEndedReportFolder(name))
             ended.push_back(folder);
     }
     ::closedir(dir);

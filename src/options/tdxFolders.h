@@ -38,8 +38,10 @@ bool CreateUniqueTempFolder(wxString& strPath);
 // one of them or some entry could not be removed.
 bool RemoveTempFolder(const wxString& strPath);
 // Removes, from the system's temporary folder, the folders of earlier runs whose process
-// has ended: run folders whose marker is no longer locked, and the remote component's
-// "<UUID><pid>l<user>" folders of this user whose process is gone. Answers how many went.
+// has ended: run folders whose marker is no longer locked, the remote component's
+// "<UUID><pid>l<user>" folders of this user whose process is gone, and the folders a crash
+// report was gathered in ("tdx_dbgrpt-<pid>-<time>", its compressed file beside it stays) by a
+// process that is gone. Answers how many went.
 int RemoveStaleTempFolders();
 
 // "HOME", else the password database's home folder, else "/".

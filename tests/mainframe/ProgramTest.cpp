@@ -507,61 +507,86 @@ TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
     EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
 }
 
-TEST(Program, ATerminateSignalEndsAsExitEvenUnderAModalWindow)
+// A request from outside to end, whatever window is open: a signal (as a session's end or a
+// kill sends it), the main window's X window destroyed by another program, or the window
+// manager's close of the main window. Each ends as File > Exit does: the options saved, the
+// run's folders gone, status 0, no crash.
+TEST(Program, AnEndFromOutsideEndsAsExitWhateverWindowIsOpen)
 {
     TDX_NEED_DISPLAY();
+    enum class End { Term, Int, Hup, DestroyWindow, CloseWindow };
     struct Case {
         const char* name;
-        const char* menu;  // the menu that opens the modal window, "" for none
-        const char* keys;  // what opens the modal window (in that menu), "" for none
-        const char* title; // its title
+        const char* first; // the first file to start with
+        const char* menu;  // the menu that opens the window, "" for none
+        const char* keys;  // what opens the window (in that menu), "" for none
+        const char* title; // its title ("" for none)
+        End end;
     };
     const Case cases[] = {
-        {"nothing open", "", "", ""},
-        {"Preferences", "alt+e", "Up Return", "Preferences"},
-        {"the open-file box", "", "ctrl+o", "Open .* File"},
+        {"nothing open, TERM", "a.txt", "", "", "", End::Term},
+        {"nothing open, close", "a.txt", "", "", "", End::CloseWindow},
+        {"help, INT", "a.txt", "alt+h", "Return", "Help: Using Tandemix", End::Int},
+        {"help, HUP", "a.txt", "alt+h", "Return", "Help: Using Tandemix", End::Hup},
+        {"help, destroyed", "a.txt", "alt+h", "Return", "Help: Using Tandemix", End::DestroyWindow},
+        {"Preferences, TERM", "a.txt", "alt+e", "Up Return", "Preferences", End::Term},
+        {"Preferences, close", "a.txt", "alt+e", "Up Return", "Preferences", End::CloseWindow},
+        {"open-file box, HUP", "a.txt", "", "ctrl+o", "Open .* File", End::Hup},
+        {"start's box, TERM", "missing.txt", "", "", "Tandemix Error!", End::Term},
+        {"start's box, destroyed", "missing.txt", "", "", "Tandemix Error!", End::DestroyWindow},
+        {"start's box, close", "missing.txt", "", "", "Tandemix Error!", End::CloseWindow},
+        {"print dialog, INT", "a.txt", "", "ctrl+p", "Print", End::Int},
+        {"print dialog, close", "a.txt", "", "ctrl+p", "Print", End::CloseWindow},
+        {"remote dialog, HUP", "a.txt", "alt+f", "Down Down Return", "Remote Open", End::Hup},
+        {"remote dialog, destroyed", "a.txt", "alt+f", "Down Down Return", "Remote Open", End::DestroyWindow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tdxtest::TempDir files;
-        const std::string a = files.write("a.txt", "one\ntwo\n");
+        files.write("a.txt", "one\ntwo\n");
         const std::string b = files.write("b.txt", "one\n2\n");
         const std::string tmp = TempFolderOf(files);
-        Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + tmp});
+        Program run({TDX_PROGRAM, files.file(c.first), b}, {"TMPDIR=" + tmp});
         const std::string window = run.WaitForWindow("Tandemix Mevo");
         ASSERT_FALSE(window.empty()) << run.Output();
-        // A change of this run that only the end writes down. The signal does not queue behind
-        // the key as input does: the output pane is seen gone before it is sent.
-        EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
-        const auto outputStrip = [&] {
-            const wxImage shot = run.Capture(window);
-            return shot.IsOk() ? shot.GetSubImage(wxRect(0, shot.GetHeight() * 85 / 100, shot.GetWidth(), 4))
-                               : wxImage();
-        };
-        const wxImage before = outputStrip();
-        run.Keys(window, "ctrl+shift+o");
-        ASSERT_TRUE(tdxtest::WaitFor(
-            [&] {
-                const wxImage now = outputStrip();
-                return before.IsOk() && now.IsOk() && now.GetSize() == before.GetSize() &&
-                       std::memcmp(now.GetData(), before.GetData(), now.GetWidth() * now.GetHeight() * 3) != 0;
-            },
-            20000));
-        if (*c.menu) {
-            ASSERT_TRUE(run.OpenMenu(window, c.menu));
-            run.MenuKeys(c.keys);
-        } else if (*c.keys) {
-            run.Keys(window, c.keys);
-        }
+        // The start is over: the compare shown, or the start's message up.
         if (*c.keys) {
-            ASSERT_FALSE(run.WaitForWindow(c.title).empty()) << run.Output();
+            EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+            if (*c.menu) {
+                ASSERT_TRUE(run.OpenMenu(window, c.menu));
+                run.MenuKeys(c.keys);
+            } else {
+                run.Keys(window, c.keys);
+            }
         }
-        ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+        if (*c.title) {
+            ASSERT_FALSE(run.WaitForWindow(c.title).empty()) << run.Output();
+        } else {
+            EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+        }
+        switch (c.end) {
+        case End::Term:
+            ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+            break;
+        case End::Int:
+            ASSERT_EQ(kill(run.Pid(), SIGINT), 0);
+            break;
+        case End::Hup:
+            ASSERT_EQ(kill(run.Pid(), SIGHUP), 0);
+            break;
+        case End::DestroyWindow:
+            tdxtest::XTool({"xdotool", "windowclose", window});
+            break;
+        case End::CloseWindow:
+            run.Close(window);
+            break;
+        }
         EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 0) << run.Output();
-        EXPECT_NE(
-            tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf").find("Always\\ Display\\ Output\\ Window=false"),
-            std::string::npos);
+        // The layout is written only by the end.
+        EXPECT_NE(tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf_vol").find("\nFramesPerspective="),
+                  std::string::npos);
         EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
+        EXPECT_EQ(run.Output().find("free()"), std::string::npos) << run.Output();
         EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
     }
 }

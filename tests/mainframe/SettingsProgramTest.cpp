@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -277,37 +278,62 @@ TEST(SettingsProgram, ToolbarsAddedToTheLayoutFileStartShown)
 }
 
 // A crash: the report's preview, then a box that says where the report is; the folder it
-// was gathered in is gone, the compressed report stays.
+// was gathered in is gone, the compressed report stays. A run that ends while its report's
+// preview is up leaves its folder, which the next start removes.
 TEST(SettingsProgram, ACrashReportTellsItsPlaceAndLeavesOnlyTheReport)
 {
     TDX_NEED_DISPLAY();
     tdxtest::TempDir files;
     const std::string tmp = files.path() + "/tmp";
     fs::create_directories(tmp);
-    Program run({TDX_PROGRAM}, {"TMPDIR=" + tmp});
-    const std::string window = run.WaitForWindow("Tandemix Mevo");
-    ASSERT_FALSE(window.empty()) << run.Output();
-    // The crash comes to a window the user sees drawn, once the program has started.
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return Drawn(run.Capture(window)); }, 20000));
-    // As a user sends it: kill() may pick any thread of the process.
-    ASSERT_EQ(::kill(run.Pid(), SIGSEGV), 0);
-    // The report names the stack's functions through a program it starts: slow on a busy machine.
-    const std::string preview = run.WaitForWindow("Debug report \"tdx\"", 120000);
-    ASSERT_FALSE(preview.empty()) << run.Output();
-    run.Keys(preview, "Return");
-    const std::string box = WaitForMessageBox(run, "Tandemix Mevo", 20000);
-    ASSERT_FALSE(box.empty()) << run.Output();
-    std::vector<std::string> reports, folders;
-    for (const auto& entry : fs::directory_iterator(tmp)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("tdx_dbgrpt-", 0) == 0)
-            (entry.is_directory() ? folders : reports).push_back(name);
+    const auto reportsAndFolders = [&] {
+        std::pair<std::vector<std::string>, std::vector<std::string>> found;
+        for (const auto& entry : fs::directory_iterator(tmp)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("tdx_dbgrpt-", 0) == 0)
+                (entry.is_directory() ? found.second : found.first).push_back(name);
+        }
+        return found;
+    };
+    // The crash comes to a window the user sees drawn, once the program has started; as a
+    // user sends it: kill() may pick any thread of the process. The report names the stack's
+    // functions through a program it starts: slow on a busy machine.
+    const auto crash = [&](Program& run) {
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        EXPECT_FALSE(window.empty()) << run.Output();
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return Drawn(run.Capture(window)); }, 20000));
+        EXPECT_EQ(::kill(run.Pid(), SIGSEGV), 0);
+        return run.WaitForWindow("Debug report \"tdx\"", 120000);
+    };
+    {
+        Program run({TDX_PROGRAM}, {"TMPDIR=" + tmp});
+        const std::string preview = crash(run);
+        ASSERT_FALSE(preview.empty()) << run.Output();
+        run.Keys(preview, "Return");
+        const std::string box = WaitForMessageBox(run, "Tandemix Mevo", 20000);
+        ASSERT_FALSE(box.empty()) << run.Output();
+        const auto [reports, folders] = reportsAndFolders();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].substr(reports[0].size() - 4), ".zip");
+        EXPECT_TRUE(folders.empty()) << folders[0];
+        EXPECT_NE(run.Output().find("Report generated in \"" + tmp + "/" + reports[0] + "\". Please send a copy"),
+                  std::string::npos)
+            << run.Output();
+        run.Keys(box, "Return");
+        EXPECT_NE(run.WaitExit(tdxtest::kStateWaitMs), -1);
     }
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].substr(reports[0].size() - 4), ".zip");
-    EXPECT_TRUE(folders.empty()) << folders[0];
-    EXPECT_NE(run.Output().find("Report generated in \"" + tmp + "/" + reports[0] + "\"."), std::string::npos)
-        << run.Output();
-    run.Keys(box, "Return");
-    EXPECT_NE(run.WaitExit(tdxtest::kStateWaitMs), -1);
+    {
+        Program run({TDX_PROGRAM}, {"TMPDIR=" + tmp});
+        ASSERT_FALSE(crash(run).empty()) << run.Output();
+        ASSERT_EQ(reportsAndFolders().second.size(), 1u);
+        ::kill(run.Pid(), SIGKILL);
+        EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 128 + SIGKILL);
+    }
+    Program next({TDX_PROGRAM}, {"TMPDIR=" + tmp});
+    const std::string window = next.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << next.Output();
+    EXPECT_EQ(next.CloseAndWait(window), 0) << next.Output();
+    const auto [reports, folders] = reportsAndFolders();
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(folders, std::vector<std::string>{});
 }
