@@ -69,16 +69,139 @@ void SetFileErrorHandler(tdxFileErrorHandler handler)
     FileErrorHandler() = std::move(handler);
 }
 
-void HideToolTips()
+namespace {
+
+bool IsToolTipWindow(GtkWindow* window)
+{
+    return gtk_window_get_window_type(window) == GTK_WINDOW_POPUP &&
+           gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP;
+}
+
+// Hides the tooltips shown for the widgets of windows that `hide` names; the toolkit makes a
+// tooltip's window transient for the window of its widget.
+template <typename Hide>
+void HideToolTipsOf(Hide hide)
 {
     GList* windows = gtk_window_list_toplevels();
     for (GList* node = windows; node; node = node->next) {
         GtkWindow* window = GTK_WINDOW(node->data);
-        if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP &&
-            gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP && gtk_widget_get_visible(GTK_WIDGET(window)))
+        if (IsToolTipWindow(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+            hide(gtk_window_get_transient_for(window)))
             gtk_widget_hide(GTK_WIDGET(window));
     }
     g_list_free(windows);
+}
+
+// Whether a window other than `top` holds the input. Menus and lists that pop up go with
+// the window they came from.
+bool InputHeldElsewhere(GtkWindow* top)
+{
+    if (!top || gtk_window_get_window_type(top) == GTK_WINDOW_POPUP)
+        return false;
+    if (!gtk_widget_is_sensitive(GTK_WIDGET(top)))
+        return true;
+    bool held = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node && !held; node = node->next) {
+        GtkWindow* other = GTK_WINDOW(node->data);
+        if (other != top && gtk_window_get_window_type(other) != GTK_WINDOW_POPUP &&
+            gtk_widget_get_mapped(GTK_WIDGET(other)))
+            held = gtk_window_get_modal(other) || gtk_window_is_active(other);
+    }
+    g_list_free(windows);
+    return held;
+}
+
+GtkWindow* WindowOf(GtkWidget* widget)
+{
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+}
+
+// Asked before the widget's own answer whether it has a tooltip to show: none while its
+// window has lost the input.
+gboolean AskFirst(GtkWidget* widget, gint, gint, gboolean, GtkTooltip*, gpointer)
+{
+    if (!InputHeldElsewhere(WindowOf(widget)))
+        return FALSE;
+    g_signal_stop_emission_by_name(widget, "query-tooltip");
+    HideToolTipsOf(InputHeldElsewhere);
+    return FALSE;
+}
+
+GQuark AskedQuark()
+{
+    static const GQuark quark = g_quark_from_static_string("tdx-tooltip-asked");
+    return quark;
+}
+
+void AskFirstOn(GtkWidget* widget)
+{
+    if (g_object_get_qdata(G_OBJECT(widget), AskedQuark()))
+        return;
+    g_object_set_qdata(G_OBJECT(widget), AskedQuark(), GINT_TO_POINTER(1));
+    g_signal_connect(widget, "query-tooltip", G_CALLBACK(AskFirst), nullptr);
+}
+
+void AskFirstOnTree(GtkWidget* widget, gpointer = nullptr)
+{
+    AskFirstOn(widget);
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), AskFirstOnTree, nullptr);
+}
+
+GObject* InstanceOf(guint nValues, const GValue* values)
+{
+    return nValues > 0 ? static_cast<GObject*>(g_value_peek_pointer(&values[0])) : nullptr;
+}
+
+// A widget is asked for its tooltip only once it is realized.
+gboolean AskFirstOnRealize(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer)
+{
+    if (GObject* instance = InstanceOf(nValues, values); instance && GTK_IS_WIDGET(instance))
+        AskFirstOn(GTK_WIDGET(instance));
+    return TRUE; // stays for every later widget
+}
+
+guint g_nRecheck = 0;
+
+gboolean Recheck(gpointer)
+{
+    g_nRecheck = 0;
+    HideToolTipsOf(InputHeldElsewhere);
+    return G_SOURCE_REMOVE;
+}
+
+// A window came up, was enabled or disabled, or took the focus: the input may have moved
+// (once the change is over).
+gboolean OnInputMayMove(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer)
+{
+    GObject* instance = InstanceOf(nValues, values);
+    if (instance && GTK_IS_WINDOW(instance) && !IsToolTipWindow(GTK_WINDOW(instance)) && !g_nRecheck)
+        g_nRecheck = g_idle_add(Recheck, nullptr);
+    return TRUE;
+}
+
+} // namespace
+
+void HideToolTips()
+{
+    HideToolTipsOf([](GtkWindow*) { return true; });
+}
+
+void KeepToolTipsWithTheInput()
+{
+    static bool installed = false;
+    if (installed || !gdk_display_get_default())
+        return;
+    installed = true;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next)
+        AskFirstOnTree(GTK_WIDGET(node->data));
+    g_list_free(windows);
+    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, AskFirstOnRealize, nullptr, nullptr);
+    for (const char* signal : {"map", "state-flags-changed", "focus-in-event"})
+        g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, OnInputMayMove, nullptr, nullptr);
 }
 
 void HideToolTipsOnLeave(wxWindow* window)

@@ -41,6 +41,13 @@ void SetFileErrorHandler(tdxFileErrorHandler handler);
 // pointer's leaving does not reach the window it belongs to (a dialog came up over it, took
 // the input, or the window lost its place).
 void HideToolTips();
+// From the call on, no tooltip of a window shows while another window holds the input: a
+// modal window is up, the window is disabled under one (a print job, a preview), or another
+// window of the program is the active one. The toolkit shows tooltips of windows a modal
+// window blocks, disabled ones included, and brings back one hidden by hand at the next
+// crossing: each widget is asked first whether it may show one, and a tooltip up when the
+// input moves is taken down. Once per process, after the toolkit has started.
+void KeepToolTipsWithTheInput();
 // Hides the tooltips whenever the pointer leaves the window.
 void HideToolTipsOnLeave(wxWindow* window);
 

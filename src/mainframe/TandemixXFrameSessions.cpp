@@ -109,10 +109,6 @@ void TandemixXFrame::NewTextSession()
 void TandemixXFrame::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
-    // A dialog over the window (Preferences, printing) takes the input: the pointer's leaving
-    // never reaches a tool whose tooltip is up.
-    if (!event.GetActive())
-        tdxapp::HideToolTips();
     if (tdMDIChildFrame* page = GetActiveComparePage()) {
         page->CheckFilesChangedIfEnabled();
         ScheduleMenuReshape();

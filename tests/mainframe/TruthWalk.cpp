@@ -48,6 +48,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using tdxtest::PaintedRow;
@@ -172,7 +174,8 @@ public:
                 m_told.Tell(wxString::FromUTF8(title ? title : "") + ": " + text);
             }
             // Return only once the window has the keyboard: before, it would reach the main window.
-            if (!shown.answered && gtk_window_is_active(GTK_WINDOW(window))) {
+            const char* title = gtk_window_get_title(GTK_WINDOW(window));
+            if (ReadyToAnswer(shown, gtk_window_is_active(GTK_WINDOW(window)), wxString::FromUTF8(title ? title : ""))) {
                 shown.answered = true;
                 tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
             } else if (shown.ticks > kPatience) {
@@ -191,7 +194,7 @@ public:
                 Texts(dialog, text);
                 m_told.Tell(dialog->GetTitle() + ": " + text);
             }
-            if (!shown.answered && dialog->IsActive()) {
+            if (ReadyToAnswer(shown, dialog->IsActive(), dialog->GetTitle())) {
                 shown.answered = true;
                 tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
             } else if (shown.ticks > kPatience) {
@@ -213,6 +216,8 @@ public:
         }
         m_busy = false;
     }
+    // The titles of the modal windows that had a tooltip on screen over them, since the last call.
+    std::vector<wxString> TakeToolTipsUnder() { return std::exchange(m_toolTipsUnder, {}); }
 
 private:
     static constexpr int kEveryMs = 250;
@@ -234,8 +239,19 @@ private:
     }
     struct stShown {
         int ticks = 0;
+        int activeTicks = 0;
         bool answered = false;
     };
+    // A modal window is answered once it has had the keyboard for a tick: the windows under it
+    // have had their idle round by then, and the user sees no tooltip of theirs over it.
+    bool ReadyToAnswer(stShown& shown, bool active, const wxString& title)
+    {
+        if (shown.answered || !active || shown.activeTicks++ == 0)
+            return false;
+        if (!tdxtest::FindToolTipWindows(getpid()).empty())
+            m_toolTipsUnder.push_back(title);
+        return true;
+    }
     static void Texts(wxWindow* window, wxString& text)
     {
         for (wxWindow* child : window->GetChildren()) {
@@ -249,6 +265,7 @@ private:
     Answers& m_told;
     std::map<GtkWidget*, stShown> m_seen;
     std::map<wxDialog*, stShown> m_seenDialogs;
+    std::vector<wxString> m_toolTipsUnder;
     bool m_busy = false;
 };
 
@@ -547,6 +564,7 @@ private:
     void CheckTold();
     void CheckStderr();
     void CheckBars();
+    void CheckToolTipsUnderModalWindows();
     // Keeps which files the step told of (they may leave their panes blank until a compare
     // shows them again).
     void NoteFailures();
@@ -1478,6 +1496,13 @@ void TruthWalker::CheckBars()
     }
 }
 
+// No tooltip of the window under a modal window stays on screen over it.
+void TruthWalker::CheckToolTipsUnderModalWindows()
+{
+    for (const wxString& title : m_dialogs.TakeToolTipsUnder())
+        Fault("a tooltip stayed on screen over the modal window \"" + title.utf8_string() + "\"");
+}
+
 void TruthWalker::CheckStderr()
 {
     std::istringstream lines(m_stderr.Take());
@@ -1648,6 +1673,7 @@ int TruthWalker::Run(int steps, bool goOn)
         CheckTold();
         CheckStderr();
         CheckBars();
+        CheckToolTipsUnderModalWindows();
         NoteFailures();
         if (std::getenv("TDX_WALK_TRACE")) {
             tdSessionDetails* session = Page() ? Page()->GetSessionRecord() : nullptr;

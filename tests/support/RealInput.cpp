@@ -302,6 +302,8 @@ struct WindowSearch {
     long pid;
     xcb_atom_t netName, utf8, netPid;
     std::vector<unsigned long> found;
+    xcb_atom_t type = XCB_ATOM_NONE; // the window manager's type it must have, if any
+    xcb_atom_t typeName = XCB_ATOM_NONE;
 
     bool Matches(xcb_window_t window) const
     {
@@ -317,6 +319,17 @@ struct WindowSearch {
                 return false;
             std::memcpy(&value, owner.data(), sizeof value);
             if (static_cast<long>(value) != pid)
+                return false;
+        }
+        if (type != XCB_ATOM_NONE) {
+            const std::string types = Property(server, window, typeName, XCB_ATOM_ATOM);
+            bool typed = false;
+            for (size_t at = 0; at + sizeof(xcb_atom_t) <= types.size() && !typed; at += sizeof(xcb_atom_t)) {
+                xcb_atom_t one = XCB_ATOM_NONE;
+                std::memcpy(&one, types.data() + at, sizeof one);
+                typed = one == type;
+            }
+            if (!typed)
                 return false;
         }
         std::string name = Property(server, window, netName, utf8);
@@ -343,7 +356,9 @@ struct WindowSearch {
 
 } // namespace
 
-std::vector<unsigned long> FindWindows(const std::string& title, long pid)
+namespace {
+
+std::vector<unsigned long> SearchWindows(const std::string& title, long pid, const char* type)
 {
     regex_t expression;
     if (regcomp(&expression, title.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0)
@@ -353,6 +368,10 @@ std::vector<unsigned long> FindWindows(const std::string& title, long pid)
     if (!xcb_connection_has_error(server)) {
         WindowSearch search{server, &expression, pid, Atom(server, "_NET_WM_NAME"), Atom(server, "UTF8_STRING"),
                             Atom(server, "_NET_WM_PID"), {}};
+        if (type) {
+            search.type = Atom(server, type);
+            search.typeName = Atom(server, "_NET_WM_WINDOW_TYPE");
+        }
         for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(server)); roots.rem; xcb_screen_next(&roots))
             search.Walk(roots.data->root);
         found = std::move(search.found);
@@ -360,6 +379,18 @@ std::vector<unsigned long> FindWindows(const std::string& title, long pid)
     xcb_disconnect(server);
     regfree(&expression);
     return found;
+}
+
+} // namespace
+
+std::vector<unsigned long> FindWindows(const std::string& title, long pid)
+{
+    return SearchWindows(title, pid, nullptr);
+}
+
+std::vector<unsigned long> FindToolTipWindows(long pid)
+{
+    return SearchWindows(".*", pid, "_NET_WM_WINDOW_TYPE_TOOLTIP");
 }
 
 std::vector<unsigned long> StackingOrder(unsigned long* active)

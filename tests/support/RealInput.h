@@ -57,6 +57,9 @@ unsigned long XWindowOf(wxTopLevelWindow* top);
 // is looked at is passed over (xdotool ends on it with an X error). Safe on any thread: it
 // has its own connection to the server.
 std::vector<unsigned long> FindWindows(const std::string& title, long pid = 0);
+// The viewable tooltip windows (the window manager's type) of one process or of any, as the
+// user sees them; safe on any thread.
+std::vector<unsigned long> FindToolTipWindows(long pid = 0);
 
 // The window manager's top-level windows from the bottom of the stack to its top, and the
 // active one (0 when none), as it last said them.
