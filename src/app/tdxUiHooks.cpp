@@ -182,6 +182,47 @@ gboolean OnInputMayMove(GSignalInvocationHint*, guint nValues, const GValue* val
     return TRUE;
 }
 
+// The window that holds the input instead of the disabled `top`: the last modal one up,
+// else the last one up that is enabled.
+GtkWindow* InputHolderBesides(GtkWindow* top)
+{
+    GtkWindow* modal = nullptr;
+    GtkWindow* enabled = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next) {
+        GtkWindow* other = GTK_WINDOW(node->data);
+        if (other == top || gtk_window_get_window_type(other) == GTK_WINDOW_POPUP ||
+            !gtk_widget_get_mapped(GTK_WIDGET(other)) || !gtk_widget_is_sensitive(GTK_WIDGET(other)))
+            continue;
+        if (gtk_window_get_modal(other))
+            modal = other;
+        enabled = other;
+    }
+    g_list_free(windows);
+    return modal ? modal : enabled;
+}
+
+guint g_nHandOn = 0;
+
+gboolean HandOn(gpointer data)
+{
+    g_nHandOn = 0;
+    GtkWindow* top = GTK_WINDOW(data);
+    if (gtk_window_is_active(top) && !gtk_widget_is_sensitive(GTK_WIDGET(top)))
+        if (GtkWindow* holder = InputHolderBesides(top))
+            gtk_window_present(holder);
+    g_object_unref(top);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean OnWindowFocused(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer)
+{
+    GObject* instance = InstanceOf(nValues, values);
+    if (instance && GTK_IS_WINDOW(instance) && !gtk_widget_is_sensitive(GTK_WIDGET(instance)) && !g_nHandOn)
+        g_nHandOn = g_idle_add(HandOn, g_object_ref(instance));
+    return TRUE;
+}
+
 } // namespace
 
 void HideToolTips()
@@ -202,6 +243,16 @@ void KeepToolTipsWithTheInput()
     g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, AskFirstOnRealize, nullptr, nullptr);
     for (const char* signal : {"map", "state-flags-changed", "focus-in-event"})
         g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, OnInputMayMove, nullptr, nullptr);
+}
+
+void KeepTheKeyboardOffDisabledWindows()
+{
+    static bool installed = false;
+    if (installed || !gdk_display_get_default())
+        return;
+    installed = true;
+    g_signal_add_emission_hook(g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET), 0, OnWindowFocused, nullptr,
+                               nullptr);
 }
 
 void HideToolTipsOnLeave(wxWindow* window)

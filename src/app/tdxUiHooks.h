@@ -48,6 +48,10 @@ void HideToolTips();
 // crossing: each widget is asked first whether it may show one, and a tooltip up when the
 // input moves is taken down. Once per process, after the toolkit has started.
 void KeepToolTipsWithTheInput();
+// From the call on, a window disabled under another (a preview, a print job) that the window
+// manager activates, as on a click into it, hands the activation on to the window that
+// holds the input, which would lose the keyboard until clicked. Once per process.
+void KeepTheKeyboardOffDisabledWindows();
 // Hides the tooltips whenever the pointer leaves the window.
 void HideToolTipsOnLeave(wxWindow* window);
 

@@ -13,6 +13,7 @@
 #include <wx/gtk/print.h>
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 
 #include <cstring>
 #endif
@@ -78,8 +79,97 @@ void LayFromTheCorner(GtkPrintOperation*, GtkPrintContext*, gint, GtkPageSetup* 
     gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_POINTS);
 }
 
+// The print dialog's Pages box.
+GtkEntry* PagesBoxOf(GtkWidget* widget)
+{
+    if (GTK_IS_ENTRY(widget) && g_strcmp0(gtk_buildable_get_name(GTK_BUILDABLE(widget)), "page_range_entry") == 0)
+        return GTK_ENTRY(widget);
+    GtkEntry* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* node = children; node && !found; node = node->next)
+            found = PagesBoxOf(GTK_WIDGET(node->data));
+        g_list_free(children);
+    }
+    return found;
+}
+
+// Before the dialog of a job of ours reads its Pages box (on Print and on its own Preview).
+gboolean OrderTypedRanges(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer)
+{
+    GObject* instance = nValues > 1 ? static_cast<GObject*>(g_value_peek_pointer(&values[0])) : nullptr;
+    if (!g_pRunningSettings || !instance || !GTK_IS_PRINT_UNIX_DIALOG(instance))
+        return TRUE;
+    const int response = g_value_get_int(&values[1]);
+    if (response != GTK_RESPONSE_OK && response != GTK_RESPONSE_APPLY)
+        return TRUE;
+    if (GtkEntry* box = PagesBoxOf(GTK_WIDGET(instance))) {
+        const std::string typed = gtk_entry_get_text(box);
+        if (const std::string ordered = OrderPageRanges(typed); ordered != typed)
+            gtk_entry_set_text(box, ordered.c_str());
+    }
+    return TRUE; // stays for every later dialog
+}
+
+void OrderTypedRangesOfJobs()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // The signal exists once the class does; it stays for the process.
+    g_type_class_ref(GTK_TYPE_DIALOG);
+    g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, OrderTypedRanges, nullptr, nullptr);
+}
+
 } // namespace
 #endif
+
+namespace {
+
+// A whole number at `at` (blanks before it passed over), at most nine digits.
+bool ReadPage(const std::string& text, size_t& at, long& page)
+{
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    const size_t from = at;
+    page = 0;
+    while (at < text.size() && at - from < 9 && text[at] >= '0' && text[at] <= '9')
+        page = page * 10 + (text[at++] - '0');
+    return at > from && (at == text.size() || text[at] < '0' || text[at] > '9');
+}
+
+// A range "first-last" typed backwards, blanks about its parts allowed.
+bool IsBackwardsRange(const std::string& item, long& first, long& last)
+{
+    size_t at = 0;
+    if (!ReadPage(item, at, first))
+        return false;
+    while (at < item.size() && item[at] == ' ')
+        ++at;
+    if (at >= item.size() || item[at] != '-' || !ReadPage(item, ++at, last))
+        return false;
+    while (at < item.size() && item[at] == ' ')
+        ++at;
+    return at == item.size() && last < first;
+}
+
+} // namespace
+
+std::string OrderPageRanges(const std::string& typed)
+{
+    std::string ordered;
+    for (size_t start = 0;;) {
+        const size_t end = std::min(typed.find(',', start), typed.size());
+        const std::string item = typed.substr(start, end - start);
+        long first = 0, last = 0;
+        ordered += IsBackwardsRange(item, first, last) ? std::to_string(last) + "-" + std::to_string(first) : item;
+        if (end == typed.size())
+            return ordered;
+        ordered += ',';
+        start = end + 1;
+    }
+}
 
 bool AsksForAPageOf(const stJobChoice& choice, int lastPage)
 {
@@ -169,12 +259,16 @@ tdxPrintJob::~tdxPrintJob()
 #endif
 }
 
-void tdxPrintJob::PagePrinted()
+void tdxPrintJob::PagePrinted(int page)
 {
-    ++m_nPrinted;
 #if defined(__WXGTK__)
     if (!m_pOperation)
         return;
+    // The pages of the user's ranges, known once the toolkit draws; each copy counts anew.
+    const int total = gtk_print_operation_get_n_pages_to_print(static_cast<GtkPrintOperation*>(m_pOperation));
+    if (page != m_nLastPage)
+        m_nPlace = total > 0 ? m_nPlace % total + 1 : m_nPlace + 1;
+    m_nLastPage = page;
     const long long now = NowMs();
     if (!m_pProgress) {
         if (now - m_nStartMs < kProgressAfterMs)
@@ -191,9 +285,9 @@ void tdxPrintJob::PagePrinted()
         m_bProgressActive = true;
     }
     m_nShownMs = now;
-    // The pages of the user's ranges, known once the toolkit draws; each copy counts anew.
-    const int total = gtk_print_operation_get_n_pages_to_print(static_cast<GtkPrintOperation*>(m_pOperation));
-    m_pProgress->ShowPage(total > 0 ? (m_nPrinted - 1) % total + 1 : m_nPrinted, total);
+    m_pProgress->ShowPage(m_nPlace, total);
+#else
+    (void)page;
 #endif
 }
 
@@ -219,6 +313,9 @@ bool CancelRunningJob()
 bool RunPrintJob(wxPrinter& printer, wxWindow* parent, tdxPrintout& printout, bool prompt)
 {
     const wxPrintData& settings = printer.GetPrintDialogData().GetPrintData();
+#if defined(__WXGTK__)
+    OrderTypedRangesOfJobs();
+#endif
     printout.SetJobPrinter(&settings, parent);
     const wxPrintData* outer = std::exchange(g_pRunningSettings, &settings);
     const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());

@@ -4,6 +4,7 @@
 // placement on the paper, the progress box and a cancel), and whether the toolkit can print
 // at all without a printer queue (its print-to-file printer). GUI thread only.
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,9 @@ public:
     tdxPrintJob& operator=(const tdxPrintJob&) = delete;
 
     bool IsTaken() const { return m_pOperation != nullptr; }
-    // A page has been drawn.
-    void PagePrinted();
+    // A page has been drawn (its number in the document, from 1). The toolkit draws each
+    // page once per copy, in a row when the copies are not collated.
+    void PagePrinted(int page);
     // No further page is printed; the printer reports a cancel and the file printer writes
     // no file.
     void Cancel();
@@ -62,11 +64,17 @@ private:
     std::unique_ptr<stHooks> m_pHooks;
     wxWindow* m_pParent;
     tdxPrintProgress* m_pProgress = nullptr; // a top-level window, destroyed with the job
-    int m_nPrinted = 0;
+    int m_nLastPage = 0;
+    int m_nPlace = 0; // the last page's place among the pages of the job's ranges, from 1
     long long m_nStartMs = 0;
     long long m_nShownMs = 0; // the box's last count
     bool m_bProgressActive = false;
 };
+
+// The pages typed into the print dialog's Pages box with each range from its lower page to
+// its higher one ("3-2" is "2-3"), the rest as typed: the toolkit reads a range typed
+// backwards as its first page alone.
+std::string OrderPageRanges(const std::string& typed);
 
 // Prints a printout through its print dialog (or without it) with a printer, as its job:
 // the printout reaches the toolkit's job through the printer's settings, and every window

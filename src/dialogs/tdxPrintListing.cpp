@@ -112,7 +112,7 @@ void tdxListingWalker::WalkPage(const stListingInput& input, int64_t first, int3
                 }
                 auto line = [&](stListingItem::Type type, int file) {
                     if (inWindow(counter))
-                        draw({type, file, r, counter});
+                        draw({type, file, r, counter, kind != ROW_EQUAL});
                     ++counter;
                 };
                 switch (kind) {

@@ -47,6 +47,7 @@ struct stListingItem {
     int m_nFile = 0;     // 1 or 2 for a row line
     int32_t m_nRow = 0;  // display row from 1
     int64_t m_nLine = 0; // number in the listing
+    bool m_bDifference = false; // a line of a difference, not an equal row printed once
 };
 
 // What the walk reads of the model.

@@ -332,7 +332,7 @@ bool tdxPrintout::OnPrintPage(int page)
     PrintHeader(*dc);
     PrintFooter(*dc, page);
     if (m_pJob)
-        m_pJob->PagePrinted();
+        m_pJob->PagePrinted(page);
     return true;
 }
 
@@ -416,6 +416,13 @@ void tdxPrintout::PrintResultRows(wxDC& dc, const wxRect& body)
     const int64_t first = int64_t(m_pPageInfo->m_nCurrentPage - 1) * m_nLinesPerPage + 1;
     int y = body.y;
     const int x = body.x;
+    // The screen tells the files' lines of a difference apart by their panes; on paper they
+    // stand one below the other, each with its own file's number, and a line of file 2
+    // could read as a repeat of the line of file 1 above it. Each line of a difference
+    // carries its file's tag of the header; the rows stand after the tags' column.
+    const wxString tags[] = {wxGetTranslation(wxS("[ 1 ] ")), wxGetTranslation(wxS("[ 2 ] "))};
+    const int tagWidth = std::max(dc.GetTextExtent(tags[0]).x, dc.GetTextExtent(tags[1]).x);
+    const wxRect rows(body.x + tagWidth, body.y, std::max(0, body.width - tagWidth), body.height);
     const int oldPair = page->GetCurrentPair();
     m_walker.WalkPage(input, first, m_nLinesPerPage, [&](const stListingItem& item) {
         if (item.m_eType == stListingItem::SEPARATOR) {
@@ -425,9 +432,13 @@ void tdxPrintout::PrintResultRows(wxDC& dc, const wxRect& body)
             return;
         }
         if (item.m_eType == stListingItem::ROW_LINE && page->HasPane(item.m_nFile)) {
+            if (item.m_bDifference) {
+                if (tdxAppState* app = tdxGetAppState())
+                    dc.SetTextForeground(app->GetColourTable()[1]);
+                dc.DrawText(tags[item.m_nFile == 2], x, y);
+            }
             page->SetCurrentPair(1);
-            page->DrawTextItem(item.m_nFile, std::max(0, item.m_nRow - 1), dc,
-                               wxRect(body.x, y, body.width, step));
+            page->DrawTextItem(item.m_nFile, std::max(0, item.m_nRow - 1), dc, wxRect(rows.x, y, rows.width, step));
             page->SetCurrentPair(oldPair);
         }
         if (tdxAppState* app = tdxGetAppState())

@@ -85,13 +85,15 @@ TEST_F(PagePrint, PdfOfARealPageHoldsItsRowsMarkersAndPageNumbers)
     EXPECT_NE(text.find("[ 1 ] " + m_path1.utf8_string()), std::string::npos) << text.substr(0, 600);
     EXPECT_NE(text.find("[ 2 ] " + m_path2.utf8_string()), std::string::npos);
     // Equal rows once, with file 1's line number; changed rows of both files one below
-    // the other, the marker only on file 1's row.
+    // the other, each tagged with its file as the header tags it, the marker only on file
+    // 1's row.
     for (int i : {1, 30, 31, 60, 61, 100}) {
         const int line1 = i + (i > 30) + (i > 60);
         EXPECT_EQ(tdxtest::CountWords(text, std::to_string(line1) + " same " + std::to_string(i)), 1) << i;
     }
-    EXPECT_NE(text.find("31 * changed A\n31 changed a\n32 inserted c\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("62 <! deleted B\n"), std::string::npos);
+    EXPECT_NE(text.find("[ 1 ] 31 * changed A\n[ 2 ] 31 changed a\n[ 2 ] 32 inserted c\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[ 1 ] 62 <! deleted B\n"), std::string::npos);
+    EXPECT_EQ(text.find("] 30 same 30"), std::string::npos);
     // A separator before each run of equal rows and each difference,
     size_t separators = 0;
     for (size_t at = text.find("=========="); at != std::string::npos; at = text.find("==========", at + 1))

@@ -110,6 +110,48 @@ TEST_F(PrintCommands, PreviewOpensWithoutAPrinterQueue)
     EXPECT_EQ(FindPreview(), nullptr);
 }
 
+// The preview holds the input while it is open (the main window is disabled under it): a
+// click into the main window leaves the keyboard with the preview, which pages on at the
+// next key.
+TEST_F(PrintCommands, ThePreviewKeepsTheKeyboardAfterAClickIntoTheMainWindow)
+{
+    TDX_NEED(ComparedWindow(300), "a display");
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1400, 900)));
+    Command(30009); // Print Preview
+    wxPreviewFrame* frame = FindPreview();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return frame->IsActive(); })) << "the preview is not active";
+    ASSERT_FALSE(m_main->IsEnabled());
+    // Where the main window shows above the preview: its menu bar's row.
+    const wxRect preview = frame->GetScreenRect();
+    const wxPoint into = m_main->GetScreenPosition() + wxPoint(m_main->GetSize().x / 2, 10);
+    ASSERT_LT(into.y, preview.y);
+    int focused = 0;
+    const gulong handler = g_signal_connect(
+        m_main->GetHandle(), "focus-in-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer count) -> gboolean {
+            ++*static_cast<int*>(count);
+            return FALSE;
+        }),
+        &focused);
+    tdxtest::RunPointerTool([&] {
+        std::vector<std::string> argv = tdxtest::PointerMove(into);
+        argv.insert(argv.end(), {"click", "1"});
+        return argv;
+    }(), into);
+    const bool reached = tdxtest::WaitFor([&] { return focused > 0; });
+    g_signal_handler_disconnect(m_main->GetHandle(), handler);
+    ASSERT_TRUE(reached) << "the window manager never gave the click's window the focus";
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return frame->IsActive(); })) << "the preview lost the keyboard";
+    ASSERT_EQ(frame->GetControlBar()->GetPrintPreview()->GetCurrentPage(), 1);
+    tdxtest::PressKeys("ctrl+Next");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return frame->GetControlBar()->GetPrintPreview()->GetCurrentPage() == 2; }))
+        << "the key did not reach the preview";
+    frame->Close(true);
+    tdxtest::RunPendingEvents();
+}
+
 TEST_F(PrintCommands, PrintResultAndSecondFileGoThroughTheDialogIntoAPdf)
 {
     TDX_NEED(ComparedWindow(), "a display");
@@ -286,30 +328,38 @@ TEST_F(PrintCommands, ALongRowIsCutAtTheMarginsInBothOrientations)
 
 // A long print shows its progress box, named after the program and counting its pages,
 // the windows stay disabled meanwhile, and its Cancel ends the job as a cancel: no message,
-// and no file under the chosen name.
+// and no file under the chosen name. The page it counts is the one being printed, also when
+// the toolkit prints each page's copies in a row.
 TEST_F(PrintCommands, ALongPrintShowsItsProgressAndCancelLeavesNoFile)
 {
     TDX_NEED(ComparedWindow(100000), "a display");
     const wxString pdf = m_dir.file("long.pdf");
-    PrintInto(pdf);
-    tdxtest::PrintProgressCancel cancel;
-    {
-        tdxtest::PrintDialogAnswer answer;
-        Command(30011);
-        ASSERT_TRUE(answer.Answered());
+    for (const int copies : {1, 2}) {
+        SCOPED_TRACE(copies == 1 ? "one copy" : "two copies, not collated");
+        PrintInto(pdf);
+        tdxtest::PrintProgressCancel cancel;
+        {
+            tdxtest::PrintDialogAnswer answer;
+            answer.ChooseCopies(copies, false);
+            Command(30011);
+            ASSERT_TRUE(answer.Answered());
+        }
+        ASSERT_TRUE(cancel.Clicked()) << "no progress showed";
+        EXPECT_EQ(cancel.ShownTitle(), "Tandemix - Printing");
+        int page = 0, pages = 0;
+        EXPECT_EQ(std::sscanf(cancel.ShownText().c_str(), "Printing page %d of %d", &page, &pages), 2)
+            << cancel.ShownText();
+        EXPECT_GE(page, 1);
+        // Counted at most a tenth of a second before: never a page ahead of the printing,
+        // as counting each copy would be.
+        EXPECT_LE(page, cancel.LastPageDrawn());
+        EXPECT_LE(page, pages);
+        EXPECT_GT(pages, 1000); // every page of 100,000 rows
+        EXPECT_FALSE(cancel.WindowsWereEnabled());
+        EXPECT_TRUE(m_messages.empty()) << m_messages[0];
+        EXPECT_FALSE(wxFileExists(pdf));
+        EXPECT_TRUE(m_main->IsEnabled());
     }
-    ASSERT_TRUE(cancel.Clicked()) << "no progress showed";
-    EXPECT_EQ(cancel.ShownTitle(), "Tandemix - Printing");
-    int page = 0, pages = 0;
-    EXPECT_EQ(std::sscanf(cancel.ShownText().c_str(), "Printing page %d of %d", &page, &pages), 2)
-        << cancel.ShownText();
-    EXPECT_GE(page, 1);
-    EXPECT_LE(page, pages);
-    EXPECT_GT(pages, 1000); // every page of 100,000 rows
-    EXPECT_FALSE(cancel.WindowsWereEnabled());
-    EXPECT_TRUE(m_messages.empty()) << m_messages[0];
-    EXPECT_FALSE(wxFileExists(pdf));
-    EXPECT_TRUE(m_main->IsEnabled());
 }
 
 TEST_F(PrintCommands, ARefusedPageRangeStopsTheJobBeforeAnyPage)

@@ -1,6 +1,7 @@
 // Printing in the real program on a machine without a printer queue (no lpstat on the
 // search path): Ctrl+P opens the toolkit's print dialog, its Print to File printer writes
-// the PDF, all pages or those typed into its Pages box (pages after the last one are told),
+// the PDF, all pages or those typed into its Pages box (a range typed backwards is the same
+// range; pages after the last one are told), the lines of a difference tagged with their files,
 // and the preview opens as the active window that the keyboard pages and Escape closes.
 #include "dialogs/PdfReading.h"
 #include "support/GuiTest.h"
@@ -116,13 +117,20 @@ TEST(PrintProgram, WithoutAQueueCtrlPPrintsToAFileAndThePreviewHasItsPages)
     const int pages = tdxtest::PdfPageCount(pdf);
     EXPECT_EQ(pages, 6);
     const std::string text = tdxtest::CollapseBlanks(tdxtest::PdfText(pdf));
-    for (const char* row : {"1 row 1", "20 * row 20", "20 other 20", "300 row 300", "Page: 6"})
+    // The two lines of the difference carry their files' tags of the header, so that the
+    // second does not read as a repeat of the first; an equal row, printed once, has none.
+    for (const char* row : {"1 row 1", "[ 1 ] 20 * row 20", "[ 2 ] 20 other 20", "300 row 300", "Page: 6"})
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+    for (const char* row : {"] 1 row 1", "] 19 row 19", "] 21 row 21"})
+        EXPECT_EQ(text.find(row), std::string::npos) << row << "\n" << text;
 
-    // Pages 2 to 3: those two, each with its footer.
-    ASSERT_FALSE(print("2-3").empty());
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return tdxtest::PdfPageCount(pdf) > 0; })) << run.Output();
-    EXPECT_EQ(Footers(pdf), (std::vector<int>{2, 3}));
+    // Pages 2 to 3, typed either way round: those two, each with its footer.
+    for (const char* pages : {"2-3", "3-2"}) {
+        SCOPED_TRACE(pages);
+        ASSERT_FALSE(print(pages).empty());
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return tdxtest::PdfPageCount(pdf) > 0; })) << run.Output();
+        EXPECT_EQ(Footers(pdf), (std::vector<int>{2, 3}));
+    }
     // One page past the last: a box says so, and nothing is printed.
     const std::string dialog = print("7");
     ASSERT_FALSE(dialog.empty());

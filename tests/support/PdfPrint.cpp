@@ -49,12 +49,15 @@ struct PrintDialogAnswer::stState {
     std::string m_strRanges; // the pages typed into the dialog, 0-based; empty: as it is
     std::string m_strPaper;  // the paper chosen in the dialog; empty: as it is
     bool m_bLandscape = false;
+    int m_nCopies = 0; // 0: as the dialog has it
+    bool m_bCollate = false;
     std::string m_strOutputUri; // the file printed into; empty: as the settings say
     bool m_bOutputChosen = false;
 };
 
 struct PrintProgressCancel::stState {
     bool m_bClicked = false;
+    int m_nLastPageDrawn = 0;
     int m_nStill = 0;        // polls the window has stood at one place
     int m_nX = -1, m_nY = -1;
     bool m_bEnabled = true;
@@ -100,6 +103,13 @@ gboolean AnswerPrintDialog(gpointer data)
             gtk_print_unix_dialog_set_settings(dialog, settings);
             g_object_unref(settings);
         }
+        if (answer->m_nCopies > 0) {
+            GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+            gtk_print_settings_set_n_copies(settings, answer->m_nCopies);
+            gtk_print_settings_set_collate(settings, answer->m_bCollate);
+            gtk_print_unix_dialog_set_settings(dialog, settings);
+            g_object_unref(settings);
+        }
         if (!answer->m_strPaper.empty() || answer->m_bLandscape) {
             GtkPageSetup* setup = gtk_page_setup_copy(gtk_print_unix_dialog_get_page_setup(dialog));
             if (!answer->m_strPaper.empty()) {
@@ -141,6 +151,16 @@ gboolean AnswerPageSetup(gpointer data)
     return seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
+// The page the toolkit asked for last (from 1), of any job.
+int g_nLastPageDrawn = 0;
+
+gboolean OnDrawPage(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer)
+{
+    if (nValues > 2)
+        g_nLastPageDrawn = g_value_get_int(&values[2]) + 1;
+    return TRUE;
+}
+
 // The progress box of a print job: the program's box with a Cancel button, shown once the
 // job has run a moment.
 gboolean ClickProgressCancel(gpointer data)
@@ -159,6 +179,7 @@ gboolean ClickProgressCancel(gpointer data)
         state->m_nY = y;
         if (state->m_nStill < 3)
             continue;
+        state->m_nLastPageDrawn = g_nLastPageDrawn;
         state->m_strTitle = box->GetTitle().utf8_string();
         for (wxWindow* child : box->GetChildren())
             if (auto* text = dynamic_cast<wxStaticText*>(child))
@@ -181,6 +202,13 @@ gboolean ClickProgressCancel(gpointer data)
 
 PrintProgressCancel::PrintProgressCancel() : m_pState(new stState)
 {
+    static const bool hooked = [] {
+        g_type_class_ref(GTK_TYPE_PRINT_OPERATION);
+        g_signal_add_emission_hook(g_signal_lookup("draw-page", GTK_TYPE_PRINT_OPERATION), 0, OnDrawPage, nullptr,
+                                   nullptr);
+        return true;
+    }();
+    (void)hooked;
     m_pState->m_nPoll = g_timeout_add(kPollMs, ClickProgressCancel, m_pState);
 }
 
@@ -199,6 +227,11 @@ bool PrintProgressCancel::Clicked() const
 std::string PrintProgressCancel::ShownText() const
 {
     return m_pState->m_strText;
+}
+
+int PrintProgressCancel::LastPageDrawn() const
+{
+    return m_pState->m_nLastPageDrawn;
 }
 
 std::string PrintProgressCancel::ShownTitle() const
@@ -254,6 +287,12 @@ PrintDialogAnswer::~PrintDialogAnswer()
     g_object_set(gtk_settings_get_default(), "gtk-print-backends", m_pState->m_pOldBackends, nullptr);
     g_free(m_pState->m_pOldBackends);
     delete m_pState;
+}
+
+void PrintDialogAnswer::ChooseCopies(int copies, bool collate)
+{
+    m_pState->m_nCopies = copies;
+    m_pState->m_bCollate = collate;
 }
 
 void PrintDialogAnswer::ChooseLandscape()

@@ -31,6 +31,8 @@ public:
     // file printed into, given to the dialog before it lists that printer (for a job whose
     // settings name no printer: one selected already keeps the file its settings name).
     void ChooseLandscape();
+    // Copies, collated (1 2 3, 1 2 3) or each page's copies in a row (1 1, 2 2, 3 3).
+    void ChooseCopies(int copies, bool collate);
     void ChooseOutput(const wxString& pdf);
     bool Answered() const;
 
@@ -69,6 +71,8 @@ public:
     // The text and the title the box showed when it was clicked.
     std::string ShownText() const;
     std::string ShownTitle() const;
+    // The page of the document the toolkit had drawn last then (from 1; a copy draws it again).
+    int LastPageDrawn() const;
     bool WindowsWereEnabled() const;
 
     struct stState;
