@@ -78,6 +78,27 @@ int AccountTypeFromString(const wxString& text)
     return value;
 }
 
+AccountType AccountTypeOf(const Settings& settings)
+{
+    const auto typed = settings.find("Account Type");
+    if (typed != settings.end() && !typed->second.empty())
+        return static_cast<AccountType>(AccountTypeFromString(typed->second));
+    const auto named = settings.find("Protocol");
+    ProtocolType protocol = ProtocolFTP;
+    if (named != settings.end())
+        StringToProtocol(protocol, named->second);
+    switch (protocol) {
+    case ProtocolFTPSControl:
+    case ProtocolFTPSControlData:
+    case ProtocolFTPSImplicit:
+        return AccountTypeFTPS;
+    case ProtocolSFTP:
+        return AccountTypeSFTP;
+    default:
+        return AccountTypeFTP;
+    }
+}
+
 void StringToBool(bool& out, const wxString& text) { ::StringToBool(out, text); }
 void BoolToString(const bool& in, wxString& out) { ::BoolToString(in, out); }
 
@@ -161,7 +182,16 @@ void Account::SetProperties(const Settings& settings)
 
 AccountType Account::GetAccountType() const
 {
-    return static_cast<AccountType>(AccountTypeFromString(GetText("Account Type")));
+    return AccountTypeOf(m_settings);
+}
+
+int Account::GetPort() const
+{
+    ProtocolType protocol = ProtocolFTP;
+    StringToProtocol(protocol, GetText("Protocol"));
+    long port = 0;
+    StringToLong(port, GetText("Port", GetDefaultPort(protocol)));
+    return static_cast<int>(port);
 }
 
 void Account::SetAccountType(AccountType value)
@@ -191,11 +221,10 @@ bool Account::IsDeleted() const
     return GetProperty("Account Deleted", text) && text != "0";
 }
 
-wxString Account::GetText(const wxString& key) const
+wxString Account::GetText(const wxString& key, const wxString& absent) const
 {
     wxString value;
-    GetProperty(key, value);
-    return value;
+    return GetProperty(key, value) ? value : absent;
 }
 
 bool Account::GetBool(const wxString& key, bool absent) const
@@ -208,10 +237,13 @@ bool Account::GetBool(const wxString& key, bool absent) const
     return value;
 }
 
-int Account::GetNumber(const wxString& key) const
+int Account::GetNumber(const wxString& key, int absent) const
 {
+    wxString text;
+    if (!GetProperty(key, text))
+        return absent;
     long value = 0;
-    StringToLong(value, GetText(key));
+    StringToLong(value, text);
     return static_cast<int>(value);
 }
 
@@ -245,30 +277,34 @@ void Account::SetList(const wxString& key, const wxArrayString& value)
 
 // ---- key table -------------------------------------------------------------
 
-// What an absent enumeration reads as: the first text of its table.
-static const wchar_t* FirstText(const ProtocolType*) { return kProtocolTexts[0]; }
-static const wchar_t* FirstText(const TransferType*) { return kTransferTexts[0]; }
-static const wchar_t* FirstText(const FilterType*) { return kFilterTexts[0]; }
-static const wchar_t* FirstText(const AuthenticationType*) { return kAuthenticationTexts[0]; }
-static const wchar_t* FirstText(const ProxyType*) { return kProxyTexts[0]; }
+// A typed value in its stored form.
+static wxString TextOf(ProtocolType v) { wxString t; ProtocolToString(v, t); return t; }
+static wxString TextOf(TransferType v) { wxString t; TransferTypeToString(v, t); return t; }
+static wxString TextOf(FilterType v) { wxString t; FilterTypeToString(v, t); return t; }
+static wxString TextOf(AuthenticationType v) { wxString t; AuthenticationTypeToString(v, t); return t; }
+static wxString TextOf(ProxyType v) { wxString t; ProxyTypeToString(v, t); return t; }
+static wxString TextOf(AccountType v) { wxString t; AccountTypeToString(v, t); return t; }
+static wxString TextOf(ServerType v) { wxString t; ServerTypeToString(v, t); return t; }
+static wxString TextOf(bool v) { return v ? "true" : "false"; }
+static wxString TextOf(int v) { wxString t; LongToString(v, t); return t; }
 
 const std::vector<stAccountKey>& AccountKeyTable()
 {
-#define ORV_TEXT_ROW(Name, Key) {L"" Key, KeyKind::Text, L""},
-#define ORV_BOOL_ROW(Name, Key) {L"" Key, KeyKind::Bool, BoolAbsent(L"" Key) ? L"true" : L"false"},
-#define ORV_NUMBER_ROW(Name, Key) {L"" Key, KeyKind::Number, L"0"},
-#define ORV_ENUM_ROW(Name, Key, Type, Stem) \
-    {L"" Key, KeyKind::Enum, FirstText(static_cast<const Type*>(nullptr))},
+#define ORV_TEXT_ROW(Name, Key, Absent) {L"" Key, KeyKind::Text, L"" Absent},
+#define ORV_BOOL_ROW(Name, Key, Absent) {L"" Key, KeyKind::Bool, TextOf(Absent)},
+#define ORV_NUMBER_ROW(Name, Key, Absent) {L"" Key, KeyKind::Number, TextOf(Absent)},
+#define ORV_ENUM_ROW(Name, Key, Type, Stem, Absent) {L"" Key, KeyKind::Enum, TextOf(Absent)},
 #define ORV_LIST_ROW(Name, Key) {L"" Key, KeyKind::List, L""},
     static const std::vector<stAccountKey> table = {
         {L"Account Id", KeyKind::Text, L""},
         {L"Account Name", KeyKind::Text, L""},
-        {L"Account Type", KeyKind::Enum, kAccountTypeTexts[0]},
-        {L"Server Type", KeyKind::Enum, kServerTypeTexts[0]},
+        {L"Account Type", KeyKind::Enum, TextOf(AccountTypeFTP)},
+        {L"Server Type", KeyKind::Enum, TextOf(ServerAuto)},
         {L"Server Address", KeyKind::Text, L""},
-        {L"Port", KeyKind::Number, L"0"},
-        {L"Connection Limit", KeyKind::Number, L"0"},
+        {L"Port", KeyKind::Number, GetDefaultPort(ProtocolFTP)},
+        {L"Connection Limit", KeyKind::Number, TextOf(Account::kDefaultConnectionLimit)},
         {L"Account Deleted", KeyKind::Text, L""},
+        {L"Filter Type", KeyKind::Enum, TextOf(FilterTypeRemote)},
         ORV_ACCOUNT_FTP_KEYS(ORV_TEXT_ROW, ORV_BOOL_ROW, ORV_NUMBER_ROW, ORV_ENUM_ROW,
                              ORV_LIST_ROW)};
 #undef ORV_TEXT_ROW
@@ -277,6 +313,55 @@ const std::vector<stAccountKey>& AccountKeyTable()
 #undef ORV_ENUM_ROW
 #undef ORV_LIST_ROW
     return table;
+}
+
+FilterType AccountFTP::GetFilterType() const
+{
+    if (GetProtocol() == ProtocolSFTP)
+        return FilterTypeLocal;
+    FilterType value = FilterTypeRemote;
+    StringToFilterType(value, GetText("Filter Type"));
+    return value;
+}
+
+void AccountFTP::SetFilterType(FilterType value)
+{
+    SetProperty("Filter Type", TextOf(value));
+}
+
+wxString ReadAsStored(const AccountFTP& a, const wxString& key)
+{
+    wxString list;
+#define ORV_TEXT_READ(Name, Key, Absent) if (key == Key) return a.Get##Name();
+#define ORV_BOOL_READ(Name, Key, Absent) if (key == Key) return TextOf(a.Get##Name());
+#define ORV_NUMBER_READ(Name, Key, Absent) if (key == Key) return TextOf(a.Get##Name());
+#define ORV_ENUM_READ(Name, Key, Type, Stem, Absent) if (key == Key) return TextOf(a.Get##Name());
+#define ORV_LIST_READ(Name, Key) if (key == Key) { JoinStrings(a.Get##Name(), list); return list; }
+    ORV_ACCOUNT_FTP_KEYS(ORV_TEXT_READ, ORV_BOOL_READ, ORV_NUMBER_READ, ORV_ENUM_READ, ORV_LIST_READ)
+#undef ORV_TEXT_READ
+#undef ORV_BOOL_READ
+#undef ORV_NUMBER_READ
+#undef ORV_ENUM_READ
+#undef ORV_LIST_READ
+    if (key == "Account Id")
+        return a.GetId();
+    if (key == "Account Name")
+        return a.GetAccountName();
+    if (key == "Account Type")
+        return TextOf(a.GetAccountType());
+    if (key == "Server Type")
+        return TextOf(a.GetServerType());
+    if (key == "Server Address")
+        return a.GetServerAddress();
+    if (key == "Port")
+        return TextOf(a.GetPort());
+    if (key == "Connection Limit")
+        return TextOf(a.GetConnectionLimit());
+    if (key == "Account Deleted")
+        return TextOf(a.IsDeleted());
+    if (key == "Filter Type")
+        return TextOf(a.GetFilterType());
+    return wxString();
 }
 
 bool IsSecretKey(const wxString& key)

@@ -83,6 +83,9 @@ void StringToAuthenticationType(AuthenticationType& value, const wxString& text)
 void StringToProxyType(ProxyType& value, const wxString& text);
 // The account type of the text; 0 for any text outside the table.
 int AccountTypeFromString(const wxString& text);
+// The account type of settings: their "Account Type", or where they have none the one their
+// "Protocol" gives, as the account manager writes it (FTPS for the three FTPS protocols).
+AccountType AccountTypeOf(const Settings& settings);
 
 // false only for "false" in any letter case.
 void StringToBool(bool& out, const wxString& text);
@@ -141,7 +144,8 @@ public:
     void SetServerType(ServerType value);
     wxString GetServerAddress() const { return GetText("Server Address"); }
     void SetServerAddress(const wxString& value) { SetProperty("Server Address", value); }
-    int GetPort() const { return GetNumber("Port"); }
+    // Without one, the protocol's default port, as the account manager shows it.
+    int GetPort() const;
     void SetPort(const wxString& value) { SetProperty("Port", value); }
     void SetPort(int value) { SetNumber("Port", value); }
     // The account manager's own value where the store has none (a store written by hand or
@@ -158,11 +162,12 @@ public:
     bool IsDeleted() const;
 
 protected:
-    wxString GetText(const wxString& key) const;
+    // The value, or the absent one when the account has none (absent or empty).
+    wxString GetText(const wxString& key, const wxString& absent = wxString()) const;
     // An absent or empty value reads as absent; any other text but "false" (in any case)
     // as true.
     bool GetBool(const wxString& key, bool absent = true) const;
-    int GetNumber(const wxString& key) const;
+    int GetNumber(const wxString& key, int absent = 0) const;
     wxArrayString GetList(const wxString& key) const;
     void SetBool(const wxString& key, bool value);
     void SetNumber(const wxString& key, int value);

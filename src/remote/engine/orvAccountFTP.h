@@ -5,77 +5,73 @@
 // accessor touches only its own key through the encodings of orvAccount.h.
 #include "remote/engine/orvAccount.h"
 
-#include <string_view>
 #include <vector>
 
 namespace orv {
 
-// X(Name, "Key") per kind; ENUM also names the enum type and the stem of its converters.
+// X(Name, "Key", absent) per kind: what a key reads as where the account has no value for
+// it (absent or empty) is what the account manager shows for it, so a store written by hand
+// or by a tool means what the user sees there. ENUM also names the enum type and the stem
+// of its converters. "Filter Type" follows the protocol and has accessors of its own.
 #define ORV_ACCOUNT_FTP_KEYS(TEXT, BOOL, NUMBER, ENUM, LIST)                               \
-    ENUM(Protocol, "Protocol", ProtocolType, Protocol)                                    \
-    TEXT(UserName, "User Name")                                                           \
-    TEXT(Password, "Password")                                                            \
-    BOOL(SavePassword, "Save Password")                                                   \
-    BOOL(CachePassword, "Cache Password")                                                 \
-    BOOL(NoPassword, "No Password")                                                       \
-    TEXT(UserAccount, "User Account")                                                     \
-    BOOL(PassiveMode, "Passive Mode")                                                     \
-    BOOL(OverridePassive, "Override Passive")                                             \
-    ENUM(TransferMode, "Transfer Mode", TransferType, TransferType)                       \
-    NUMBER(CWDMethod, "CWD Method")                                                       \
-    BOOL(UseExtendedFTPCommands, "Use Extended FTP Commands")                             \
-    TEXT(SendAfterLogin, "Send After Login")                                              \
-    TEXT(SessionName, "Session Name")                                                     \
-    TEXT(InitialDirectory, "Initial Directory")                                           \
-    ENUM(FilterType, "Filter Type", FilterType, FilterType)                               \
-    TEXT(FTPLISTFilter, "FTP LIST Filter")                                                \
-    TEXT(LeadingCharacter, "Leading Character")                                           \
-    TEXT(SeparatorCharacter, "Separator Character")                                       \
-    NUMBER(NameIndex, "Name Index")                                                       \
-    NUMBER(SizeIndex, "Size Index")                                                       \
-    NUMBER(DateIndex, "Date Index")                                                       \
+    ENUM(Protocol, "Protocol", ProtocolType, Protocol, ProtocolFTP)                       \
+    TEXT(UserName, "User Name", "")                                                       \
+    TEXT(Password, "Password", "")                                                        \
+    BOOL(SavePassword, "Save Password", true)                                             \
+    BOOL(CachePassword, "Cache Password", true)                                           \
+    BOOL(NoPassword, "No Password", false)                                                \
+    TEXT(UserAccount, "User Account", "")                                                 \
+    BOOL(PassiveMode, "Passive Mode", true)                                               \
+    BOOL(OverridePassive, "Override Passive", false)                                      \
+    ENUM(TransferMode, "Transfer Mode", TransferType, TransferType, TransferTypeBinary)   \
+    NUMBER(CWDMethod, "CWD Method", 0)                                                    \
+    BOOL(UseExtendedFTPCommands, "Use Extended FTP Commands", false)                      \
+    TEXT(SendAfterLogin, "Send After Login", "")                                          \
+    TEXT(SessionName, "Session Name", "")                                                 \
+    TEXT(InitialDirectory, "Initial Directory", "")                                       \
+    TEXT(FTPLISTFilter, "FTP LIST Filter", "")                                            \
+    TEXT(LeadingCharacter, "Leading Character", "/")                                      \
+    TEXT(SeparatorCharacter, "Separator Character", "/")                                  \
+    NUMBER(NameIndex, "Name Index", -1)                                                   \
+    NUMBER(SizeIndex, "Size Index", -1)                                                   \
+    NUMBER(DateIndex, "Date Index", -1)                                                   \
     ENUM(SSHAuthenticationType, "SSH Authentication Type", AuthenticationType,            \
-         AuthenticationType)                                                              \
-    TEXT(SSHPrivateKeyPath, "SSH Private Key Path")                                       \
-    TEXT(SSHPublicKeyPath, "SSH Public Key Path")                                         \
-    BOOL(SSHKeyRequiresPassphrase, "SSH Key Requires Passphrase")                         \
-    BOOL(UseSSHCompression, "Use SSH Compression")                                        \
-    NUMBER(SSHCompressionLevel, "SSH Compression Level")                                  \
-    TEXT(SFTPServerFingerprint, "SFTP Server Fingerprint")                                \
+         AuthenticationType, AuthenticationTypePassword)                                  \
+    TEXT(SSHPrivateKeyPath, "SSH Private Key Path", "")                                   \
+    TEXT(SSHPublicKeyPath, "SSH Public Key Path", "")                                     \
+    BOOL(SSHKeyRequiresPassphrase, "SSH Key Requires Passphrase", false)                  \
+    BOOL(UseSSHCompression, "Use SSH Compression", false)                                 \
+    NUMBER(SSHCompressionLevel, "SSH Compression Level", 0)                               \
+    TEXT(SFTPServerFingerprint, "SFTP Server Fingerprint", "")                            \
     ENUM(SSLAuthenticationType, "SSL Authentication Type", AuthenticationType,            \
-         AuthenticationType)                                                              \
-    TEXT(SSLCertificatePath, "SSL Certificate Path")                                      \
-    BOOL(SSLCertificateRequiresPassphrase, "SSL Certificate Requires Passphrase")         \
-    BOOL(UseProxy, "Use Proxy")                                                           \
-    ENUM(ProxyType, "Proxy Type", ProxyType, ProxyType)                                   \
-    TEXT(ProxyServerAddress, "Proxy Server Address")                                      \
-    NUMBER(ProxyPort, "Proxy Port")                                                       \
-    TEXT(ProxyUser, "Proxy User")                                                         \
-    TEXT(ProxyPassword, "Proxy Password")                                                 \
-    TEXT(LocalRoot, "Local Root")                                                         \
-    TEXT(RemoteLastDirectory, "Remote Last Directory")                                    \
-    TEXT(RemoteLastFilter, "Remote Last Filter")                                          \
+         AuthenticationType, AuthenticationTypePassword)                                  \
+    TEXT(SSLCertificatePath, "SSL Certificate Path", "")                                  \
+    BOOL(SSLCertificateRequiresPassphrase, "SSL Certificate Requires Passphrase", false)  \
+    BOOL(UseProxy, "Use Proxy", false)                                                    \
+    ENUM(ProxyType, "Proxy Type", ProxyType, ProxyType, ProxyHTTP)                        \
+    TEXT(ProxyServerAddress, "Proxy Server Address", "")                                  \
+    NUMBER(ProxyPort, "Proxy Port", 0)                                                    \
+    TEXT(ProxyUser, "Proxy User", "")                                                     \
+    TEXT(ProxyPassword, "Proxy Password", "")                                             \
+    TEXT(LocalRoot, "Local Root", "")                                                     \
+    TEXT(RemoteLastDirectory, "Remote Last Directory", "")                                \
+    TEXT(RemoteLastFilter, "Remote Last Filter", "")                                      \
     LIST(RemotePathHistory, "Remote Path History")                                        \
     LIST(RemoteFilterHistory, "Remote Filter History")                                    \
-    TEXT(LocalLastDirectory, "Local Last Directory")                                      \
-    TEXT(LocalLastFilter, "Local Last Filter")                                            \
+    TEXT(LocalLastDirectory, "Local Last Directory", "")                                  \
+    TEXT(LocalLastFilter, "Local Last Filter", "")                                        \
     LIST(LocalPathHistory, "Local Path History")                                          \
     LIST(LocalFilterHistory, "Local Filter History")
 
 enum class KeyKind { Text, Bool, Number, Enum, List };
 
-// What an absent switch reads as: on, but for "No Password": an account that names no
-// password (written by hand or by a tool) is asked for one, never sent none unasked.
-constexpr bool BoolAbsent(std::wstring_view key)
-{
-    return key != L"No Password";
-}
-
-// One row of the key table: what an absent value reads as, in its stored form.
+// One row of the key table: what an absent value reads as, in its stored form (for "Port",
+// "Account Type" and "Filter Type", whose reading follows the protocol, that of an account
+// without a protocol, which is FTP).
 struct stAccountKey {
     const wchar_t* pszKey;
     KeyKind nKind;
-    const wchar_t* pszAbsent;
+    wxString strAbsent;
 };
 
 // The account-level keys and every key of the class, in table order.
@@ -89,24 +85,27 @@ public:
     AccountFTP(const wxString& id, const Settings& settings) : Account(id, settings) {}
     ~AccountFTP() override = default;
 
-#define ORV_TEXT_ACCESSORS(Name, Key)                                                     \
-    wxString Get##Name() const { return GetText(Key); }                                   \
+#define ORV_TEXT_ACCESSORS(Name, Key, Absent)                                             \
+    wxString Get##Name() const { return GetText(Key, Absent); }                           \
     void Set##Name(const wxString& value) { SetProperty(Key, value); }
-#define ORV_BOOL_ACCESSORS(Name, Key)                                                     \
-    bool Get##Name() const { return GetBool(Key, BoolAbsent(L"" Key)); }                  \
+#define ORV_BOOL_ACCESSORS(Name, Key, Absent)                                             \
+    bool Get##Name() const { return GetBool(Key, Absent); }                               \
     void Set##Name(const wxString& value) { SetProperty(Key, value); }                    \
     void Set##Name(bool value) { SetBool(Key, value); }                                   \
     void Set##Name(const char* value) { SetProperty(Key, value); }                        \
     void Set##Name(const wchar_t* value) { SetProperty(Key, value); }
-#define ORV_NUMBER_ACCESSORS(Name, Key)                                                   \
-    int Get##Name() const { return GetNumber(Key); }                                      \
+#define ORV_NUMBER_ACCESSORS(Name, Key, Absent)                                           \
+    int Get##Name() const { return GetNumber(Key, Absent); }                              \
     void Set##Name(const wxString& value) { SetProperty(Key, value); }                    \
     void Set##Name(int value) { SetNumber(Key, value); }
-#define ORV_ENUM_ACCESSORS(Name, Key, Type, Stem)                                         \
+#define ORV_ENUM_ACCESSORS(Name, Key, Type, Stem, Absent)                                 \
     Type Get##Name() const                                                                \
     {                                                                                     \
+        const wxString text = GetText(Key);                                               \
+        if (text.empty())                                                                 \
+            return Absent;                                                                \
         Type value = static_cast<Type>(0);                                                \
-        StringTo##Stem(value, GetText(Key));                                              \
+        StringTo##Stem(value, text);                                                      \
         return value;                                                                     \
     }                                                                                     \
     void Set##Name(const wxString& value) { SetProperty(Key, value); }                    \
@@ -128,6 +127,16 @@ public:
 #undef ORV_NUMBER_ACCESSORS
 #undef ORV_ENUM_ACCESSORS
 #undef ORV_LIST_ACCESSORS
+
+    // Local over SFTP, which filters nothing on the server, whatever is stored; otherwise
+    // local only for exactly "FilterTypeLocal".
+    FilterType GetFilterType() const;
+    void SetFilterType(const wxString& value) { SetProperty("Filter Type", value); }
+    void SetFilterType(FilterType value);
 };
+
+// What the account reads for the key, in its stored form: its text, "true" or "false", a
+// decimal, an enumeration's text, a list's hex items; empty for a key outside the table.
+wxString ReadAsStored(const AccountFTP& account, const wxString& key);
 
 } // namespace orv

@@ -157,6 +157,63 @@ TEST_F(FileDialogTest, SaveAsUploadsThePaneFileAndAsksBeforeReplacing)
                         "Do you want to replace it?");
 }
 
+// An account written into the store by hand with its name, protocol, server, port and user
+// alone moves as one made in the account manager: after the password asked for, it enters
+// a folder by a double click, lists a typed path, downloads a file by a double click and
+// uploads the pane's file there.
+TEST_F(FileDialogTest, AHandWrittenAccountMovesDownloadsAndUploads)
+{
+    WriteServer("sub/inner.txt", "inner text\n");
+    WriteServer("r.txt", "r\n");
+    std::ofstream(m_dir.File("accounts.ini"))
+        << "[HAND]\nAccount\\ Name=By hand\nProtocol=FTP\nServer\\ Address=127.0.0.1\nPort="
+        << s_ftp->FtpPort() << "\nUser\\ Name=" << ProftpdServer::kUser << "\n";
+    ASSERT_TRUE(m_manager->LoadAccounts());
+    ASSERT_EQ(m_manager->GetAccountList().GetSettings("HAND").size(), 6u) << "the five keys and the id";
+    WindowAnswerer password("Password", {{ProftpdServer::kPassword, "Return"}});
+    m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+    Place(Dialog());
+    const wxString home = W(s_ftp->Home());
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_CONNECT), [&] {
+        return orv::SameRemoteFolder(Dialog()->GetRemotePath(), home) && Idle();
+    })) << Status();
+    EXPECT_EQ(password.Shown(), 1);
+
+    const wxString folder = wxFileName(W(m_root)).GetFullName();
+    const auto rowPoint = [&](const wxString& text) {
+        wxRect rect;
+        List()->GetItemRect(List()->FindItem(-1, text), rect);
+        return wxPoint(rect.x + 30, rect.y + rect.height / 2);
+    };
+    ASSERT_TRUE(Listed(folder)) << Rows(List());
+    tdxtest::DoubleClick(List(), rowPoint(folder));
+    ASSERT_TRUE(Wait([&] { return orv::SameRemoteFolder(Dialog()->GetRemotePath(), W(m_root)) && Idle(); }))
+        << Status();
+    EXPECT_EQ(Rows(List()), "sub|r.txt");
+
+    ASSERT_TRUE(tdxtest::FocusOn(Control<wxComboBox>(NetFileDialog::ID_PATH)));
+    tdxtest::PressKeys("ctrl+a BackSpace");
+    tdxtest::TypeText(W(m_root + "/sub"));
+    tdxtest::PressKeys("Return");
+    ASSERT_TRUE(Wait([&] { return orv::SameRemoteFolder(Dialog()->GetRemotePath(), W(m_root + "/sub")) && Idle(); }))
+        << Status();
+    EXPECT_EQ(Rows(List()), "inner.txt");
+
+    tdxtest::DoubleClick(List(), rowPoint("inner.txt"));
+    ASSERT_TRUE(Wait([&] { return !m_host.Of(13014).empty(); })) << Status();
+    EXPECT_EQ(ReadFile(m_host.Of(13014).front().m_strLocalPath.utf8_string()), "inner text\n");
+
+    const std::string local = m_dir.Write("pane/up.txt", "the pane's text\n");
+    m_manager->ShowRemoteSaveDialog(m_frame, W(local), wxString(), "up.txt", "HAND",
+                                    orv::NFD_PICK | orv::NFD_PANE1, 1, 0x0101);
+    ASSERT_TRUE(Wait([&] { return Listed("inner.txt") && Idle(); })) << Status();
+    ASSERT_TRUE(tdxtest::FocusOn(Control<wxTextCtrl>(NetFileDialog::ID_NAME)));
+    tdxtest::PressKeys("Return");
+    ASSERT_TRUE(Wait([&] { return !m_host.Of(13015).empty(); })) << Status();
+    EXPECT_EQ(ReadFile(m_root + "/sub/up.txt"), "the pane's text\n");
+    EXPECT_EQ(password.Shown(), 1) << "asked once for the run";
+}
+
 // The server's folder went away after it was listed: the save fails, and the status bar
 // names the file along with the reason.
 TEST_F(FileDialogTest, AFailedUploadNamesTheFileItCouldNotSave)

@@ -26,9 +26,11 @@ TEST(AccountSettings, BoolsAreFalseOnlyForFalseInAnyCase)
     for (const auto& c : cases) {
         Settings s;
         if (!c.absent)
-            s["Use Proxy"] = c.text;
-        EXPECT_EQ(Make(s).GetUseProxy(), c.expected) << '"' << c.text << '"';
+            s["Passive Mode"] = c.text;
+        EXPECT_EQ(Make(s).GetPassiveMode(), c.expected) << '"' << c.text << '"';
     }
+    // Absent, a switch reads as the account manager shows it: "Use Proxy" clear.
+    EXPECT_FALSE(Make({}).GetUseProxy());
     AccountFTP a = Make({});
     a.SetUseProxy(wxString("whatever"));
     EXPECT_TRUE(a.GetUseProxy());
@@ -45,11 +47,14 @@ TEST(AccountSettings, BoolsAreFalseOnlyForFalseInAnyCase)
 TEST(AccountSettings, NumbersParseTheirDecimalStart)
 {
     const struct { const char* text; int expected; } cases[] = {
-        {"", 0}, {"8080x", 8080}, {" 21", 21}, {"-5", -5}, {"+7", 7},
+        {"", 21}, {"8080x", 8080}, {" 21", 21}, {"-5", -5}, {"+7", 7},
         {"abc", 0}, {"21abc", 21}, {"99999999999", 2147483647},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Make({{"Port", c.text}}).GetPort(), c.expected) << c.text;
+    // Without a port, the protocol's.
+    EXPECT_EQ(Make({{"Protocol", "SFTP"}}).GetPort(), 22);
+    EXPECT_EQ(Make({{"Protocol", "FTPS - Implicit"}}).GetPort(), 990);
     // A store without a limit (written by hand or by a tool) still lets the account connect.
     EXPECT_EQ(Make({}).GetConnectionLimit(), 4);
     EXPECT_EQ(Make({{"Connection Limit", "0"}}).GetConnectionLimit(), 0);
@@ -79,13 +84,15 @@ TEST(AccountSettings, EnumerationsMatchTheirExactTexts)
     EXPECT_EQ(text, "HP3000/VeSoft Security");
     EXPECT_EQ(a.GetServerType(), orv::ServerHP3000VeSoft);
 
-    // A value outside the table stores an empty text: present, and reading 0.
+    // A value outside the table stores an empty text: present, and reading as an absent
+    // one, the manager's HTTP.
     a.SetProxyType(static_cast<orv::ProxyType>(9));
     Settings s;
     a.GetSettings(s);
     ASSERT_EQ(s.count("Proxy Type"), 1u);
     EXPECT_EQ(s["Proxy Type"], "");
-    EXPECT_EQ(a.GetProxyType(), orv::ProxySOCKS4);
+    EXPECT_EQ(a.GetProxyType(), orv::ProxyHTTP);
+    EXPECT_EQ(Make({{"Proxy Type", "socks5"}}).GetProxyType(), orv::ProxySOCKS4) << "unmatched: the first";
 
     // Every table text reads back as its own value.
     for (int v = 0; v < orv::ServerTypeCount; ++v) {
@@ -171,7 +178,7 @@ TEST(AccountSettings, NewAccountOfTheManagerReadsItsDefaults)
     const AccountFTP a(Settings{{"Account Id", "A"}, {"Account Name", "n"}, {"FTP LIST Filter", "-la"}});
     EXPECT_EQ(a.GetProtocol(), orv::ProtocolFTP);
     EXPECT_TRUE(a.GetPassiveMode());
-    EXPECT_TRUE(a.GetUseProxy());
+    EXPECT_FALSE(a.GetUseProxy());
     // Without "No Password" the account asks for its password instead of sending none.
     EXPECT_FALSE(a.GetNoPassword());
     EXPECT_TRUE(AccountFTP(Settings{{"No Password", "true"}}).GetNoPassword());
@@ -193,7 +200,6 @@ TEST(AccountSettings, KeyTableNamesEveryKeyOnce)
     std::set<wxString> keys;
     for (const orv::stAccountKey& row : orv::AccountKeyTable()) {
         EXPECT_TRUE(keys.insert(row.pszKey).second) << row.pszKey;
-        ASSERT_NE(row.pszAbsent, nullptr);
     }
     EXPECT_EQ(keys.count("Proxy Password"), 1u);
     EXPECT_TRUE(orv::IsSecretKey("Password"));

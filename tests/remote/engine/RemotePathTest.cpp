@@ -98,8 +98,9 @@ TEST(RemotePath, AccountUrlsDoubleTheLead)
     EXPECT_EQ(orv::GetAccountUrl(ftp, "host", 21, "/home/x", false), "ftp://host:21//home/x");
     EXPECT_EQ(orv::GetAccountUrl(ftp, "host", 21, "home/x", true), "ftp://host:21//home/x/");
     EXPECT_EQ(orv::GetAccountUrl(ftp, "host", 21, "", false), "ftp://host:21");
+    // Without a separator of its own an account separates as the account manager shows it.
     orv::AccountFTP sftp(wxString("B"), orv::Settings{{"Account Type", "AccountTypeSFTP"}});
-    EXPECT_EQ(orv::GetAccountUrl(sftp, "h", 22, "", true), "sftp://h:22");
+    EXPECT_EQ(orv::GetAccountUrl(sftp, "h", 22, "", true), "sftp://h:22/");
     orv::AccountFTP other(wxString("C"), orv::Settings{{"Account Type", "AccountTypeS3"}});
     EXPECT_EQ(orv::GetAccountUrl(other, "h", 1, "", false), "ftp://h:1");
 }

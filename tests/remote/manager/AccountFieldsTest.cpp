@@ -96,3 +96,33 @@ TEST(AccountFields, SftpFiltersLocallyAndStillWritesTheSslKeys)
 }
 
 } // namespace
+
+namespace {
+
+// A store written by hand names only what it needs: every key it leaves out means to the
+// engine what the account manager shows for it, for each protocol. The manager's first
+// showing of such an account, saved, reads in the engine as the account itself did.
+TEST(AccountFields, EveryMissingKeyMeansWhatThePagesShow)
+{
+    for (const char* protocol : {"FTP", "SFTP", "FTPS - Control Only", "FTPS - Implicit"}) {
+        SCOPED_TRACE(protocol);
+        const orv::Settings minimal = {{"Account Id", "HAND"},           {"Account Name", "By hand"},
+                                       {"Protocol", protocol},           {"Server Address", "host"},
+                                       {"User Name", "me"}};
+        orv::stAccountFields shown;
+        orv::LoadAccountFields(minimal, shown);
+        const orv::Settings saved = orv::SaveAccountFields(shown, "HAND", minimal);
+        const orv::AccountFTP written(minimal), seen(saved);
+        int compared = 0;
+        for (const orv::stAccountKey& row : orv::AccountKeyTable()) {
+            if (saved.count(row.pszKey) == 0)
+                continue; // a key the pages do not show
+            ++compared;
+            EXPECT_EQ(orv::ReadAsStored(written, row.pszKey), orv::ReadAsStored(seen, row.pszKey))
+                << row.pszKey << ": the store's absence against the pages' " << saved.at(row.pszKey);
+        }
+        EXPECT_EQ(compared, static_cast<int>(saved.size()));
+    }
+}
+
+} // namespace

@@ -283,9 +283,7 @@ bool IsSafeLocalName(const wxString& name)
 
 NetProtocol* CreateNetProtocol(const std::map<wxString, wxString>& settings, wxEvtHandler* owner)
 {
-    const std::map<wxString, wxString> copy = settings;
-    auto it = copy.find("Account Type");
-    switch (AccountTypeFromString(it == copy.end() ? wxString() : it->second)) {
+    switch (AccountTypeOf(settings)) {
     case AccountTypeFTP:
         return new NetProtocolFTP(settings, owner);
     case AccountTypeFTPS:

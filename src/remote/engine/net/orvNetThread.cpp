@@ -649,8 +649,7 @@ bool NetThreadFileBased::DeleteFolderTree(const wxString& folder,
 
 NetThread* CreateNetThread(const std::map<wxString, wxString>& settings, wxEvtHandler* owner)
 {
-    auto it = settings.find("Account Type");
-    const int type = AccountTypeFromString(it == settings.end() ? wxString() : it->second);
+    const AccountType type = AccountTypeOf(settings);
     if (type != AccountTypeFTP && type != AccountTypeFTPS && type != AccountTypeSFTP)
         return nullptr;
     return new NetThreadFileBased(settings, owner);
