@@ -259,11 +259,14 @@ void tdxToolbarSet::BuildToolbarsMenu()
     if (m_aToolbarNames.empty())
         return;
     for (size_t n = 0; n < m_aToolbarNames.size(); ++n) {
-        const wxString strName = ToolbarName(m_aToolbarNames[n]);
+        // A name is shown as written: an "&" in it is no mnemonic marker, and a TAB no key.
+        wxString strText = ToolbarName(m_aToolbarNames[n]);
+        strText.Replace("&", "&&");
+        strText.Replace("\t", " ");
         if (n == 0 && m_pFirstToolbarItem)
-            m_pFirstToolbarItem->SetItemLabel(strName);
+            m_pFirstToolbarItem->SetItemLabel(strText);
         else
-            pSub->AppendCheckItem(ID_VIEW_TOOLBAR1 + static_cast<int>(n), strName);
+            pSub->AppendCheckItem(ID_VIEW_TOOLBAR1 + static_cast<int>(n), strText);
     }
     pSub->AppendSeparator();
     AppendCommandItem(pSub, ID_VIEW_TOOLBAR_SMALLICONS, wxGetTranslation("Small Icons"), wxITEM_RADIO);
@@ -279,12 +282,13 @@ void tdxToolbarSet::BuildToolbarsMenu()
 
 void tdxToolbarSet::OnToggleToolbar(int nId)
 {
-    if (!m_pToolbarsMenu)
+    if (!m_pToolbarsMenu || !m_pToolbarsMenu->FindChildItem(nId))
         return;
-    wxMenuItem* pItem = m_pToolbarsMenu->FindChildItem(nId);
-    if (!pItem)
+    // The item's place names its toolbar; its text is the name only as the menu shows it.
+    const size_t n = static_cast<size_t>(nId - ID_VIEW_TOOLBAR1);
+    if (nId < ID_VIEW_TOOLBAR1 || n >= m_aToolbarNames.size())
         return;
-    const wxString strName = pItem->GetItemLabelText();
+    const wxString strName = ToolbarName(m_aToolbarNames[n]);
     wxAuiPaneInfo& pane = m_pManager->GetPane(strName);
     if (!pane.IsOk())
         return;

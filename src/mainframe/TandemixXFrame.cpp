@@ -707,13 +707,17 @@ void TandemixXFrame::LoadStoredLayout()
     if (layout.empty())
         return;
     wxAuiPaneInfoArray& panes = m_pAuiManager->GetAllPanes();
-    std::set<wxString> names;
-    for (size_t i = 0; i < panes.GetCount(); ++i)
+    std::set<wxString> names, required;
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
         names.insert(panes.Item(i).name);
+        // The compare pages' notebook: without it in the middle the window shows no page.
+        if (panes.Item(i).window && panes.Item(i).window == GetClientWindow())
+            required.insert(panes.Item(i).name);
+    }
     // The room of the screen the window comes up on: sizes the layout holds must fit it.
     const int display = wxDisplay::GetFromWindow(this);
     const wxSize screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().GetSize();
-    const stStoredLayoutCheck check = CheckStoredLayout(layout, names, screen);
+    const stStoredLayoutCheck check = CheckStoredLayout(layout, names, screen, required);
     if (!check.m_bUsable) {
         // The built layout is what the next close stores: the damage does not come back.
         options.m_strFramesPerspective.clear();
@@ -725,12 +729,12 @@ void TandemixXFrame::LoadStoredLayout()
         return;
     }
     // The manager hides every pane the layout does not name: a toolbar added to the layout
-    // file since keeps the state it was built with.
+    // file since keeps the state it was built with. One taken out of it since is left out.
     std::vector<wxAuiPaneInfo> unnamed;
     for (size_t i = 0; i < panes.GetCount(); ++i)
         if (!check.m_names.count(panes.Item(i).name))
             unnamed.push_back(panes.Item(i));
-    m_pAuiManager->LoadPerspective(layout, false);
+    m_pAuiManager->LoadPerspective(check.m_strLayout, false);
     for (const wxAuiPaneInfo& built : unnamed)
         if (wxAuiPaneInfo& pane = m_pAuiManager->GetPane(built.window); pane.IsOk())
             pane.SafeSet(built);

@@ -77,9 +77,35 @@ wxString Unescaped(wxString text)
     return text;
 }
 
+// Back to the form the manager reads, its separators escaped again.
+wxString Escaped(wxString text)
+{
+    text.Replace(wxS("\a"), wxS("\\|"));
+    text.Replace(wxS("\b"), wxS("\\;"));
+    return text;
+}
+
+// The pane manager's state bits the place of a pane depends on, and its centre.
+constexpr unsigned long kStateFloating = 1u << 0, kStateHidden = 1u << 1;
+constexpr long long kDockCentre = 5;
+
+// Empty when a required pane (the compare pages') stands where the window builds it: shown,
+// docked in the centre.
+wxString RequiredPaneProblem(const wxString& name, unsigned long state, long long direction)
+{
+    if (state & kStateHidden)
+        return wxString::Format(tdxTr("it hides the compare pages (the pane \"%s\")"), name);
+    if (state & kStateFloating)
+        return wxString::Format(tdxTr("it makes the compare pages (the pane \"%s\") float"), name);
+    if (direction != kDockCentre)
+        return wxString::Format(tdxTr("it docks the compare pages (the pane \"%s\") at an edge of the window"), name);
+    return wxString();
+}
+
 // Empty when one pane's part is whole (and, with a screen, its sizes fit it); else why not.
-// The pane's name goes to name.
-wxString PaneProblem(const wxString& part, const wxSize& screen, wxString& name)
+// The pane's name goes to name, its state bits and dock direction to state and direction.
+wxString PaneProblem(const wxString& part, const wxSize& screen, wxString& name, unsigned long& state,
+                     long long& direction)
 {
     std::map<wxString, wxString> values;
     for (const wxString& piece : wxSplit(part, ';', '\0')) {
@@ -119,10 +145,12 @@ wxString PaneProblem(const wxString& part, const wxSize& screen, wxString& name)
     name = Unescaped(values["name"]);
     if (name.empty())
         return tdxTr("a pane in it has no name");
+    long long bits = 0;
+    ReadInteger(values["state"], bits);
+    state = static_cast<unsigned long>(bits);
+    ReadInteger(values["dir"], direction);
     if (screen.x <= 0 || screen.y <= 0)
         return wxString();
-    long long direction = 0;
-    ReadInteger(values["dir"], direction);
     const int towardsPage = ExtentTowardsPage(direction, screen);
     const bool across = direction == kDockTop || direction == kDockBottom; // heights face the page
     struct stSize {
@@ -151,12 +179,14 @@ wxString PaneProblem(const wxString& part, const wxSize& screen, wxString& name)
 } // namespace
 
 stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<wxString>& panes,
-                                      const wxSize& screen)
+                                      const wxSize& screen, const std::set<wxString>& required)
 {
     stStoredLayoutCheck check;
     const auto refuse = [&check](const wxString& why) {
         check.m_strWhy = why;
+        check.m_strLayout.clear();
         check.m_names.clear();
+        check.m_dropped.clear();
         return check;
     };
     wxString head = strLayout.BeforeFirst('|');
@@ -166,6 +196,7 @@ stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<
     wxString rest = strLayout.AfterFirst('|');
     rest.Replace(wxS("\\|"), wxS("\a"));
     rest.Replace(wxS("\\;"), wxS("\b"));
+    check.m_strLayout = head + wxS("|");
     while (!rest.empty()) {
         const size_t end = rest.find('|');
         if (end == wxString::npos)
@@ -185,14 +216,23 @@ stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<
                 if (size < 0 || size > most)
                     return refuse(wxString::Format(tdxTr("a size in it does not fit on the screen (%s)"), part));
             }
+            check.m_strLayout += Escaped(part) + wxS("|");
             continue;
         }
         wxString name;
-        if (const wxString why = PaneProblem(part, screen, name); !why.empty())
+        unsigned long state = 0;
+        long long direction = 0;
+        if (const wxString why = PaneProblem(part, screen, name, state, direction); !why.empty())
             return refuse(why);
-        if (!panes.count(name))
-            return refuse(wxString::Format(tdxTr("it names a pane the window does not have (\"%s\")"), name));
+        if (!panes.count(name)) {
+            check.m_dropped.insert(name);
+            continue;
+        }
+        if (required.count(name))
+            if (const wxString why = RequiredPaneProblem(name, state, direction); !why.empty())
+                return refuse(why);
         check.m_names.insert(name);
+        check.m_strLayout += Escaped(part) + wxS("|");
     }
     check.m_bUsable = true;
     return check;

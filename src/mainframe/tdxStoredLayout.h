@@ -13,15 +13,21 @@
 struct stStoredLayoutCheck {
     bool m_bUsable = false;
     wxString m_strWhy;          // why not, in words for the user; empty when usable
-    std::set<wxString> m_names; // the panes the layout names
+    wxString m_strLayout;       // the text to load: the layout less the parts of dropped panes
+    std::set<wxString> m_names; // the panes the text to load names
+    std::set<wxString> m_dropped; // panes the layout names that the window no longer has
 };
 
 // strLayout as SavePerspective writes it ("layout2|" then a part per pane and per dock,
-// each ended by "|"); panes: the names of the window's panes. With a screen (the room a
-// window has on it), sizes are checked against it too: a size below nothing, or larger
-// than the screen, is refused, and so is a dock or a docked pane that would leave the
-// compare page less than kPageRoom of it (a minimum that large also keeps the sash from
-// being dragged back).
+// each ended by "|"); panes: the names of the window's panes. A pane the window no longer
+// has (a toolbar taken out of the toolbar file since) is dropped alone; the rest is kept.
+// Required panes (the compare pages') must be shown docked in the centre, as the window
+// builds them: hidden, floating or docked at an edge they leave the window's middle empty. With a screen
+// (the room a window has on it), sizes are checked against it too: a size below nothing,
+// or larger than the screen, is refused, and so is a dock or a docked pane that would
+// leave the compare page less than kPageRoom of it (a minimum that large also keeps the
+// sash from being dragged back).
 constexpr int kPageRoom = 200;
 stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<wxString>& panes,
-                                      const wxSize& screen = wxDefaultSize);
+                                      const wxSize& screen = wxDefaultSize,
+                                      const std::set<wxString>& required = {});

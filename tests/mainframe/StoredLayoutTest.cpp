@@ -10,8 +10,11 @@
 
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,8 +94,7 @@ TEST_F(StoredLayout, EveryCutIsRefusedUnlessItFallsBetweenEntries)
         {"an escaped bar in a caption", "layout2|" + with("caption=Main", "caption=a\\|b") + "|", ""},
         {"another layout version", "layout1|" + pane + "|", "it is not a window layout this program wrote"},
         {"no layout", "not|a=layout", "it is not a window layout this program wrote"},
-        {"a pane of another program", "layout2|" + with("name=Main", "name=Tree") + "|",
-         "it names a pane the window does not have (\"Tree\")"},
+        {"a pane the window no longer has", "layout2|" + with("name=Main", "name=Tree") + "|dock_size(1,10,1)=27|", ""},
         {"a key the manager does not know", "layout2|" + pane + ";colour=3|",
          "it holds an entry the layout does not know (\"colour\")"},
         {"a cut number", "layout2|" + with("dir=1", "dir=") + "|",
@@ -104,6 +106,37 @@ TEST_F(StoredLayout, EveryCutIsRefusedUnlessItFallsBetweenEntries)
     };
     for (const stRow& row : rows) {
         const stStoredLayoutCheck check = CheckStoredLayout(row.m_text, panes);
+        EXPECT_EQ(check.m_strWhy, wxString::FromUTF8(row.m_pWhy)) << row.m_pName;
+        EXPECT_EQ(check.m_bUsable, !*row.m_pWhy) << row.m_pName;
+    }
+    // What is loaded: the layout less the part of the pane the window no longer has; an
+    // escaped separator stays escaped.
+    const stStoredLayoutCheck dropped =
+        CheckStoredLayout("layout2|" + with("name=Main", "name=Tree") + "|" + with("caption=Main", "caption=a\\|b") +
+                              "|dock_size(1,10,1)=27|",
+                          panes);
+    EXPECT_EQ(dropped.m_dropped, std::set<wxString>{"Tree"});
+    EXPECT_EQ(dropped.m_names, std::set<wxString>{"Main"});
+    EXPECT_EQ(dropped.m_strLayout, "layout2|" + with("caption=Main", "caption=a\\|b") + "|dock_size(1,10,1)=27|");
+
+    // The compare pages' pane, required where the window builds it: shown, in the centre.
+    const wxString page = "name=mdiclient;caption=;state=256;dir=5;layer=0;row=0;pos=0;prop=100000;bestw=100;"
+                          "besth=100;minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1";
+    const auto pageWith = [&page](const char* from, const char* to) {
+        wxString text = page;
+        text.Replace(from, to);
+        return "layout2|" + text + "|";
+    };
+    stRow required[] = {
+        {"in the centre", pageWith("state=256", "state=256"), ""},
+        {"hidden", pageWith("state=256", "state=258"),
+         "it hides the compare pages (the pane \"mdiclient\")"},
+        {"floating", pageWith("state=256", "state=257"), "it makes the compare pages (the pane \"mdiclient\") float"},
+        {"at the top", pageWith("dir=5", "dir=1"),
+         "it docks the compare pages (the pane \"mdiclient\") at an edge of the window"},
+    };
+    for (const stRow& row : required) {
+        const stStoredLayoutCheck check = CheckStoredLayout(row.m_text, panes, wxDefaultSize, {"mdiclient"});
         EXPECT_EQ(check.m_strWhy, wxString::FromUTF8(row.m_pWhy)) << row.m_pName;
         EXPECT_EQ(check.m_bUsable, !*row.m_pWhy) << row.m_pName;
     }
@@ -277,4 +310,147 @@ TEST_F(StoredLayout, AToolbarTheStoredLayoutDoesNotKnowStartsShown)
     ASSERT_NO_FATAL_FAILURE(Reopen());
     EXPECT_FALSE(Pane("Main").IsShown());
     EXPECT_TRUE(Pane("Extra").IsShown());
+}
+
+// The compare pages' pane hidden, floating or docked at an edge in a hand-edited layout:
+// refused as a size the screen cannot hold is, told once; the pages show in the window's
+// middle, and the close stores a layout the next start takes without a word.
+TEST_F(StoredLayout, AComparePageHiddenFloatingOrAtAnEdgeGivesTheBuiltLayoutToldOnce)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    const wxString whole = m_options->m_strFramesPerspective;
+    ASSERT_NE(whole.find("name=mdiclient;caption=;state=256;dir=5;"), wxString::npos) << whole.utf8_string();
+    const auto edited = [&whole](const char* to) {
+        wxString text = whole;
+        text.Replace("name=mdiclient;caption=;state=256;dir=5;", to);
+        return text;
+    };
+    struct stCase {
+        const char* m_pName;
+        wxString m_layout;
+        const char* m_pWhy;
+    } const cases[] = {
+        {"hidden", edited("name=mdiclient;caption=;state=258;dir=5;"), "it hides the compare pages"},
+        {"floating", edited("name=mdiclient;caption=;state=257;dir=5;"), "float"},
+        {"docked at the top", edited("name=mdiclient;caption=;state=256;dir=1;"), "at an edge"},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        ASSERT_NO_FATAL_FAILURE(Reopen(&c.m_layout));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_NE(m_messages[0].Find(c.m_pWhy), wxNOT_FOUND) << m_messages[0].utf8_string();
+        // What the user sees: the pages in the window's middle, above the output pane.
+        wxWindow* pages = m_main->GetClientWindow();
+        EXPECT_TRUE(pages->IsShownOnScreen());
+        EXPECT_EQ(wxGetTopLevelParent(pages), m_main);
+        const wxRect area = pages->GetScreenRect();
+        EXPECT_GE(area.height, kPageRoom);
+        EXPECT_GE(m_main->GetOutputList()->GetScreenRect().y, area.GetBottom());
+        ASSERT_NO_FATAL_FAILURE(Reopen());
+        EXPECT_TRUE(m_messages.empty()) << m_messages[0].utf8_string();
+    }
+}
+
+// A toolbar taken out of the layout file after a run is dropped alone from the stored
+// layout: nothing is told, and the rest of it (the output pane's height) is kept.
+TEST_F(StoredLayout, AToolbarTakenOutOfTheLayoutFileIsDroppedAlone)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string tools = m_dir.file(".orv/tdx/ToolConfig.xml");
+    std::ofstream(tools, std::ios::binary | std::ios::trunc) << ToolLayoutWithExtraToolbar();
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    ASSERT_NO_FATAL_FAILURE(Reopen()); // a layout is stored that names "Extra"
+    wxString layout = m_options->m_strFramesPerspective;
+    ASSERT_NE(layout.Find("name=Extra;"), wxNOT_FOUND) << layout.utf8_string();
+    const size_t dock = layout.find("dock_size(3,0,0)=");
+    ASSERT_NE(dock, wxString::npos) << layout.utf8_string();
+    layout.replace(dock, layout.find('|', dock) - dock, "dock_size(3,0,0)=300");
+    std::ofstream(tools, std::ios::binary | std::ios::trunc) << DefaultToolConfigText();
+    ASSERT_NO_FATAL_FAILURE(Reopen(&layout));
+    EXPECT_TRUE(m_messages.empty()) << m_messages[0].utf8_string();
+    EXPECT_FALSE(Pane("Extra").IsOk());
+    EXPECT_TRUE(Pane("Main").IsShown());
+    EXPECT_GT(m_main->GetOutputList()->GetScreenRect().height, 240) << "the stored height of the output pane is lost";
+}
+
+namespace {
+
+// The items of the innermost menu open on screen, by the text each shows (the toolkit's own
+// label), and which of them is highlighted.
+struct stShownMenu {
+    std::vector<std::string> m_labels;
+    int m_nHighlighted = -1;
+};
+stShownMenu ShownSubmenu()
+{
+    stShownMenu shown;
+    GtkWidget* menu = ComboListMenu();
+    GList* children = menu ? gtk_container_get_children(GTK_CONTAINER(menu)) : nullptr;
+    GtkWidget* selected = menu ? gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu)) : nullptr;
+    for (GList* node = children; node; node = node->next) {
+        GtkWidget* item = GTK_WIDGET(node->data);
+        if (!GTK_IS_MENU_ITEM(item) || GTK_IS_SEPARATOR_MENU_ITEM(item))
+            continue;
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+        // An item with a key or an image holds its label in a box.
+        if (label && !GTK_IS_LABEL(label) && GTK_IS_CONTAINER(label)) {
+            GList* parts = gtk_container_get_children(GTK_CONTAINER(label));
+            for (GList* part = parts; part; part = part->next)
+                if (GTK_IS_LABEL(part->data)) {
+                    label = GTK_WIDGET(part->data);
+                    break;
+                }
+            g_list_free(parts);
+        }
+        if (item == selected)
+            shown.m_nHighlighted = static_cast<int>(shown.m_labels.size());
+        shown.m_labels.push_back(label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "");
+    }
+    g_list_free(children);
+    return shown;
+}
+
+} // namespace
+
+// A toolbar labelled "Tools &amp; More" in the layout file: View > Toolbars shows its name as
+// written, and choosing it there with the keyboard hides it.
+TEST_F(StoredLayout, AToolbarNameWithAnAmpersandShowsAsWrittenAndItsItemHidesIt)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    std::string text = DefaultToolConfigText();
+    const std::string end = "</ToolBarName>\n";
+    text.insert(text.find(end) + end.size(), "<ToolBarName Label=\"Tools &amp; More\">\n"
+                                             "<CommandItem IDName =\"ID_VIEW_ALL\" />\n"
+                                             "</ToolBarName>\n");
+    std::ofstream(m_dir.file(".orv/tdx/ToolConfig.xml"), std::ios::binary | std::ios::trunc) << text;
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    ASSERT_TRUE(Pane("Tools & More").IsOk());
+    ASSERT_TRUE(Pane("Tools & More").window->IsShownOnScreen());
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    // View opens on its Toolbars submenu; Right opens it.
+    tdxtest::PressKeys("alt+v");
+    ASSERT_TRUE(tdxtest::WaitFor([] { return ShownSubmenu().m_labels.size() > 1; }));
+    tdxtest::PressKeys("Right");
+    stShownMenu shown;
+    ASSERT_TRUE(tdxtest::WaitFor([&] {
+        shown = ShownSubmenu();
+        return std::find(shown.m_labels.begin(), shown.m_labels.end(), "Main") != shown.m_labels.end();
+    }));
+    ASSERT_GE(shown.m_labels.size(), 2u);
+    EXPECT_EQ(shown.m_labels[0], "Main");
+    EXPECT_EQ(shown.m_labels[1], "Tools & More");
+    // Down to it, each key once the highlight shows the last one's move.
+    for (int moves = 0; (shown = ShownSubmenu()).m_nHighlighted != 1 && moves < 4; ++moves) {
+        const int at = shown.m_nHighlighted;
+        tdxtest::PressKeys(at < 1 ? "Down" : "Up");
+        tdxtest::WaitFor([&] { return ShownSubmenu().m_nHighlighted != at; }, 5000);
+    }
+    ASSERT_EQ(ShownSubmenu().m_nHighlighted, 1);
+    tdxtest::PressKeys("Return");
+    ASSERT_TRUE(tdxtest::WaitFor([] { return ComboListMenu() == nullptr; }));
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return !Pane("Tools & More").window->IsShownOnScreen(); }))
+        << "the toolbar is still shown";
+    EXPECT_FALSE(Pane("Tools & More").IsShown());
+    EXPECT_TRUE(Pane("Main").IsShown());
 }
