@@ -1,6 +1,7 @@
 #include "document/tdxEditorLauncher.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
@@ -59,6 +60,27 @@ wxString FindOnSearchPath(const wxString& name)
             return candidate;
     }
     return wxString();
+}
+
+wxString FindEditor()
+{
+    const wxString installed = FindProgram(Candidates());
+    return installed.empty() ? FindOnSearchPath(kEditorName) : installed;
+}
+
+wxString NotFoundText()
+{
+    wxString places;
+    for (const wxString& candidate : Candidates())
+        places += (places.empty() ? "" : _(" or ")) + candidate;
+    return wxString::Format(_("The editor \"%s\" was not found: it is not at %s, nor in a folder of the search "
+                              "path (PATH)."),
+                            kEditorName, places);
+}
+
+wxString NotStartedText(const wxString& program)
+{
+    return wxString::Format(_("The editor %s could not be started."), program);
 }
 
 bool Start(const wxString& program, const std::vector<wxString>& arguments)

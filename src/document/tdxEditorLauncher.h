@@ -1,8 +1,8 @@
 #pragma once
 // Starts the external text editor with the compared files, in argv form (one argument per
-// path, no shell), without waiting: the page takes the first existing program of a fixed
-// candidate list, the main window's command the editor's name on the search path. A failed
-// start is silent. GUI thread only.
+// path, no shell), without waiting. One lookup serves the page's double click and the main
+// window's tool: the installed places first, then the search path. What cannot be found or
+// started is the caller's to tell, in the words given here. GUI thread only.
 #include <wx/string.h>
 
 #include <vector>
@@ -20,6 +20,14 @@ wxString FindProgram(const std::vector<wxString>& candidates);
 // The absolute path of `name` in the search path (an executable regular file); empty
 // when none.
 wxString FindOnSearchPath(const wxString& name);
+// The editor's program name, and the program to start: the first installed candidate, else
+// the editor of the search path; empty when neither is there.
+inline constexpr const char* kEditorName = "qlx";
+wxString FindEditor();
+// What the user is told when no editor is found, naming the program and where it was looked
+// for, and when the one found did not start.
+wxString NotFoundText();
+wxString NotStartedText(const wxString& program);
 // Starts `program` with the arguments as they stand, each one the bytes of its name as the
 // file system holds them; empty arguments are left out. Answers whether the program was
 // started.

@@ -1,20 +1,28 @@
-// The page's external editor: the compared files in the installed editor.
+// The page's external editor: the compared files in the editor, or why not.
 #include "document/tdMDIChildFrame.h"
 #include "document/tdxEditorLauncher.h"
+#include "document/tdxPageModals.h"
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 void tdMDIChildFrame::EditInQuillon()
 {
     tdSessionDetails* session = GetSessionRecord();
-    if (!session)
+    const int mode = session ? session->GetCompareMode() : -1;
+    if (mode != 3 && mode != 4)
         return;
-    // The checked path is the one started: a program of that name elsewhere on the search
-    // path never runs in its place.
-    const wxString program = tdxEditorLauncher::FindProgram(tdxEditorLauncher::Candidates());
-    const int mode = session->GetCompareMode();
-    if (program.empty() || (mode != 3 && mode != 4))
+    // The path found is the one started: a program of that name elsewhere never runs in its
+    // place.
+    const wxString program = tdxEditorLauncher::FindEditor();
+    if (program.empty()) {
+        tdxPageModals().Message(this, tdxEditorLauncher::NotFoundText(), _("Tandemix Mevo"), wxOK | wxICON_ERROR);
         return;
+    }
     std::vector<wxString> paths{session->GetPath(1), session->GetPath(2)};
     if (mode == 4)
         paths.emplace_back(session->GetPath(3));
-    tdxEditorLauncher::Start(program, paths);
+    if (!tdxEditorLauncher::Start(program, paths))
+        tdxPageModals().Message(this, tdxEditorLauncher::NotStartedText(program), _("Tandemix Mevo"),
+                                wxOK | wxICON_ERROR);
 }

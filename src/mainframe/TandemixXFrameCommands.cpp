@@ -9,7 +9,6 @@
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "document/tdSessionDetails.h"
-#include "document/tdxEditorLauncher.h"
 #include "options/tdxOptions.h"
 #include "panes/tdxColumnHost.h"
 #include "panes/tdxComboBox.h"
@@ -432,17 +431,9 @@ void TandemixXFrame::OnCloseActiveFile(wxCommandEvent&)
 
 void TandemixXFrame::OnEditInEditor(wxCommandEvent&)
 {
-    tdMDIChildFrame* page = AsTextPage(GetActiveComparePage());
-    tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
-    if (!session)
-        return;
-    // The editor of the search path, each path one argument, no shell between; a missing
-    // editor leaves nothing to report.
-    std::vector<wxString> paths;
-    const int files = page->GetCompareMode() == 4 ? 3 : 2;
-    for (int file = 1; file <= files; ++file)
-        paths.push_back(page->GetSessionPath(file));
-    tdxEditorLauncher::Start(tdxEditorLauncher::FindOnSearchPath(wxS("qlx")), paths);
+    // The page's own lookup and message, so the tool and a double click in a pane agree.
+    if (tdMDIChildFrame* page = AsTextPage(GetActiveComparePage()))
+        page->EditInQuillon();
 }
 
 void TandemixXFrame::OnHelpIndex(wxCommandEvent&)

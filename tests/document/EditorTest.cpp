@@ -1,5 +1,6 @@
-// The external editor: the first installed candidate is started with the session's paths
-// as separate, unchanged arguments; without one nothing starts, whatever the search path.
+// The external editor: the first installed candidate, else the editor of the search path, is
+// started with the session's paths as separate, unchanged arguments; without either the
+// user is told which program was looked for, and where.
 #include "PageFakes.h"
 #include "support/FrameFixture.h"
 
@@ -58,24 +59,41 @@ TEST_F(Editor, PathsReachTheEditorUnchanged)
     EXPECT_EQ(ReadFileBytes(out), path1 + '\0' + path2 + '\0');
 }
 
-TEST_F(Editor, NothingStartsWithoutAnInstalledEditor)
+TEST_F(Editor, TheInstalledPlacesThenTheSearchPathElseTheUserIsTold)
 {
-    tdxEditorLauncher::SetCandidates({wxString::FromUTF8(m_dir.file("none/qlx"))});
-    // A "qlx" on the search path is not what the page starts.
     const std::string bin = m_dir.path() + "/bin";
     ::mkdir(bin.c_str(), 0700);
     const std::string onPath = m_dir.write("bin/qlx", "#!/bin/sh\n");
     ::chmod(onPath.c_str(), 0700);
+    const std::string installed = FakeEditor("installed-qlx", m_dir.file("args"));
+    // Relative entries and a folder of the name are passed over.
     tdxtest::ScopedEnv path("PATH", (".:" + bin + ":/usr/bin:/bin").c_str());
-    EXPECT_EQ(tdxEditorLauncher::FindProgram(tdxEditorLauncher::Candidates()), "");
-    EXPECT_FALSE(tdxEditorLauncher::Start("", {"a.txt"}));
-    // The main window's command takes the absolute path found there; relative entries and
-    // a folder of the name are passed over.
-    EXPECT_EQ(tdxEditorLauncher::FindOnSearchPath("qlx"), wxString::FromUTF8(onPath));
     EXPECT_EQ(tdxEditorLauncher::FindOnSearchPath("bin"), "");
     EXPECT_EQ(tdxEditorLauncher::FindOnSearchPath("../bin/qlx"), "");
     EXPECT_EQ(tdxEditorLauncher::DefaultCandidates(),
               (std::vector<wxString>{"/usr/bin/qlx", "/usr/local/bin/qlx"}));
+    struct Case {
+        const char* name;
+        std::vector<std::string> candidates;
+        std::string searchPath;
+        std::string found;
+    } const cases[] = {
+        {"an installed one first", {m_dir.file("none/qlx"), installed}, bin, installed},
+        {"else the search path's", {m_dir.file("none/qlx")}, bin, onPath},
+        {"neither", {m_dir.file("none/qlx"), m_dir.file("gone/qlx")}, "/nowhere", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<wxString> candidates;
+        for (const std::string& candidate : c.candidates)
+            candidates.push_back(wxString::FromUTF8(candidate));
+        tdxEditorLauncher::SetCandidates(candidates);
+        tdxtest::ScopedEnv searchPath("PATH", c.searchPath.c_str());
+        EXPECT_EQ(tdxEditorLauncher::FindEditor(), wxString::FromUTF8(c.found)) << c.name;
+    }
+    EXPECT_EQ(tdxEditorLauncher::NotFoundText(),
+              wxString::FromUTF8("The editor \"qlx\" was not found: it is not at " + m_dir.file("none/qlx") + " or " +
+                                 m_dir.file("gone/qlx") + ", nor in a folder of the search path (PATH)."));
+    EXPECT_FALSE(tdxEditorLauncher::Start("", {"a.txt"}));
 }
 
 } // namespace

@@ -210,22 +210,23 @@ TEST_F(CommandsTest, ModeCommandsOnlyTick)
     }
 }
 
-// The editor, started from the main toolbar's tool (the editor of the search path) and by a
-// double click in a pane (the installed one), gets each compared path as one argument, its
-// bytes as the file system holds them: a blank, and a name in Latin-1 that is no UTF-8.
-TEST_F(CommandsTest, TheEditorGetsEachPathsBytesFromTheToolAndADoubleClick)
+// The editor, started from the main toolbar's tool and by a double click in a pane, is found
+// by one lookup: with none installed and none on the search path, each says which program
+// is missing, once; with one on the search path, each starts it with every compared path
+// as one argument, its bytes as the file system holds them (a blank, a Latin-1 name).
+TEST_F(CommandsTest, TheToolAndADoubleClickFindTheEditorAlikeOrSayItIsMissing)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     const std::string bin = m_dir.path() + "/bin";
     std::filesystem::create_directories(bin);
-    std::filesystem::create_symlink(TDX_ARGV_STANDIN, bin + "/qlx");
     wxString path;
     wxGetEnv("PATH", &path);
     const tdxtest::ScopedEnv searchPath("PATH", (bin + ":" + path.utf8_string()).c_str());
     const std::string record = m_dir.path() + "/argv";
     const tdxtest::ScopedEnv recordAt("TDX_STANDIN_RECORD", record.c_str());
-    tdxEditorLauncher::SetCandidates({wxString(m_dir.file("none/qlx")), wxString(bin + "/qlx")});
+    tdxEditorLauncher::SetCandidates({wxString(m_dir.file("none/qlx"))});
     const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) { tdxEditorLauncher::SetCandidates({}); });
+    ToldModals modals;
     m_a = m_dir.write("with space.txt", "one\n");
     m_b = m_dir.write("caf\xE9.txt", "two\n");
     ASSERT_TRUE(CompareFiles(m_a, m_b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
@@ -244,12 +245,23 @@ TEST_F(CommandsTest, TheEditorGetsEachPathsBytesFromTheToolAndADoubleClick)
     ASSERT_NE(bar, nullptr);
     const wxPoint tool = tdxtest::ToolPoint(bar, 30238);
     ASSERT_NE(tool, wxDefaultPosition);
+    CListCtrlText3Ex* left = m_main->GetActiveComparePage()->GetMainView()->m_pFilePane[0];
+    const wxPoint row(left->GetClientSize().x / 2, left->GetLineHeight() / 2);
+    const wxString missing = "The editor \"qlx\" was not found: it is not at " + wxString(m_dir.file("none/qlx")) +
+                             ", nor in a folder of the search path (PATH).";
+    tdxtest::Click(bar, tool);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return modals.told.size() == 1; }));
+    tdxtest::DoubleClick(left, row);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return modals.told.size() >= 2; }));
+    tdxtest::WaitIdle(100);
+    EXPECT_EQ(modals.told, (std::vector<wxString>{missing, missing}));
+
+    std::filesystem::create_symlink(TDX_ARGV_STANDIN, bin + "/qlx");
     tdxtest::Click(bar, tool);
     EXPECT_EQ(recorded(), expected);
-
-    CListCtrlText3Ex* left = m_main->GetActiveComparePage()->GetMainView()->m_pFilePane[0];
-    tdxtest::DoubleClick(left, wxPoint(left->GetClientSize().x / 2, left->GetLineHeight() / 2));
+    tdxtest::DoubleClick(left, row);
     EXPECT_EQ(recorded(), expected);
+    EXPECT_EQ(modals.told.size(), 2u) << modals.told.back().utf8_string();
 }
 
 TEST_F(CommandsTest, AboutShowsTheAboutBox)
