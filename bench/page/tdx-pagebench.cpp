@@ -192,9 +192,9 @@ public:
         Print(caption, text);
         return (style & wxYES_NO) ? wxYES : wxOK;
     }
-    int FileError(wxWindow*, int, const wxString& path) override
+    int FileError(wxWindow*, int, const wxString& path, const wxString& reason) override
     {
-        Print("Tandemix Error!", path);
+        Print("Tandemix Error!", path + ": " + reason);
         return wxID_OK;
     }
     bool OpenFile(wxWindow*, int, const wxString&, wxString&) override { return false; }

@@ -286,9 +286,9 @@ wxBitmap GetCommandBitmap48(const wxString& name)
     return tdxapp::ProvidedBitmap(name, 48);
 }
 
-int tdxShowFileError(wxWindow* parent, int kind, const wxString& path)
+int tdxShowFileError(wxWindow* parent, int kind, const wxString& path, const wxString& reason)
 {
     if (const tdxapp::tdxFileErrorHandler& handler = tdxapp::FileErrorHandler())
-        return handler(parent, kind, path);
+        return handler(parent, kind, path, reason);
     return wxID_OK;
 }

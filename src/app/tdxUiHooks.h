@@ -32,8 +32,10 @@ enum tdxFileErrorKind : int {
     FILE_ERROR_NOT_FOUND = FILE_ERROR_FILE,
 };
 // Shows the file-error dialog of a kind for a path (kind 3: the path is the message) and
-// answers its wx button id.
-using tdxFileErrorHandler = std::function<int(wxWindow* parent, int kind, const wxString& path)>;
+// answers its wx button id. The reason, when given, is the system's word for why the path
+// cannot be opened ("Permission denied"), shown in place of the dialog's general sentence.
+using tdxFileErrorHandler =
+    std::function<int(wxWindow* parent, int kind, const wxString& path, const wxString& reason)>;
 // Installs the handler; an empty one brings the default back.
 void SetFileErrorHandler(tdxFileErrorHandler handler);
 
@@ -66,4 +68,4 @@ wxBitmap GetCommandBitmap48(const wxString& name);
 // The file-error dialog through the installed handler. The dialogs layer's handler does
 // the callers' part too: it shows nothing while the option "Show Message if file does not
 // exist" is off (kinds other than 3).
-int tdxShowFileError(wxWindow* parent, int kind, const wxString& path);
+int tdxShowFileError(wxWindow* parent, int kind, const wxString& path, const wxString& reason = wxString());

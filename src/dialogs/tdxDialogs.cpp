@@ -6,7 +6,7 @@
 
 namespace tdxdlg {
 
-int ShowFileError(wxWindow* parent, int kind, const wxString& path)
+int ShowFileError(wxWindow* parent, int kind, const wxString& path, const wxString& reason)
 {
     const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL;
     const wxString caption = wxGetTranslation(L"Tandemix Error!");
@@ -19,6 +19,8 @@ int ShowFileError(wxWindow* parent, int kind, const wxString& path)
         return wxID_OK;
     tdxFileErrorDialog dialog(parent, path, wxID_ANY, kind, caption, wxDefaultPosition,
                               wxSize(500, 300), style);
+    if (!reason.empty())
+        dialog.SetReason(reason);
     return dialog.ShowModal();
 }
 

@@ -186,6 +186,14 @@ void tdxFileErrorDialog::SetMessage(const wxString& text)
     Centre(wxBOTH);
 }
 
+void tdxFileErrorDialog::SetReason(const wxString& reason)
+{
+    m_pExplanationText->SetLabelText(ShownPath(reason));
+    if (wxSizer* sizer = GetSizer())
+        sizer->Fit(this);
+    Centre(wxBOTH);
+}
+
 void tdxFileErrorDialog::WriteOption(bool findDuplicates)
 {
     tdxOptions* options = tdxOptions::Get();

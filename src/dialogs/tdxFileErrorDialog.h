@@ -29,6 +29,9 @@ public:
     // Puts a path (or any text) on the path line and widens the dialog for it; a path wider
     // than the display allows is wrapped.
     void SetMessage(const wxString& text);
+    // Says why the path cannot be opened (the system's reason) in place of the general
+    // sentence that it may not exist or may be locked.
+    void SetReason(const wxString& reason);
 
     wxStaticText* GetHeading() const { return m_pHeadingText; }
     wxStaticText* GetPathText() const { return m_pPathText; }

@@ -101,6 +101,10 @@ public:
     // Reloads and compares the session's files; a pane without one takes the path typed
     // in its box unless told not to (a start-up whose box kept a refused path).
     void RefreshAll(bool takeTypedPaths = true);
+    // After a compare that could not read a pane's file (still that path): the pane lets go
+    // of it, the box keeps it to be mended, it is told with its reason, and the other file
+    // is compared alone once the compare's end has been shown.
+    void GiveUpUnreadableFile(int pane, const wxString& path, const wxString& reason);
     // Loads every file afresh: the loaded files are closed, their objects and the model
     // go, then the files are put back (paths, loaded flags, address boxes, new objects with
     // their encodings decided again) in empty panes, and compared when asked. Refused
@@ -196,6 +200,9 @@ public:
     double AverageCharWidth();
     void RefreshAllPanes();
     void RefreshListPanes(bool noErase);
+    // The pane lets go of a file it can no longer read: out of the session and the model,
+    // both panes without the last compare, its box keeping the path as refused.
+    void LetGoOfFile(int pane, const wxString& path);
     // Attaching the page's panes (the page has built them).
     void AttachFilePanel(bool reload);
     int InitPanes();

@@ -18,6 +18,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,13 +26,6 @@ namespace {
 constexpr int kHistoryMax = 50;
 constexpr int kFormatNoData = 6;
 constexpr int kCodeMac = 3;
-
-// The file layer's reason for a path it cannot take.
-wxString PathRefusal(const wxString& path)
-{
-    CTextFile probe(nullptr, 1, path.wc_str());
-    return probe.GetLastError();
-}
 
 } // namespace
 
@@ -76,8 +70,7 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
         name = path;
         if (!tdSessionDetails::FitsPathField(name)) {
             // A cut path would name another file.
-            tdxPageModals().Message(parent, name + "\n" + PathRefusal(name), _("Tandemix File Error!"),
-                                    wxOK | wxICON_ERROR);
+            m_pPage->TellPathRefused(name);
             return refuse();
         }
         std::vector<wchar_t> buffer(tdxapp::kPathCapacity, L'\0');
@@ -119,8 +112,7 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
             return refuse();
         }
         if (!tdSessionDetails::FitsPathField(name)) {
-            tdxPageModals().Message(parent, name + "\n" + PathRefusal(name), _("Tandemix File Error!"),
-                                    wxOK | wxICON_ERROR);
+            m_pPage->TellPathRefused(name);
             return refuse();
         }
     }
@@ -135,6 +127,7 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
     if (wxFileName::FileExists(name)) {
         CTextFile probe(m_pPage, uint8_t(pane), name.wc_str(), 1);
         if (!probe.MapWholeFile(nullptr)) {
+            const wxString why = probe.GetLastError();
             probe.Close(false);
             if (ItdxPaneHeader* header = GetPaneHeader(pane)) {
                 header->MarkRefused(name);
@@ -142,8 +135,7 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
                     SetPanePath(pane, previous);
             }
             m_pPage->GetTitleText();
-            if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-                tdxPageModals().FileError(parent, tdxapp::FILE_ERROR_NOT_FOUND, name);
+            m_pPage->TellPathRefused(name, why);
             m_pPage->ClearReopenPending();
             return false;
         }
@@ -192,8 +184,7 @@ bool CTextModes::OpenFile(int pane, ItdxColumnPage* requester, const wchar_t* pa
     m_aFile[pane - 1] = std::make_unique<CTextFile>(m_pPage, uint8_t(pane), name.wc_str(), 1);
     CTextFile& file = *m_aFile[pane - 1];
     if (!file.MapWholeFile(nullptr)) {
-        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-            tdxPageModals().FileError(parent, tdxapp::FILE_ERROR_NOT_FOUND, name);
+        m_pPage->TellPathRefused(name, file.GetLastError());
         m_pPage->SetPanePathField(pane, previous);
         SetPanePath(pane, previous);
         RefreshPathList(pane, 0, previous);
@@ -381,33 +372,26 @@ void CTextModes::RefreshAll(bool takeTypedPaths)
     // A file changed outside is marked before the files are mapped again, whatever the
     // activation check does (mapping takes the new time without marking).
     m_pPage->CheckFilesChanged(0, 0, 0);
-    // A file that went since it was opened is told and leaves its pane: the compare goes on
-    // with the other file and never shows the old text as a fresh result. Both panes are
-    // brought up to date before anything is told; one file in both panes is told once.
-    std::vector<wxString> gone;
+    // A file that went since it was opened, or can no longer be read, is told and leaves its
+    // pane: the compare goes on with the other file, which stays drawn, and never shows the
+    // old text as a fresh result. Both panes are brought up to date before anything is told;
+    // one file in both panes is told once.
+    std::vector<std::pair<wxString, wxString>> gone;
     for (int pane = 1; pane <= 2; ++pane) {
         const wxString path = m_pPage->GetSessionPath(pane);
-        if (!session->IsFilePresent(pane) || path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path))
+        if (!session->IsFilePresent(pane) || path.empty() || tdxapp::IsUrl(path))
             continue;
-        m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
-        session->m_aFilePresent[pane - 1] = 0;
-        m_pPage->SetPanePathField(pane, wxString());
-        ClearPaneSlots(pane);
-        // Neither pane shows the compare any longer; the box keeps the path to be mended,
-        // which the tab no longer names.
-        ClearPaneRows(1);
-        ClearPaneRows(2);
-        ForgetResult();
-        if (ItdxPaneHeader* header = GetPaneHeader(pane); header && header->GetPath() == path)
-            header->MarkRefused(path);
-        if (std::find(gone.begin(), gone.end(), path) == gone.end())
-            gone.push_back(path);
+        const wxString why = tdxPageCore::RefusalReason(path);
+        if (why.empty())
+            continue;
+        LetGoOfFile(pane, path);
+        if (std::none_of(gone.begin(), gone.end(), [&](const auto& told) { return told.first == path; }))
+            gone.emplace_back(path, why);
     }
     if (!gone.empty())
         m_pPage->GetTitleText();
-    for (const wxString& path : gone)
-        if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-            tdxPageModals().FileError(m_pPage->GetPageWindow(), tdxapp::FILE_ERROR_NOT_FOUND, path);
+    for (const auto& [path, why] : gone)
+        m_pPage->TellPathRefused(path, why);
     if (IsReady(false)) {
         for (auto& file : m_aFile) {
             if (file)
@@ -447,6 +431,42 @@ void CTextModes::RefreshAll(bool takeTypedPaths)
     ResetNavigation(m_pPage->GetCompareMode(), m_nCurrentPair);
     StartCompareNow(true);
     RedrawSelectedLines();
+}
+
+void CTextModes::LetGoOfFile(int pane, const wxString& path)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || (pane != 1 && pane != 2))
+        return;
+    m_aFileGiven[pane - 1] = m_aFileGivenModel[pane - 1] = 0;
+    session->m_aFilePresent[pane - 1] = 0;
+    m_pPage->SetPanePathField(pane, wxString());
+    ClearPaneSlots(pane);
+    // Neither pane shows the compare any longer; the box keeps the path to be mended,
+    // which the tab no longer names.
+    ClearPaneRows(1);
+    ClearPaneRows(2);
+    ForgetResult();
+    if (ItdxPaneHeader* header = GetPaneHeader(pane); header && header->GetPath() == path)
+        header->MarkRefused(path);
+    if (ItdxPaneHeader* header = GetPaneHeader(pane))
+        header->EnableEncodingButton(false);
+}
+
+void CTextModes::GiveUpUnreadableFile(int pane, const wxString& path, const wxString& reason)
+{
+    tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
+    if (!session || (pane != 1 && pane != 2))
+        return;
+    // The pane took another file meanwhile: only the one that failed is told.
+    if (session->IsFilePresent(pane) && m_pPage->GetSessionPath(pane) == path) {
+        LetGoOfFile(pane, path);
+        m_pPage->GetTitleText();
+        RefreshScrollAndPanes(true);
+    }
+    m_pPage->TellPathRefused(path, reason);
+    if (IsFileLoaded(pane == 1 ? 2 : 1))
+        m_pPage->CompareAgainAfterJob();
 }
 
 bool CTextModes::ReloadAllFiles(bool compare)

@@ -399,6 +399,11 @@ void tdMDIChildFrame::OnCompareFinished(wxThreadEvent& /*event*/)
             for (const std::function<void()>& work : after)
                 work();
         });
+    if (TakeCompareAgain())
+        CallAfter([this] {
+            if (CTextModes* view = GetMainView(); view && !IsBusy())
+                view->StartCompare(false);
+        });
     wxMutexLocker lock(SummaryMutex());
     if (!IsTextMode())
         return;

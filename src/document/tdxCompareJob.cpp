@@ -272,6 +272,12 @@ private:
         wxString message{};
         wxString caption{};
         bool refresh = false;
+        // A file that cannot be read (1 or 2), with the file layer's reason: told as the
+        // page tells every path it cannot take, and given up by its pane, so that the other
+        // file is compared alone and stays drawn.
+        int unreadable = 0;
+        wxString path{};
+        wxString reason{};
     };
     void EndEarly(const stEarlyEnd& end);
     void EndEarly() { EndEarly(stEarlyEnd{}); }
@@ -310,6 +316,9 @@ void tdxCompareRun::EndEarly(const stEarlyEnd& end)
         if (!end.refresh)
             ForgetEncodingsBefore(*page);
         page->FinishJob({.keepGoButtons = end.keepGoButtons, .resultLost = lost});
+        if (end.unreadable)
+            if (CTextModes* view = page->GetMainView())
+                view->GiveUpUnreadableFile(end.unreadable, end.path, end.reason);
         if (!end.message.empty())
             page->ShowJobMessage(end.message, end.caption);
         if (end.refresh)
@@ -477,14 +486,21 @@ bool tdxCompareRun::Load()
             // they were read before (the Go buttons stay as they were, so it may run).
             const bool reload = (m_job->m_nFlags & JOB_RELOAD) != 0;
             // A file gone since is told by that refresh, which finds it missing: not twice.
-            // One that cannot be read at all is told here, and no refresh fails on it again.
             const wxString path(m_files[file]->GetFileName());
-            const bool toldByRefresh = reload && !wxFileName::FileExists(path);
-            const bool refresh = reload && (toldByRefresh || CanOpen(path));
-            EndEarly({.keepGoButtons = reload,
-                      .message = toldByRefresh ? wxString() : LoadFailure(*m_files[file], error),
+            const bool gone = !wxFileName::FileExists(path);
+            if (!reload || (!gone && !CanOpen(path))) {
+                // Any other file that cannot be read leaves its pane, told once with its
+                // reason; the other file is compared alone and stays drawn.
+                EndEarly({.keepGoButtons = reload,
+                          .unreadable = file + 1,
+                          .path = path,
+                          .reason = LoadFailure(*m_files[file], error)});
+                return false;
+            }
+            EndEarly({.keepGoButtons = true,
+                      .message = gone ? wxString() : LoadFailure(*m_files[file], error),
                       .caption = _("Tandemix File Error!"),
-                      .refresh = refresh});
+                      .refresh = true});
         }
         return false;
     }

@@ -4,11 +4,9 @@
 
 #include "app/tdxMainWindowLink.h"
 #include "app/tdxPathUtils.h"
-#include "app/tdxUiHooks.h"
 #include "document/CTextModes.h"
 #include "document/tdxColumnHeader.h"
 #include "document/tdxPageModals.h"
-#include "engine/file/CTextFile.h"
 #include "options/tdxOptions.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
@@ -19,9 +17,11 @@
 
 namespace {
 
+// A box's path that Go takes: none, a URL, or a file that can be read (one that cannot is
+// refused before the pane lets go of the file it shows, as Enter refuses it).
 bool IsAcceptablePath(const wxString& path)
 {
-    return path.empty() || tdxapp::IsUrl(path) || wxFileName::FileExists(path);
+    return path.empty() || tdxapp::IsUrl(path) || tdxPageCore::RefusalReason(path).empty();
 }
 
 } // namespace
@@ -102,8 +102,7 @@ void tdMDIChildFrame::RefusePath(int pane, const wxString& path)
 
 void tdMDIChildFrame::ReportLongPath(const wxString& path)
 {
-    CTextFile probe(nullptr, 1, path.wc_str());
-    tdxPageModals().Message(this, path + "\n" + probe.GetLastError(), _("Tandemix File Error!"), wxOK | wxICON_ERROR);
+    TellPathRefused(path);
 }
 
 void tdMDIChildFrame::DimGoUnlessABoxWaits()
@@ -125,11 +124,7 @@ void tdMDIChildFrame::ReportPathError(const wxString& path)
 {
     if (!tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
         return;
-    if (wxFileName::DirExists(path))
-        tdxPageModals().Message(this, path + "\n" + _("Its not a valid file."), _("Tandemix Error!"),
-                                wxOK | wxICON_ERROR);
-    else
-        tdxPageModals().FileError(this, tdxapp::FILE_ERROR_FILE, path);
+    TellPathRefused(path);
     EnableGoButton(false);
     const int mode = tdxPageCore::GetCompareMode();
     if (mode == 4 || mode == 2)
@@ -178,7 +173,9 @@ bool tdMDIChildFrame::CommitAddressBox()
         return true;
     }
     if (session->IsFilePresent(pane)) {
+        // Refused (told): the box names its pane's file again, and Go waits for no box.
         view->SetPanePath(pane, GetSessionPath(pane));
+        DimGoUnlessABoxWaits();
         return true;
     }
     return false;
@@ -227,9 +224,9 @@ void tdMDIChildFrame::PromptMissingFile(wxComboBox* box, int pane, const wxStrin
     tdxPagePathList& list = m_aPathHistory[pane - 1];
     if (tdxPagePathList::Node* node = FindPathNoCase(list, path)) {
         if (ask) {
-            const wxString text = wxString(_("Cannot open file.")) + "\n" + _("It may not exist or it ") + "\n" +
-                                  _("may be locked by another program.") + "\n" +
-                                  _("Do you wish to remove this filepath from the history?");
+            // Named with the system's reason, as every path that cannot be opened is told.
+            const wxString text = wxString(_("Cannot open file.")) + "\n" + path + ": " + RefusalReason(path) +
+                                  "\n" + _("Do you wish to remove this filepath from the history?");
             if (tdxPageModals().Message(this, text, _("Tandemix Mevo"), wxYES_NO | wxICON_QUESTION) != wxYES)
                 return;
         }
@@ -252,8 +249,7 @@ void tdMDIChildFrame::PromptMissingFile(wxComboBox* box, int pane, const wxStrin
     if (path.empty())
         return;
     header->SetPathValue(path);
-    if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-        tdxPageModals().FileError(this, tdxapp::FILE_ERROR_FILE, path);
+    TellPathRefused(path);
     GetTitleText();
 }
 

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CTextModes;
@@ -218,6 +219,16 @@ public:
     // A path the controller was asked to open does not exist. Without windows: reported
     // (while the option asks for it).
     virtual void PromptMissingFile(wxComboBox* box, int pane, const wxString& path, bool ask);
+    // Every path the page cannot take (missing, a folder, unreadable, too long for the
+    // record, refused by the file layer) is told one way: the file-error dialog naming it
+    // with the system's reason, the one given ("path: reason" or the reason alone) or the
+    // one found now; nothing while the option "Show Message if file does not exist" is off
+    // (tdxPageRefusals.cpp).
+    void TellPathRefused(const wxString& path, const wxString& reason = wxString());
+    // Why a path names no file that can be read, as the system says it ("" when it can).
+    static wxString RefusalReason(const wxString& path);
+    // A reason of the file layer ("path: reason") without its path.
+    static wxString WithoutPath(const wxString& path, const wxString& why);
     // Remembers a temporary file of this page (once, ignoring case); the page deletes the
     // files it remembered when it goes.
     void RegisterTempFile(const wxString& path);
@@ -242,6 +253,10 @@ public:
     // checks again whether it applies.
     void RunWhenJobEnds(std::function<void()> work);
     std::vector<std::function<void()>> TakeWorkAfterJob();
+    // A job whose end let go of a file asks for the files left to be compared once it has
+    // been joined, however it ended (the page window starts that compare).
+    void CompareAgainAfterJob() { m_bCompareAgain = true; }
+    bool TakeCompareAgain() { return std::exchange(m_bCompareAgain, false); }
     // Waits for the running job to end, serving what it posts meanwhile, and joins it.
     void WaitForJobEnd();
     // Joins the worker after its finished notice (nothing when none runs).
@@ -398,6 +413,7 @@ private:
     std::unique_ptr<tdxThread> m_pWorker;
     std::atomic<bool> m_bJobEnded{false};
     std::vector<std::function<void()>> m_afterJob;
+    bool m_bCompareAgain = false;
     std::atomic<int> m_nFontEncoding{0};
     std::mutex m_timesMutex;
     std::mutex m_postMutex;

@@ -77,8 +77,8 @@ void tdxPageCore::UpdateFileLabels(int folder)
 void tdxPageCore::PromptMissingFile(wxComboBox* /*box*/, int /*pane*/, const wxString& path, bool /*ask*/)
 {
     ClearReopenPending();
-    if (!path.empty() && tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-        tdxPageModals().FileError(GetPageWindow(), tdxapp::FILE_ERROR_FILE, path);
+    if (!path.empty())
+        TellPathRefused(path);
 }
 
 void tdxPageCore::RegisterTempFile(const wxString& path)

@@ -16,9 +16,9 @@ public:
     {
         return wxMessageBox(text, caption, style, parent);
     }
-    int FileError(wxWindow* parent, int kind, const wxString& path) override
+    int FileError(wxWindow* parent, int kind, const wxString& path, const wxString& reason) override
     {
-        return tdxShowFileError(parent, kind, path);
+        return tdxShowFileError(parent, kind, path, reason);
     }
     bool OpenFile(wxWindow* /*parent*/, int pane, const wxString& start, wxString& chosen) override
     {

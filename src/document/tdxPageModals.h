@@ -11,8 +11,9 @@ public:
     virtual ~ItdxPageModals() = default;
     // A message box (wxMessageBox style bits); answers wxOK, wxYES, wxNO or wxCANCEL.
     virtual int Message(wxWindow* parent, const wxString& text, const wxString& caption, long style) = 0;
-    // The file-error dialog of a kind (1 file, 2 folder) for a path.
-    virtual int FileError(wxWindow* parent, int kind, const wxString& path) = 0;
+    // The file-error dialog of a kind (1 file, 2 folder) for a path, with the system's
+    // reason it cannot be opened (empty: the dialog's general sentence).
+    virtual int FileError(wxWindow* parent, int kind, const wxString& path, const wxString& reason) = 0;
     // The open dialog of pane 1, 2 or 3 starting at `start`; false when cancelled.
     virtual bool OpenFile(wxWindow* parent, int pane, const wxString& start, wxString& chosen) = 0;
 };

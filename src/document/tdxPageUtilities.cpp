@@ -42,7 +42,7 @@ bool tdMDIChildFrame::SwitchToTextCompare(const wxString& path1, const wxString&
 void tdMDIChildFrame::ReportFolderError(wxWindow* parent, const wxString& path)
 {
     if (tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-        tdxPageModals().FileError(parent, tdxapp::FILE_ERROR_FOLDER, path);
+        tdxPageModals().FileError(parent, tdxapp::FILE_ERROR_FOLDER, path, wxString());
 }
 
 wxString tdMDIChildFrame::FitTextWithEllipsis(wxDC& dc, const wxString& text, int room)

@@ -251,6 +251,10 @@ wxString GetReportSummary(tdxPageCore& page)
                 text << L"\n\n";
             }
             view->RecordActivePane(remembered);
+        } else {
+            // One file alone (the other closed, gone or unreadable): the entry still ends
+            // in what the compare found, not in the middle of its report.
+            text << _("Nothing to compare");
         }
     }
     if (session->m_nReportWord)

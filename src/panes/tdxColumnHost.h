@@ -97,6 +97,3 @@ public:
 ItdxColumnPage* tdxActiveColumnPage();
 // A window as a column page (null when it is not one).
 ItdxColumnPage* tdxAsColumnPage(wxWindow* window);
-// Shows a message through the engine's message sink, or else a message box over the top
-// window of `over`, so that it stands over the window the user acted in.
-void tdxShowPanesMessage(wxWindow* over, const wxString& text, const wxString& caption, long style);

@@ -292,16 +292,14 @@ void tdxTextCompareFrm::AfterOpen(ItdxColumnPage* page)
         page->EnableGoButton2(true);
 }
 
-bool tdxTextCompareFrm::RefuseLongPath(const wxString& path)
+bool tdxTextCompareFrm::RefuseLongPath(ItdxColumnPage* page, const wxString& path)
 {
     if (path.length() <= kPathMaxChars)
         return false;
-    // A cut path may name another file, so it is refused whole.
-    tdxShowPanesMessage(
-        this,
-        wxString::Format(tdxTr(wxS("The path is longer than %u characters and cannot be opened.")),
-                         static_cast<unsigned>(kPathMaxChars)),
-        tdxTr(wxS("TDx")), wxOK | wxICON_ERROR);
+    // A cut path may name another file, so it is refused whole, as the page refuses a path.
+    if (m_pComboBox)
+        m_pComboBox->MarkRefused(path);
+    page->RefusePath(m_nPane, path);
     return true;
 }
 
@@ -341,23 +339,15 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
         }
     } afterwards{this};
     if (!wxFile::Exists(path)) {
-        // Named, as a typed path is told; a pasted text may be any length, and the box shows
-        // no more of it than a path can hold.
-        const wxString what = tdxTr(wxS("Its not a valid file."));
-        const wxString named = path.length() > kPathMaxChars ? path.Left(kPathMaxChars) + wxS("...") : path;
+        // Told as a typed path is told, with the system's reason; the tab names no refused
+        // path, neither while it is told nor after.
         if (m_pComboBox)
             m_pComboBox->MarkRefused(path);
-        // The tab names no refused path, neither while it is told nor after.
-        page->GetTitleText();
-        tdxShowPanesMessage(this, path.empty() ? what : named + wxS("\n") + what, tdxTr(wxS("TDx")),
-                            wxOK | wxICON_ERROR);
-        page->ShowHeldPath(m_nPane);
+        page->RefusePath(m_nPane, path);
         return;
     }
-    if (RefuseLongPath(path)) {
-        page->ShowHeldPath(m_nPane);
+    if (RefuseLongPath(page, path))
         return;
-    }
     ItdxColumnController* controller = page->GetColumnController();
     if (!controller)
         return;
@@ -369,7 +359,7 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
 void tdxTextCompareFrm::OpenPath(const wxString& path, int)
 {
     ItdxColumnPage* page = tdxActiveColumnPage();
-    if (path.empty() || !page || RefuseLongPath(path))
+    if (path.empty() || !page || RefuseLongPath(page, path))
         return;
     ItdxColumnController* controller = page->GetColumnController();
     if (!controller)

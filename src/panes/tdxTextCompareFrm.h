@@ -99,7 +99,8 @@ private:
     int EncodingToolId() const;
     ItdxColumnPage* ParentPage() const;
     void AfterOpen(ItdxColumnPage* page);
-    bool RefuseLongPath(const wxString& path);
+    // A path longer than a pane holds is refused as the page refuses a path: true then.
+    bool RefuseLongPath(ItdxColumnPage* page, const wxString& path);
     // The file pane below the toolbar, in the controller's slot of the pane.
     void CreateFilePane(wxSizer* sizer);
     // Font metrics of line-detail pane 1 or 2 (slots 0, 1) or map list 1 or 2 (2, 3).

@@ -30,7 +30,7 @@ TEST(UiHooks, FileErrorGoesToTheInstalledHandler)
     EXPECT_EQ(tdxShowFileError(nullptr, tdxapp::FILE_ERROR_FILE, wxS("/x")), wxID_OK);
     int kind = 0;
     wxString path;
-    tdxapp::SetFileErrorHandler([&](wxWindow*, int k, const wxString& p) {
+    tdxapp::SetFileErrorHandler([&](wxWindow*, int k, const wxString& p, const wxString&) {
         kind = k;
         path = p;
         return wxID_CANCEL;

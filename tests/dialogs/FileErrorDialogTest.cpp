@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include <fstream>
 #include <sstream>
@@ -81,7 +82,7 @@ TEST_F(FileErrorDialogTest, OkWithTheTickSwitchesTheWarningOffInTheFile)
     Options();
     int shown = 0;
     // The installed handler shows the dialog for the path as written, "&" included.
-    tdxapp::SetFileErrorHandler([&](wxWindow* parent, int kind, const wxString& path) {
+    tdxapp::SetFileErrorHandler([&](wxWindow* parent, int kind, const wxString& path, const wxString&) {
         tdxFileErrorDialog d(parent, path, wxID_ANY, kind, wxS("Tandemix Error!"), wxDefaultPosition,
                              wxSize(500, 300), kStyle);
         ++shown;
@@ -109,6 +110,42 @@ TEST_F(FileErrorDialogTest, OkWithTheTickSwitchesTheWarningOffInTheFile)
     // The dialogs' own handler now shows nothing for files and folders.
     tdxInstallDialogs();
     EXPECT_EQ(tdxShowFileError(nullptr, tdxapp::FILE_ERROR_FOLDER, wxS("/data")), wxID_OK);
+    tdxapp::SetFileErrorHandler({});
+}
+
+// The program's own handler: the system's reason stands where the general sentence would,
+// under the path; without one the sentence stays.
+TEST_F(FileErrorDialogTest, TheReasonGivenStandsInPlaceOfTheGeneralSentence)
+{
+    tdxInstallDialogs();
+    Options().m_bShowMessageIfFileDoesNotExist = true;
+    for (const wxString& reason : {wxString("Permission denied"), wxString()}) {
+        SCOPED_TRACE(reason.utf8_string());
+        wxString path, explanation;
+        // Read once it is shown, then answered with a click on OK as RunModal answers.
+        int polls = 0;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<tdxFileErrorDialog*>(top);
+                if (!dialog || !dialog->IsModal() || !dialog->IsShownOnScreen())
+                    continue;
+                if (++polls == 400)
+                    dialog->EndModal(tdxtest::kNotAnswered);
+                if (polls != 4)
+                    continue;
+                path = dialog->GetPathText()->GetLabelText();
+                explanation = dialog->GetExplanation()->IsShown() ? dialog->GetExplanation()->GetLabelText() : "";
+                tdxtest::Activate(dialog);
+                tdxtest::Click(dialog->GetOKButton());
+            }
+        });
+        watch.Start(25);
+        EXPECT_EQ(tdxShowFileError(nullptr, tdxapp::FILE_ERROR_FILE, wxS("/data/b.txt"), reason), wxID_OK);
+        watch.Stop();
+        EXPECT_EQ(path, wxS("/data/b.txt"));
+        EXPECT_EQ(explanation, reason.empty() ? wxS("It may not exist or it may be locked by another program.") : reason);
+    }
     tdxapp::SetFileErrorHandler({});
 }
 

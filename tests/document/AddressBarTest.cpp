@@ -97,10 +97,11 @@ TEST_F(AddressBar, OnlyTheFirstBadPathIsReportedAndNothingCompared)
         std::string box1, box2;
         bool show;
         std::string reported; // empty: nothing shown
+        const char* reason = "";
     } cases[] = {
-        {m_left, missing, true, missing},
-        {missing, missing2, true, missing},
-        {m_dir.path(), m_right, true, m_dir.path()}, // a folder is no file
+        {m_left, missing, true, missing, "No such file or directory"},
+        {missing, missing2, true, missing, "No such file or directory"},
+        {m_dir.path(), m_right, true, m_dir.path(), "is a folder, not a file"},
         {missing, m_right, false, ""},
         {m_dir.path(), missing, false, ""},
     };
@@ -114,17 +115,14 @@ TEST_F(AddressBar, OnlyTheFirstBadPathIsReportedAndNothingCompared)
         if (c.reported.empty()) {
             EXPECT_TRUE(m_modals.fileErrors.empty()) << c.box1;
             EXPECT_TRUE(m_page->GetGoButton()->IsEnabled()) << "a silent refusal keeps Go as it was";
-        } else if (wxFileName::DirExists(wxString::FromUTF8(c.reported))) {
-            // A folder is told as no file, not as one that may not exist.
-            EXPECT_TRUE(m_modals.fileErrors.empty()) << c.box1;
-            ASSERT_EQ(m_modals.messages.size(), 1u) << c.box1;
-            EXPECT_EQ(m_modals.messages[0].text, wxString::FromUTF8(c.reported) + "\nIts not a valid file.");
-            m_modals.messages.clear();
-            EXPECT_FALSE(m_page->GetGoButton()->IsEnabled());
         } else {
+            // A folder too: told as no file, with the system's reason, not as one that may
+            // not exist.
             ASSERT_EQ(m_modals.fileErrors.size(), 1u) << c.box1;
             EXPECT_EQ(m_modals.fileErrors[0].text, wxString::FromUTF8(c.reported));
-            EXPECT_EQ(m_modals.fileErrors[0].caption, "1") << "kind: a file";
+            EXPECT_EQ(m_modals.fileErrors[0].caption, c.reason);
+            EXPECT_EQ(m_modals.fileErrors[0].style, 1) << "kind: a file";
+            EXPECT_TRUE(m_modals.messages.empty());
             EXPECT_FALSE(m_page->GetGoButton()->IsEnabled());
         }
         EXPECT_FALSE(m_page->IsCompareEnded()) << c.box1;
@@ -188,11 +186,15 @@ TEST_F(AddressBar, AUrlPassesTheCheckAndFailsInTheLoad)
     Type(1, "http://example.invalid/a.txt");
     Type(2, m_right);
     Go();
-    EXPECT_TRUE(m_modals.fileErrors.empty());
-    ASSERT_FALSE(m_modals.messages.empty()) << "the compare says why";
-    EXPECT_EQ(m_modals.messages[0].caption, "Tandemix File Error!");
-    EXPECT_TRUE(m_modals.messages[0].text.StartsWith("http://example.invalid/a.txt")) << m_modals.messages[0].text;
-    EXPECT_EQ(m_page->GetStatusLine(), "");
+    // The compare says why, as the page tells every path it cannot read; the other file is
+    // compared alone.
+    EXPECT_TRUE(m_modals.messages.empty());
+    ASSERT_EQ(m_modals.fileErrors.size(), 1u);
+    EXPECT_EQ(m_modals.fileErrors[0].text, "http://example.invalid/a.txt");
+    EXPECT_FALSE(m_modals.fileErrors[0].caption.empty()) << "a reason";
+    EXPECT_TRUE(tdxtest::WaitFor([&] {
+        return !m_page->IsBusy() && m_page->GetStatusLine() == "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff";
+    })) << m_page->GetStatusLine();
 }
 
 TEST_F(AddressBar, CommitOpensTheTypedPathOrKeepsTheLoadedOne)
@@ -237,8 +239,9 @@ TEST_F(AddressBar, MissingPathInTheListIsOfferedForRemoval)
     EXPECT_FALSE(Commit(2));
     ASSERT_EQ(m_modals.messages.size(), 1u);
     EXPECT_EQ(m_modals.messages[0].caption, "Tandemix Mevo");
-    EXPECT_EQ(m_modals.messages[0].text, "Cannot open file.\nIt may not exist or it \nmay be locked by another "
-                                         "program.\nDo you wish to remove this filepath from the history?");
+    EXPECT_EQ(m_modals.messages[0].text, "Cannot open file.\n" + goneW +
+                                             ": No such file or directory\nDo you wish to remove this filepath from "
+                                             "the history?");
     EXPECT_EQ(m_modals.messages[0].style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
     EXPECT_TRUE(m_modals.fileErrors.empty());
     EXPECT_EQ(Items(m_page->m_aPathHistory[1]), std::vector<wxString>{goneW});
@@ -266,6 +269,7 @@ TEST_F(AddressBar, MissingPathInTheListIsOfferedForRemoval)
     EXPECT_EQ(m_modals.messages.size(), 2u);
     ASSERT_EQ(m_modals.fileErrors.size(), 1u);
     EXPECT_EQ(m_modals.fileErrors[0].text, wxString::FromUTF8(never));
+    EXPECT_EQ(m_modals.fileErrors[0].caption, "No such file or directory");
     EXPECT_EQ(Box(2)->GetValue(), wxString::FromUTF8(never));
 }
 

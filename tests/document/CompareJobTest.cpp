@@ -108,10 +108,15 @@ TEST_F(CompareJob, FileTruncatedBeforeTheCompareIsNamedWithItsReason)
     std::remove(m_right.c_str());
     ASSERT_EQ(::mkdir(m_right.c_str(), 0700), 0);
     ASSERT_TRUE(page.CompareNow());
-    ASSERT_EQ(page.jobMessages.size(), 1u);
-    EXPECT_TRUE(page.jobMessages[0].StartsWith("Tandemix File Error!: " + wxString::FromUTF8(m_right)))
-        << page.jobMessages[0];
-    EXPECT_GT(page.jobMessages[0].length(), m_right.length() + 25) << "a reason follows the path";
+    // Told as every path the page cannot take, with the file layer's reason; the pane lets
+    // go of it, and the other file is to be compared alone.
+    EXPECT_TRUE(page.jobMessages.empty());
+    ASSERT_EQ(m_modals.fileErrors.size(), 1u);
+    EXPECT_EQ(m_modals.fileErrors[0].text, wxString::FromUTF8(m_right));
+    EXPECT_EQ(m_modals.fileErrors[0].caption, "is a folder, not a file");
+    EXPECT_FALSE(page.GetSessionRecord()->IsFilePresent(2));
+    EXPECT_TRUE(page.GetSessionRecord()->IsFilePresent(1));
+    EXPECT_TRUE(page.TakeCompareAgain());
     EXPECT_EQ(page.GetStatusLine(), "") << "no result, no status text";
     EXPECT_TRUE(page.EndedEarly());
     EXPECT_EQ(page.m_nBusy.load(), 0);
@@ -119,6 +124,7 @@ TEST_F(CompareJob, FileTruncatedBeforeTheCompareIsNamedWithItsReason)
     // The next compare clears the early end, so its result reaches the status bar.
     ::rmdir(m_right.c_str());
     m_dir.write("right.txt", Lines(1, 10) + Lines(1, 5, "right") + Lines(20, 10));
+    ASSERT_TRUE(page.Open(2, m_right));
     ASSERT_TRUE(page.CompareNow());
     EXPECT_FALSE(page.EndedEarly());
     EXPECT_EQ(page.GetStatusLine(), "Pair [ 1 - 2 ] - 1 Block(s) diff   3 : 5 Line(s) diff");
@@ -209,8 +215,9 @@ TEST_F(CompareJob, OpenFileRefusals)
     const std::string longPath = "/" + std::string(800, 'x');
     page.MarkReopenPending();
     EXPECT_FALSE(page.Open(1, longPath));
-    ASSERT_EQ(m_modals.messages.size(), 1u);
-    EXPECT_TRUE(m_modals.messages[0].text.Contains("782"));
+    ASSERT_EQ(m_modals.fileErrors.size(), 1u);
+    EXPECT_EQ(m_modals.fileErrors[0].text, wxString::FromUTF8(longPath));
+    EXPECT_TRUE(m_modals.fileErrors[0].caption.Contains("782"));
     EXPECT_EQ(page.GetSessionPath(1), wxString::FromUTF8(plain));
     EXPECT_FALSE(page.IsReopenPending());
 
@@ -218,7 +225,8 @@ TEST_F(CompareJob, OpenFileRefusals)
     EXPECT_FALSE(page.Open(1, m_dir.file("missing.txt")));
     EXPECT_EQ(page.GetSessionPath(1), "");
     EXPECT_FALSE(s.IsFilePresent(1));
-    EXPECT_EQ(m_modals.fileErrors.size(), 1u);
+    EXPECT_EQ(m_modals.fileErrors.size(), 2u);
+    EXPECT_EQ(m_modals.fileErrors.back().caption, "No such file or directory");
 
     // A FIFO or a folder is no file: the same message, and the open never blocks.
     const std::string fifo = m_dir.file("fifo");

@@ -27,9 +27,10 @@ public:
         messages.push_back({text, caption, style});
         return (style & wxYES_NO) ? yesNoAnswer : wxOK;
     }
-    int FileError(wxWindow*, int kind, const wxString& path) override
+    // The reason is kept as the caption: the dialog's caption is always the same.
+    int FileError(wxWindow*, int kind, const wxString& path, const wxString& reason) override
     {
-        fileErrors.push_back({path, wxString::Format("%d", kind), 0});
+        fileErrors.push_back({path, reason, kind});
         return wxID_OK;
     }
     bool OpenFile(wxWindow*, int pane, const wxString& start, wxString& chosen) override

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/combobox.h>
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/frame.h>
 #include <wx/statusbr.h>
 
 #include <atomic>
@@ -24,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // Holds the next compare of the process where its worker is about to build the view, until
@@ -84,9 +88,10 @@ public:
         Asked();
         return (style & wxYES_NO) ? wxYES : wxOK;
     }
-    int FileError(wxWindow*, int, const wxString& path) override
+    // As the dialog words it: its heading, the path and the reason.
+    int FileError(wxWindow*, int, const wxString& path, const wxString& reason) override
     {
-        told.push_back("Cannot open file: " + path);
+        told.push_back("Cannot open file: " + path + (reason.empty() ? wxString() : ": " + reason));
         Asked();
         return wxID_OK;
     }
@@ -189,6 +194,51 @@ inline bool PickFromList(Box* box, int item)
     tdxtest::PressKeys("Return");
     return tdxtest::WaitFor([] { return ComboListMenu() == nullptr; });
 }
+
+// A window of the test's own that drags a file as a file manager does: a press on it starts
+// the toolkit's drag of the file's URI, and the pointer, moved by the input tool, drops it.
+class FileDragSource : public wxFrame {
+public:
+    explicit FileDragSource(const wxString& path) : wxFrame(nullptr, wxID_ANY, "drag source"), m_path(path)
+    {
+        SetSize(120, 80);
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            // As a file manager offers a file: its URI list, also as plain text.
+            wxDataObjectComposite offer;
+            auto* files = new wxFileDataObject;
+            files->AddFile(m_path);
+            offer.Add(files, true);
+            offer.Add(new wxTextDataObject("file://" + m_path + "\r\n"));
+            wxDropSource source(offer, this);
+            m_result = source.DoDragDrop(wxDrag_CopyOnly);
+            m_done = true;
+        });
+    }
+    void SetPath(const wxString& path) { m_path = path; }
+    // Drags from the middle of this window to a point of another; false when the drag
+    // did not end.
+    bool DragTo(wxWindow* target, wxPoint at)
+    {
+        m_done = false;
+        const wxPoint from = ClientToScreen(wxPoint(GetClientSize().x / 2, GetClientSize().y / 2));
+        const wxPoint to = target->ClientToScreen(at);
+        std::vector<std::string> steps{"xdotool", "mousemove", "--sync", std::to_string(from.x), std::to_string(from.y),
+                                       "mousedown", "1"};
+        // Moves in steps, each a motion the drag follows, then the release over the target.
+        for (int i = 1; i <= 8; ++i) {
+            steps.insert(steps.end(), {"sleep", "0.05", "mousemove", std::to_string(from.x + (to.x - from.x) * i / 8),
+                                       std::to_string(from.y + (to.y - from.y) * i / 8)});
+        }
+        steps.insert(steps.end(), {"sleep", "0.3", "mouseup", "1"});
+        tdxtest::RunTool(steps);
+        return tdxtest::WaitFor([&] { return m_done; }, 20000);
+    }
+    wxDragResult m_result = wxDragNone;
+
+private:
+    wxString m_path;
+    bool m_done = false;
+};
 
 class MainWindowTest : public tdxtest::FrameTest {
 protected:

@@ -176,6 +176,8 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         bool empty2 = false;
         // Refused before anything was read again: the compare shown stays current while told.
         bool keptWhileTold = false;
+        // The output pane's last line, where the entry of the compare ends (empty: not read).
+        wxString lastOutput = {};
     };
     // Running as root, as CI does, the bits of a file deny reading it as they do for a user.
     tdxtest::HonourFilePermissions permissions;
@@ -195,14 +197,26 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::PressKeys("F5");
          },
-         {"Cannot open file: " + wxString::FromUTF8(b)}, true, false, "", "Nothing", "Complete"},
+         {"Cannot open file: " + wxString::FromUTF8(b) + ": No such file or directory"}, true, false, "", "Nothing",
+         "Complete", false, false, "Nothing to compare"},
+        {"first file deleted before F5", a,
+         [&](PageTruth& t) {
+             std::filesystem::remove(a);
+             ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
+             tdxtest::PressKeys("F5");
+         },
+         {"Cannot open file: " + wxString::FromUTF8(a) + ": No such file or directory"}, false, true,
+         "Pair [ 1 - 2 ] - 0 Block(s) diff   N/A : 0 Line(s) diff", "Nothing", "Complete", false, false,
+         "Nothing to compare"},
+        // The readable file stays drawn, as beside a deleted one.
         {"file unreadable before F5", a,
          [&](PageTruth& t) {
              std::filesystem::permissions(b, std::filesystem::perms::none);
              ASSERT_TRUE(tdxtest::FocusOn(t.Pane(1)));
              tdxtest::PressKeys("F5");
          },
-         {wxString::FromUTF8(b) + ": Permission denied"}, false, false, "", "Nothing", "Failure"},
+         {"Cannot open file: " + wxString::FromUTF8(b) + ": Permission denied"}, true, false, "", "Nothing",
+         "Complete", false, false, "Nothing to compare"},
         {"file truncated before the compare", a,
          [&](PageTruth& t) {
              WriteFile(b, "");
@@ -336,6 +350,13 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         EXPECT_EQ(seen.iconOfDifferent, test.verdict == "Different");
         EXPECT_EQ(StatusText(0).find("_("), wxString::npos) << StatusText(0).utf8_string();
         EXPECT_EQ(StatusText(1).find("_("), wxString::npos) << StatusText(1).utf8_string();
+        if (!test.lastOutput.empty()) {
+            std::vector<wxString> lines = OutputLines();
+            while (!lines.empty() && lines.back().empty())
+                lines.pop_back();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), test.lastOutput) << "the entry ends in what the compare found";
+        }
     }
 }
 
@@ -657,7 +678,7 @@ TEST_F(PageWalk, OneFileInBothPanesGoneIsToldOnce)
     ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
     ASSERT_TRUE(Idle());
     ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
-    EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(a));
+    EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(a) + ": No such file or directory");
     EXPECT_TRUE(PaneLines(1).empty());
     EXPECT_TRUE(PaneLines(2).empty());
 }
@@ -729,25 +750,33 @@ TEST_F(PageWalk, F5ReadsAFileRewrittenKeepingItsTime)
         << StatusText(3).utf8_string();
 }
 
-// A pane whose file failed to read keeps its file and its encoding tool: a pick there reads
-// the file again and tells why it cannot, once, even though F5 is not offered then.
-TEST_F(PageWalk, AnEncodingPickAfterAFailedReadTellsWhyOnce)
+// A compare that finds the other pane's file gone, a folder or unreadable tells it once,
+// with the system's reason, and that pane lets go of it (its box keeps the path to be
+// mended, its encoding tool is off); the file that can be read is compared alone and stays
+// drawn.
+TEST_F(PageWalk, AFileThatCannotBeReadLeavesItsPaneAndTheOtherStaysDrawn)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     SetUpWindow();
+    // Running as root, as CI does, the bits of a file deny reading it as they do for a user.
+    tdxtest::HonourFilePermissions permissions;
     std::string a, b;
     WritePair(a, b);
     const std::string e = m_dir.write("e.txt", "one\ntwo\n");
     struct Case {
         const char* name;
         std::function<void()> breakIt;
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"gone", [&b] { std::filesystem::remove(b); }},
-        {"a folder now", [&b] {
+        {"gone", [&b] { std::filesystem::remove(b); }, "No such file or directory"},
+        {"a folder now",
+         [&b] {
              std::filesystem::remove(b);
              std::filesystem::create_directory(b);
-         }},
+         },
+         "is a folder, not a file"},
+        {"unreadable", [&b] { std::filesystem::permissions(b, std::filesystem::perms::none); }, "Permission denied"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -760,21 +789,17 @@ TEST_F(PageWalk, AnEncodingPickAfterAFailedReadTellsWhyOnce)
         TypePath(1, e);
         tdxtest::PressKeys("Return");
         ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return PaneLines(1) == LinesOf(ReadFile(e)); }));
         ASSERT_TRUE(Idle());
         ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
-        ASSERT_EQ(Box(2)->GetPath(), wxString::FromUTF8(b));
-        ASSERT_TRUE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2));
-        modals.told.clear();
-        ASSERT_TRUE(tdxtest::Activate(m_main));
-        tdxtest::ClickThenKeys(HeaderBar(2), tdxtest::ToolPoint(HeaderBar(2), ID_ENCODING_TOOL_BASE + 2), "Down Down Down Return");
-        ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
-        ASSERT_TRUE(Idle());
-        ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
-        EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(b));
-        // The pane gives up the file it cannot read; the other is compared alone.
-        EXPECT_FALSE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2));
+        EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(b) + ": " + test.reason);
+        EXPECT_EQ(Box(2)->GetPath(), wxString::FromUTF8(b));
+        EXPECT_FALSE(Page()->GetSessionRecord()->IsFilePresent(2));
+        EXPECT_FALSE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2)) << "no file to read in another encoding";
         EXPECT_TRUE(PaneLines(2).empty());
-        EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(e)));
+        EXPECT_EQ(Page()->GetTitle(), "e.txt");
+        std::error_code kept;
+        std::filesystem::permissions(b, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, kept);
     }
 }
 
@@ -888,67 +913,78 @@ TEST_F(PageWalk, F5IsShownEnabledExactlyWhenItCompares)
     }
 }
 
-// A path that is refused (a missing file, a folder, typed with Enter, pasted or compared with
-// Go) is told once, and the box and the tab go back to the file the pane holds, which F5
-// then compares.
+// A path that is refused (a missing file, a folder, a file that cannot be read; typed with
+// Enter, compared with Go or pasted) is told once, in the same words whatever way it came,
+// with the system's reason, and the box and the tab go back to the file the pane holds,
+// which F5 then compares.
 TEST_F(PageWalk, ARefusedPathGivesTheBoxBackToThePanesFile)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     SetUpWindow();
+    // Running as root, as CI does, the bits of a file deny reading it as they do for a user.
+    tdxtest::HonourFilePermissions permissions;
     std::string a, b;
     WritePair(a, b);
     const std::string missing = m_dir.path() + "/nope.txt";
     const std::string folder = m_dir.path() + "/folder";
     std::filesystem::create_directory(folder);
-    struct Case {
+    const std::string locked = m_dir.write("locked.txt", "one\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const auto paste = [&](const std::string& path) {
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(path)));
+            wxTheClipboard->Close();
+        }
+        tdxtest::PressKeys("ctrl+a");
+        tdxtest::PressKeys("ctrl+v");
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return !GoLit() && Box(1)->GetPath() == wxString::FromUTF8(a); }));
+    };
+    struct Cause {
         const char* name;
         std::string path;
-        std::function<void(PageWalk&)> act;
-        wxString told;
+        const char* reason;
     };
-    const wxString noFile = "\nIts not a valid file.";
-    const auto paste = [&](const std::string& path) {
-        return [&, path](PageWalk& t) {
-            if (wxTheClipboard->Open()) {
-                wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(path)));
-                wxTheClipboard->Close();
-            }
-            tdxtest::PressKeys("ctrl+a");
-            tdxtest::PressKeys("ctrl+v");
-            ASSERT_TRUE(tdxtest::WaitFor([&] { return !t.GoLit() && t.Box(1)->GetPath() == wxString::FromUTF8(a); }));
-        };
+    struct Way {
+        const char* name;
+        std::function<void(const std::string&)> act;
     };
-    const std::vector<Case> cases = {
-        {"a missing file, Enter", missing, [](PageWalk&) { tdxtest::PressKeys("Return"); },
-         "Cannot open file: " + wxString::FromUTF8(missing)},
-        {"a folder, Enter", folder, [](PageWalk&) { tdxtest::PressKeys("Return"); }, wxString::FromUTF8(folder) + noFile},
-        {"a folder, Go", folder, [](PageWalk& t) { tdxtest::Click(t.Page()->GetGoButton()); },
-         wxString::FromUTF8(folder) + noFile},
-        {"a folder pasted", folder, paste(folder), wxString::FromUTF8(folder) + noFile},
-        {"a missing file pasted", missing, paste(missing), wxString::FromUTF8(missing) + noFile},
+    const Cause causes[] = {{"a missing file", missing, "No such file or directory"},
+                            {"a folder", folder, "is a folder, not a file"},
+                            {"a file that cannot be read", locked, "Permission denied"}};
+    const Way ways[] = {
+        {"typed, Enter", [&](const std::string& path) {
+             TypePath(1, path);
+             tdxtest::PressKeys("Return");
+         }},
+        {"typed, Go", [&](const std::string& path) {
+             TypePath(1, path);
+             tdxtest::Click(Page()->GetGoButton());
+         }},
+        {"pasted", [&](const std::string& path) {
+             ASSERT_TRUE(tdxtest::FocusOn(Box(1)));
+             paste(path);
+         }},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
-        // Everything is told through the page's door (a refusal told past it would be lost here).
-        ToldModals modals;
-        if (!wxString(test.name).EndsWith("pasted"))
-            TypePath(1, test.path);
-        else
-            ASSERT_TRUE(tdxtest::FocusOn(Box(1)));
-        test.act(*this);
-        ASSERT_TRUE(Idle());
-        const std::vector<wxString> told = modals.told;
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0], test.told);
-        EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(a));
-        EXPECT_FALSE(GoLit());
-        EXPECT_TRUE(PanesShowTheirBoxes());
-        EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(a)));
-        PressF5();
-        EXPECT_TRUE(tdxtest::WaitFor([&] { return PaneLines(1) == LinesOf(ReadFile(a)); }, 60000));
-        EXPECT_TRUE(PanesShowTheirBoxes());
-    }
+    for (const Cause& cause : causes)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(cause.name) + ", " + way.name);
+            ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+            // Everything is told through the page's door (a refusal told past it would be lost here).
+            ToldModals modals;
+            way.act(cause.path);
+            ASSERT_TRUE(Idle());
+            const std::vector<wxString> told = modals.told;
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0], "Cannot open file: " + wxString::FromUTF8(cause.path) + ": " + cause.reason);
+            EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(a));
+            EXPECT_FALSE(GoLit());
+            EXPECT_TRUE(PanesShowTheirBoxes());
+            EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(a)));
+            PressF5();
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return PaneLines(1) == LinesOf(ReadFile(a)); }, 60000));
+            EXPECT_TRUE(PanesShowTheirBoxes());
+        }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 namespace {
@@ -993,7 +1029,8 @@ TEST_F(PageWalk, ARefusalInAnEmptyPaneIsToldOnceThoughItsMessageTakesTheKeyboard
     const std::string missing = m_dir.path() + "/" + std::string(150, 'n') + ".txt";
     const std::string folder = m_dir.path() + "/" + std::string(150, 'f');
     std::filesystem::create_directory(folder);
-    const wxString noFile = "\nIts not a valid file.";
+    const wxString missingTold = "Cannot open file: " + wxString::FromUTF8(missing) + ": No such file or directory";
+    const wxString folderTold = "Cannot open file: " + wxString::FromUTF8(folder) + ": is a folder, not a file";
     struct Case {
         const char* name;
         std::string path;
@@ -1001,10 +1038,10 @@ TEST_F(PageWalk, ARefusalInAnEmptyPaneIsToldOnceThoughItsMessageTakesTheKeyboard
         wxString told;
     };
     const std::vector<Case> cases = {
-        {"a missing file, Enter", missing, false, "Cannot open file: " + wxString::FromUTF8(missing)},
-        {"a folder, Enter", folder, false, wxString::FromUTF8(folder) + noFile},
-        {"a missing file pasted", missing, true, wxString::FromUTF8(missing) + noFile},
-        {"a folder pasted", folder, true, wxString::FromUTF8(folder) + noFile},
+        {"a missing file, Enter", missing, false, missingTold},
+        {"a folder, Enter", folder, false, folderTold},
+        {"a missing file pasted", missing, true, missingTold},
+        {"a folder pasted", folder, true, folderTold},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -1296,6 +1333,9 @@ TEST_F(PageWalk, AfterAStoppedCompareAClosedPanesBoxStaysEmpty)
 TEST_F(PageWalk, APanesMessageStandsOverTheMainWindow)
 {
     TDX_NEED(MakeMainWindow(), "a display");
+    // The file-error dialog as the program shows it.
+    TandemixXFrame::InstallServices();
+    tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist = true;
     tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
     ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(1000, 700)));
     std::string a, b;
@@ -1337,23 +1377,16 @@ TEST_F(PageWalk, APanesMessageStandsOverTheMainWindow)
     } seen;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* node = windows; node; node = node->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(node->data) || !gtk_widget_get_mapped(GTK_WIDGET(node->data)))
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (!dialog || !dialog->IsModal() || !dialog->IsShownOnScreen() || seen.answered || !dialog->IsActive())
                 continue;
-            GtkWindow* box = GTK_WINDOW(node->data);
-            if (!seen.answered && gtk_window_is_active(box)) {
-                seen.told = true;
-                seen.over = gtk_window_get_transient_for(box);
-                int x = 0, y = 0, width = 0, height = 0;
-                gtk_window_get_position(box, &x, &y);
-                gtk_window_get_size(box, &width, &height);
-                seen.place = wxRect(x, y, width, height);
-                seen.answered = true;
-                tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
-            }
+            seen.told = true;
+            seen.over = gtk_window_get_transient_for(GTK_WINDOW(dialog->GetHandle()));
+            seen.place = dialog->GetScreenRect();
+            seen.answered = true;
+            tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
         }
-        g_list_free(windows);
     });
     watch.Start(200);
     tdxtest::RunTool(drag);
@@ -1460,7 +1493,7 @@ TEST_F(PageWalk, AStartWithABadPathShowsEachGoodFileAndComparesOneTypedAfter)
     const std::string missing = m_dir.path() + "/missing.txt";
     const std::string folder = m_dir.path() + "/folder";
     std::filesystem::create_directory(folder);
-    const wxString noFile = "\nIts not a valid file.";
+    const wxString missingTold = "Cannot open file: " + wxString::FromUTF8(missing) + ": No such file or directory";
     struct Case {
         const char* name;
         std::vector<std::string> params;
@@ -1470,9 +1503,10 @@ TEST_F(PageWalk, AStartWithABadPathShowsEachGoodFileAndComparesOneTypedAfter)
         wxString tab;
     };
     const std::vector<Case> cases = {
-        {"missing first", {missing, b}, "Cannot open file: " + wxString::FromUTF8(missing), "", b, missing, b, "b.txt"},
-        {"a folder first", {folder, a}, wxString::FromUTF8(folder) + noFile, "", a, folder, a, "a.txt"},
-        {"missing second", {a, missing}, "Cannot open file: " + wxString::FromUTF8(missing), a, "", a, missing, "a.txt"},
+        {"missing first", {missing, b}, missingTold, "", b, missing, b, "b.txt"},
+        {"a folder first", {folder, a}, "Cannot open file: " + wxString::FromUTF8(folder) + ": is a folder, not a file", "",
+         a, folder, a, "a.txt"},
+        {"missing second", {a, missing}, missingTold, a, "", a, missing, "a.txt"},
         {"names copied from a terminal", {"  " + a, b + "\n"}, "", a, b, a, b, "a.txt|b.txt"},
     };
     for (const Case& test : cases) {
@@ -1565,7 +1599,7 @@ TEST_F(PageWalk, APastedOrTypedPathIsTakenWithoutTheBlanksAroundIt)
          },
          "", c, "a.txt|c.txt"},
         {"a missing file pasted with blanks", [&] { paste("  " + missing + " \r\n"); },
-         wxString::FromUTF8(missing) + "\nIts not a valid file.", b, "a.txt|b.txt"},
+         "Cannot open file: " + wxString::FromUTF8(missing) + ": No such file or directory", b, "a.txt|b.txt"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -1682,7 +1716,7 @@ TEST_F(PageWalk, AnEncodingToolIsOfferedOnlyForAFileThePaneHolds)
     ASSERT_TRUE(tdxtest::WaitFor([&] { return !modals.told.empty(); }));
     ASSERT_TRUE(Idle());
     ASSERT_EQ(modals.told.size(), 1u) << modals.told.back().utf8_string();
-    EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(b));
+    EXPECT_EQ(modals.told[0], "Cannot open file: " + wxString::FromUTF8(b) + ": No such file or directory");
     EXPECT_FALSE(HeaderBar(2)->GetToolEnabled(ID_ENCODING_TOOL_BASE + 2));
     EXPECT_EQ(PaneLines(1), LinesOf(ReadFile(a)));
 }

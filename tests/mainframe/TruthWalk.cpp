@@ -125,9 +125,9 @@ public:
         Tell(text);
         return (style & wxYES_NO) ? wxYES : wxOK;
     }
-    int FileError(wxWindow*, int kind, const wxString& path) override
+    int FileError(wxWindow*, int kind, const wxString& path, const wxString& reason) override
     {
-        Tell(wxString::Format("file error %d: %s", kind, path));
+        Tell(wxString::Format("file error %d: %s: %s", kind, path, reason));
         return wxID_OK;
     }
     bool OpenFile(wxWindow*, int, const wxString&, wxString& chosen) override

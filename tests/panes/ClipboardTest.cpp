@@ -125,17 +125,14 @@ TEST(Clipboard, CutKeepsItPastesInsertAndOpen)
         SetClipboard(wxString::FromUTF8(file));
         EXPECT_TRUE(PasteInto(box, [&] { return !page->controller.opened.empty(); }));
         EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + file + " 1"});
-        // Named as pasted; a text longer than any path is named as far as a path reaches.
-        const wxString folder = wxString::FromUTF8(dir.path());
-        const wxString refused[][2] = {{folder, folder},
-                                       {wxString(static_cast<size_t>(100 * 1024), 'p'), wxString(782, 'p') + "..."}};
-        for (const auto& [text, named] : refused) {
-            messages.shown.clear();
+        // Handed to the page to refuse as pasted, a text longer than any path too.
+        const wxString refused[] = {wxString::FromUTF8(dir.path()), wxString(static_cast<size_t>(100 * 1024), 'p')};
+        for (const wxString& text : refused) {
+            page->refused.clear();
             SetClipboard(text);
-            EXPECT_TRUE(PasteInto(box, [&] { return !messages.shown.empty(); }));
-            ASSERT_EQ(messages.shown.size(), 1u);
-            EXPECT_EQ(messages.shown[0].text, named + "\nIts not a valid file.");
-            EXPECT_EQ(messages.shown[0].caption, wxS("TDx"));
+            EXPECT_TRUE(PasteInto(box, [&] { return !page->refused.empty(); }));
+            EXPECT_EQ(page->refused, std::vector<std::string>{"1 " + text.utf8_string()});
+            EXPECT_TRUE(messages.shown.empty());
         }
         EXPECT_EQ(page->controller.opened.size(), 1u);
         delete frame;

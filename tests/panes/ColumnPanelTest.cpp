@@ -203,21 +203,20 @@ TEST_F(PanelFixture, DroppedPathsOpenOnlyRegularFiles)
     const std::string longName = dir.path() + "/" + std::string(790, 'x');
     const wxString refused[] = {wxString::FromUTF8(dir.path()), wxS(""), wxS("/dev/null"),
                                 wxString::FromUTF8(dir.file("missing"))};
+    // Each handed to the page, which refuses a path one way whatever way it came.
     for (const wxString& path : refused) {
-        messages->shown.clear();
+        page->refused.clear();
         panel->OpenDroppedPath(path);
-        ASSERT_EQ(messages->shown.size(), 1u) << path;
-        EXPECT_EQ(messages->shown[0].text, path.empty() ? wxS("Its not a valid file.") : path + "\nIts not a valid file.");
-        EXPECT_EQ(messages->shown[0].caption, wxS("TDx"));
-        EXPECT_EQ(messages->shown[0].style, wxOK | wxICON_ERROR);
+        EXPECT_EQ(page->refused, std::vector<std::string>{"2 " + path.utf8_string()}) << path;
+        EXPECT_TRUE(messages->shown.empty()) << path;
     }
     EXPECT_EQ(page->controller.opened.size(), 1u);
 
     // Too long to name the file whole: refused, never cut.
-    messages->shown.clear();
-    panel->OpenPath(wxString(static_cast<size_t>(783), wxS('a')), 0);
-    ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_TRUE(messages->shown[0].text.Contains(wxS("782")));
+    page->refused.clear();
+    const wxString longPath(static_cast<size_t>(783), wxS('a'));
+    panel->OpenPath(longPath, 0);
+    EXPECT_EQ(page->refused, std::vector<std::string>{"2 " + longPath.utf8_string()});
     EXPECT_EQ(page->controller.opened.size(), 1u);
 }
 

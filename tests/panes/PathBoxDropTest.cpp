@@ -75,7 +75,7 @@ struct BoxFixture : tdxtest::ColumnPageFixture {
         box = panel->GetPathBox();
         box->SetSize(300, -1);
         target = dynamic_cast<tdxTextDropTarget*>(box->GetDropTarget());
-        tdxapp::SetFileErrorHandler([this](wxWindow*, int kind, const wxString& path) {
+        tdxapp::SetFileErrorHandler([this](wxWindow*, int kind, const wxString& path, const wxString&) {
             fileErrors.emplace_back(kind, path);
             return wxID_OK;
         });
@@ -116,28 +116,28 @@ TEST_F(BoxFixture, DropsOpenTheirFileOrSayItIsNone)
     struct Case {
         const char* name;
         wxString payload;
-        std::string opened; // empty: the message instead
-        wxString told = {}; // the message, naming what was dropped
+        std::string opened; // empty: refused instead
+        std::string refused = {}; // the path the page is given to refuse
     };
-    const wxString none = wxS("\nIts not a valid file.");
     const Case cases[] = {
         {"URI with a space", Uri(spaced) + wxS("\r\n"), spaced},
         {"two URIs", Uri(plain) + wxS("\r\n") + Uri(spaced) + wxS("\r\n"), plain},
         {"localhost", wxS("file://localhost") + wxString::FromUTF8(plain), plain},
         {"plain path", wxString::FromUTF8(plain), plain},
-        {"folder", Uri(dir.path()), "", wxString::FromUTF8(dir.path()) + none},
-        {"http", wxS("http://example.com/c.txt"), "", wxS("http://example.com/c.txt") + none},
-        {"missing", Uri(dir.file("none.txt")), "", wxString::FromUTF8(dir.file("none.txt")) + none},
-        {"broken escape", Uri(plain) + wxS("%4"), "", wxS("Its not a valid file.")},
+        {"folder", Uri(dir.path()), "", dir.path()},
+        {"http", wxS("http://example.com/c.txt"), "", "http://example.com/c.txt"},
+        {"missing", Uri(dir.file("none.txt")), "", dir.file("none.txt")},
+        {"broken escape", Uri(plain) + wxS("%4"), "", ""},
     };
     for (const Case& c : cases) {
         page->controller.opened.clear();
+        page->refused.clear();
         messages->shown.clear();
         EXPECT_TRUE(target->OnDropText(0, 0, c.payload)) << c.name;
         if (c.opened.empty()) {
             EXPECT_TRUE(page->controller.opened.empty()) << c.name;
-            ASSERT_EQ(messages->shown.size(), 1u) << c.name;
-            EXPECT_EQ(messages->shown[0].text, c.told) << c.name;
+            EXPECT_EQ(page->refused, std::vector<std::string>{"1 " + c.refused}) << c.name;
+            EXPECT_TRUE(messages->shown.empty()) << c.name;
         } else {
             EXPECT_EQ(page->controller.opened, std::vector<std::string>{"1 " + c.opened + " 1"}) << c.name;
             EXPECT_TRUE(messages->shown.empty()) << c.name;

@@ -1,0 +1,44 @@
+// The one way the page tells a path it cannot take, whatever way the path came (typed,
+// pasted, dropped, picked from a list, chosen in the open dialog, named on the command line,
+// or found gone or unreadable by a compare): the file-error dialog naming it, with the
+// system's reason.
+#include "document/tdxPageCore.h"
+
+#include "app/tdxUiHooks.h"
+#include "document/tdxPageModals.h"
+#include "engine/file/CTextFile.h"
+#include "engine/file/tdxFileIo.h"
+#include "options/tdxOptions.h"
+
+#include <unistd.h>
+
+wxString tdxPageCore::RefusalReason(const wxString& path)
+{
+    // A path the record cannot hold is refused before the system sees it.
+    CTextFile probe(nullptr, 1, path.wc_str());
+    if (const wxString why = probe.GetLastError(); !why.empty())
+        return why;
+    uint64_t size = 0;
+    wxString why;
+    const int fd = tdxio::OpenRegularReadOnly(path.wc_str(), size, why);
+    if (fd >= 0) {
+        ::close(fd);
+        return wxString();
+    }
+    return WithoutPath(path, why);
+}
+
+wxString tdxPageCore::WithoutPath(const wxString& path, const wxString& why)
+{
+    // The file layer says "path: reason"; the dialog shows the path on a line of its own.
+    const wxString named = path + ": ";
+    return why.StartsWith(named) ? why.Mid(named.length()) : why;
+}
+
+void tdxPageCore::TellPathRefused(const wxString& path, const wxString& reason)
+{
+    if (!tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+        return;
+    const wxString why = reason.empty() ? RefusalReason(path) : WithoutPath(path, reason);
+    tdxPageModals().FileError(GetPageWindow(), tdxapp::FILE_ERROR_FILE, path, why);
+}
