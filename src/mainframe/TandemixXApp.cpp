@@ -15,6 +15,7 @@
 #include "engine/support/tdxProgress.h"
 #include "options/tdxFolders.h"
 #include "options/tdxOptions.h"
+#include "options/tdxSystem.h"
 #include "panes/tdxEditState.h"
 
 #include <wx/evtloop.h>
@@ -28,6 +29,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -112,7 +114,8 @@ protected:
     {
         if (level > wxLOG_Info)
             return;
-        std::fputs((wxS("tdx: ") + text + wxS("\n")).mb_str(wxConvLibc).data(), stderr);
+        // A file name in the text keeps its own bytes.
+        std::fputs(FileNameBytes(wxS("tdx: ") + text + wxS("\n")).c_str(), stderr);
         std::fflush(stderr);
     }
 };
@@ -305,13 +308,15 @@ wxString TandemixXApp::GenerateReport(wxDebugReport::Context context, wxDebugRep
     // The folder the files were gathered in goes with the report object; the compressed
     // file beside it stays.
     report.reset();
-    const wxString text = wxString::Format(
-        "Report generated in \"%s\". Please send a copy of this report, along with a description of the "
-        "problem, to %s.",
-        kept, wxString(tdxabout::kMail));
-    // The process ends before a logged message is shown: standard error has it at once,
-    // and the box before the process goes.
-    std::fputs((text + wxS("\n")).mb_str(wxConvLibc).data(), stderr);
+    const auto told = [](const wxString& place) {
+        return wxString::Format("Report generated in \"%s\". Please send a copy of this report, along with a "
+                                "description of the problem, to %s.",
+                                place, wxString(tdxabout::kMail));
+    };
+    // The process ends before a logged message is shown: standard error has it at once, with
+    // the file's own bytes, and the box before the process goes, the file as a user reads it.
+    std::fputs(FileNameBytes(told(kept) + wxS("\n")).c_str(), stderr);
+    const wxString text = told(ReadableFileName(kept));
     std::fflush(stderr);
     // Told once: in the box where there is one (a message logged now would come in a second
     // box, while the box's own loop runs), else to the log.
@@ -342,8 +347,18 @@ void TandemixXApp::CreateUserDirs()
     if (!ConfigDirExists()) {
         m_bFirstRun = true;
         if (!CreateConfigDir()) {
-            wxMessageBox(wxGetTranslation("Could not create Directory"), wxGetTranslation("TDX FATAL ERROR"),
-                         wxOK | wxCENTRE);
+            // The folder and the system's reason, as the user can read them; the process ends
+            // at once, so standard error has it too, in the folder's own bytes.
+            const int error = errno ? errno : EIO;
+            const wxString folder = GetDefaultConfigFolder();
+            const wxString title = wxGetTranslation("Could not create Directory");
+            const wxString reason = wxSysErrorMsgStr(error);
+            const std::string line =
+                FileNameBytes(wxS("tdx: ") + title + wxS(" ")) + FileNameBytes(folder) + FileNameBytes(wxS(": ") + reason + wxS("\n"));
+            std::fputs(line.c_str(), stderr);
+            std::fflush(stderr);
+            wxMessageBox(title + wxS("\n\n") + ReadableFileName(folder) + wxS("\n") + reason,
+                         wxGetTranslation("TDX FATAL ERROR"), wxOK | wxCENTRE);
             std::exit(1);
         }
     }

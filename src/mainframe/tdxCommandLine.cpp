@@ -4,6 +4,7 @@
 #include "app/tdxFileUtils.h"
 #include "app/tdxPathUtils.h"
 #include "document/tdSessionDetails.h"
+#include "options/tdxSystem.h"
 #include "panes/tdxDropPaths.h"
 
 #include <wx/filename.h>
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 
-#include <langinfo.h>
 
 namespace {
 
@@ -55,23 +55,12 @@ wxString tdxVersionLine()
 
 std::vector<wxString> tdxDecodeArguments(int argc, char** argv)
 {
-    // The library settles on this name when it starts and converts file names with it
-    // from then on; the arguments have to go through the same conversion.
-    wxString encoding = wxString(wxGetenv(wxS("G_FILENAME_ENCODING"))).BeforeFirst(',');
-    if (encoding.CmpNoCase(wxS("@locale")) == 0)
-        encoding.clear();
-    if (encoding.empty()) {
-        const char* codeset = nl_langinfo(CODESET);
-        const wxString name = codeset ? wxString::FromAscii(codeset).Upper() : wxString();
-        encoding = name.empty() || name == wxS("ANSI_X3.4-1968") || name == wxS("US-ASCII") || name == wxS("ASCII")
-                       ? wxString(wxS("UTF-8"))
-                       : name;
-        wxSetEnv(wxS("G_FILENAME_ENCODING"), encoding);
-    }
-    const wxConvBrokenFileNames convert(encoding);
+    // The library settles on the same conversion when it starts and converts file names
+    // with it from then on; the arguments have to go through it too.
+    SettleFileNameConversion();
     std::vector<wxString> args;
     for (int i = 0; i < argc && argv[i]; ++i)
-        args.emplace_back(argv[i], convert);
+        args.push_back(FileNameFromBytes(argv[i]));
     return args;
 }
 
@@ -86,7 +75,8 @@ public:
 
 void Print(FILE* stream, const wxString& text)
 {
-    std::fputs(text.mb_str(wxConvLibc).data(), stream);
+    // An argument quoted in the text keeps its own bytes.
+    std::fputs(FileNameBytes(text).c_str(), stream);
 }
 
 } // namespace

@@ -43,7 +43,9 @@ tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
     orv::InstallDesktopSecretService();
     const wxString folder = configFolder.EndsWith("/") ? configFolder : configFolder + "/";
     orv::stNetEngineConfig config = orv::GetNetEngineConfig();
-    config.m_strKnownHosts = wxFileName::GetHomeDir() + "/.ssh/known_hosts";
+    // The home folder as its bytes name it (the library's own asks the locale, which has
+    // no text for a name such as "caf\xE9", and falls back to another folder).
+    config.m_strKnownHosts = GetUserHomeFolder() + "/.ssh/known_hosts";
     config.m_strAcceptedCerts = folder + "remote-accepted-certificates";
     orv::SetNetEngineConfig(config);
 

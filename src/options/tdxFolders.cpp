@@ -49,13 +49,13 @@ wxString Join(const wxString& strFolder, const wxString& strName)
 bool IsFolder(const wxString& s)
 {
     struct stat st;
-    return !s.empty() && ::stat(s.fn_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !s.empty() && ::stat(FileNameBytes(s).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // mkdir -p; an existing folder anywhere on the way is fine.
 bool MakeFolders(const wxString& strPath, mode_t mode)
 {
-    std::string path(strPath.fn_str());
+    std::string path = FileNameBytes(strPath);
     if (path.empty())
         return false;
     for (size_t i = 1; i <= path.size(); ++i) {
@@ -93,13 +93,13 @@ wxString FolderFromFallback(const wxString& strFallback)
     if (strFallback.empty())
         return wxString();
     wxString strFolder = Normalised(strFallback, true);
-    std::string path(strFolder.fn_str());
+    std::string path = FileNameBytes(strFolder);
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         std::vector<char> buf(PATH_MAX);
         ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
         if (n > 0 && static_cast<size_t>(n) < buf.size()) {
-            wxString strTarget(buf.data(), wxConvLocal, static_cast<size_t>(n));
+            const wxString strTarget = FileNameFromBytes(std::string(buf.data(), static_cast<size_t>(n)).c_str());
             if (!strTarget.empty())
                 strFolder = strTarget.StartsWith("/")
                     ? strTarget
@@ -109,13 +109,6 @@ wxString FolderFromFallback(const wxString& strFallback)
     return strFolder;
 }
 
-wxString TempRoot()
-{
-    for (const char* pszVar : {"TMPDIR", "TMP", "TEMP"})
-        if (const char* p = std::getenv(pszVar); p && *p)
-            return StripTrailingSlashes(wxString(p, wxConvLocal));
-    return "/tmp";
-}
 
 wxString WithSeparator(const wxString& s, bool bAddSeparator)
 {
@@ -134,14 +127,22 @@ stInstallProbe stInstallProbe::FromSystem()
 wxString GetUserHomeFolder()
 {
     if (const char* p = std::getenv("HOME"); p && *p)
-        return wxString(p, wxConvLocal);
+        return FileNameFromBytes(p);
     std::vector<char> buf(16384);
     struct passwd pw;
     struct passwd* pResult = nullptr;
     if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &pResult) == 0 && pResult
         && pResult->pw_dir && *pResult->pw_dir)
-        return wxString(pResult->pw_dir, wxConvLocal);
+        return FileNameFromBytes(pResult->pw_dir);
     return "/";
+}
+
+wxString GetSystemTempFolder()
+{
+    for (const char* pszVar : {"TMPDIR", "TMP", "TEMP"})
+        if (const char* p = std::getenv(pszVar); p && *p)
+            return StripTrailingSlashes(FileNameFromBytes(p));
+    return "/tmp";
 }
 
 wxString GetDefaultConfigFolder()
@@ -174,7 +175,7 @@ void InitConfigPathsWith(const stInstallProbe& probe, const wxString& strExeFold
     bool bShareFound = false;
     bool bBinFound = false;
     if (const char* pszRoot = std::getenv("TDXROOT"); pszRoot && *pszRoot) {
-        wxString strRoot = StripTrailingSlashes(wxString(pszRoot, wxConvLocal));
+        wxString strRoot = StripTrailingSlashes(FileNameFromBytes(pszRoot));
         if (IsFolder(strRoot)) {
             wxString strShare = Join(strRoot, "share/tdx");
             if (wxFileExists(Join(strShare, g_szHelpBook))) {
@@ -329,7 +330,7 @@ bool IsEndedReportFolder(const std::string& name)
 bool CreateUniqueTempFolder(wxString& strPath)
 {
     strPath.clear();
-    const wxString strRoot = TempRoot();
+    const wxString strRoot = GetSystemTempFolder();
     if (!IsFolder(strRoot) && !MakeFolders(strRoot, 0700))
         return false;
     // A clash of fresh UUIDs means someone else took the name; a few tries are plenty.
@@ -339,7 +340,7 @@ bool CreateUniqueTempFolder(wxString& strPath)
             return false;
         g_strTempUUID = strUUID;
         wxString strCandidate = Join(strRoot, strUUID);
-        std::string path(strCandidate.fn_str());
+        std::string path = FileNameBytes(strCandidate);
         if (::mkdir(path.c_str(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -361,7 +362,7 @@ bool CreateUniqueTempFolder(wxString& strPath)
 
 bool RemoveTempFolder(const wxString& strPath)
 {
-    const std::string path(strPath.fn_str());
+    const std::string path = FileNameBytes(strPath);
     auto found = RunMarkers().find(path);
     if (path.empty() || found == RunMarkers().end())
         return false;
@@ -371,9 +372,15 @@ bool RemoveTempFolder(const wxString& strPath)
     return removed;
 }
 
+bool RemovePrivateFolder(const wxString& strFolder)
+{
+    const std::string folder = FileNameBytes(strFolder);
+    return !strFolder.empty() && folder.size() > 1 && RemoveTree(folder);
+}
+
 int RemoveStaleTempFolders()
 {
-    const std::string root(TempRoot().fn_str());
+    const std::string root = FileNameBytes(GetSystemTempFolder());
     DIR* dir = root.empty() ? nullptr : ::opendir(root.c_str());
     if (!dir)
         return 0;

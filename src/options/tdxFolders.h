@@ -37,6 +37,9 @@ bool CreateUniqueTempFolder(wxString& strPath);
 // (links are removed, never followed); anything else is left alone. False when it was not
 // one of them or some entry could not be removed.
 bool RemoveTempFolder(const wxString& strPath);
+// Removes a folder of this process's own with everything in it: links are removed, never
+// followed, and the walk stays on the folder's file system. False when something stayed.
+bool RemovePrivateFolder(const wxString& strFolder);
 // Removes, from the system's temporary folder, the folders of earlier runs whose process
 // has ended: run folders whose marker is no longer locked, the remote component's
 // "<UUID><pid>l<user>" folders of this user whose process is gone, and the folders a crash
@@ -44,8 +47,12 @@ bool RemoveTempFolder(const wxString& strPath);
 // process that is gone. Answers how many went.
 int RemoveStaleTempFolders();
 
-// "HOME", else the password database's home folder, else "/".
+// "HOME", else the password database's home folder, else "/"; the folder's bytes as they are,
+// whatever they are (FileNameFromBytes).
 wxString GetUserHomeFolder();
+// The system's temporary folder, as its bytes name it: TMPDIR, TMP, TEMP, else "/tmp";
+// without a trailing "/".
+wxString GetSystemTempFolder();
 // HOME/.orv/tdx, whether or not InitConfigPaths has run.
 wxString GetDefaultConfigFolder();
 

@@ -7,6 +7,7 @@
 #include "options/tdxIniText.h"
 #include "options/tdxOptionRows.h"
 #include "options/tdxRecentLists.h"
+#include "options/tdxSystem.h"
 
 #include <wx/config.h>
 #include <wx/convauto.h>
@@ -48,8 +49,7 @@ wxString EntryPath(const wxString& strGroup, const wxString& strKey)
 
 std::string NativePath(const wxString& strPath)
 {
-    const wxCharBuffer buf = strPath.fn_str();
-    return buf.data() ? std::string(buf.data()) : std::string();
+    return FileNameBytes(strPath);
 }
 
 // Creates the file empty when it is missing (mode 0666 less the umask).

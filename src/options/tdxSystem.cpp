@@ -4,9 +4,12 @@
 #include <wx/filename.h>
 #include <wx/strconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <spawn.h>
 #include <string>
 #include <sys/random.h>
@@ -63,7 +66,71 @@ wxString LineToText(const std::string& line)
     return s;
 }
 
+// The characters wxConvBrokenFileNames keeps an unconverted byte b as (U+100000 + b).
+constexpr wxUint32 kByteCharFirst = 0x100000;
+constexpr wxUint32 kByteCharLast = 0x1000FF;
+
 } // namespace
+
+namespace {
+
+// The conversion settled last; each one is kept for the life of the process, as the
+// library's global may still point at an earlier one.
+std::atomic<const wxMBConv*> g_pFileNameConversion{nullptr};
+
+} // namespace
+
+void SettleFileNameConversion()
+{
+    wxString encoding = wxString(std::getenv("G_FILENAME_ENCODING")).BeforeFirst(',');
+    if (encoding.CmpNoCase(wxS("@locale")) == 0)
+        encoding.clear();
+    if (encoding.empty()) {
+        const char* codeset = nl_langinfo(CODESET);
+        const wxString name = codeset ? wxString::FromAscii(codeset).Upper() : wxString();
+        encoding = name.empty() || name == wxS("ANSI_X3.4-1968") || name == wxS("US-ASCII") || name == wxS("ASCII")
+                       ? wxString(wxS("UTF-8"))
+                       : name;
+        ::setenv("G_FILENAME_ENCODING", encoding.ToAscii().data(), 1);
+    }
+    const wxMBConv* conversion = new wxConvBrokenFileNames(encoding);
+    g_pFileNameConversion.store(conversion);
+    wxConvFileName = const_cast<wxMBConv*>(conversion);
+}
+
+const wxMBConv& FileNameConversion()
+{
+    if (!g_pFileNameConversion.load())
+        SettleFileNameConversion();
+    return *g_pFileNameConversion.load();
+}
+
+wxString FileNameFromBytes(const char* bytes)
+{
+    return bytes ? wxString(bytes, FileNameConversion()) : wxString();
+}
+
+std::string FileNameBytes(const wxString& name)
+{
+    const wxCharBuffer bytes = name.mb_str(FileNameConversion());
+    return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
+}
+
+wxString ReadableFileName(const wxString& name)
+{
+    wxString shown;
+    shown.reserve(name.length());
+    for (wxUniChar c : name) {
+        const wxUint32 code = c.GetValue();
+        if (code < kByteCharFirst || code > kByteCharLast)
+            shown += c;
+        else if (code - kByteCharFirst >= 0x80 && code - kByteCharFirst < 0xA0)
+            shown += wxUniChar(0xFFFD);
+        else
+            shown += wxUniChar(code - kByteCharFirst);
+    }
+    return shown;
+}
 
 wxString GenerateUUIDFrom(const wxString& strSourceFile)
 {
@@ -103,7 +170,7 @@ wxString GetExecutableFolder(bool bAddSeparator)
     }
     if (static_cast<size_t>(n) >= buf.size())
         return wxString();
-    wxString strExe(buf.data(), wxConvLocal, static_cast<size_t>(n));
+    const wxString strExe = FileNameFromBytes(std::string(buf.data(), static_cast<size_t>(n)).c_str());
     if (strExe.empty())
         return wxString();
     wxFileName fn;

@@ -82,18 +82,6 @@ TEST(Program, FirstRunWritesTheFilesAndCloseKeepsTheLayout)
     }
 }
 
-TEST(Program, AHomeThatIsAFileEndsWithStatus1)
-{
-    TDX_NEED_DISPLAY();
-    tdxtest::TempDir files;
-    const std::string file = files.write("not-a-folder", "x");
-    Program run({TDX_PROGRAM}, {"HOME=" + file});
-    const std::string box = run.WaitForWindow("TDX FATAL ERROR");
-    ASSERT_FALSE(box.empty()) << run.Output();
-    run.Keys(box, "Return");
-    EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 1);
-}
-
 TEST(Program, PreferencesFromTheEditMenuOpensOnce)
 {
     TDX_NEED_DISPLAY();
@@ -222,7 +210,79 @@ int ExitByMenu(Program& run, const std::string& window, int timeoutMs = 60000)
     return status;
 }
 
+// The program as an ordinary user starts it: under root (CI runs as root, and root may write
+// anywhere, "/" included) as "nobody" through setpriv, the folders the test gives it made
+// that user's.
+constexpr uid_t kOrdinaryUser = 65534;
+bool RunsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+std::vector<std::string> AsOrdinaryUser(std::vector<std::string> args)
+{
+    if (RunsAsRoot())
+        args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    return args;
+}
+bool GiveToOrdinaryUser(const std::string& path)
+{
+    return !RunsAsRoot() || ::chown(path.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
+}
+
 } // namespace
+
+// A home the configuration folder cannot be made in: the box names the folder, as a user
+// reads it, and the system's reason; the program ends with 1. Its name here is no UTF-8.
+TEST(Program, AHomeThatIsAFileEndsWithStatus1)
+{
+    TDX_NEED_DISPLAY();
+    TDX_NEED(!RunsAsRoot() || std::filesystem::exists("/usr/bin/setpriv"), "setpriv (util-linux)");
+    tdxtest::TempDir files;
+    ASSERT_EQ(::chmod(files.path().c_str(), 0755), 0);
+    const std::string file = files.write("caf\xE9", "x");
+    Program run(AsOrdinaryUser({TDX_PROGRAM}), {"HOME=" + file, "TMPDIR=" + files.path(), "XDG_RUNTIME_DIR="});
+    const std::string box = run.WaitForWindow("TDX FATAL ERROR");
+    ASSERT_FALSE(box.empty()) << run.Output();
+    // Standard error has the folder's own bytes.
+    EXPECT_NE(run.Output().find("tdx: Could not create Directory " + file + "/.orv/tdx: Not a directory\n"),
+              std::string::npos)
+        << run.Output();
+    run.Keys(box, "Return");
+    EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 1);
+}
+
+// HOME and TMPDIR named in bytes that are no UTF-8 ("caf\xE9" under a UTF-8 locale), for an
+// ordinary user: the program starts, its options go under that very home folder, its run
+// folder into that temporary folder, and the end leaves nothing there.
+TEST(Program, AHomeAndATempFolderOfNoUtf8NameServeAnOrdinaryUser)
+{
+    TDX_NEED_DISPLAY();
+    TDX_NEED(!RunsAsRoot() || std::filesystem::exists("/usr/bin/setpriv"), "setpriv (util-linux)");
+    tdxtest::TempDir files;
+    ASSERT_EQ(::chmod(files.path().c_str(), 0755), 0);
+    const std::string a = files.write("a.txt", "one\ntwo\n");
+    const std::string b = files.write("b.txt", "one\n2\n");
+    const std::string home = files.file("caf\xE9");
+    const std::string tmp = files.file("t\xE9mp");
+    for (const std::string& folder : {home, tmp}) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        ASSERT_TRUE(GiveToOrdinaryUser(folder));
+    }
+    Program run(AsOrdinaryUser({TDX_PROGRAM, a, b}), {"HOME=" + home, "TMPDIR=" + tmp, "XDG_RUNTIME_DIR="});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    const std::vector<std::string> running = FolderEntries(tmp);
+    ASSERT_EQ(running.size(), 1u) << "no run folder";
+    EXPECT_EQ(running[0].size(), 36u) << running[0];
+    ASSERT_EQ(ExitByMenu(run, window), 0) << run.Output();
+    const std::string options = tdxtest::FileBytes(home + "/.orv/tdx/tdx.conf");
+    EXPECT_EQ(History(options, 1), a) << options;
+    EXPECT_EQ(History(options, 2), b);
+    EXPECT_NE(tdxtest::FileBytes(home + "/.orv/tdx/tdx.conf_vol").find("\nFramesPerspective="), std::string::npos);
+    EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+}
 
 TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
 {

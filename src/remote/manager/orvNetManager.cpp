@@ -1,5 +1,6 @@
 #include "remote/manager/orvNetManager.h"
 
+#include "options/tdxFolders.h"
 #include "options/tdxSystem.h"
 #include "remote/dialogs/NetBrowserDialog.h"
 #include "remote/dialogs/NetFileDialog.h"
@@ -27,6 +28,7 @@
 namespace orv {
 
 wxString NetManager::s_strTempRoot;
+bool NetManager::s_bOwnTempRoot = false;
 
 namespace {
 
@@ -81,12 +83,15 @@ wxString MakePrivateTempFolder()
     if (uuid.empty())
         return wxString();
     const wxString name = uuid + wxString::Format("%lul", static_cast<unsigned long>(wxGetProcessId())) + login;
-    const wxString candidate = wxFileName::GetTempDir() + wxFILE_SEP_PATH + name;
+    const wxString candidate = GetSystemTempFolder() + wxFILE_SEP_PATH + name;
     if (::mkdir(candidate.fn_str(), S_IRWXU) != 0) {
-        wxLogError(_("Cannot create the temporary folder %s"), candidate);
+        wxLogError(_("Cannot create the temporary folder %s"), ReadableFileName(candidate));
         return wxString();
     }
-    return IsUsableFolder(candidate) ? candidate : wxString();
+    if (IsUsableFolder(candidate))
+        return candidate;
+    ::rmdir(candidate.fn_str());
+    return wxString();
 }
 
 } // namespace
@@ -257,6 +262,12 @@ bool NetManager::Shutdown()
         }
     }
     StopAndWait();
+    // The workers that downloaded into it have ended.
+    if (s_bOwnTempRoot) {
+        RemovePrivateFolder(s_strTempRoot);
+        s_bOwnTempRoot = false;
+        s_strTempRoot.clear();
+    }
     return true;
 }
 
@@ -720,7 +731,11 @@ void NetManager::RemoveListener(const wxString& key) { m_listeners.erase(key); }
 
 bool NetManager::InitTempPath(const wxString& path)
 {
-    s_strTempRoot = IsUsableFolder(path) ? path : MakePrivateTempFolder();
+    if (s_bOwnTempRoot && s_strTempRoot != path)
+        RemovePrivateFolder(s_strTempRoot);
+    s_bOwnTempRoot = !IsUsableFolder(path);
+    s_strTempRoot = s_bOwnTempRoot ? MakePrivateTempFolder() : path;
+    s_bOwnTempRoot = s_bOwnTempRoot && !s_strTempRoot.empty();
     stNetEngineConfig config = GetNetEngineConfig();
     config.m_strTempRoot = s_strTempRoot;
     SetNetEngineConfig(config);

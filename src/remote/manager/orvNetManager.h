@@ -201,9 +201,10 @@ public:
     void SetSelectAccount(const wxString& name) { m_selectAccount = name; }
 
     // The process-wide temporary root. A given usable folder is used as it is; otherwise a
-    // new private folder (0700, made exclusively) in the system's temporary folder. When
-    // none can be made the root stays empty and downloads without a target fail. Hands the
-    // root to the engine. True on success.
+    // new private folder (0700, made exclusively) in the system's temporary folder, as its
+    // bytes name it, which the Shutdown of a manager removes with what it holds. When none
+    // can be made the root stays empty and downloads without a target fail. Hands the root
+    // to the engine. True on success.
     static bool InitTempPath(const wxString& path);
     static wxString GetTempPath(bool bAppendSeparator);
 
@@ -296,6 +297,8 @@ private:
     void ForgetRemoteDialog(wxWindow* window);
 
     static wxString s_strTempRoot;
+    // The root is the private folder InitTempPath made, not one it was given.
+    static bool s_bOwnTempRoot;
 };
 
 } // namespace orv

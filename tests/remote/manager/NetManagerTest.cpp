@@ -7,6 +7,7 @@
 
 #include "ManagerFakes.h"
 
+#include "options/tdxSystem.h"
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvAccountStore.h"
 #include "support/TempDir.h"
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -27,6 +29,7 @@ namespace {
 using orv::NetEvent;
 using orv::NetEventData;
 using orv::NetManager;
+namespace fs = std::filesystem;
 using tdxtest::remote::Recorder;
 using tdxtest::remote::SilentServer;
 
@@ -444,6 +447,34 @@ TEST(NetManagerTemp, APrivateNewRootOrAGivenOne)
 
     ASSERT_TRUE(NetManager::InitTempPath(system.path()));
     EXPECT_EQ(NetManager::GetTempPath(true), wxString(system.path()) + "/");
+}
+
+// A system temporary folder named in bytes that are no UTF-8: the private root is made in
+// that very folder, and a manager's end removes it with what was downloaded into it; a root
+// it was given stays.
+TEST(NetManagerTemp, APrivateRootGoesWithTheManagersEnd)
+{
+    SettleFileNameConversion();
+    tdxtest::TempDir system;
+    const std::string bytes = system.file("t\xE9mp");
+    ASSERT_EQ(::mkdir(bytes.c_str(), 0700), 0);
+    tdxtest::ScopedEnv tmp("TMPDIR", bytes.c_str());
+    {
+        Fixture f;
+        ASSERT_TRUE(NetManager::InitTempPath(""));
+        const std::string root = FileNameBytes(NetManager::GetTempPath(false));
+        ASSERT_EQ(root.rfind(bytes + "/", 0), 0u) << root;
+        ASSERT_EQ(::mkdir((root + "/sub").c_str(), 0700), 0);
+        f.manager->Shutdown();
+        EXPECT_FALSE(fs::exists(root));
+        EXPECT_TRUE(fs::exists(bytes));
+    }
+    {
+        Fixture f;
+        ASSERT_TRUE(NetManager::InitTempPath(FileNameFromBytes(bytes.c_str())));
+        f.manager->Shutdown();
+        EXPECT_TRUE(fs::exists(bytes));
+    }
 }
 
 } // namespace
