@@ -13,9 +13,6 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
-// After the header above, which declares its base.
-#include <wx/generic/msgdlgg.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -92,24 +89,20 @@ bool tdxRemoteHost::AgreeToClose(bool canRefuse)
         m_bCloseWaiting = false;
         return true;
     }
-    if (m_bCloseWaiting || m_pCloseQuestion)
+    if (m_bCloseWaiting || m_bCloseAsking)
         return false;
     // An upload or a save the user asked for is not dropped without a word, nor by a reflex
-    // Enter: No is the default. The box is the toolkit's own, which the end of the commands
-    // can take down.
-    wxGenericMessageDialog question(m_pMainWindow, _("Do you wish to abort the current operation?"),
-                                    _("Remote File"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-    orv::FrontOnceShown(question);
-    m_pCloseQuestion = &question;
-    m_bCloseMoot = false;
-    m_closeWatch.Start(kCloseWatchMs);
-    const bool yes = question.ShowModal() == wxID_YES;
-    m_pCloseQuestion = nullptr;
-    if (yes || m_bCloseMoot) {
-        m_closeWatch.Stop();
+    // Enter: No is the default. The question stays until it is answered, also when the
+    // commands end meanwhile.
+    m_bCloseAsking = true;
+    const bool yes = orv::ShowMessageBox(m_pMainWindow, _("Do you wish to abort the current operation?"),
+                                         _("Remote File"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
+    m_bCloseAsking = false;
+    if (yes || m_bShutDown)
         return true;
-    }
+    // The window closes once the commands have ended, at once when they ended meanwhile.
     m_bCloseWaiting = true;
+    m_closeWatch.Start(kCloseWatchMs);
     return false;
 }
 
@@ -118,11 +111,6 @@ void tdxRemoteHost::OnCloseWatch(wxTimerEvent&)
     if (m_bShutDown || m_manager->IsBusy())
         return;
     m_closeWatch.Stop();
-    if (m_pCloseQuestion) {
-        m_bCloseMoot = true;
-        std::exchange(m_pCloseQuestion, nullptr)->EndModal(wxID_CANCEL);
-        return;
-    }
     if (m_bCloseWaiting) {
         m_bCloseWaiting = false;
         m_pMainWindow->Close();

@@ -23,7 +23,6 @@
 #include <vector>
 
 class tdMDIChildFrame;
-class wxDialog;
 
 namespace orv {
 class NetManager;
@@ -88,7 +87,7 @@ private:
     void FetchInto(const stTarget& target, const stOrigin& origin, bool pick);
     void OnDownloaded(const orv::NetEventData& record);
     void OnHostEvent(orv::NetEvent& event);
-    // While the close question is up or the close waits: the commands' end.
+    // While the close waits: the commands' end.
     void OnCloseWatch(wxTimerEvent& event);
     // Tells the message over the window it concerns (null: the main window).
     void Tell(wxWindow* concerned, const wxString& message);
@@ -111,9 +110,8 @@ private:
     std::map<wxString, stOrigin> m_origins;    // by the local path a pick was put at
     std::map<wxString, wxString> m_copyFolders; // a copy's private folder, by its local path
     std::vector<wxString> m_staleCopies;       // copies no pane takes any more
-    wxTimer m_closeWatch;                    // while the close question is up or waits
-    wxDialog* m_pCloseQuestion = nullptr;    // the close question while it is shown
-    bool m_bCloseMoot = false;               // it was taken down: the commands had ended
+    wxTimer m_closeWatch;                    // while the close waits
+    bool m_bCloseAsking = false;             // the close question is up
     bool m_bCloseWaiting = false;            // No was answered: close at the commands' end
     int m_nNextTag = 1;
     bool m_bShutDown = false;

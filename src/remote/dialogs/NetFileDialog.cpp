@@ -434,9 +434,12 @@ void NetFileDialog::OnConnectButton(wxCommandEvent& event)
         if (!m_connected) {
             RefreshListing();
         } else if (AskAbort()) {
-            SetCloseLabel();
-            worker->ClearQueue();
-            worker->Disconnect(m_ownerKey, NewRequestId());
+            // Looked up again: the question's loop may have let the worker go.
+            if (NetThreadFileBased* held = GetWorkerThread(false)) {
+                SetCloseLabel();
+                held->ClearQueue();
+                held->Disconnect(m_ownerKey, NewRequestId());
+            }
         }
     }
     event.Skip();

@@ -207,6 +207,8 @@ stProgressShown TransferProgress(double total, double done, bool upload, bool se
     };
     sentOnly = sentOnly && upload;
     if (sentOnly && done >= total) {
+        shown.m_nGauge = -1;
+        shown.m_bWaiting = true;
         shown.m_strText = _("Waiting on server...");
         return shown;
     }

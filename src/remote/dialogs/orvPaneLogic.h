@@ -81,13 +81,16 @@ wxString FormatEntryTime(const NET_FILE_INFO& entry);
 wxString ShownUrl(const wxString& url);
 
 // What a progress record shows: gauge value (-1: pulse, above 100: left as it is) and the
-// status text (empty: left as it is).
+// status text (empty: left as it is); waiting: the bar moves without a share until the
+// transfer's next news.
 struct stProgressShown {
     int m_nGauge = -1;
     wxString m_strText;
+    bool m_bWaiting = false;
 };
 // An upload that counts only what it has sent (sentOnly) says "sent", and once every byte
-// is sent that it waits on the server, which may still be taking them.
+// is sent that it waits on the server, which may still be taking them: its bar then shows
+// no share, since what the server has is not known.
 stProgressShown TransferProgress(double total, double done, bool upload, bool sentOnly = false);
 
 // The name box's text for selected entries: "\"a\" \"b\"", folders left out; in save mode

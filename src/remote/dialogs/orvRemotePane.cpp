@@ -3,6 +3,7 @@
 #include "options/tdxSystem.h"
 #include "remote/dialogs/orvControlEntries.h"
 #include "remote/dialogs/orvEntryList.h"
+#include "remote/dialogs/orvGaugePulse.h"
 #include "remote/dialogs/orvMessageBox.h"
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetThread.h"
@@ -14,9 +15,6 @@
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
-// After the header above, which declares its base.
-#include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
@@ -237,8 +235,21 @@ void NetRemotePane::ShowStatus(const wxString& text)
         m_statusBar->SetStatusText(text, 0);
 }
 
+void NetRemotePane::MoveGaugeWaiting(bool waiting)
+{
+    if (!waiting) {
+        if (m_waitPulse)
+            m_waitPulse->StopPulse();
+        return;
+    }
+    if (!m_waitPulse)
+        m_waitPulse = std::make_unique<orv::GaugePulse>(m_gauge);
+    m_waitPulse->StartPulse();
+}
+
 void NetRemotePane::ShowMessage(const NetEventData& record)
 {
+    MoveGaugeWaiting(false);
     m_gauge->SetValue(0);
     // A stop the user asked for is no failure, whatever the transfer library said.
     ShowStatus(record.m_bCancelled ? _("Canceled") : record.m_strMessage);
@@ -706,7 +717,6 @@ void NetRemotePane::BackToIdle(const NetEventData* ended)
 
 bool NetRemotePane::AskAbort()
 {
-    m_bAbortMoot = false;
     NetThreadFileBased* worker = GetWorkerThread(false);
     if (!worker)
         return false;
@@ -717,37 +727,10 @@ bool NetRemotePane::AskAbort()
     const wxString caption = _("Remote File");
     if (m_question)
         return m_question(text, caption);
-    // The toolkit's own box, which the end of the command can take down (the native one
-    // runs a loop of its own that only an answer ends). No is the default: a reflex Enter
-    // loses no transfer.
-    wxGenericMessageDialog question(this, text, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-    orv::FrontOnceShown(question);
-    m_pAbortQuestion = &question;
-    const int answer = question.ShowModal();
-    m_pAbortQuestion = nullptr;
-    // Nothing is left to abort: the user's close or disconnect goes ahead.
-    return m_bAbortMoot || answer == wxID_YES;
-}
-
-bool NetRemotePane::TryBefore(wxEvent& event)
-{
-    if (m_pAbortQuestion && event.GetEventType() == G_NETEVT) {
-        const auto* result = dynamic_cast<NetEvent*>(&event);
-        const NetEventData* record = result ? result->GetNetData() : nullptr;
-        if (record && IsEndOfCommand(event.GetId()) && NothingLeftToAbort(record)) {
-            // Once: more results may come before the question's loop has ended.
-            m_bAbortMoot = true;
-            std::exchange(m_pAbortQuestion, nullptr)->EndModal(wxID_CANCEL);
-        }
-    }
-    return orvDialog::TryBefore(event);
-}
-
-bool NetRemotePane::IsEndOfCommand(int id)
-{
-    // The connection's state, a transfer's start, steps and end come before the result.
-    return id != orv::IdConnected && id != orv::IdProgress && id != orv::IdTransferStarted &&
-           id != orv::IdTransferEnded;
+    // The question stays until it is answered, also when the command ends meanwhile: taken
+    // down, it would hand the Return meant for it to the dialog. No is the default: a
+    // reflex Enter loses no transfer.
+    return orv::ShowMessageBox(this, text, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 bool NetRemotePane::NothingLeftToAbort(const NetEventData* ended)
@@ -792,11 +775,10 @@ void NetRemotePane::OnCloseButton(wxCommandEvent& event)
     NetThreadFileBased* worker = GetWorkerThread(false);
     if (worker && worker->IsBusy()) {
         if (AskAbort()) {
-            if (m_bAbortMoot)
-                return;
-            if (NetThreadFileBased* transferring = HeldWorker(m_transferWorkerId))
-                transferring->ClearQueue();
-            worker->ClearQueue();
+            // The workers are looked up again: the question's loop may have let them go.
+            for (NetThreadFileBased* held : {HeldWorker(m_transferWorkerId), HeldWorker(m_workerId)})
+                if (held)
+                    held->ClearQueue();
             return;
         }
         event.Skip();
@@ -1060,6 +1042,7 @@ void NetRemotePane::OnUploadResult(NetEvent& event)
         RelistAfterResult(); // what a failed or stopped upload left behind
     if (record->GetOutcome() == orv::NetOutcome::Failed && !record->m_strTarget.empty()) {
         // The transfer library's words say what went wrong, not with which file.
+        MoveGaugeWaiting(false);
         m_gauge->SetValue(0);
         ShowStatus(wxString::Format(_("%s could not be uploaded: %s"), record->m_strTarget,
                                     record->m_strMessage));
@@ -1083,6 +1066,8 @@ void NetRemotePane::OnProgress(NetEvent& event)
     const NetEventData* record = event.GetNetData();
     if (!record)
         return;
+    // The bar moves by itself only while a transfer waits with all its bytes sent.
+    MoveGaugeWaiting(false);
     switch (event.GetId()) {
     case orv::IdTransferStarted:
         ShowStatus(_("Waiting on server..."));
@@ -1092,7 +1077,9 @@ void NetRemotePane::OnProgress(NetEvent& event)
         const orv::stProgressShown shown =
             orv::TransferProgress(record->m_dTotal, record->m_dDone, IsUploadProgress(*record),
                                   record->m_bSentOnly);
-        if (shown.m_nGauge < 0) {
+        if (shown.m_bWaiting) {
+            MoveGaugeWaiting(true);
+        } else if (shown.m_nGauge < 0) {
             m_gauge->Pulse();
         } else if (shown.m_nGauge <= m_gauge->GetRange()) {
             m_gauge->SetValue(shown.m_nGauge);

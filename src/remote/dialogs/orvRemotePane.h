@@ -37,6 +37,7 @@ class wxMenu;
 class wxStatusBar;
 
 namespace orv {
+class GaugePulse;
 class NetThreadFileBased;
 
 // Menu ids of the remote list's context menu.
@@ -104,8 +105,8 @@ public:
     void SetCloseLabel();
     // "Close" once a command's result leaves none of the pane's work queued or running.
     void BackToIdle(const orv::NetEventData* ended);
-    // The abort question while a command runs; taken down as moot (true, nothing asked of
-    // the worker) when that command ends before the user answers.
+    // The abort question while a command runs (true without asking when none runs); it
+    // stays until answered, also when the command ends meanwhile.
     bool AskAbort();
     virtual void CloseWindow();
     void UpdateConnectButton();
@@ -134,6 +135,8 @@ protected:
     // a text too long for it ends in "..." and shows whole as the bar's tip.
     wxStatusBar* NewStatusBar(int id);
     void ShowStatus(const wxString& text);
+    // The gauge moves without a share (a transfer waits on its server) or stops moving.
+    void MoveGaugeWaiting(bool waiting);
     void ShowMessage(const orv::NetEventData& record);
     void TypedPath(bool checkWorker);
     void FilterChanged(bool checkWorker);
@@ -218,14 +221,10 @@ protected:
     int m_remoteSortMode = 0;
     Question m_question;
     bool m_bDroppingEdit = false;
-    wxDialog* m_pAbortQuestion = nullptr; // the abort question while it is shown
-    bool m_bAbortMoot = false;            // it was taken down: the command had ended
     wxString m_quietListingId;
-
-    bool TryBefore(wxEvent& event) override;
+    std::unique_ptr<orv::GaugePulse> m_waitPulse; // made at the first wait
 
 private:
-    static bool IsEndOfCommand(int id);
     // No held worker has a command queued or running but the one that just reported its end.
     bool NothingLeftToAbort(const orv::NetEventData* ended);
     orv::NetThreadFileBased* HeldWorker(const wxString& workerId);

@@ -150,24 +150,32 @@ void NetQueueControl::OnNetEvent(orv::NetEvent& event)
     NetQueueItem* row = FindRow(record->m_strCommandId);
     if (!row)
         return;
+    // The bar moves by itself only while the transfer waits with all its bytes sent.
+    if (row->m_waitPulse)
+        row->m_waitPulse->StopPulse();
     if (id == orv::IdProgress) {
         const double total = record->m_dTotal, done = record->m_dDone;
+        // An upload whose protocol tells nothing of what the server has taken says what
+        // was sent, and then that the server has the rest to take, its bar without a share.
+        const bool sentOnly = upload && record->m_bSentOnly;
         if (total > 0 && done >= 0) {
             row->m_bProgressed = true;
             row->m_totalBytes = static_cast<int64_t>(total);
             const auto doneBytes = static_cast<int64_t>(done);
             const int percent = static_cast<int>(done * 100 / total);
-            // The gauge asserts on a value beyond its range.
-            if (percent >= 0 && percent <= kGaugeRange)
+            if (sentOnly && done >= total) {
+                if (!row->m_waitPulse)
+                    row->m_waitPulse = std::make_unique<orv::GaugePulse>(row->m_gauge);
+                row->m_waitPulse->StartPulse();
+            } else if (percent >= 0 && percent <= kGaugeRange) {
+                // The gauge asserts on a value beyond its range.
                 row->m_gauge->SetValue(percent);
+            }
             const wxString shown = wxString::Format("%d%%", percent);
             if (download)
                 row->m_stStatus->SetLabel(_("Downloading ") + shown);
             else if (upload)
                 row->m_stStatus->SetLabel(_("Uploading ") + shown);
-            // An upload whose protocol tells nothing of what the server has taken says
-            // what was sent, and then that the server has the rest to take.
-            const bool sentOnly = upload && record->m_bSentOnly;
             if (sentOnly && done >= total)
                 SetRowText(row->m_stProgress, _("Waiting on server..."));
             else

@@ -6,12 +6,14 @@
 // transfer's end event, or when its transfer is cancelled before it ran. A row goes only by
 // "Clear List", and only once its transfer ended. GUI thread only.
 #include "remote/dialogs/orvDialog.h"
+#include "remote/dialogs/orvGaugePulse.h"
 
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class wxBitmapButton;
 class wxGauge;
@@ -44,6 +46,8 @@ public:
     wxString m_requestId;
     bool m_bDone = false;
     bool m_bProgressed = false; // a figure of the transfer came
+    // The bar moves without a share while the transfer waits on its server.
+    std::unique_ptr<orv::GaugePulse> m_waitPulse;
 
     wxDECLARE_DYNAMIC_CLASS(NetQueueItem);
 };

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -325,44 +326,79 @@ TEST_F(FileDialogTest, ContextMenuByMouseLetsTheUserNameTheNewEntry)
     }
 }
 
-// Abort pressed while an upload waits for the server's last reply: the question is up
-// when the upload ends, and goes by itself; the upload's result stands and the dialog
-// stays open.
-TEST_F(FileDialogTest, TheAbortQuestionGoesWhenTheUploadEnds)
+// Abort pressed while an upload waits for the server's last reply, and the upload ending
+// while the question is up: the question stays in front until it is answered, so the
+// user's Return answers it (No) and starts nothing else, no save question of its own.
+// The upload's result stands, the dialog stays open.
+TEST_F(FileDialogTest, TheAbortQuestionStaysUntilItIsAnswered)
 {
     ScriptedFtp server;
     ASSERT_NO_FATAL_FAILURE(StartHeldSave(server, "uploaded\n"));
     const std::string stored = server.Folder() + "/stored";
     EXPECT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort");
 
-    // While the question is up: the server is let go once, and a question still up long
-    // after the upload's end is taken down here so the test can tell.
-    bool asked = false, stayed = false;
+    // Looked at inside the question's own loop: the server is let go once the question is
+    // up; once the upload has ended the question is looked for, then answered with Return.
+    bool released = false, ended = false, stood = false;
+    std::atomic<bool> answer{false};
     wxTimer watch;
-    auto released = std::chrono::steady_clock::time_point::max();
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* question = dynamic_cast<wxDialog*>(window);
-            if (!question || question == Dialog() || !question->IsShown() || !question->IsModal())
-                continue;
-            if (!asked) {
-                asked = true;
-                std::ofstream(server.Folder() + "/release") << "go\n";
-                released = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - released > std::chrono::seconds(30)) {
-                stayed = true;
-                question->EndModal(wxID_NO);
-            }
+        const bool up = !tdxtest::FindWindows("^Remote File$").empty();
+        if (up && !released) {
+            released = true;
+            std::ofstream(server.Folder() + "/release") << "go\n";
+        }
+        if (released && !ended && Status() == "File uploaded sucessfully." && Idle()) {
+            ended = true;
+            stood = up;
+            answer = true;
         }
     });
     watch.Start(50);
-    ASSERT_TRUE(ClickUntil(Button(wxID_CLOSE), [&] { return asked && Status() == "File uploaded sucessfully."; }))
-        << Status();
+    std::thread keys([&] {
+        for (int i = 0; i < 2400 && !answer; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::vector<unsigned long> up = tdxtest::FindWindows("^Remote File$");
+        if (!answer || up.empty())
+            return;
+        const std::string id = std::to_string(up.front());
+        tdxtest::RunTool({"xdotool", "windowactivate", "--sync", id});
+        tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+    });
+    WindowAnswerer replace("File Already Exists", {});
+    Click(Button(wxID_CLOSE));
+    const bool answered = Wait([&] { return ended && tdxtest::FindWindows("^Remote File$").empty(); });
+    answer = true;
+    keys.join();
     watch.Stop();
-    EXPECT_FALSE(stayed) << "the question stayed after the upload had ended";
+    ASSERT_TRUE(answered) << Status();
+    EXPECT_TRUE(stood) << "the question went when the upload ended";
+    tdxtest::WaitIdle(200);
+    EXPECT_EQ(replace.Shown(), 0) << "the Return started a new save";
     EXPECT_EQ(ReadFile(stored + "/up.txt"), "uploaded\n");
-    ASSERT_TRUE(Wait([&] { return Button(wxID_CLOSE)->GetLabel() == "Close"; }));
-    EXPECT_TRUE(Dialog()->IsShown()) << "an abort answered by the upload's end closes nothing";
+    EXPECT_TRUE(Dialog()->IsShown()) << "an abort answered No after the upload's end closes nothing";
+    EXPECT_EQ(Status(), "File uploaded sucessfully.");
+}
+
+// An upload whose bytes are all sent while the server still takes them and holds its
+// reply: the status says it waits, and the bar shows no share but moves, as a user sees it
+// on screen; once the server has answered the bar rests.
+TEST_F(FileDialogTest, WhileTheServerTakesTheUploadTheBarMovesWithoutAShare)
+{
+    ScriptedFtp server;
+    // Less than the connection's buffers take while the server does not read.
+    ASSERT_NO_FATAL_FAILURE(StartHeldSave(server, std::string(64 * 1024, 'w')));
+    ASSERT_TRUE(Wait([&] { return Status() == "Waiting on server..."; })) << Status();
+    auto* gauge = Control<wxGauge>(NetFileDialog::ID_GAUGE);
+    const wxImage first = tdxtest::Capture(gauge);
+    EXPECT_TRUE(Wait([&] { return tdxtest::ComparePictures(first, tdxtest::Capture(gauge)).m_nPixels > 0; }))
+        << "the bar stands still while the server takes the bytes";
+    std::ofstream(server.Folder() + "/release") << "go\n";
+    ASSERT_TRUE(Wait([&] { return Status() == "File uploaded sucessfully." && Idle(); })) << Status();
+    const wxImage rest = tdxtest::Capture(gauge);
+    tdxtest::WaitIdle(300);
+    EXPECT_EQ(tdxtest::ComparePictures(rest, tdxtest::Capture(gauge)).m_nPixels, 0) << "the bar moves on";
+    EXPECT_EQ(gauge->GetValue(), 0);
 }
 
 // Abort pressed during an upload, and the question answered by a reflex Return: it is

@@ -175,7 +175,10 @@ TEST(PaneTexts, ColumnsSizesProgressAndNames)
     EXPECT_EQ(orv::TransferProgress(100, 150, false).m_nGauge, 150) << "past the range: left out by the caller";
     // An upload that counts bytes sent says so, and that it waits once all are sent.
     EXPECT_EQ(orv::TransferProgress(2048, 512, true, true).m_strText, "Uploading 25%  -  512 bytes / 2.0 kB sent");
-    EXPECT_EQ(orv::TransferProgress(2048, 2048, true, true).m_strText, "Waiting on server...");
+    const orv::stProgressShown waiting = orv::TransferProgress(2048, 2048, true, true);
+    EXPECT_EQ(waiting.m_strText, "Waiting on server...");
+    EXPECT_TRUE(waiting.m_bWaiting && waiting.m_nGauge == -1) << "no share of what the server has";
+    EXPECT_FALSE(orv::TransferProgress(2048, 2048, true).m_bWaiting) << "a count of what the server has";
     EXPECT_EQ(orv::TransferProgress(2048, 512, false, true).m_strText, orv::TransferProgress(2048, 512, false).m_strText)
         << "a download counts what it has";
 

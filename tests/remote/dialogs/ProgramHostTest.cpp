@@ -29,6 +29,7 @@
 #include "RemoteDialogFixture.h"
 
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -606,6 +607,52 @@ TEST_F(ProgramExitTest, YesEndsTheProgramAndTheServerFileStaysWhole)
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !main; })) << "Yes ends the program";
     std::ofstream(m_server.Folder() + "/release") << "go\n";
     EXPECT_EQ(ReadFile(Stored() + "/a.txt"), "the server's own\n");
+}
+
+// The save ends while the question is up: the question stays until it is answered, and its
+// Return (No) then ends the program, since nothing is left to wait for.
+TEST_F(ProgramExitTest, TheQuestionStaysWhenTheSaveEndsMeanwhile)
+{
+    ASSERT_NO_FATAL_FAILURE(StartHeldSave());
+    wxWeakRef<TandemixXFrame> main(m_main);
+    orv::NetManager* manager = m_main->GetRemoteHost()->GetManager();
+    // Looked at inside the question's own loop: the server is let go once it is up; once
+    // the save has ended the question is looked for, then answered with Return.
+    bool released = false, ended = false, stood = false;
+    std::atomic<bool> answer{false};
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const bool up = !tdxtest::FindWindows("^Remote File$").empty();
+        if (up && !released) {
+            released = true;
+            std::ofstream(m_server.Folder() + "/release") << "go\n";
+        }
+        if (released && !ended && !manager->IsBusy()) {
+            ended = true;
+            stood = up;
+            answer = true;
+        }
+    });
+    watch.Start(50);
+    std::thread keys([&] {
+        for (int i = 0; i < 2400 && !answer; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::vector<unsigned long> up = tdxtest::FindWindows("^Remote File$");
+        if (!answer || up.empty())
+            return;
+        const std::string id = std::to_string(up.front());
+        tdxtest::RunTool({"xdotool", "windowactivate", "--sync", id});
+        tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+    });
+    ASSERT_TRUE(tdxtest::FocusOn(m_main));
+    tdxtest::PressKeys("alt+f Up Return");
+    const bool closed = tdxtest::RunEventsUntil([&] { return !main; });
+    answer = true;
+    keys.join();
+    watch.Stop();
+    EXPECT_TRUE(stood) << "the question went when the save ended";
+    EXPECT_TRUE(closed) << "the program waits on a save that has ended";
+    EXPECT_EQ(ReadFile(Stored() + "/a.txt"), ReadFile(m_a)) << "the save went through";
 }
 
 // Save Remote File As chosen from the File menu with the keyboard for a pane whose file

@@ -263,8 +263,32 @@ TEST_F(QueueRows, AnFtpUploadRowSaysWhatWasSent)
     EXPECT_TRUE(row->m_stStatus->GetLabel().StartsWith("Upload Complete ")) << row->m_stStatus->GetLabel();
     EXPECT_EQ(fs::file_size(held.Folder() + "/stored/up.bin"), 32u * 1024 * 1024);
 
-    // A small upload is all sent while the server holds its answer; stopped then, the row
-    // keeps what was sent.
+    // A small upload is all sent while the server holds its answer: its bar shows no share
+    // of what the server has taken but moves on screen, and the row ends complete once the
+    // server has answered. The server holds as long as the test needs.
+    fs::remove(held.Folder() + "/release");
+    const orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+    orv::stNetEngineConfig patient = config;
+    patient.m_nReplyTimeout = 120;
+    orv::SetNetEngineConfig(patient);
+    const std::string waits = m_dir.Write("waits.bin", std::string(2048, 'w'));
+    ASSERT_TRUE(m_manager->Upload(W(waits), "/waits.bin", "HELD"));
+    NetQueueItem* waiting = nullptr;
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] {
+        waiting = static_cast<NetQueueItem*>(Queue()->GetSizer()->GetItem(size_t(0))->GetWindow());
+        return waiting != row && waiting->m_stProgress->GetLabel() == "Waiting on server...";
+    }, kNetWaitMs));
+    const wxImage bar = tdxtest::Capture(waiting->m_gauge);
+    EXPECT_TRUE(tdxtest::RunEventsUntil(
+        [&] { return tdxtest::ComparePictures(bar, tdxtest::Capture(waiting->m_gauge)).m_nPixels > 0; }))
+        << "the bar stands still while the server takes the bytes";
+    EXPECT_FALSE(waiting->m_bDone);
+    std::ofstream(held.Folder() + "/release") << "go\n";
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return waiting->m_bDone; }, kNetWaitMs));
+    EXPECT_TRUE(waiting->m_stStatus->GetLabel().StartsWith("Upload Complete ")) << waiting->m_stStatus->GetLabel();
+    orv::SetNetEngineConfig(config);
+
+    // Another one stopped while it waits keeps what was sent.
     fs::remove(held.Folder() + "/release");
     const std::string small = m_dir.Write("small.bin", std::string(2048, 's'));
     ASSERT_TRUE(m_manager->Upload(W(small), "/small.bin", "HELD"));
@@ -273,7 +297,7 @@ TEST_F(QueueRows, AnFtpUploadRowSaysWhatWasSent)
         last = static_cast<NetQueueItem*>(Queue()->GetSizer()->GetItem(size_t(0))->GetWindow());
         // A new row waits on the server too, before it has sent anything: all is sent once
         // the status says so.
-        return last != row && last->m_stStatus->GetLabel() == "Uploading 100%" &&
+        return last != row && last != waiting && last->m_stStatus->GetLabel() == "Uploading 100%" &&
                last->m_stProgress->GetLabel() == "Waiting on server...";
     }, kNetWaitMs)) << (last ? last->m_stStatus->GetLabel() + " | " + last->m_stProgress->GetLabel()
                              : wxString("no row"));
