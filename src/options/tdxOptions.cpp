@@ -169,14 +169,16 @@ tdxOptions::tdxOptions()
     OpenConfigFile(false);
     OpenConfigFile(true);
     for (bool bVolatile : {false, true})
-        if (!m_bWriteWhole[bVolatile] && ConfigOf(bVolatile))
+        if (ConfigOf(bVolatile))
             m_asRead[bVolatile] = EntriesOf(*ConfigOf(bVolatile));
     Load();
     // The values as Save writes them (a default kept in another letter case) are no
-    // change of this run: taken into the baselines, they never undo another copy's.
+    // change of this run: taken into the baselines, they never undo another copy's. A file
+    // reset here (new, unreadable, of another version) has one too: another copy may write
+    // the file before this one does, and what it wrote is merged with, not written over.
     Save();
     for (bool bVolatile : {false, true})
-        if (!m_bWriteWhole[bVolatile] && ConfigOf(bVolatile))
+        if (ConfigOf(bVolatile))
             m_baseline[bVolatile] = EntriesOf(*ConfigOf(bVolatile));
     wxString strTemp;
     CreateUniqueTempFolder(strTemp);
@@ -226,9 +228,9 @@ void tdxOptions::OpenConfigFile(bool bVolatile)
     const std::string path = NativePath(strPath);
     CreateIfMissing(path);
     std::string bytes;
-    const bool bRead = tdxini::ReadFileBytes(path, bytes); // a file that cannot be read gives no options
+    // A file that cannot be read gives no options, and no version: it is reset.
+    tdxini::ReadFileBytes(path, bytes);
     pSlot = tdxini::ConfigFromText(tdxini::DecodeFileText(bytes));
-    m_bWriteWhole[bVolatile] = !bRead;
     if (ReadOption(kSettingsGroup, kVersionKey, "0", bVolatile) != kConfigVersion)
         ResetConfigFile(bVolatile);
 }
@@ -313,8 +315,6 @@ void tdxOptions::EnumerateGroup(const wxString& strGroup, std::vector<wxString>&
 void tdxOptions::ResetConfigFile(bool bVolatile)
 {
     m_bConfigReset = true;
-    // What the file held is given up: it is written whole, not merged with.
-    m_bWriteWhole[bVolatile] = true;
     wxFileConfig*& pSlot = ConfigSlot(bVolatile);
     wxFileConfig* pOld = pSlot;
     const std::string path = NativePath(PathOf(bVolatile));
@@ -380,10 +380,12 @@ wxString tdxOptions::WriteConfigFile(bool bVolatile)
     tdxEntryMap entries = EntriesOf(*pConfig);
 
     // What the file holds now, with this run's changes laid over it: another copy's
-    // choices stay. A file that cannot be read, or of another version, is written whole.
+    // choices stay, whether this run read the file or met none (or one it reset) and the
+    // other copy wrote it since. A file that cannot be read, or of another version (the
+    // one a reset emptied included), is written whole.
     std::unique_ptr<wxFileConfig> pMerged;
     std::string bytes;
-    if (!m_bWriteWhole[bVolatile] && tdxini::ReadFileBytes(path, bytes)) {
+    if (tdxini::ReadFileBytes(path, bytes)) {
         pMerged.reset(tdxini::ConfigFromText(tdxini::DecodeFileText(bytes)));
         pMerged->SetExpandEnvVars(false);
         wxString strVersion;
@@ -454,7 +456,6 @@ wxString tdxOptions::WriteConfigFile(bool bVolatile)
         return name + wxS(": ") + wxSysErrorMsgStr(error ? error : EIO);
     m_baseline[bVolatile] = std::move(entries);
     m_asRead[bVolatile].clear();
-    m_bWriteWhole[bVolatile] = false;
     return wxString();
 }
 

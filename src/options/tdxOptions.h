@@ -346,13 +346,12 @@ private:
     wxString WriteConfigFile(bool bVolatile);
 
     std::vector<wxString> m_saveErrors;
-    // What each file (user, volatile) held as this run last read or wrote it, and
-    // whether the next rewrite must write it whole (a file reset, or never read). Until
-    // the first rewrite, also each file's entries as they were read, before the first
-    // Save put them into their stored form (a value in another letter case).
+    // What each file (user, volatile) held as this run last read or wrote it (a file reset
+    // at the start: what the reset and the first Save put in it). Until the first rewrite,
+    // also each file's entries as they were read, before the first Save put them into their
+    // stored form (a value in another letter case).
     tdxEntryMap m_baseline[2];
     tdxEntryMap m_asRead[2];
-    bool m_bWriteWhole[2] = {true, true};
     wxFileConfig* ConfigOf(bool bVolatile) const;
     wxFileConfig*& ConfigSlot(bool bVolatile);
     void OpenConfigFile(bool bVolatile);

@@ -152,36 +152,53 @@ std::vector<std::string> StoredPaths(const std::string& file, const std::string&
     return paths;
 }
 
-// Two copies over one home, each comparing its own pair; A closes, then B: each pane's
-// history holds both copies' files, B's (the later) first, each once, with its count.
+// Two copies over one home, each comparing its own pair, A hiding its output pane; A
+// closes, then B: each pane's history holds both copies' files, B's (the later) first, each
+// once, with its count, and A's choice stays. In a home that has run before as in a new one,
+// where neither copy met an options file.
 TEST(SettingsProgram, TwoCopiesOfOneHomeKeepBothHistories)
 {
     TDX_NEED_DISPLAY();
-    tdxtest::TempDir home;
-    ASSERT_NO_FATAL_FAILURE(RunOnce(home));
-    const std::string options = home.path() + "/.orv/tdx/tdx.conf";
-    std::vector<std::string> files;
-    for (const char* name : {"hx1", "hx2", "hy1", "hy2"})
-        files.push_back(home.write(name, std::string(name) + "\nsame\n"));
-    Program a({TDX_PROGRAM, files[0], files[1]}, {"HOME=" + home.path()});
-    const std::string windowA = a.WaitForWindow("Tandemix Mevo");
-    ASSERT_FALSE(windowA.empty()) << a.Output();
-    ASSERT_EQ(tdxtest::WaitForVerdict(a, windowA, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
-    Program b({TDX_PROGRAM, files[2], files[3]}, {"HOME=" + home.path()});
-    const std::string windowB = b.WaitForWindow("Tandemix Mevo");
-    ASSERT_FALSE(windowB.empty()) << b.Output();
-    ASSERT_EQ(tdxtest::WaitForVerdict(b, windowB, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
+    for (const bool used : {true, false}) {
+        SCOPED_TRACE(used ? "a home that has run before" : "a new home");
+        tdxtest::TempDir home;
+        if (used) {
+            ASSERT_NO_FATAL_FAILURE(RunOnce(home));
+        }
+        const std::string options = home.path() + "/.orv/tdx/tdx.conf";
+        std::vector<std::string> files;
+        for (const char* name : {"hx1", "hx2", "hy1", "hy2"})
+            files.push_back(home.write(name, std::string(name) + "\nsame\n"));
+        Program a({TDX_PROGRAM, files[0], files[1]}, {"HOME=" + home.path()});
+        const std::string windowA = a.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(windowA.empty()) << a.Output();
+        ASSERT_EQ(tdxtest::WaitForVerdict(a, windowA, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
+        Program b({TDX_PROGRAM, files[2], files[3]}, {"HOME=" + home.path()});
+        const std::string windowB = b.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(windowB.empty()) << b.Output();
+        ASSERT_EQ(tdxtest::WaitForVerdict(b, windowB, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
 
-    ASSERT_EQ(a.CloseAndWait(windowA), 0) << a.Output();
-    EXPECT_EQ(StoredPaths(options, "History\\ File\\ 1\\ Paths"), (std::vector<std::string>{files[0]}));
-    ASSERT_EQ(b.CloseAndWait(windowB), 0) << b.Output();
-    EXPECT_EQ(StoredPaths(options, "History\\ File\\ 1\\ Paths"), (std::vector<std::string>{files[0], files[2]}))
-        << tdxtest::FileBytes(options);
-    EXPECT_EQ(StoredPaths(options, "History\\ File\\ 2\\ Paths"), (std::vector<std::string>{files[1], files[3]}));
-    EXPECT_EQ(Entry(options, "History\\ file\\ 1\\ paths\\ count"), "2");
-    EXPECT_EQ(Entry(options, "History\\ file\\ 2\\ paths\\ count"), "2");
-    EXPECT_EQ(tdxtest::NewToolkitWarnings(a), "");
-    EXPECT_EQ(tdxtest::NewToolkitWarnings(b), "");
+        // Input comes before the close asked after it.
+        a.Keys(windowA, "ctrl+shift+o");
+        ASSERT_EQ(a.CloseAndWait(windowA), 0) << a.Output();
+        EXPECT_EQ(StoredPaths(options, "History\\ File\\ 1\\ Paths"), (std::vector<std::string>{files[0]}));
+        EXPECT_EQ(Entry(options, "Always\\ Display\\ Output\\ Window"), "false");
+        ASSERT_EQ(b.CloseAndWait(windowB), 0) << b.Output();
+        EXPECT_EQ(Entry(options, "Always\\ Display\\ Output\\ Window"), "false");
+        EXPECT_EQ(StoredPaths(options, "History\\ File\\ 1\\ Paths"), (std::vector<std::string>{files[0], files[2]}))
+            << tdxtest::FileBytes(options);
+        EXPECT_EQ(StoredPaths(options, "History\\ File\\ 2\\ Paths"), (std::vector<std::string>{files[1], files[3]}));
+        EXPECT_EQ(Entry(options, "History\\ file\\ 1\\ paths\\ count"), "2");
+        EXPECT_EQ(Entry(options, "History\\ file\\ 2\\ paths\\ count"), "2");
+        // Each file whole: one section line each, the version first.
+        for (const std::string& file : {options, options + "_vol"}) {
+            const std::string bytes = tdxtest::FileBytes(file);
+            EXPECT_EQ(bytes.rfind("[Settings]\nConfig\\ Version=5\n", 0), 0u) << bytes;
+            EXPECT_EQ(bytes.find("[Settings]", 1), std::string::npos) << bytes;
+        }
+        EXPECT_EQ(tdxtest::NewToolkitWarnings(a), "");
+        EXPECT_EQ(tdxtest::NewToolkitWarnings(b), "");
+    }
 }
 
 // A state file cut where a half-written one ends, or holding a pane larger than the screen:
