@@ -603,8 +603,10 @@ int tdxPageCore::GoToLineText(wxString& text)
     int line = -1, column = -1;
     const bool any = ParseGoToText(text, line, column);
     text.clear();
-    if (any && line >= 0)
-        GoToLine(line, column);
+    // A text without a number names no line: the caller tells the wrong value.
+    if (!any)
+        return 0;
+    GoToLine(line, column);
     return 1;
 }
 

@@ -188,7 +188,8 @@ public:
     // The "Go to" text: the first number is the line, the second the column (-1 without);
     // any other character separates. False when the text holds no number.
     static bool ParseGoToText(const wxString& text, int& line, int& column);
-    // Parses, empties the caller's text and goes to the line; always 1.
+    // Parses, empties the caller's text and goes to the line: 1; 0 (the wrong value) for a
+    // text that holds no number.
     int GoToLineText(wxString& text);
     // In the text modes: the controller's go-to-line (true in other modes).
     bool GoToLine(int line, int column);

@@ -275,9 +275,15 @@ TEST_F(CompareJob, NavigationFlagsAndGoToLine)
 
     // Going to a line is clamped to the file.
     const int last = view.GetFacade()->GetLineCount(0);
-    for (const auto& [text, current] : {std::pair{"99:5", last}, {" 4 ", 4}, {"0", 1}, {"abc", 1}}) {
+    // A text without a number is the wrong value, and nothing moves.
+    struct stGoTo {
+        const char* text;
+        int current;
+        int answer;
+    } const goTos[] = {{"99:5", last, 1}, {" 4 ", 4, 1}, {"0", 1, 1}, {"abc", 1, 0}, {"", 1, 0}};
+    for (const auto& [text, current, answer] : goTos) {
         wxString goTo = text;
-        EXPECT_EQ(page.GoToLineText(goTo), 1);
+        EXPECT_EQ(page.GoToLineText(goTo), answer) << text;
         EXPECT_TRUE(goTo.empty());
         EXPECT_EQ(view.GetPaneState(1), current) << text;
     }

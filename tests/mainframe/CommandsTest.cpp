@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
@@ -113,33 +114,57 @@ TEST_F(CommandsTest, AnIgnoreOptionEnablesGoAndComparesNothingUntilGo)
     EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return !page->IsBusy() && page->GetMainView()->IsReady(true); }));
 }
 
-TEST_F(CommandsTest, GoToLineMovesTheActivePane)
+// Ctrl+G, the text typed and Return: a line moves the active pane there; a text without a
+// number tells the wrong value once and moves nothing.
+TEST_F(CommandsTest, GoToLineMovesTheActivePaneOrTellsTheWrongValue)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     ASSERT_TRUE(Compare());
+    std::vector<wxString> told;
+    m_main->SetMessageSink([&](const wxString& text, const wxString& caption) { told.push_back(caption + ": " + text); });
     struct stTry {
         const char* m_pText;
         bool m_bMoves;
     };
     const stTry tries[] = {{"", false}, {"abc", false}, {"-", false}, {"6:5", true}, {"100000", true}};
+    CListCtrlText3Ex* left = m_main->GetActiveComparePage()->GetMainView()->m_pFilePane[0];
+    ASSERT_TRUE(tdxtest::FocusOn(left));
     int before = Row();
     for (const stTry& t : tries) {
-        wxString caption, message;
-        m_main->CallAfter([&] {
+        SCOPED_TRACE(t.m_pText);
+        told.clear();
+        // The dialog is answered from its own loop, once the window manager has given it the
+        // keyboard.
+        wxString caption;
+        bool answered = false;
+        wxTimer answer;
+        answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             for (wxWindow* top : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<wxTextEntryDialog*>(top); dialog && dialog->IsModal()) {
+                if (auto* dialog = dynamic_cast<wxTextEntryDialog*>(top);
+                    !answered && dialog && dialog->IsModal() && dialog->IsActive()) {
+                    answered = true;
                     caption = dialog->GetTitle();
-                    dialog->SetValue(wxString::FromUTF8(t.m_pText));
-                    dialog->EndModal(wxID_OK);
+                    tdxtest::TypeText(wxString::FromUTF8(t.m_pText));
+                    tdxtest::PressKeys("Return");
                 }
         });
-        Menu(30022);
+        answer.Start(50);
+        // The keyboard comes back to the pane when the dialog and the message have gone.
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return m_main->IsActive() && wxWindow::FindFocus() == left; }));
+        // The dialog's whole run, and what the command does after it, come while the key's
+        // events are served.
+        tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+g"});
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return answered; }));
+        answer.Stop();
         EXPECT_EQ(caption, wxS("Go to"));
         const int row = Row();
-        if (t.m_bMoves)
-            EXPECT_NE(row, before) << t.m_pText;
-        else
-            EXPECT_EQ(row, before) << t.m_pText;
+        if (t.m_bMoves) {
+            EXPECT_NE(row, before);
+            EXPECT_TRUE(told.empty()) << told[0].utf8_string();
+        } else {
+            EXPECT_EQ(row, before);
+            EXPECT_EQ(told, std::vector<wxString>{"Tandemix Mevo: You have entered wrong value"});
+        }
         before = row;
     }
 }
