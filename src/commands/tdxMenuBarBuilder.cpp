@@ -1,6 +1,7 @@
 #include "commands/tdxMenuBarBuilder.h"
 
 #include "app/tdxUiHooks.h"
+#include "commands/tdxCommandKeys.h"
 #include "commands/tdxCommandMaps.h"
 #include "commands/tdxLayoutFiles.h"
 #include "commands/tdxWideIds.h"
@@ -23,13 +24,13 @@ wxItemKind KindOf(const wxString& strKind)
 }
 
 // Null when the record has no label: such commands are left out.
-wxMenuItem* MakeCommandItem(const stCommandInfo& info, int nScheme, wxMenu* pMenu)
+wxMenuItem* MakeCommandItem(const stCommandInfo& info, int nScheme, wxMenu* pMenu, const stSettledKeys* pKeys)
 {
     if (info.m_strLabel.empty())
         return nullptr;
     const wxItemKind kind = KindOf(info.m_strKind);
-    wxMenuItem* pItem = NewCommandMenuItem(pMenu, info.NumericId(), tdxCommandMaps::MenuItemText(info, nScheme),
-                                           info.m_strHelp, kind);
+    const wxString strText = pKeys ? pKeys->MenuItemText(info, nScheme) : tdxCommandMaps::MenuItemText(info, nScheme);
+    wxMenuItem* pItem = NewCommandMenuItem(pMenu, info.NumericId(), strText, info.m_strHelp, kind);
     // Before the item is appended, so the toolkit makes it an image item; check and radio
     // items carry no image.
     if (kind == wxITEM_NORMAL && !info.m_strIconName.empty())
@@ -48,13 +49,13 @@ xmlNode* MenuBarElement(xmlDoc* doc)
     return root ? FindXmlChild(root, "MenuBar") : nullptr;
 }
 
-void FillBar(const tdxCommandMaps& maps, int nScheme, xmlNode* menuBar, wxMenuBar* pBar)
+void FillBar(const tdxCommandMaps& maps, int nScheme, xmlNode* menuBar, wxMenuBar* pBar, const stSettledKeys* pKeys)
 {
     for (xmlNode* node = menuBar->children; node; node = node->next) {
         if (!IsXmlElement(node, "Menu"))
             continue;
         auto* pMenu = new wxMenu(wxString(), 0);
-        BuildMenu(maps, nScheme, node->children, pMenu);
+        BuildMenu(maps, nScheme, node->children, pMenu, pKeys);
         // wx refuses an empty title; a blank keeps the menu where the layout puts it.
         const wxString strTitle = XmlAttribute(node, "Label");
         pBar->Append(pMenu, strTitle.empty() ? wxString(" ") : strTitle);
@@ -66,7 +67,8 @@ wxMenuItem* FindItemIn(wxMenu* pMenu, int nId, wxMenu** ppOwner)
     return pMenu ? pMenu->FindItem(nId, ppOwner) : nullptr;
 }
 
-void AddMissing(const tdxCommandMaps& maps, int nScheme, wxMenuBar* pBar, const stMenuAddition& addition)
+void AddMissing(const tdxCommandMaps& maps, int nScheme, wxMenuBar* pBar, const stMenuAddition& addition,
+                const stSettledKeys* pKeys)
 {
     wxMenu* pTop = FindTopMenu(pBar, addition.m_strMenuTitle);
     if (!pTop)
@@ -82,7 +84,7 @@ void AddMissing(const tdxCommandMaps& maps, int nScheme, wxMenuBar* pBar, const 
         const stCommandInfo* info = maps.FindMenuCommand(strIDName);
         if (!info || pBar->FindItem(info->NumericId()))
             continue;
-        wxMenuItem* pItem = MakeCommandItem(*info, nScheme, pTarget);
+        wxMenuItem* pItem = MakeCommandItem(*info, nScheme, pTarget, pKeys);
         if (!pItem)
             continue;
         if (bSeparator) {
@@ -105,7 +107,7 @@ void AddMissing(const tdxCommandMaps& maps, int nScheme, wxMenuBar* pBar, const 
 
 } // namespace
 
-void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu)
+void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu, const stSettledKeys* pKeys)
 {
     // Siblings by a loop and only nesting by recursion: libxml2 bounds the depth, while a
     // long flat file would overflow the stack.
@@ -113,12 +115,12 @@ void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* 
         if (IsXmlElement(node, "Menu")) {
             auto* pSub = new wxMenu(wxString(), 0);
             if (node->children)
-                BuildMenu(maps, nScheme, node->children, pSub);
+                BuildMenu(maps, nScheme, node->children, pSub, pKeys);
             pMenu->Append(wxMenuItem::New(pMenu, wxID_ANY, XmlAttribute(node, "Label"), wxString(),
                                           wxITEM_NORMAL, pSub));
         } else if (IsXmlElement(node, "CommandItem")) {
             const stCommandInfo* info = maps.FindMenuCommand(XmlAttribute(node, "IDName"));
-            if (wxMenuItem* pItem = info ? MakeCommandItem(*info, nScheme, pMenu) : nullptr)
+            if (wxMenuItem* pItem = info ? MakeCommandItem(*info, nScheme, pMenu, pKeys) : nullptr)
                 pMenu->Append(pItem);
         } else if (IsXmlElement(node, "Separator")) {
             pMenu->AppendSeparator();
@@ -170,18 +172,42 @@ wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const std::vect
 }
 
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const stLayoutDocument& layout,
-                        const std::vector<stMenuAddition>& additions)
+                        const std::vector<stMenuAddition>& additions, const stSettledKeys* pKeys)
 {
     auto* pBar = new wxMenuBar();
     xmlNode* menuBar = layout.m_doc ? MenuBarElement(layout.m_doc.get()) : nullptr;
     if (menuBar)
-        FillBar(maps, nScheme, menuBar, pBar);
+        FillBar(maps, nScheme, menuBar, pBar, pKeys);
     for (const stMenuAddition& addition : additions)
-        AddMissing(maps, nScheme, pBar, addition);
+        AddMissing(maps, nScheme, pBar, addition, pKeys);
     tdxMenuKeys taken;
     for (size_t n = 0; n < pBar->GetMenuCount(); ++n)
         DropRepeatedKeys(pBar->GetMenu(n), taken);
     return pBar;
+}
+
+std::vector<wxString> MenuCommandOrder(const stLayoutDocument& layout, const std::vector<stMenuAddition>& additions)
+{
+    std::vector<wxString> order;
+    xmlNode* menuBar = layout.m_doc ? MenuBarElement(layout.m_doc.get()) : nullptr;
+    // Depth first in document order, as the entries stand in the menus; a stack, as the
+    // builder keeps deep files off the call stack.
+    std::vector<xmlNode*> pending;
+    if (menuBar && menuBar->children)
+        pending.push_back(menuBar->children);
+    while (!pending.empty()) {
+        xmlNode* node = pending.back();
+        pending.pop_back();
+        if (node->next)
+            pending.push_back(node->next);
+        if (IsXmlElement(node, "Menu") && node->children)
+            pending.push_back(node->children);
+        else if (IsXmlElement(node, "CommandItem"))
+            order.push_back(XmlAttribute(node, "IDName"));
+    }
+    for (const stMenuAddition& addition : additions)
+        order.insert(order.end(), addition.m_aIDNames.begin(), addition.m_aIDNames.end());
+    return order;
 }
 
 wxMenu* FindTopMenu(wxMenuBar* pBar, const wxString& strTitle)

@@ -14,6 +14,7 @@
 
 class tdxCommandMaps;
 struct stLayoutDocument;
+struct stSettledKeys;
 class wxMenu;
 class wxMenuBar;
 
@@ -29,16 +30,20 @@ struct stMenuAddition {
 // Keys as (accelerator flags, key code).
 using tdxMenuKeys = std::set<std::pair<int, int>>;
 
-// A new menu bar; the caller owns it until it is attached. A key that several entries carry
-// is shown, and runs, on the first of them in menu order only.
+// A new menu bar; the caller owns it until it is attached. With settled keys (tdxCommandKeys.h)
+// the entries carry those; a key that several entries would still carry is shown, and runs,
+// on the first of them in menu order only.
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme,
                         const std::vector<stMenuAddition>& additions = {},
                         const wxString& strPath = wxString());
 // The same from a layout read already.
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const stLayoutDocument& layout,
-                        const std::vector<stMenuAddition>& additions);
+                        const std::vector<stMenuAddition>& additions, const stSettledKeys* pKeys = nullptr);
 // Appends to a menu the entries of a node and its following siblings.
-void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu);
+void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu,
+               const stSettledKeys* pKeys = nullptr);
+// The IDNames of a layout's entries in menu order, then those of the additions.
+std::vector<wxString> MenuCommandOrder(const stLayoutDocument& layout, const std::vector<stMenuAddition>& additions);
 
 // The keys the entries of a bar carry.
 tdxMenuKeys MenuBarKeys(const wxMenuBar* pBar);

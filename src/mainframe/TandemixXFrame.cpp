@@ -406,6 +406,23 @@ void TandemixXFrame::ShowAbout(wxWindow* pParent)
     about.ShowModal();
 }
 
+namespace {
+
+// A key the window takes before the focused field: never one that moves or selects in a
+// text field, and without Ctrl or Alt only a function key.
+bool IsWindowKey(const wxAcceleratorEntry& entry)
+{
+    const int code = entry.GetKeyCode();
+    const bool function = code >= WXK_F1 && code <= WXK_F24;
+    const bool editing = code == WXK_LEFT || code == WXK_RIGHT || code == WXK_UP || code == WXK_DOWN ||
+                         code == WXK_HOME || code == WXK_END || code == WXK_PAGEUP || code == WXK_PAGEDOWN ||
+                         code == WXK_DELETE || code == WXK_BACK || code == WXK_INSERT || code == WXK_TAB ||
+                         code == WXK_RETURN;
+    return !editing && (function || (entry.GetFlags() & (wxACCEL_CTRL | wxACCEL_ALT)));
+}
+
+} // namespace
+
 void TandemixXFrame::BuildMenuBarFromMaps(const stLayoutDocument* pLayout)
 {
     ForgetMenuState();
@@ -427,10 +444,28 @@ void TandemixXFrame::BuildMenuBarFromMaps(const stLayoutDocument* pLayout)
     output.m_nAfterId = ID_VIEW_ACTIVE_LINE_WINDOW;
     output.m_aIDNames = {wxS("ID_VIEW_OUTPUT_WINDOW")};
     const int scheme = tdxOptions::Get()->KeySchemeInForce();
-    m_pMenuBar = pLayout ? BuildMenuBar(m_maps, scheme, *pLayout, {preferences, remote, output})
-                         : BuildMenuBar(m_maps, scheme, {preferences, remote, output});
+    const stLayoutDocument read = pLayout ? stLayoutDocument() : ReadLayoutDocument(tdxLayoutKind::MENU);
+    const stLayoutDocument& layout = pLayout ? *pLayout : read;
+    const std::vector<stMenuAddition> additions{preferences, remote, output};
+    // The keys are settled before anything carries one: an entry in the menus carries any
+    // key, a command outside them only one the window can take.
+    const std::vector<wxString> order = MenuCommandOrder(layout, additions);
+    const std::set<wxString> inMenus(order.begin(), order.end());
+    m_settledKeys = SettleCommandKeys(m_maps, scheme, order,
+                                      [&inMenus](const stCommandInfo& info, const wxAcceleratorEntry& key) {
+                                          return inMenus.count(info.m_strIDName) || IsWindowKey(key);
+                                      });
+    m_pMenuBar = BuildMenuBar(m_maps, scheme, layout, additions, &m_settledKeys);
     SetMenuBar(m_pMenuBar);
     InstallCommandKeys();
+    // Told once for a set of conflicts, once the window it speaks of is on screen.
+    if (m_settledKeys.m_conflicts != m_toldKeyConflicts) {
+        m_toldKeyConflicts = m_settledKeys.m_conflicts;
+        if (!m_toldKeyConflicts.empty()) {
+            const wxString text = KeyConflictText(m_toldKeyConflicts, GetCommandsConfigPath());
+            CallWhenShown([text] { ShowCommandMessage(text, tdxTr("Tandemix Mevo")); });
+        }
+    }
     LookUpCachedMenuItems();
     ScheduleMenuReshape();
 }
@@ -448,7 +483,7 @@ void TandemixXFrame::InstallCommandKeys()
         const int id = info.NumericId();
         if (id <= 0 || (m_pMenuBar && m_pMenuBar->FindItem(id)))
             continue;
-        const wxString key = tdxCommandMaps::MenuItemText(info, scheme).AfterFirst('\t');
+        const wxString key = m_settledKeys.MenuItemText(info, scheme).AfterFirst('\t');
         wxAcceleratorEntry entry;
         if (key.empty())
             continue;
@@ -457,17 +492,9 @@ void TandemixXFrame::InstallCommandKeys()
             if (!entry.FromString(key))
                 continue;
         }
-        const int code = entry.GetKeyCode();
-        const bool function = code >= WXK_F1 && code <= WXK_F24;
-        const bool editing = code == WXK_LEFT || code == WXK_RIGHT || code == WXK_UP || code == WXK_DOWN ||
-                             code == WXK_HOME || code == WXK_END || code == WXK_PAGEUP || code == WXK_PAGEDOWN ||
-                             code == WXK_DELETE || code == WXK_BACK || code == WXK_INSERT || code == WXK_TAB ||
-                             code == WXK_RETURN;
-        if (editing || (!function && !(entry.GetFlags() & (wxACCEL_CTRL | wxACCEL_ALT))))
+        if (!IsWindowKey(entry) || !taken.insert({entry.GetFlags(), entry.GetKeyCode()}).second)
             continue;
-        if (!taken.insert({entry.GetFlags(), code}).second)
-            continue;
-        entries.emplace_back(entry.GetFlags(), code, id);
+        entries.emplace_back(entry.GetFlags(), entry.GetKeyCode(), id);
     }
     SetAcceleratorTable(entries.empty() ? wxNullAcceleratorTable
                                         : wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));

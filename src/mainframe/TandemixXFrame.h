@@ -4,6 +4,7 @@
 // the timer, the layout kept across runs, and the close that asks every page first.
 // Workers reach it only by posted events (progress texts) and CallOnGuiThread.
 #include "app/tdxMainWindowLink.h"
+#include "commands/tdxCommandKeys.h"
 #include "commands/tdxCommandMaps.h"
 #include "commands/tdxMenuBlocks.h"
 #include "commands/tdxToolbarSet.h"
@@ -365,6 +366,9 @@ private:
     // The snapshot of the idle pass running, if one runs.
     std::optional<stEnableSnapshot> m_idleSnapshot;
     tdxCommandMaps m_maps;
+    // Who carries which key under the scheme in force, and the conflicts last told.
+    stSettledKeys m_settledKeys;
+    std::vector<stKeyConflict> m_toldKeyConflicts;
     std::unique_ptr<tdxToolbarSet> m_pToolbars;
     // Remote files (TandemixXFrameRemote.cpp): the run's transfer manager, made with the
     // window and shut down once the pages agreed to close; the File menu's commands.

@@ -14,6 +14,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -374,34 +375,85 @@ void GiveKey(const std::vector<std::string>& idNames, const std::string& list)
 
 } // namespace
 
-// A key given to two commands shows on the entry it runs, the first in the menu, only.
-TEST_F(MenusTest, AKeyOfTwoCommandsShowsOnTheEntryItRuns)
+// A hand-edited commands.xml that gives one key to two commands: a key a command has of its
+// own stays with it, of two commands given it the first in the menu keeps it, and the other
+// keeps its own key when that is free; each key shows on the entry it runs, and the user is
+// told once. A swap of two keys is no conflict.
+TEST_F(MenusTest, AKeyGivenToTwoCommandsIsToldAndTheOtherKeepsItsOwnKey)
 {
-    TandemixXApp::WriteUserFiles();
-    GiveKey({"ID_VIEW_LINE_NUMBERS", "ID_VIEW_ACTIVE_LINE_WINDOW"}, "F9:F9:F9:F9:F9");
-    TDX_NEED(MakeMainWindow(), "a display");
-    const std::vector<int> view = Ids(Menu("View"));
-    const auto at = [&](int id) { return std::find(view.begin(), view.end(), id) - view.begin(); };
-    ASSERT_LT(at(ID_VIEW_LINE_NUMBERS), at(ID_VIEW_ACTIVE_LINE_WINDOW));
-    auto key = [&](int id) {
-        const std::unique_ptr<wxAcceleratorEntry> accel(Bar()->FindItem(id)->GetAccel());
-        return accel ? accel->ToString() : wxString();
+    struct stCase {
+        const char* m_pName;
+        std::vector<std::pair<std::vector<std::string>, std::string>> m_given;
+        std::vector<std::pair<int, const char*>> m_keys; // entry, the key it shows ("" none)
+        const char* m_pTold;                             // "" nothing
+    } const cases[] = {
+        {"two given one key",
+         {{{"ID_VIEW_LINE_NUMBERS", "ID_VIEW_ACTIVE_LINE_WINDOW"}, "F9:F9:F9:F9:F9"}},
+         {{ID_VIEW_LINE_NUMBERS, "F9"}, {ID_VIEW_ACTIVE_LINE_WINDOW, ""}},
+         "F9: \"Show Line Numbers\" keeps it; \"Show Active Line Window\" has no key now."},
+        {"another's own key",
+         {{{"ID_VIEW_REFRESH"}, "Ctrl+G:Ctrl+G:Ctrl+G:Ctrl+G:Cmd+G"}},
+         {{ID_EDIT_GO_TO_LINE_COLUMN, "Ctrl+G"}, {ID_VIEW_REFRESH, "F5"}},
+         "Ctrl+G: \"Go to Line / Column...\" keeps it; \"Refresh\" keeps its own key F5."},
+        {"its own key given away too",
+         {{{"ID_VIEW_REFRESH"}, "Ctrl+G:Ctrl+G:Ctrl+G:Ctrl+G:Cmd+G"}, {{"ID_EDIT_FIND"}, "F5:F5:F5:F5:F5"}},
+         {{ID_EDIT_GO_TO_LINE_COLUMN, "Ctrl+G"}, {ID_EDIT_FIND, "F5"}, {ID_VIEW_REFRESH, ""}},
+         "Ctrl+G: \"Go to Line / Column...\" keeps it; \"Refresh\" has no key now."},
+        {"a swap",
+         {{{"ID_EDIT_FIND"}, "Ctrl+G:Ctrl+G:Ctrl+G:Ctrl+G:Cmd+G"}, {{"ID_EDIT_GO_TO_LINE_COLUMN"}, "Ctrl+F::::"}},
+         {{ID_EDIT_FIND, "Ctrl+G"}, {ID_EDIT_GO_TO_LINE_COLUMN, "Ctrl+F"}},
+         ""},
     };
-    EXPECT_EQ(key(ID_VIEW_LINE_NUMBERS), wxString(L"F9"));
-    EXPECT_EQ(key(ID_VIEW_ACTIVE_LINE_WINDOW), wxString());
-    EXPECT_FALSE(Bar()->FindItem(ID_VIEW_ACTIVE_LINE_WINDOW)->GetItemLabel().Contains(L"\t"));
-
-    ASSERT_TRUE(CompareFiles(m_dir.write("a.txt", "one\ntwo\n"), m_dir.write("b.txt", "one\n2\n"),
-                             "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
-    tdMDIChildFrame* page = m_main->GetActiveComparePage();
-    CListCtrlText3Ex* left = page->GetMainView()->m_pFilePane[0];
-    ASSERT_GT(left->GetColumnWidth(0), 0);
-    tdxtest::Click(left);
-    tdxtest::PressKeys("F9");
-    // The line numbers go; the active line window stays hidden.
-    EXPECT_TRUE(tdxtest::WaitFor([&] { return left->GetColumnWidth(0) == 0; }));
-    tdxtest::WaitIdle();
-    EXPECT_FALSE(page->GetDetailPanel(1)->IsShownOnScreen());
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        std::remove(GetCommandsConfigPath().utf8_str()); // each case edits the file as written
+        TandemixXApp::WriteUserFiles();
+        for (const auto& [names, list] : c.m_given)
+            GiveKey(names, list);
+        std::vector<wxString> told;
+        TDX_NEED(MakeMainWindow(&told), "a display");
+        // A message comes once the window is on screen.
+        if (*c.m_pTold)
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return !told.empty(); }));
+        else
+            tdxtest::WaitIdle(200);
+        if (*c.m_pTold) {
+            EXPECT_EQ(told, std::vector<wxString>{"Tandemix Mevo: Keys are given to more than one command in " +
+                                                  GetCommandsConfigPath() + ":\n\n" + wxString::FromUTF8(c.m_pTold)});
+        } else {
+            EXPECT_TRUE(told.empty()) << told[0].utf8_string();
+        }
+        for (const auto& [id, shown] : c.m_keys) {
+            const std::unique_ptr<wxAcceleratorEntry> accel(Bar()->FindItem(id)->GetAccel());
+            EXPECT_EQ(accel ? accel->ToString() : wxString(), wxString::FromUTF8(shown)) << id;
+            if (!*shown) {
+                EXPECT_FALSE(Bar()->FindItem(id)->GetItemLabel().Contains(L"\t")) << id;
+            }
+        }
+        if (&c != &cases[0]) {
+            m_main->Destroy();
+            tdxtest::RunPendingEvents();
+            continue;
+        }
+        // The key runs the entry that shows it: F9 takes the line numbers away, and the
+        // active line window stays hidden.
+        ASSERT_TRUE(CompareFiles(m_dir.write("a.txt", "one\ntwo\n"), m_dir.write("b.txt", "one\n2\n"),
+                                 "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+        tdMDIChildFrame* page = m_main->GetActiveComparePage();
+        CListCtrlText3Ex* left = page->GetMainView()->m_pFilePane[0];
+        ASSERT_GT(left->GetColumnWidth(0), 0);
+        tdxtest::Click(left);
+        tdxtest::PressKeys("F9");
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return left->GetColumnWidth(0) == 0; }));
+        tdxtest::WaitIdle();
+        EXPECT_FALSE(page->GetDetailPanel(1)->IsShownOnScreen());
+        // Told once: a rebuild of the menus with the same keys says nothing more.
+        m_main->RebuildMenus();
+        tdxtest::WaitIdle(200);
+        EXPECT_EQ(told.size(), 1u);
+        m_main->Destroy();
+        tdxtest::RunPendingEvents();
+    }
 }
 
 namespace {
