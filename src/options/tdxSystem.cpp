@@ -15,6 +15,7 @@
 #include <sys/random.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -74,9 +75,10 @@ constexpr wxUint32 kByteCharLast = 0x1000FF;
 
 namespace {
 
-// The conversion settled last; each one is kept for the life of the process, as the
-// library's global may still point at an earlier one.
+// The conversion settled last. Every one settled is kept, reachable, for the life of the
+// process: the library's global may still point at an earlier one.
 std::atomic<const wxMBConv*> g_pFileNameConversion{nullptr};
+std::vector<std::pair<wxString, const wxMBConv*>>* const g_pSettled = new std::vector<std::pair<wxString, const wxMBConv*>>;
 
 } // namespace
 
@@ -93,7 +95,14 @@ void SettleFileNameConversion()
                        : name;
         ::setenv("G_FILENAME_ENCODING", encoding.ToAscii().data(), 1);
     }
-    const wxMBConv* conversion = new wxConvBrokenFileNames(encoding);
+    const wxMBConv* conversion = nullptr;
+    for (const auto& [name, settled] : *g_pSettled)
+        if (name == encoding)
+            conversion = settled;
+    if (!conversion) {
+        conversion = new wxConvBrokenFileNames(encoding);
+        g_pSettled->emplace_back(encoding, conversion);
+    }
     g_pFileNameConversion.store(conversion);
     wxConvFileName = const_cast<wxMBConv*>(conversion);
 }
