@@ -1,7 +1,8 @@
 // Directory listings come from servers. Fed any lines under any server type and columns,
 // with the parser's state carried from line to line, the parser must stay inside the
-// record and its copy of the line, end the name with a NUL within 255 bytes, and refuse a
-// line longer than it reads rather than cut it.
+// record and its copy of the line, end the name with a NUL within 255 bytes, mark a name
+// too long for it cut (never shortened), and refuse a line longer than it reads rather than
+// cut it.
 //
 // Input: byte 0 the server type (mod 16, 16 and up as "any other number"), byte 1 the
 // flags (bit 0 filter given, bits 1-3 name column, bits 4-6 size column, each -1 when 7),
@@ -54,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(!accepted, "a line longer than the copy is refused");
         if (accepted)
             Check(!orv::FormatListRecord(*rec).empty(), "an accepted record prints");
+        if (accepted && rec->m_bNameCut)
+            Check(rec->m_szName[0] == '\0' && rec->m_nNameAt >= 0 &&
+                      static_cast<size_t>(rec->m_nNameAt) < text &&
+                      text - static_cast<size_t>(rec->m_nNameAt) >= sizeof rec->m_szName,
+                  "a cut name is longer than the record holds, and lies in the line");
 
         // The token reader on the same text: the token found lies inside it.
         char token[64];

@@ -2,6 +2,8 @@
 
 #include <wx/strconv.h>
 
+#include <unicode/uchar.h>
+
 namespace orv {
 
 namespace {
@@ -17,6 +19,18 @@ bool IsUnicodeScalar(wxUint32 value)
     return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
 }
 
+// Characters a name cannot show as themselves: controls, which draw nothing or move the
+// text, and the format characters that reorder or hide it (U+202E turns "txt.exe" round);
+// the joiners stay, which some scripts need to be read at all.
+bool IsHiddenMark(wxUint32 value)
+{
+    if (value == 0x200C || value == 0x200D)
+        return false;
+    const int8_t type = u_charType(static_cast<UChar32>(value));
+    return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_LINE_SEPARATOR ||
+           type == U_PARAGRAPH_SEPARATOR;
+}
+
 } // namespace
 
 bool HoldsServerBytes(const wxString& name)
@@ -29,26 +43,26 @@ bool HoldsServerBytes(const wxString& name)
 
 wxString ShownName(const wxString& name)
 {
-    if (!HoldsServerBytes(name)) {
-        for (wxUniChar c : name)
-            if (!IsUnicodeScalar(c.GetValue())) {
-                wxString shown;
-                shown.reserve(name.length());
-                for (wxUniChar k : name)
-                    shown += IsUnicodeScalar(k.GetValue()) ? k : wxUniChar(0xFFFD);
-                return shown;
-            }
-        return name;
+    wxString shown;
+    if (HoldsServerBytes(name)) {
+        static const wxMBConvUTF8 bytesConv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+        const wxScopedCharBuffer bytes = name.mb_str(bytesConv);
+        shown = wxString(bytes.data(), wxConvISO8859_1, bytes.length());
+    } else {
+        shown = name;
     }
-    static const wxMBConvUTF8 bytesConv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
-    const wxScopedCharBuffer bytes = name.mb_str(bytesConv);
-    wxString shown(bytes.data(), wxConvISO8859_1, bytes.length());
-    // The bytes that ISO-8859-1 leaves to invisible control characters show as the
-    // replacement mark.
-    for (wxString::iterator it = shown.begin(); it != shown.end(); ++it)
-        if ((*it).GetValue() >= 0x80 && (*it).GetValue() < 0xA0)
-            *it = wxUniChar(0xFFFD);
-    return shown;
+    // What cannot show as itself shows as the replacement mark, as a byte that is no text
+    // does.
+    bool plain = true;
+    for (wxUniChar c : shown)
+        plain = plain && IsUnicodeScalar(c.GetValue()) && !IsHiddenMark(c.GetValue());
+    if (plain)
+        return shown;
+    wxString marked;
+    marked.reserve(shown.length());
+    for (wxUniChar c : shown)
+        marked += IsUnicodeScalar(c.GetValue()) && !IsHiddenMark(c.GetValue()) ? c : wxUniChar(0xFFFD);
+    return marked;
 }
 
 bool IsFolderKind(int kind)

@@ -46,10 +46,12 @@ struct NET_FILE_INFO {
 // A name keeps the server's bytes: valid UTF-8 as its characters, any other byte as a
 // private-use character that commands turn back into that byte. What the user sees and
 // what a local copy is called is the readable form: such a name with each of its bytes
-// as one character (ISO-8859-1), so "caf\xE9.txt" reads "café.txt", the bytes 0x80 to
-// 0x9F, which would be invisible controls, as U+FFFD. Names of UTF-8 bytes are their own
-// readable form; a code point that no UTF-8 can carry (a surrogate, which only a lenient
-// decoding of a local name gives) reads as U+FFFD, so the windows never get invalid text.
+// as one character (ISO-8859-1), so "caf\xE9.txt" reads "café.txt". Names of UTF-8 bytes
+// are their own readable form. Whatever cannot show as itself reads as U+FFFD: controls
+// (C0, C1, DEL), the format characters that hide or reorder text (U+202E and the other
+// bidi controls, U+200B, U+FEFF; the joiners U+200C and U+200D stay), line and paragraph
+// separators, and a code point that no UTF-8 can carry (a surrogate, which only a lenient
+// decoding of a local name gives), so the windows never get invalid or misleading text.
 // The private-use characters that stand for the bytes 0x00 to 0xFF.
 constexpr wxUint32 kByteCharFirst = 0x100000;
 constexpr wxUint32 kByteCharLast = 0x1000FF;

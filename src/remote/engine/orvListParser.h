@@ -27,6 +27,11 @@ struct ListLineRecord {
     int32_t m_nPermissions = 0; // octal digits as a decimal number
     bool m_bFolder = false;
     bool m_bLink = false;
+    // The line names an entry whose name does not fit m_szName: it is no name a command
+    // could give back, and the record's name means nothing; the name begins at byte
+    // m_nNameAt of the line.
+    bool m_bNameCut = false;
+    int32_t m_nNameAt = 0;
 
     void Clear() { *this = ListLineRecord(); }
 };

@@ -7,9 +7,16 @@ namespace orv::listrules {
 
 constexpr const char* kBlanks = " \t";
 
-// Name from column k: the token's start; unless a link, the rest of the line from there
-// when it is at most 255 bytes. Empty without a token at k.
+// Name from column k: the token's start; unless a link, the rest of the line from there.
+// Empty without a token at k; a name longer than 255 bytes marks the record cut.
 void NameFromColumn(ListLineRecord& rec, const char* pszLine, int k, bool bLink);
+// The name of a Unix long listing, column k: it begins right after the one blank that ends
+// column k-1 (ls puts one there), so blanks it begins with are its own; a link's ends
+// before its " -> ". Empty without a token at k; longer than 255 bytes, the record is cut.
+void NameAfterColumn(ListLineRecord& rec, const char* pszLine, int k, bool bLink);
+// Copies a name that begins at pName in the line into the record, or marks the record
+// cut when it does not fit.
+void TakeName(ListLineRecord& rec, const char* pszLine, const char* pName, size_t nLength);
 // Token n, or the line's only token when the token is the whole text (a name-only line).
 int GetNameToken(const char* pszLine, const char* pszDelims, int n, char* pOut, int nOutSize);
 // rwxrwxrwx of a 10-byte token 0 into the permission number; true when it applied, and

@@ -177,17 +177,63 @@ size_t BoundedLength(const char* psz, size_t nMax)
     return pEnd ? static_cast<size_t>(static_cast<const char*>(pEnd) - psz) : nMax;
 }
 
+void TakeName(ListLineRecord& rec, const char* pszLine, const char* pName, size_t nLength)
+{
+    if (nLength >= sizeof rec.m_szName) {
+        rec.m_szName[0] = '\0';
+        rec.m_bNameCut = true;
+        rec.m_nNameAt = static_cast<int32_t>(pName - pszLine);
+        return;
+    }
+    // A reader that reads the line again from a later column takes the later name.
+    rec.m_bNameCut = false;
+    std::memcpy(rec.m_szName, pName, nLength);
+    rec.m_szName[nLength] = '\0';
+}
+
+namespace {
+
+// Start offset of token n, whatever its length; -1 when there is none.
+int TokenStart(const char* pszLine, int n)
+{
+    int count = -1;
+    for (const char* p = pszLine; *p;) {
+        while (*p && std::strchr(kBlanks, *p))
+            ++p;
+        if (!*p)
+            break;
+        if (++count == n)
+            return static_cast<int>(p - pszLine);
+        while (*p && !std::strchr(kBlanks, *p))
+            ++p;
+    }
+    return -1;
+}
+
+} // namespace
+
 void NameFromColumn(ListLineRecord& rec, const char* pszLine, int k, bool bLink)
 {
-    const int nOffset = GetListToken(pszLine, kBlanks, k, rec.m_szName, sizeof rec.m_szName);
-    if (nOffset < 0 || bLink)
+    const int nOffset = TokenStart(pszLine, k);
+    rec.m_szName[0] = '\0';
+    rec.m_bNameCut = false;
+    if (nOffset < 0)
         return;
-    const char* pRest = pszLine + nOffset;
-    const size_t nRest = std::strlen(pRest);
-    if (nRest < sizeof rec.m_szName) {
-        std::memcpy(rec.m_szName, pRest, nRest);
-        rec.m_szName[nRest] = '\0';
+    const char* pName = pszLine + nOffset;
+    TakeName(rec, pszLine, pName, bLink ? std::strcspn(pName, kBlanks) : std::strlen(pName));
+}
+
+void NameAfterColumn(ListLineRecord& rec, const char* pszLine, int k, bool bLink)
+{
+    const int nOffset = k > 0 ? TokenStart(pszLine, k) : -1;
+    if (nOffset < 0) {
+        NameFromColumn(rec, pszLine, k, bLink);
+        return;
     }
+    const int nBefore = TokenStart(pszLine, k - 1);
+    const char* pName = pszLine + nBefore + std::strcspn(pszLine + nBefore, kBlanks) + 1;
+    const char* pArrow = bLink ? std::strstr(pName, " -> ") : nullptr;
+    TakeName(rec, pszLine, pName, pArrow ? static_cast<size_t>(pArrow - pName) : std::strlen(pName));
 }
 
 int GetNameToken(const char* pszLine, const char* pszDelims, int n, char* pOut, int nOutSize)

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "options/tdxStrings.h"
 
 namespace orv {
 
@@ -89,7 +88,7 @@ bool ParseUnixLine(ListParserState& state, ListLineRecord& rec, const char* pszL
         }
     }
 
-    NameFromColumn(rec, pszLine, nNameColumn, rec.m_bLink);
+    NameAfterColumn(rec, pszLine, nNameColumn, rec.m_bLink);
     const size_t nName = std::strlen(rec.m_szName);
     if (nName > 0 && rec.m_szName[nName - 1] == '/') {
         rec.m_szName[nName - 1] = '\0';
@@ -152,17 +151,12 @@ bool ParseIsoUnixLine(ListLineRecord& rec, const char* pszLine)
     const char* pAfter = std::strstr(pszLine, tok);
     if (!pAfter)
         return false;
-    std::string name(pAfter + std::strlen(tok));
-    if (rec.m_bLink) {
-        const size_t nArrow = name.find(" -> ");
-        if (nArrow != std::string::npos)
-            name.resize(nArrow);
-    }
-    TrimLeftBlanks(name);
-    TrimRightBlanks(name);
-    const size_t nCopy = name.size() < sizeof rec.m_szName ? name.size() : sizeof rec.m_szName - 1;
-    std::memcpy(rec.m_szName, name.data(), nCopy);
-    rec.m_szName[nCopy] = '\0';
+    // One blank ends the time; blanks after it, and at the end, are the name's own.
+    const char* pName = pAfter + std::strlen(tok);
+    if (*pName && std::strchr(kBlanks, *pName))
+        ++pName;
+    const char* pArrow = rec.m_bLink ? std::strstr(pName, " -> ") : nullptr;
+    TakeName(rec, pszLine, pName, pArrow ? static_cast<size_t>(pArrow - pName) : std::strlen(pName));
     return true;
 }
 
@@ -180,7 +174,7 @@ bool ParseFixedUnixLine(const ListParserState& state, ListLineRecord& rec, const
         CountListTokens(pszLine, kBlanks) == 7 && bDateRead && std::strchr(dateTok, '.');
     if (bDotted)
         nNameColumn = 6;
-    NameFromColumn(rec, pszLine, nNameColumn, rec.m_bLink);
+    NameAfterColumn(rec, pszLine, nNameColumn, rec.m_bLink);
     bool bLinkMark = false;
     if (ApplyPermissionString(rec, pszLine, &bLinkMark) && bLinkMark)
         rec.m_bLink = true;
@@ -214,7 +208,7 @@ bool ParseFixedUnixLine(const ListParserState& state, ListLineRecord& rec, const
             }
         }
     }
-    return rec.m_szName[0] != '\0';
+    return rec.m_szName[0] != '\0' || rec.m_bNameCut;
 }
 
 bool ParseAixLine(const ListParserState& state, ListLineRecord& rec, const char* pszLine)
@@ -278,7 +272,7 @@ bool ParseAixLine(const ListParserState& state, ListLineRecord& rec, const char*
                 break;
             continue;
         }
-        NameFromColumn(rec, pszLine, i + 2, rec.m_bLink);
+        NameAfterColumn(rec, pszLine, i + 2, rec.m_bLink);
         rec.m_bFolder = IsFolderMark(pszLine[0]);
         rec.m_nSize = 0;
         GetListTokenInt64(pszLine, kBlanks, i - 2, rec.m_nSize);
@@ -358,9 +352,7 @@ bool ParseMlsdLine(ListLineRecord& rec, const char* pszLine)
     const char* pBlank = std::strchr(p, ' ');
     if (!pBlank)
         return false;
-    const size_t nName = BoundedLength(pBlank + 1, sizeof rec.m_szName - 1);
-    std::memcpy(rec.m_szName, pBlank + 1, nName);
-    rec.m_szName[nName] = '\0';
+    TakeName(rec, pszLine, pBlank + 1, std::strlen(pBlank + 1));
 
     char facts[kMaxListLine + 1];
     if (GetListToken(pszLine, " ", 0, facts, sizeof facts) < 0)

@@ -351,17 +351,25 @@ TEST_F(ProgramHostTest, EveryPickEndsWithItsFileOrItsReason)
     }
 }
 
-// Server names that are no UTF-8, over FTP and SFTP, in the real program: the list shows
-// each byte as one character, a click on that row and Open bring the file into the pane
-// under that readable name and compare it, with no message; the other pane keeps its file.
-// No name reaches the toolkit as invalid text (the test process fails on its warnings).
+// Server names that are no UTF-8 or hold what cannot show as itself, over FTP and SFTP, in
+// the real program: the list shows each byte as one character and each mark that hides or
+// turns text round as U+FFFD, blanks at either end as they are; a click on that row and
+// Open bring that very file into the pane under that readable name and compare it, with
+// no message; the other pane keeps its file. A name no FTP path can hold (a TAB) is not
+// listed there, and the status bar says so. No name reaches the toolkit as invalid text
+// (the test process fails on its warnings).
 TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
 {
     const struct {
         const char* name;
         std::string bytes;
         wxString shown;
+        bool overFtp = true;
     } names[] = {
+        {"a leading blank", " lead.txt", " lead.txt"},
+        {"a trailing blank", "trail.txt ", "trail.txt "},
+        {"a bidi control", "\xE2\x80\xAEtxt.exe", wxString::FromUTF8("\xEF\xBF\xBDtxt.exe")},
+        {"a TAB", "a\tb.txt", wxString::FromUTF8("a\xEF\xBF\xBD" "b.txt"), false},
         {"ISO-8859-1", "caf\xE9.txt", wxString::FromUTF8("caf\xC3\xA9.txt")},
         {"invalid UTF-8", "bad\xFF\xC3.txt", wxString::FromUTF8("bad\xC3\xBF\xC3\x83.txt")},
         {"a control byte", "ctl\x85.txt", wxString::FromUTF8("ctl\xEF\xBF\xBD.txt")},
@@ -379,6 +387,7 @@ TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
     orv::SetNetEngineConfig(config);
     for (const auto& n : names)
         WriteBytes(m_root + "/" + n.bytes, std::string("one\ntwo\n") + n.name + "\n");
+    WriteBytes(m_root + "/lead.txt", "the name without its blank\n");
     for (const bool sftp : {false, true}) {
         Settings account = sftp ? BaseSettings("AccountTypeSFTP", "SFTP", s_ftp->SftpPort(), ProftpdServer::kUser,
                                                ProftpdServer::kPassword)
@@ -392,6 +401,14 @@ TEST_F(ProgramHostTest, ANameThatIsNoUtf8OpensByTheNameListed)
         for (const auto& n : names) {
             SCOPED_TRACE(std::string(sftp ? "SFTP, " : "FTP, ") + n.name);
             told.clear();
+            if (!sftp && !n.overFtp) {
+                ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, "lead.txt"));
+                EXPECT_FALSE(Control<wxListCtrl>(NetFileDialog::ID_LIST)->FindItem(-1, n.shown) >= 0);
+                EXPECT_TRUE(Status().EndsWith(" 1 name is not listed: a\\tb.txt")) << Status();
+                Dialog()->Close();
+                ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !Dialog()->IsShown(); }));
+                continue;
+            }
             ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, n.shown)) << "the readable name listed";
             auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
             ASSERT_TRUE(RemoteDialogSuite::ClickRow(rows, n.shown));

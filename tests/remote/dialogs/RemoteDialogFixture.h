@@ -295,8 +295,14 @@ public:
         const long row = list->FindItem(-1, text);
         if (row < 0)
             return false;
+        // Scrolled to, as the user would before clicking a row below the list's end.
+        list->EnsureVisible(row);
         wxRect rect;
-        list->GetItemRect(row, rect);
+        if (!tdxtest::WaitFor([&] {
+                return list->GetItemRect(row, rect) && rect.y >= 0 &&
+                       rect.GetBottom() < list->GetClientSize().GetHeight();
+            }))
+            return false;
         return ClickUntil(list, [&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; },
                           wxPoint(rect.x + 30, rect.y + rect.height / 2));
     }

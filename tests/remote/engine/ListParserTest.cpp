@@ -30,7 +30,7 @@ std::string Parse(orv::ListParserState& state, int type, const std::string& line
     if (!orv::ParseListLine(state, filter, firstBlock, type, nameColumn, sizeColumn, -1, true, rec,
                             line.c_str()))
         return "refused";
-    return orv::FormatListRecord(rec);
+    return rec.m_bNameCut ? "cut" : orv::FormatListRecord(rec);
 }
 
 orv::ListParserState Fixed()
@@ -65,6 +65,15 @@ const LineCase kLines[] = {
     {"setuid and sticky add nothing", 14, "drwsr-xr-T 2 u g 1 Feb 2 2001 s",
      "d 1 2001-02-02 12:00:00 654 s"},
     {"german month", 0, "-rw-r--r-- 1 u g 9 Okt 3 2001 de", "- 9 2001-10-03 12:00:00 644 de"},
+    // A name is all that follows the one blank after the date: its own blanks stay.
+    {"name beginning with blanks", 0, "-rw-r--r-- 1 u g 5 Dec 25 13:30   lead.txt",
+     "- 5 2025-12-25 13:30:00 644   lead.txt"},
+    {"name ending with blanks", 0, "-rw-r--r-- 1 u g 5 Jan 5  2020 trail  ", "- 5 2020-01-05 12:00:00 644 trail  "},
+    {"link with blanks", 0, "lrwxrwxrwx 1 u g 7 Mar 1 2009  my link -> target",
+     "l 7 2009-03-01 12:00:00 777  my link"},
+    {"fixed columns, leading blank", 13, "-rw-r--r-- 1 u g 12 Mar 1 2009  f", "- 12 2009-03-01 00:00:00 644  f"},
+    {"aix, leading blank", 1, "-rw-r--r-- 1 u g 3 05 Jan 2004  a", "- 3 2004-01-05 12:00:00 644  a"},
+    {"iso, the name's blanks", 12, "-rw-r--r-- 1 u g 5 2010-01-02 10:30  a b ", "- 5 2010-01-02 10:30:00 644  a b "},
     // Numeric dates.
     {"iso date falls through", 0, "-rw-r--r-- 1 user group 1234 2010-01-02 10:30 name",
      "- 1234 2010-01-02 10:30:00 644 name"},
@@ -175,6 +184,32 @@ TEST(ListParser, TotalAndBadLinesAreRefusedByEveryType)
     EXPECT_NE(Parse(state, 0, cut), "refused");
     EXPECT_NE(Parse(state, 11, std::string(orv::kMaxListLine, 'G')), "refused");
     EXPECT_NE(Parse(state, 8, std::string(orv::kMaxListLine - 2, 'V') + ";1"), "refused");
+}
+
+// A name longer than the record holds is marked cut by every reader that takes whole names,
+// never shortened to its first word or its first 255 bytes, which would name another file.
+TEST(ListParser, ALongNameIsCutNotShortened)
+{
+    const std::string name = std::string(150, 'a') + " " + std::string(150, 'b');
+    const struct {
+        int type;
+        std::string line;
+    } cases[] = {
+        {0, "-rw-r--r-- 1 u g 5 Jan 5 2009 " + name},
+        {0, "lrwxrwxrwx 1 u g 5 Jan 5 2009 " + std::string(300, 'l') + " -> t"},
+        {13, "-rw-r--r-- 1 u g 5 Jan 5 2009 " + name},
+        {1, "-rw-r--r-- 1 u g 3 05 Jan 2004 " + name},
+        {12, "-rw-r--r-- 1 u g 5 2010-01-02 10:30 " + name},
+        {0, "01-05-10 12:05AM 1234 " + name},
+        {15, "type=file;size=1; " + name},
+    };
+    for (const auto& c : cases) {
+        orv::ListParserState state = Fixed();
+        EXPECT_EQ(Parse(state, c.type, c.line), "cut") << c.line;
+    }
+    orv::ListParserState state = Fixed();
+    const std::string most(255, 'm');
+    EXPECT_EQ(Parse(state, 0, "-rw-r--r-- 1 u g 5 Jan 5 2009 " + most), "- 5 2009-01-05 12:00:00 644 " + most);
 }
 
 TEST(ListParser, YearAndTimeLineStopsDosReadingUntilTheNextListing)

@@ -276,7 +276,9 @@ NetProtocolCurl::stUploadTarget NetProtocolCurl::LookAtTarget(const wxString& fo
     const wxString url = m_strCurrentUrl;
     const wxString asked = m_strAskedFolder;
     stUploadTarget target;
+    m_bQuietListing = true;
     target.bListed = ListDirectory(folder, wxString(), false);
+    m_bQuietListing = false;
     if (!target.bListed)
         target.strReason = m_strResultMessage;
     for (const NET_FILE_INFO& entry : target.bListed ? m_listing : std::list<NET_FILE_INFO>()) {

@@ -14,6 +14,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -85,6 +86,7 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
     m_listing.clear();
     m_strListingRemainder.clear();
     m_bDroppingLine = false;
+    m_leftOut.clear();
     m_listState = ListParserState();
     m_eLineEnds = LineEnds::Unknown;
     m_strListingFragment.clear();
@@ -106,10 +108,29 @@ bool NetProtocolCurl::ListDirectory(const wxString& folder, const wxString& filt
     FinishListing();
     ClearQuotes();
     NetLibraries().easy_setopt(m_pCurl, CURLOPT_CUSTOMREQUEST, nullptr);
-    m_strResultMessage = m_nLastCode == CURLE_OK
-                             ? wxGetTranslation("Directory listing completed successfully.")
-                             : CurlErrorText(m_nLastCode);
+    m_strResultMessage = m_nLastCode == CURLE_OK ? ListedMessage() : CurlErrorText(m_nLastCode);
     return m_nLastCode == CURLE_OK;
+}
+
+wxString NetProtocolCurl::ListedMessage() const
+{
+    wxString message = wxGetTranslation("Directory listing completed successfully.");
+    if (m_leftOut.empty())
+        return message;
+    // The names themselves, a few of them: the log holds every one.
+    constexpr size_t kNamesTold = 3;
+    constexpr size_t kNameChars = 60;
+    wxString names;
+    for (size_t i = 0; i < m_leftOut.size() && i < kNamesTold; ++i) {
+        const wxString& name = m_leftOut[i];
+        names << (i ? ", " : "") << (name.length() > kNameChars ? name.Left(kNameChars) + "..." : name);
+    }
+    if (m_leftOut.size() > kNamesTold)
+        names << ", ...";
+    const int count = static_cast<int>(m_leftOut.size());
+    return message + " " +
+           wxString::Format(wxPLURAL("%d name is not listed: %s", "%d names are not listed: %s", count),
+                            count, names);
 }
 
 bool NetProtocolCurl::Connect(const wxString&)
@@ -195,6 +216,10 @@ void NetProtocolCurl::AppendListingData(const char* data, size_t length)
     if (m_bDroppingLine)
         return;
     if (m_strListingRemainder.size() + (length - start) > kMaxLineBytes) {
+        // Too long to hold: said with the start of it, which names it well enough.
+        std::string head = m_strListingRemainder + std::string(data + start, length - start);
+        head.resize(std::min(head.size(), sizeof(ListLineRecord::m_szName)));
+        LeaveOutListingLine(head, kLongName);
         m_strListingRemainder.clear();
         m_bDroppingLine = true;
         return;
@@ -269,22 +294,62 @@ void NetProtocolCurl::FinishListing()
     m_eLineEnds = LineEnds::Unknown;
 }
 
+namespace {
+
+// A left-out name as the log and the status bar say it: its controls written out (a line
+// break as "\n", a NUL as "\x00") and the rest as it reads.
+wxString SaidName(const wxString& name)
+{
+    wxString said;
+    for (wxUniChar c : name) {
+        const wxUint32 v = c.GetValue();
+        const wxUint32 byte = v >= kByteCharFirst && v <= kByteCharLast ? v - kByteCharFirst : v;
+        if (byte == '\n')
+            said += "\\n";
+        else if (byte == '\r')
+            said += "\\r";
+        else if (byte == '\t')
+            said += "\\t";
+        else if (byte < 0x20 || byte == 0x7F)
+            said += wxString::Format("\\x%02X", static_cast<unsigned>(byte));
+        else
+            said += c;
+    }
+    return ShownName(said);
+}
+
+} // namespace
+
 void NetProtocolCurl::LeaveOutListingLine(const std::string& line, const char* format)
 {
+    // The name as the parser finds it in the line; a NUL stands in as a byte the line does
+    // not hold, for the parser, and comes back in what is said.
+    std::string parsed = line;
+    char nul = '\0';
+    for (char c = 1; c < ' ' && nul == '\0'; ++c)
+        if (line.find(c) == std::string::npos)
+            nul = c;
+    if (nul != '\0')
+        std::replace(parsed.begin(), parsed.end(), '\0', nul);
     ListLineRecord record;
     AccountFTP* account = GetAccount();
     ListParserState state;
-    wxString shown;
-    if (line.find('\0') == std::string::npos &&
+    std::string name = line;
+    if ((nul != '\0' || line.find('\0') == std::string::npos) &&
         ParseListLine(state, !account->GetFTPLISTFilter().empty(), false, account->GetServerType(),
                       account->GetNameIndex(), account->GetSizeIndex(), account->GetDateIndex(),
-                      true, record, line.c_str()))
-        shown = FromServerBytes(record.m_szName, std::strlen(record.m_szName));
-    else
-        shown = FromServerBytes(line.data(), line.size());
-    shown.Replace("\r", "\\r");
-    shown.Replace("\n", "\\n");
-    if (m_pOwner)
+                      true, record, parsed.c_str())) {
+        if (record.m_bNameCut)
+            name = line.substr(std::min(line.size(), static_cast<size_t>(record.m_nNameAt)));
+        else if (record.m_szName[0] != '\0')
+            name = record.m_szName;
+        if (nul != '\0')
+            std::replace(name.begin(), name.end(), nul, '\0');
+    }
+    wxString shown = FromServerBytes(name.data(), name.size());
+    shown = SaidName(shown);
+    m_leftOut.push_back(shown);
+    if (m_pOwner && !m_bQuietListing)
         PostNetEvent(m_pOwner, G_LOGEVT, IdLogText,
                      new LoggingEventData(wxString::Format(wxGetTranslation(format), shown),
                                           IdLogText, m_strOwnerKey),
@@ -293,20 +358,34 @@ void NetProtocolCurl::LeaveOutListingLine(const std::string& line, const char* f
 
 void NetProtocolCurl::ParseListingLine(const std::string& line)
 {
-    if (line.find('\0') != std::string::npos)
+    if (line.find('\0') != std::string::npos) {
+        LeaveOutListingLine(line, kUnreturnableName);
         return;
+    }
     AccountFTP* account = GetAccount();
     ListLineRecord record;
     const bool first = m_bFirstBlock;
     m_bFirstBlock = false;
     if (!ParseListLine(m_listState, !account->GetFTPLISTFilter().empty(), first,
                        account->GetServerType(), account->GetNameIndex(), account->GetSizeIndex(),
-                       account->GetDateIndex(), true, record, line.c_str()))
+                       account->GetDateIndex(), true, record, line.c_str())) {
+        // No heading or total is that long: a line the parser could not take whole is an
+        // entry whose name does not fit.
+        if (line.size() >= sizeof record.m_szName)
+            LeaveOutListingLine(line.substr(0, kMaxListLine), kLongName);
         return;
+    }
+    if (record.m_bNameCut) {
+        LeaveOutListingLine(line, kLongName);
+        return;
+    }
     // A name must come back to the server as it left it: no line break (which ends a
-    // command), and bytes that read back as themselves.
+    // command), no other control over FTP (libcurl takes none in an FTP path), and bytes
+    // that read back as themselves.
     const size_t length = std::strlen(record.m_szName);
-    if (std::strpbrk(record.m_szName, "\r\n") ||
+    const bool control = std::any_of(record.m_szName, record.m_szName + length,
+                                     [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    if (std::strpbrk(record.m_szName, "\r\n") || (control && !IsSftp()) ||
         ServerBytes(FromServerBytes(record.m_szName, length)) !=
             std::string_view(record.m_szName, length)) {
         LeaveOutListingLine(line, kUnreturnableName);

@@ -182,8 +182,10 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
                                          folder));
             continue;
         }
+        // The readable name, unless the name holds a control: two names that differ only
+        // there would read the same and take one file in the folder.
         const wxString localName = ShownName(entry.m_strName);
-        if (!IsSafeLocalName(localName)) {
+        if (!IsSafeLocalName(localName) || !IsSafeLocalName(entry.m_strName)) {
             NoteSkipped(wxString::Format(wxGetTranslation("%s: no local file can have this "
                                                           "name."),
                                          localName));

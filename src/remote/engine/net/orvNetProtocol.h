@@ -320,12 +320,18 @@ protected:
     void TakeListingPiece(std::string piece);
     void ParseListingLine(const std::string& line);
     // A listed name left out, said in the log with the sentence given (its "%s" the name
-    // as read): one that no command could name as the server has it, or one with a "/".
+    // as read, its controls written out) and kept for the listing's result message: one
+    // that no command could name as the server has it (a line break, a NUL), one longer
+    // than a name may be here, one with a "/".
     void LeaveOutListingLine(const std::string& line, const char* format);
     static constexpr const char* kUnreturnableName =
         "A name that no command could give back to the server is not listed: %s\n";
     static constexpr const char* kPathName =
         "A name that names another folder's file is not listed: %s\n";
+    static constexpr const char* kLongName =
+        "A name longer than 255 bytes is not listed: %s\n";
+    // The success message of a listing, with the names it left out.
+    wxString ListedMessage() const;
     NET_FILE_INFO EntryFromRecord(const ListLineRecord& record);
     // Downloads into an exclusive temporary beside the target, renamed on success.
     bool ReceiveInto(const wxString& localPath, const wxDateTime* modified);
@@ -357,6 +363,8 @@ private:
     curl_slist* m_pQuote = nullptr;
     std::string m_strListingRemainder; // bytes of an unfinished listing line
     bool m_bDroppingLine = false;      // the line being received is over the limit
+    std::vector<wxString> m_leftOut;   // the names the listing left out, as the log says them
+    bool m_bQuietListing = false;      // a listing of the engine's own: its log is said already
     // How the listing's lines end, once known; a line the server cut with a bare line
     // feed inside a name waits in m_strListingFragment for the rest of it.
     enum class LineEnds { Unknown, CrLf, Lf } m_eLineEnds = LineEnds::Unknown;

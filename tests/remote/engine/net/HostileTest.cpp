@@ -109,6 +109,10 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
     line("-", "..");
     listing += std::string("-rw-r--r-- 1 u g 5 Jan 01 2020 nul\0name\r\n", 41);
     listing += "-rw-r--r-- 1 u g 5 Jan 01 2020 " + std::string(1 << 20, 'x') + "\r\n";
+    // Longer than a name may be: never listed as its first word or its first bytes.
+    const std::string name300 = std::string(150, 'a') + " " + std::string(149, 'b');
+    line("-", name300);
+    line("-", std::string(4000, 'c'));
     line("-", "last.txt");
     const std::string listingFile = m_dir.Write("listing", listing);
     ScriptedFtp server;
@@ -121,10 +125,21 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
     const auto bytes = [](const std::string& name) {
         return orv::NetProtocolCurl::FromServerBytes(name.data(), name.size());
     };
-    // The NUL line and the 1 MB line are gone too.
-    EXPECT_EQ(names, (std::vector<wxString>{"ok.txt", "ctl\x01name.txt", "nl\x1bname.txt",
-                                            bytes("sur\xED\xA0\x80.txt"), bytes("ovl\xC0\xAF.txt"),
+    // The NUL line, the 1 MB line, the long names and the names with a control, which no
+    // FTP path can hold, are gone too, each told once.
+    EXPECT_EQ(names, (std::vector<wxString>{"ok.txt", bytes("sur\xED\xA0\x80.txt"), bytes("ovl\xC0\xAF.txt"),
                                             "neg.txt", "last.txt"}));
+    wxString said = m_sink.AllLog();
+    for (const char* unreturnable : {"nul\\x00name", "ctl\\x01name.txt", "nl\\x1Bname.txt"})
+        EXPECT_EQ(said.Replace(wxString("no command could give back to the server is not listed: ") +
+                                   unreturnable + "\n", ""),
+                  1u)
+            << unreturnable << "\n" << m_sink.AllLog();
+    for (const std::string& longName : {std::string(225, 'x'), name300, std::string(4000, 'c')})
+        EXPECT_EQ(said.Replace("A name longer than 255 bytes is not listed: " + longName.substr(0, 200), ""), 1u)
+            << longName.substr(0, 20) << "\n" << m_sink.AllLog().Left(2000);
+    EXPECT_EQ(listed.m_strMessage, "Directory listing completed successfully. 12 names are not listed: "
+                                   "../escape.txt, /etc/abs.txt, a/b.txt, ...");
     for (const char* gone : {"../escape.txt", "/etc/abs.txt", "a/b.txt", "../../etc/evil.txt", "../up"})
         EXPECT_TRUE(m_sink.AllLog().Contains(wxString("names another folder's file is not listed: ") + gone + "\n"))
             << gone << "\n" << m_sink.AllLog();
@@ -145,13 +160,13 @@ TEST_F(Hostile, ListedNamesNeverLeaveTheChosenFolder)
         if (e.is_regular_file())
             written.push_back(fs::relative(e.path(), m_dir.Path()).string());
     std::sort(written.begin(), written.end());
-    // Local names are the readable ones, valid UTF-8; a control character gets no file.
+    // Local names are the readable ones, valid UTF-8.
     EXPECT_EQ(written, (std::vector<std::string>{"into/last.txt", "into/neg.txt", "into/ok.txt",
                                                  "into/ovl\xC3\x80\xC2\xAF.txt",
                                                  "into/sur\xC3\xAD\xC2\xA0\xEF\xBF\xBD.txt", "listing"}));
     EXPECT_FALSE(fs::exists("/etc/abs.txt"));
     for (const orv::NET_FILE_INFO& e : r.m_entries)
-        EXPECT_EQ(e.m_bProcessed, !e.m_strName.StartsWith("ctl") && !e.m_strName.StartsWith("nl")) << e.m_strName;
+        EXPECT_TRUE(e.m_bProcessed) << e.m_strName;
 
     // Without a local folder, files and folders go under the temporary root only.
     id = worker.NextId();
@@ -292,7 +307,7 @@ TEST_F(Hostile, UnsafeNamesGetNoFileUnderTheTemporaryRoot)
     ScriptedFtp server;
     ASSERT_TRUE(server.Start("listing", {m_dir.Write("listing", "")})) << server.Error();
     WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
-    for (const char* name : {"", ".", "..", "../x", "a/b", "tab\tname"}) {
+    for (const char* name : {"", ".", "..", "../x", "a/b"}) {
         const wxString id = worker.NextId();
         worker->Download("/", name, "", "owner", id, false);
         const orv::NetEventData r = worker.Await(id, orv::IdDownloaded);

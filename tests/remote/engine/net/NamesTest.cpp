@@ -26,6 +26,11 @@ TEST_P(Names, ListedNamesKeepTheServersBytesOrAreLeftOutAndSaid)
     std::ofstream(root + "/two") << "the other file\n";
     std::ofstream(root + "/" + latin) << "latin\n";
     std::ofstream(root + "/ok.txt") << "ok\n";
+    // Blanks at either end, a TAB and a bidi control are the name's own.
+    const std::vector<std::string> odd = {" lead.txt", "trail.txt ", "a\tb.txt", "\xE2\x80\xAEtxt.exe"};
+    std::ofstream(root + "/lead.txt") << "the other file\n";
+    for (const std::string& name : odd)
+        std::ofstream(root + "/" + name) << name << "\n";
     EventSink& sink = m_sink;
     WorkerDriver worker(ServerSettings(GetParam().sftp), sink);
     wxString id = worker.NextId();
@@ -37,10 +42,36 @@ TEST_P(Names, ListedNamesKeepTheServersBytesOrAreLeftOutAndSaid)
     for (const orv::NET_FILE_INFO& e : listed.m_entries)
         names.push_back(e.m_strName);
     std::sort(names.begin(), names.end());
-    std::vector<wxString> expected = {"ok.txt", "two", latinName};
+    // Over FTP, whose paths take no control (libcurl's rule), the TAB's name is no name a
+    // command could give back either: left out and said, never listed only to fail.
+    const bool ftp = !GetParam().sftp;
+    std::vector<wxString> expected = {"ok.txt", "two", latinName, "lead.txt"};
+    for (const std::string& name : odd)
+        if (!ftp || name.find('\t') == std::string::npos)
+            expected.push_back(wxString::FromUTF8(name));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected); // "two" once: the real one
     EXPECT_TRUE(sink.AllLog().Contains("is not listed: two\\nlines.txt")) << sink.AllLog();
+    EXPECT_EQ(sink.AllLog().Contains("is not listed: a\\tb.txt"), ftp) << sink.AllLog();
+    EXPECT_TRUE(listed.m_strMessage.StartsWith(ftp ? "Directory listing completed successfully. 2 names are not listed: "
+                                                   : "Directory listing completed successfully. 1 name is not listed: "))
+        << listed.m_strMessage;
+    EXPECT_TRUE(listed.m_strMessage.Contains("two\\nlines.txt")) << listed.m_strMessage;
+    // What the windows show of them: each mark that hides or turns text round as U+FFFD.
+    EXPECT_EQ(orv::ShownName(wxString::FromUTF8(odd[2])), wxString::FromUTF8("a\xEF\xBF\xBD" "b.txt"));
+    EXPECT_EQ(orv::ShownName(wxString::FromUTF8(odd[3])), wxString::FromUTF8("\xEF\xBF\xBDtxt.exe"));
+    EXPECT_EQ(orv::ShownName(wxString::FromUTF8(odd[0])), wxString::FromUTF8(odd[0]));
+    fs::create_directories(m_dir.File("tmproot"));
+    for (const std::string& name : odd) {
+        if (ftp && name.find('\t') != std::string::npos)
+            continue;
+        SCOPED_TRACE(name);
+        id = worker.NextId();
+        worker->Download(W(root), wxString::FromUTF8(name), "", "owner", id, false);
+        const orv::NetEventData copied = worker.Await(id, orv::IdDownloaded);
+        ASSERT_TRUE(copied.m_bSuccess) << copied.m_strMessage;
+        EXPECT_EQ(ReadFile(copied.m_strLocalPath.utf8_string()), name + "\n") << "the very file listed";
+    }
 
     // A name in another encoding, or of bytes that are no text at all, names its own file
     // in every command; its local copy is called by the readable name.
@@ -52,7 +83,6 @@ TEST_P(Names, ListedNamesKeepTheServersBytesOrAreLeftOutAndSaid)
         {"bad\xFF\xC3.txt", wxString::FromUTF8("bad\xC3\xBF\xC3\x83.txt")},
     };
     std::ofstream(root + "/" + others[1].bytes) << "latin\n";
-    fs::create_directories(m_dir.File("tmproot"));
     for (const auto& other : others) {
         SCOPED_TRACE(other.bytes);
         const wxString name = orv::NetProtocolCurl::FromServerBytes(other.bytes.data(), other.bytes.size());

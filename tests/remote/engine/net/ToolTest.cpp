@@ -116,7 +116,12 @@ TEST_F(Tool, ServerNamesReachTheTerminalEscaped)
         ASSERT_TRUE(RunTool(argv, &out)) << out;
         EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
         EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
-        EXPECT_NE(out.find("esc\\x1B]0;owned\\x07name.txt"), std::string::npos) << out;
+        // Over FTP, which takes no control in a path, the name is not listed but said, its
+        // controls written out by the engine and their backslashes by the tool.
+        EXPECT_NE(out.find(protocol == 2 ? "esc\\x1B]0;owned\\x07name.txt"
+                                         : "is not listed: esc\\\\x1B]0;owned\\\\x07name.txt"),
+                  std::string::npos)
+            << out;
     }
 }
 
