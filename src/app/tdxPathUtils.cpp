@@ -282,4 +282,58 @@ bool ShortenPath(wxString& path, std::size_t trailing, std::size_t leading)
     return true;
 }
 
+wxString OneLineName(const wxString& name)
+{
+    // The file-name conversion keeps a byte that is no UTF-8 as this code point plus it.
+    constexpr wxUint32 kByteBase = 0x100000;
+    wxString shown;
+    for (const wxUniChar c : name) {
+        const wxUint32 code = c.GetValue();
+        if (code == '\n')
+            shown += wxS("\\n");
+        else if (code == '\r')
+            shown += wxS("\\r");
+        else if (code == '\t')
+            shown += wxS("\\t");
+        else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029)
+            shown += wxString::Format(wxS("\\x%02X"), code < 0x100 ? code : code & 0xFFFF);
+        else if (code >= kByteBase && code <= kByteBase + 0xFF)
+            shown += wxString::Format(wxS("\\x%02X"), code - kByteBase);
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+wxString FitToolTipText(const wxString& text, std::size_t lineChars, std::size_t maxLines)
+{
+    if (lineChars == 0 || maxLines == 0)
+        return text;
+    std::vector<wxString> lines;
+    for (const wxString& given : wxSplit(text, '\n', '\0')) {
+        wxString rest = given;
+        while (rest.length() > lineChars) {
+            // After the last "/" that leaves a line of some length, else at the limit.
+            size_t cut = rest.rfind('/', lineChars - 1);
+            cut = cut == wxString::npos || cut < lineChars / 2 ? lineChars : cut + 1;
+            lines.push_back(rest.Left(cut));
+            rest = rest.Mid(cut);
+        }
+        lines.push_back(rest);
+    }
+    if (lines.size() > maxLines && maxLines >= 3) {
+        const size_t head = (maxLines - 1) / 2, tail = maxLines - 1 - head;
+        std::vector<wxString> kept(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(head));
+        kept.push_back(wxS("(...)"));
+        kept.insert(kept.end(), lines.end() - static_cast<std::ptrdiff_t>(tail), lines.end());
+        lines = std::move(kept);
+    } else if (lines.size() > maxLines) {
+        lines.resize(maxLines);
+    }
+    wxString fitted;
+    for (const wxString& line : lines)
+        fitted += (fitted.empty() ? wxString() : wxString(wxS("\n"))) + line;
+    return fitted;
+}
+
 } // namespace tdxapp

@@ -70,4 +70,14 @@ wxString CommonFolder(const wxString& a, const wxString& b);
 // `leading` and the last `trailing` parts, with "/" in front. True when changed.
 bool ShortenPath(wxString& path, std::size_t trailing, std::size_t leading);
 
+// A name on one line as it stands otherwise: a line end, a TAB or another control
+// character as its C escape (\n, \t, \x1B), and a byte of no text (a Latin-1 byte of a
+// name, kept as the file-name conversion keeps it) as \x and its two digits.
+wxString OneLineName(const wxString& name);
+
+// A tooltip's text that a screen holds: lines of at most `lineChars` characters, broken
+// after a "/" where a line has one; with more than `maxLines` lines, the first and the last
+// of them with a line "(...)" between. A text that fits is returned as it is.
+wxString FitToolTipText(const wxString& text, std::size_t lineChars, std::size_t maxLines);
+
 } // namespace tdxapp

@@ -521,7 +521,8 @@ wxString tdxPageCore::MakeTitle(int mode, const wxString& name1, const wxString&
             continue;
         if (!joined.empty())
             joined << _("|");
-        joined << name;
+        // A tab shows one line: a line end in a name would cut the rest away.
+        joined << tdxapp::OneLineName(name);
     }
     return joined.empty() ? title : joined;
 }

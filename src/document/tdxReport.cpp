@@ -5,6 +5,7 @@
 #include "document/tdxPageCore.h"
 #include "engine/CMainTextWrapper.h"
 #include "engine/tdxDisplayText.h"
+#include "app/tdxPathUtils.h"
 #include "options/tdxAtomicFile.h"
 
 #include <wx/intl.h>
@@ -206,10 +207,11 @@ wxString GetReportSummary(tdxPageCore& page)
     if (!session)
         return wxString();
     wxString text;
+    // A summary line each: a line end in a name would start a line of its own.
     if (session->IsFilePresent(1))
-        text << _("First file name: ") << session->GetPath(1) << L"\n";
+        text << _("First file name: ") << tdxapp::OneLineName(session->GetPath(1)) << L"\n";
     if (session->IsFilePresent(2))
-        text << _("Second file name: ") << session->GetPath(2) << L"\n";
+        text << _("Second file name: ") << tdxapp::OneLineName(session->GetPath(2)) << L"\n";
     const int mode = session->GetCompareMode();
     if (mode != 5 && mode != 6)
         text << _("Report type:") << FilterName(page.m_nViewFilter) << L"\n";

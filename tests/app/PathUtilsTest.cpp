@@ -222,3 +222,32 @@ TEST(AbbreviatePath, MeasuresInTheContextsFont)
     EXPECT_EQ(wxSize(0, 0), GetTextPartExtent(dc, L"abc", 0));
     EXPECT_EQ(dc.GetTextExtent(L"ab"), GetTextPartExtent(dc, L"abc", 2));
 }
+
+TEST(PathHelpers, OneLineNameEscapesWhatWouldBreakOrHideTheLine)
+{
+    const wxString byteE9(wxUniChar(0x1000E9)); // a Latin-1 byte as the file-name conversion keeps it
+    const struct {
+        wxString name;
+        wxString shown;
+    } cases[] = {
+        {"a.txt", "a.txt"},
+        {"line\nend\r.txt", "line\\nend\\r.txt"},
+        {"tab\there", "tab\\there"},
+        {wxString("esc") + wxUniChar(0x1B) + wxUniChar(0x7F), "esc\\x1B\\x7F"},
+        {"caf" + byteE9 + ".txt", "caf\\xE9.txt"},
+        {wxString::FromUTF8("caf\xC3\xA9 \\ x.txt"), wxString::FromUTF8("caf\xC3\xA9 \\ x.txt")},
+        {wxString("para") + wxUniChar(0x2029), "para\\x2029"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OneLineName(c.name), c.shown) << c.shown.utf8_string();
+}
+
+TEST(PathHelpers, FitToolTipTextBreaksAfterSlashesAndCutsTheMiddle)
+{
+    EXPECT_EQ(FitToolTipText("/a/b.txt", 10, 3), "/a/b.txt");
+    // After the last "/" of a line, a run without one at the limit.
+    EXPECT_EQ(FitToolTipText("/aaaa/bbbb/cccc/d.txt", 12, 9), "/aaaa/bbbb/\ncccc/d.txt");
+    EXPECT_EQ(FitToolTipText("/" + wxString(25, 'x'), 10, 9), "/xxxxxxxxx\nxxxxxxxxxx\nxxxxxx");
+    // Too many lines: the first and the last, "(...)" between.
+    EXPECT_EQ(FitToolTipText("/aa/bb/cc/dd/ee/ff/gg", 4, 5), "/aa/\nbb/\n(...)\nff/\ngg");
+}
