@@ -10,8 +10,11 @@
 #include "panes/tdxTextCompareFrm.h"
 
 #include <gtk/gtk.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/tooltip.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -245,8 +248,24 @@ bool tdxComboBox::OpenPathInPanel(const wxString& path)
     return true;
 }
 
-void tdxComboBox::SetToolTipText(const wxString& text)
+void tdxComboBox::SetToolTipText(const wxString& path)
 {
+    // The toolkit wraps a tip at some seventy characters where it may break a line and
+    // never cuts one: a long name ran off the screen's side, a long path off its bottom.
+    // The tip stands below the box or above it, whichever has more room: half the screen
+    // at least, wherever the box is when the tip is set.
+    constexpr size_t kTipLineChars = 64;
+    constexpr int kTipMargin = 48; // the pointer's height, the tip's border and padding
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry();
+    const int room = screen.height / 2 - kTipMargin;
+    const int line = std::max(1, GetTextExtent(wxS("Xg")).y + 2);
+    const size_t lines = static_cast<size_t>(std::max(3, room / line));
+    if (GetToolTip() && path == m_strTipPath && lines == m_nTipLines)
+        return; // asked at every move of the mouse
+    m_strTipPath = path;
+    m_nTipLines = lines;
+    const wxString text = tdxapp::FitToolTipText(tdxapp::OneLineName(path), kTipLineChars, lines);
     const wxToolTip* tip = GetToolTip();
     if (!tip || tip->GetTip() != text)
         SetToolTip(text);

@@ -67,7 +67,8 @@ private:
     void OnMouseMove(wxMouseEvent& event);
     void OnTextUpdated(wxCommandEvent& event);
     void OnItemChosen(wxCommandEvent& event);
-    void SetToolTipText(const wxString& text);
+    // The tooltip shows the path, fitted to the screen.
+    void SetToolTipText(const wxString& path);
     void OpenPastedPath();
     void OnSize(wxSizeEvent& event);
     void RefitShownPath();
@@ -80,6 +81,8 @@ private:
     // The path the page last heard of (Go, title, tooltip).
     wxString m_strNotifiedPath;
     wxString m_strRefused;
+    wxString m_strTipPath; // the path and the lines the tooltip was last fitted for
+    size_t m_nTipLines = 0;
     bool m_bEditing = false;
     bool m_bRightDown = false;
     // Ctrl+V was pressed: the next text change is its paste.

@@ -6,17 +6,20 @@
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "panes/CListCtrlText3Ex.h"
+#include "panes/tdxComboBox.h"
 #include "panes/tdxListBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "MainWindowFixture.h"
 #include "support/Program.h"
 
 #include <wx/clipbrd.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -359,6 +362,109 @@ TEST_F(MainWindowTest, LongFileNamesAreCutInTheTabAndWholeInItsTip)
     EXPECT_EQ(TandemixXFrame::TabText(""), "");
     // On screen the tab bar keeps room beside the tab.
     EXPECT_LT(notebook->GetTextExtent(tab).x, m_main->GetSize().x - 200);
+}
+
+// Files named with a line end and with a byte that is no UTF-8: the tab shows both names
+// whole on its one line, each such character escaped, and so do the output pane's lines.
+TEST_F(MainWindowTest, ANameWithALineEndShowsWholeOnTheTabsOneLine)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    const std::string a = m_dir.write("line\nend.txt", "one\ntwo\n"), b = m_dir.write("caf\xE9.txt", "one\n2\n");
+    ASSERT_TRUE(CompareFiles(a, b, wxS("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff")));
+    wxAuiMDIClientWindow* notebook = m_main->GetClientWindow();
+    const int at = notebook->GetPageIndex(m_main->GetActiveComparePage());
+    ASSERT_NE(at, wxNOT_FOUND);
+    EXPECT_EQ(notebook->GetPageText(at), wxS("line\\nend.txt|caf\\xE9.txt"));
+    const std::vector<wxString> lines = OutputLines();
+    const wxString folder = wxString::FromUTF8(m_dir.path());
+    for (const wxString& line :
+         {"First file name: " + folder + "/line\\nend.txt", "Second file name: " + folder + "/caf\\xE9.txt"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line.utf8_string();
+}
+
+namespace {
+
+// The toolkit's tooltip window on screen now: where it stands and its label's text.
+struct stShownTip {
+    wxRect m_rect;
+    std::string m_text;
+};
+bool FindShownTip(stShownTip& tip)
+{
+    bool found = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node && !found; node = node->next) {
+        GtkWindow* window = GTK_WINDOW(node->data);
+        if (gtk_window_get_type_hint(window) != GDK_WINDOW_TYPE_HINT_TOOLTIP ||
+            !gtk_widget_get_mapped(GTK_WIDGET(window)))
+            continue;
+        gint x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x, &y);
+        tip.m_rect = wxRect(x, y, gtk_widget_get_allocated_width(GTK_WIDGET(window)),
+                            gtk_widget_get_allocated_height(GTK_WIDGET(window)));
+        // The label inside the tip's boxes.
+        std::vector<GtkWidget*> pending{GTK_WIDGET(window)};
+        tip.m_text.clear();
+        while (!pending.empty() && tip.m_text.empty()) {
+            GtkWidget* widget = pending.back();
+            pending.pop_back();
+            if (GTK_IS_LABEL(widget)) {
+                tip.m_text = gtk_label_get_text(GTK_LABEL(widget));
+            } else if (GTK_IS_CONTAINER(widget)) {
+                GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+                for (GList* child = children; child; child = child->next)
+                    pending.push_back(GTK_WIDGET(child->data));
+                g_list_free(children);
+            }
+        }
+        found = true;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+} // namespace
+
+// A path far longer than the screen is high, or with a name far wider than it is wide, given
+// at the start: the pointer rests on its box, and the box's tip stands whole on the screen
+// with the path's start and its file name.
+TEST_F(MainWindowTest, ALongPathsTipFitsTheScreen)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ToldModals modals; // the start tells that the path cannot be opened
+    wxString deep = wxString::FromUTF8(m_dir.path());
+    for (int i = 0; deep.length() < 4300; ++i)
+        deep += wxString::Format(wxS("/folder_with_a_long_name_%d"), i);
+    const wxString wide = wxString::FromUTF8(m_dir.path()) + "/" + wxString(400, wxS('w')) + "/file.txt";
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    for (const wxString& path : {deep + "/missing.txt", wide}) {
+        SCOPED_TRACE(path.Right(20).utf8_string());
+        tdxStartupArgs args;
+        args.m_bNoArguments = false;
+        args.m_aParams = {path};
+        m_main->RunStartupArgs(args);
+        tdMDIChildFrame* page = m_main->GetActiveComparePage();
+        ASSERT_EQ(page->GetTextPath1(), path);
+        tdxComboBox* box = page->GetPaneHeader(1)->GetPathBox();
+        tdxtest::WaitIdle(100);
+        const wxRect onScreen = box->GetScreenRect();
+        const wxPoint middle(onScreen.x + onScreen.width / 2, onScreen.y + onScreen.height / 2);
+        stShownTip tip;
+        // The toolkit shows a tip once the pointer has rested on the box a while.
+        int nudge = 0;
+        ASSERT_TRUE(tdxtest::WaitFor([&] {
+            tdxtest::RunTool(tdxtest::PointerMove(middle + wxPoint(nudge++ % 5, 0)));
+            return tdxtest::WaitFor([&] { return FindShownTip(tip); }, 3000);
+        }));
+        EXPECT_TRUE(screen.Contains(tip.m_rect)) << "the tip stands at " << tip.m_rect.x << "," << tip.m_rect.y << " "
+                                                 << tip.m_rect.width << "x" << tip.m_rect.height;
+        EXPECT_EQ(tip.m_text.rfind(path.Left(20).utf8_string(), 0), 0u) << tip.m_text;
+        const std::string name = path.AfterLast('/').utf8_string();
+        EXPECT_TRUE(tip.m_text.ends_with(name)) << tip.m_text;
+        // Away again, so the next path's tip is asked for anew.
+        tdxtest::RunTool(tdxtest::PointerMove(wxPoint(screen.GetRight() - 5, screen.GetBottom() - 5)));
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return !FindShownTip(tip); }));
+    }
 }
 
 // A text font size beyond those Font Setup offers, stored by hand in tdx.conf: the panes

@@ -182,7 +182,9 @@ TEST_F(BoxFixture, LongPathShowsShortenedAndFullOnAClick)
     EXPECT_TRUE(box->GetValue().EndsWith(wxS("file.txt")));
     EXPECT_EQ(box->GetPath(), full);
     ASSERT_TRUE(box->GetToolTip());
-    EXPECT_EQ(box->GetToolTip()->GetTip(), full);
+    wxString tip = box->GetToolTip()->GetTip();
+    tip.Replace(wxS("\n"), wxString()); // the toolkit breaks a tip at its lines only
+    EXPECT_EQ(tip, full);
 
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     click.SetEventObject(box);
