@@ -69,6 +69,7 @@ tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
     if (!m_strStartNotes.empty())
         m_pMainWindow->Bind(wxEVT_ACTIVATE, &tdxRemoteHost::OnMainActivated, this);
     Bind(G_NETEVT, &tdxRemoteHost::OnHostEvent, this);
+    m_pMainWindow->Bind(wxEVT_IDLE, &tdxRemoteHost::OnMainIdle, this);
     m_closeWatch.SetOwner(this);
     Bind(wxEVT_TIMER, &tdxRemoteHost::OnCloseWatch, this);
     tdxInstallRemoteFiles(this);
@@ -78,6 +79,7 @@ tdxRemoteHost::~tdxRemoteHost()
 {
     if (!m_strStartNotes.empty())
         m_pMainWindow->Unbind(wxEVT_ACTIVATE, &tdxRemoteHost::OnMainActivated, this);
+    m_pMainWindow->Unbind(wxEVT_IDLE, &tdxRemoteHost::OnMainIdle, this);
     Shutdown();
     // Events still queued here hold records that die with them.
     DeletePendingEvents();
@@ -245,13 +247,20 @@ void tdxRemoteHost::OnHostEvent(orv::NetEvent& event)
         DropStaleCopies(); // a copy that a save read may go now
 }
 
+void tdxRemoteHost::OnMainIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_bShutDown && !m_copyFolders.empty())
+        DropStaleCopies();
+}
+
 bool tdxRemoteHost::RefreshRemoteCopies(tdMDIChildFrame* page)
 {
     if (m_bShutDown || !page)
         return false;
     bool any = false;
     for (int pane = 1; pane <= 2; ++pane) {
-        const wxString local = pane == 1 ? page->GetTextPath1() : page->GetTextPath2();
+        const wxString local = page->GetSessionPath(pane);
         const auto origin = m_origins.find(local);
         if (local.empty() || origin == m_origins.end())
             continue;
@@ -276,19 +285,27 @@ void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin, bo
         Tell(concerned, wxString::Format(_("The remote name %s cannot be opened here."), shown));
         return;
     }
-    // A fresh private folder keeps the remote name and nobody else's file beside it.
-    const wxString root = orv::NetManager::GetTempPath(true);
-    std::string templ = std::string((root + "open-XXXXXX").utf8_str());
-    if (root.empty() || !::mkdtemp(templ.data())) {
-        Tell(concerned, _("No temporary folder could be made for the download."));
+    // A fresh private folder keeps the remote name and nobody else's file beside it; the
+    // run's folder for them is made again when it was cleaned away from outside.
+    wxString failed, why;
+    std::string templ = std::string((orv::NetManager::GetTempPath(true) + "open-XXXXXX").fn_str());
+    if (orv::MakeNetTempRoot(failed, why) && !::mkdtemp(templ.data())) {
+        why = wxSysErrorMsgStr(errno);
+        failed = wxString(templ.c_str(), *wxConvFileName);
+    }
+    if (!why.empty()) {
+        Tell(concerned, wxString::Format(_("No temporary folder could be made for the download:\n%s\n%s"),
+                                         failed, why));
         return;
     }
     stDownload download;
     download.m_target = target;
     download.m_origin = origin;
-    download.m_strFolder = wxString::FromUTF8(templ);
+    download.m_strFolder = wxString(templ.c_str(), *wxConvFileName);
     download.m_strLocal = download.m_strFolder + "/" + shown;
     download.m_bPick = pick;
+    if (tdMDIChildFrame* page = target.m_page)
+        download.m_strPaneHeld = page->GetSessionPath(target.m_nPane);
     wxString requestId;
     if (!m_manager->Download(download.m_strLocal, origin.m_strRemotePath, origin.m_strAccountId, &requestId)) {
         wxRmdir(download.m_strFolder);
@@ -333,78 +350,82 @@ void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
                                   orv::ShownName(download.m_origin.m_strRemotePath), record.m_strMessage));
         return;
     }
+    const wxString local = record.m_strLocalPath.empty() ? download.m_strLocal : record.m_strLocalPath;
+    tdMDIChildFrame* page = download.m_target.m_page;
+    CTextModes* view = page ? page->GetMainView() : nullptr;
+    const int pane = download.m_target.m_nPane;
+    // The page went meanwhile, or its pane holds another file since (or none: its files
+    // were closed): the copy was made for what is no longer there.
+    if (!view || page->GetSessionPath(pane) != download.m_strPaneHeld) {
+        RemoveCopy(local, download.m_strFolder);
+        return;
+    }
     if (download.m_bPick)
         if (NetFileDialog* dialog = m_manager->GetFileDialog())
             dialog->ShowPickResult(record);
-    const wxString local = record.m_strLocalPath.empty() ? download.m_strLocal : record.m_strLocalPath;
-    m_copyFolders[local] = download.m_strFolder;
-    tdMDIChildFrame* page = download.m_target.m_page;
-    CTextModes* view = page ? page->GetMainView() : nullptr;
-    if (!view) {
-        DropCopy(local); // its page has gone meanwhile
+    // The pane compares the copy as soon as it holds it; Go waits only for another box.
+    if (!view->OpenPathInPane(pane, page, local.wc_str())) {
+        RemoveCopy(local, download.m_strFolder);
         return;
     }
-    RememberOrigin(local, download.m_origin);
-    const int pane = download.m_target.m_nPane;
-    const wxString before = pane == 1 ? page->GetTextPath1() : page->GetTextPath2();
-    // The pane compares the copy as soon as it holds it; Go waits only for another box.
-    if (view->OpenPathInPane(pane, page, local.wc_str())) {
-        page->DimGoUnlessABoxWaits();
-        // The copy it showed before is out of date now.
-        if (before != local && m_copyFolders.count(before))
-            DropCopy(before);
-    } else {
-        DropCopy(local);
-    }
+    page->DimGoUnlessABoxWaits();
+    // Kept under the path the pane holds; the copy it held before is out of date now and
+    // goes, unless another pane holds it too.
+    const wxString held = page->GetSessionPath(pane);
+    m_copyFolders[held] = download.m_strFolder;
+    RememberOrigin(held, download.m_origin);
+    // A later request for the same pane was made for what the pane holds now.
+    for (auto& [id, other] : m_downloads)
+        if (other.m_target.m_page == page && other.m_target.m_nPane == pane)
+            other.m_strPaneHeld = held;
     DropStaleCopies();
 }
 
-bool tdxRemoteHost::IsCopyInUse(const wxString& local) const
+std::set<wxString> tdxRemoteHost::HeldFiles() const
 {
-    // Shown in a pane of any page, or the file of a Remote Save As still open.
+    // The files the panes hold, not what their boxes show: a path being typed over is no
+    // file of the pane yet.
+    std::set<wxString> held;
     std::vector<wxWindow*> windows{m_pMainWindow};
     while (!windows.empty()) {
         wxWindow* window = windows.back();
         windows.pop_back();
         if (auto* page = dynamic_cast<tdMDIChildFrame*>(window)) {
-            if (page->GetTextPath1() == local || page->GetTextPath2() == local)
-                return true;
+            for (int file = 1; file <= 3; ++file)
+                if (const wxString& path = page->GetSessionPath(file); !path.empty())
+                    held.insert(path);
             continue;
         }
         for (wxWindow* child : window->GetChildren())
             windows.push_back(child);
     }
+    // The file of a Remote Save As still open, or still being sent.
     const NetFileDialog* dialog = m_manager->GetFileDialog();
-    return dialog && dialog->IsSaveMode() && dialog->GetSaveLocalPath() == local &&
-           (dialog->IsShown() || m_manager->IsBusy());
+    if (dialog && dialog->IsSaveMode() && (dialog->IsShown() || m_manager->IsBusy()))
+        held.insert(dialog->GetSaveLocalPath());
+    return held;
 }
 
-void tdxRemoteHost::DropCopy(const wxString& local)
+void tdxRemoteHost::RemoveCopy(const wxString& local, const wxString& folder)
 {
-    // Its server origin goes with the file: a copy another page still shows keeps it.
-    if (std::find(m_staleCopies.begin(), m_staleCopies.end(), local) == m_staleCopies.end())
-        m_staleCopies.push_back(local);
-    DropStaleCopies();
+    if (wxFileName::FileExists(local))
+        wxRemoveFile(local);
+    m_origins.erase(local);
+    if (!folder.empty())
+        wxRmdir(folder);
 }
 
 void tdxRemoteHost::DropStaleCopies()
 {
-    for (auto it = m_staleCopies.begin(); it != m_staleCopies.end();) {
-        const wxString local = *it;
-        if (IsCopyInUse(local)) {
-            ++it;
+    if (m_copyFolders.empty())
+        return;
+    const std::set<wxString> held = HeldFiles();
+    for (auto copy = m_copyFolders.begin(); copy != m_copyFolders.end();) {
+        if (held.count(copy->first)) {
+            ++copy;
             continue;
         }
-        // Only the file and the private folder made for it; the folder stays should
-        // anything else have come into it.
-        const auto folder = m_copyFolders.find(local);
-        if (wxFileName::FileExists(local))
-            wxRemoveFile(local);
-        m_origins.erase(local);
-        if (folder != m_copyFolders.end()) {
-            wxRmdir(folder->second);
-            m_copyFolders.erase(folder);
-        }
-        it = m_staleCopies.erase(it);
+        RemoveCopy(copy->first, copy->second);
+        copy = m_copyFolders.erase(copy);
     }
 }

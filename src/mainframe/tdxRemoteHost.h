@@ -5,9 +5,12 @@
 // window as parent. It opens a remote file into a compare pane (Remote Open in pick mode,
 // then a download into a fresh private folder and the pane opening that file), saves a
 // pane's file to a server (Remote Save As, preset with where the file came from), and
-// shows the account manager. Picks and downloads for a page that has closed meanwhile are
-// dropped. Every pick ends told: its file in the pane, or the reason in a message (a
-// cancel is the user's own and told by the queue row only). GUI thread only.
+// shows the account manager. A download for a page that has closed meanwhile, or whose
+// pane holds another file since (or none, its files closed), is dropped; a server file's
+// copy goes with its private folder once no pane holds it. The run's folder for copies is
+// made again when it was cleaned away from outside. Every pick ends told: its file in the
+// pane, or the reason in a message (a cancel is the user's own and told by the queue row
+// only). GUI thread only.
 #include "app/tdxRemoteFiles.h"
 
 #include "remote/engine/net/orvNetEvents.h"
@@ -20,7 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
+#include <set>
 
 class tdMDIChildFrame;
 
@@ -78,6 +81,9 @@ private:
         wxString m_strFolder; // the private folder made for it
         wxString m_strLocal;  // the file in it
         bool m_bPick = false; // picked in the Open dialog, which tells its end
+        // What the target pane held when it was asked for: a pane that has another file
+        // since (or none, its files closed) takes no download made for what it held.
+        wxString m_strPaneHeld;
     };
 
     // The tag of a new dialog request; the tags of earlier requests are gone with them.
@@ -97,19 +103,22 @@ private:
     void OnMainActivated(wxActivateEvent& event);
     // The origin of a file that a pick put into a pane, for a later Save As.
     void RememberOrigin(const wxString& local, const stOrigin& origin);
-    // A copy that a pane no longer shows goes with its private folder, once no pane shows
-    // it and no save reads it; until then it waits in m_staleCopies.
-    void DropCopy(const wxString& local);
+    // The copies that no pane holds any more and no save reads go with their private
+    // folders: a pane given another file, files closed, a page closed.
     void DropStaleCopies();
-    bool IsCopyInUse(const wxString& local) const;
+    // A copy and its private folder, which stays should anything else have come into it.
+    void RemoveCopy(const wxString& local, const wxString& folder);
+    // The files the panes of every page hold.
+    std::set<wxString> HeldFiles() const;
+    // After each turn of the main window's events: the copies are looked at while any live.
+    void OnMainIdle(wxIdleEvent& event);
 
     wxWindow* m_pMainWindow; // not owned
     std::unique_ptr<orv::NetManager> m_manager;
     std::map<int, stTarget> m_targets;         // by host tag: the current request's only
     std::map<wxString, stDownload> m_downloads; // by the request id of the download
     std::map<wxString, stOrigin> m_origins;    // by the local path a pick was put at
-    std::map<wxString, wxString> m_copyFolders; // a copy's private folder, by its local path
-    std::vector<wxString> m_staleCopies;       // copies no pane takes any more
+    std::map<wxString, wxString> m_copyFolders; // a copy's private folder, by the path its pane holds
     wxTimer m_closeWatch;                    // while the close waits
     bool m_bCloseAsking = false;             // the close question is up
     bool m_bCloseWaiting = false;            // No was answered: close at the commands' end

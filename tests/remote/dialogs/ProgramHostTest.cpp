@@ -8,6 +8,7 @@
 #include "remote/dialogs/NetFileDialog.h"
 #include "remote/engine/net/NetTestSupport.h"
 #include "remote/engine/net/orvNetConfig.h"
+#include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "remote/manager/orvAccountManager.h"
@@ -28,6 +29,7 @@
 
 #include "RemoteDialogFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -534,6 +536,94 @@ TEST_F(ProgramHostTest, ReturnAndADoubleClickOpenTheFile)
         }
         const size_t copies = page->GetTextPath1().EndsWith("/r.txt") + page->GetTextPath2().EndsWith("/r.txt");
         EXPECT_EQ(CopyFolders().size(), copies);
+    }
+}
+
+// A server file's copy lives as long as its pane holds it, in a private folder of the run's
+// folder for copies, which is made again when it was cleaned away from outside: a pane
+// given a local path, and Close All Files, take their copies with them; a download whose
+// pane had its files closed while it ran is dropped, not put into the emptied page. The
+// folder's place taken by a file is told naming the folder and why. Real keys and clicks.
+TEST_F(ProgramHostTest, ServerCopiesLiveAsLongAsTheirPanesHoldThem)
+{
+    std::vector<wxString> told;
+    m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    const std::string root = orv::NetManager::GetTempPath(false).utf8_string();
+    const auto pick = [&](const wxString& row) {
+        ASSERT_NO_FATAL_FAILURE(ListFromPaneTwo(page, row));
+        ASSERT_TRUE(RemoteDialogSuite::ClickRow(Control<wxListCtrl>(NetFileDialog::ID_LIST), row));
+        RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_PANE1));
+    };
+    const auto holdsCopy = [&] {
+        return page->GetSessionPath(2).StartsWith(wxString::FromUTF8(root) + "/open-") &&
+               page->GetSessionPath(2).EndsWith("/r.txt") && CopyFolders().size() == 1;
+    };
+    {
+        SCOPED_TRACE("the run's folder for copies cleaned away");
+        std::filesystem::remove_all(root);
+        ASSERT_NO_FATAL_FAILURE(pick("r.txt"));
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return holdsCopy() || !told.empty(); })) << Status();
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_EQ(ReadFile(page->GetSessionPath(2).utf8_string()), "one\ntwo\nthree\nfour\n");
+    }
+    {
+        SCOPED_TRACE("a local path typed into the pane's box");
+        Dialog()->Close();
+        tdxComboBox* box = page->GetPaneHeader(2)->GetPathBox();
+        ASSERT_TRUE(tdxtest::FocusOn(box));
+        tdxtest::PressKeys("ctrl+a");
+        tdxtest::TypeText(wxString::FromUTF8(m_b));
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return box->GetValue() == wxString::FromUTF8(m_b); }));
+        tdxtest::PressKeys("Return");
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return page->GetSessionPath(2) == wxString::FromUTF8(m_b); }));
+        EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return CopyFolders().empty(); })) << "the copy stays";
+    }
+    {
+        SCOPED_TRACE("Close All Files");
+        ASSERT_NO_FATAL_FAILURE(pick("r.txt"));
+        ASSERT_TRUE(tdxtest::RunEventsUntil(holdsCopy)) << Status();
+        Dialog()->Close();
+        ASSERT_TRUE(tdxtest::FocusOn(page->GetMainView()->m_pFilePane[0]));
+        tdxtest::PressKeys("ctrl+alt+f");
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return page->GetSessionPath(2).empty(); }));
+        EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return CopyFolders().empty(); })) << "the copy stays";
+    }
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("holdretr", {m_dir.write("listing", "-rw-r--r-- 1 u g 19 Jan 02 2024 r.txt\r\n")}))
+        << server.Error();
+    WriteBytes(server.Folder() + "/content", "one\ntwo\nthree\nfour\n");
+    Settings held = ScriptedAccount(server, "ACCT-HELD", "Held");
+    held["Initial Directory"] = "/";
+    HandOverAccount(*m_main->GetRemoteHost()->GetManager(), held);
+    ASSERT_TRUE(CompareFiles(m_a, m_b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+    {
+        SCOPED_TRACE("Close All Files while the download runs");
+        ASSERT_NO_FATAL_FAILURE(pick("r.txt"));
+        orv::NetManager* manager = m_main->GetRemoteHost()->GetManager();
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return manager->IsBusy(); }));
+        Dialog()->Close();
+        ASSERT_TRUE(tdxtest::FocusOn(page->GetMainView()->m_pFilePane[0]));
+        tdxtest::PressKeys("ctrl+alt+f");
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return page->GetSessionPath(2).empty(); }));
+        std::ofstream(server.Folder() + "/release") << "go\n";
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !manager->IsBusy(); }));
+        tdxtest::WaitIdle(200);
+        EXPECT_TRUE(page->GetSessionPath(2).empty()) << "the emptied page took the download";
+        EXPECT_TRUE(page->GetTextPath2().empty());
+        EXPECT_TRUE(CopyFolders().empty());
+        EXPECT_TRUE(told.empty()) << told.front();
+    }
+    {
+        SCOPED_TRACE("a file in the folder's place");
+        std::filesystem::remove_all(root);
+        WriteBytes(root, "in the way\n");
+        ASSERT_NO_FATAL_FAILURE(pick("r.txt"));
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !told.empty(); })) << Status();
+        EXPECT_EQ(told.front(), "No temporary folder could be made for the download:\n" + wxString::FromUTF8(root) +
+                                    "\nNot a directory");
+        EXPECT_TRUE(page->GetSessionPath(2).empty());
+        std::filesystem::remove(root);
     }
 }
 

@@ -100,6 +100,11 @@ bool NetProtocolCurl::Download(const wxString& folder, const wxString& name, wxS
             m_strResultMessage = kOpenFailed + local;
             return false;
         }
+        // The root is made again when it was cleaned away from outside.
+        if (wxString folder, why; !MakeNetTempRoot(folder, why)) {
+            m_strResultMessage = kOpenFailed + root + local + " - " + folder + ": " + why;
+            return false;
+        }
         // The remote extension stays at the end of the unique name.
         wxString ext;
         const int dot = local.Find('.', true);

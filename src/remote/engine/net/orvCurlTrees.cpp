@@ -169,6 +169,12 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
     const bool bTemporary = localFolder.empty();
     const wxString folderRoot = bTemporary ? GetNetTempPath(false) : localFolder;
     std::list<NET_FILE_INFO> copies = entries ? *entries : std::list<NET_FILE_INFO>();
+    // The root is made again when it was cleaned away from outside; without it nothing
+    // can come down.
+    if (wxString made, why; bTemporary && m_nDepth == 1 && !MakeNetTempRoot(made, why)) {
+        NoteSkipped(made + ": " + why);
+        copies.clear();
+    }
     wxString lastDone;
     for (NET_FILE_INFO& entry : copies) {
         entry.m_bProcessed = false;

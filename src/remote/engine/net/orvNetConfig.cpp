@@ -3,11 +3,20 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/textfile.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orv {
 
@@ -66,6 +75,75 @@ wxString GetNetTempPath(bool bSeparator)
     if (!root.empty() && bSeparator && !root.EndsWith("/"))
         root += "/";
     return root;
+}
+
+namespace {
+
+wxString FileNameText(const std::string& path)
+{
+    return wxString(path.c_str(), *wxConvFileName);
+}
+
+// Why a folder may not hold downloads (empty when it may): it must be a folder of this
+// user's that nobody else may change; the folder it lies in may also be the system's (a
+// sticky folder keeps another user from replacing what it holds).
+wxString WhyNotPrivate(const std::string& path, bool parent)
+{
+    struct stat st {};
+    if ((parent ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0)
+        return wxSysErrorMsgStr(errno);
+    if (!S_ISDIR(st.st_mode))
+        return wxSysErrorMsgStr(ENOTDIR);
+    const bool mine = st.st_uid == ::geteuid() || (parent && st.st_uid == 0);
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (mine && (!othersWrite || (parent && (st.st_mode & S_ISVTX))))
+        return wxString();
+    return wxGetTranslation("It is no folder that only this user can change.");
+}
+
+} // namespace
+
+bool MakeNetTempRoot(wxString& folder, wxString& reason)
+{
+    folder = GetNetTempPath(false);
+    if (folder.empty()) {
+        reason = wxGetTranslation("No temporary folder is set.");
+        return false;
+    }
+    std::string root(folder.fn_str());
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    // The folders that are gone, from the root up to the first one that is there.
+    std::vector<std::string> gone;
+    for (std::string at = root; !at.empty();) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) == 0)
+            break;
+        if (errno != ENOENT) {
+            folder = FileNameText(at);
+            reason = wxSysErrorMsgStr(errno);
+            return false;
+        }
+        gone.push_back(at);
+        const size_t slash = at.rfind('/');
+        at.resize(slash == std::string::npos ? 0 : slash);
+    }
+    // Made again from the top down; one another thread made meanwhile counts as made.
+    for (auto at = gone.rbegin(); at != gone.rend(); ++at)
+        if (::mkdir(at->c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+            folder = FileNameText(*at);
+            reason = wxSysErrorMsgStr(errno);
+            return false;
+        }
+    const size_t slash = root.rfind('/');
+    const std::string above = slash == std::string::npos ? "." : slash == 0 ? "/" : root.substr(0, slash);
+    for (const auto& [path, parent] : {std::pair{root, false}, std::pair{above, true}})
+        if (const wxString why = WhyNotPrivate(path, parent); !why.empty()) {
+            folder = FileNameText(path);
+            reason = why;
+            return false;
+        }
+    return true;
 }
 
 wxString GetKnownHostsPath()

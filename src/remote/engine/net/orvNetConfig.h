@@ -23,6 +23,10 @@ stNetEngineConfig GetNetEngineConfig();
 void SetNetEngineConfig(const stNetEngineConfig& config);
 // The temporary root, with one "/" appended when asked; empty when not set.
 wxString GetNetTempPath(bool bSeparator);
+// Makes the temporary root again, private (0700), with the folders above it that are gone,
+// when it was removed from outside meanwhile. False, with the folder concerned and the
+// reason, when it is not set, cannot be made, or is not a folder only this user can change.
+bool MakeNetTempRoot(wxString& folder, wxString& reason);
 // The known-hosts file in use (the configured one or ~/.ssh/known_hosts).
 wxString GetKnownHostsPath();
 

@@ -317,4 +317,50 @@ TEST_F(Hostile, UnsafeNamesGetNoFileUnderTheTemporaryRoot)
     EXPECT_TRUE(fs::is_empty(m_dir.File("tmproot")));
 }
 
+// The temporary root cleaned away from outside, with the folder above it, is made again,
+// private, for the next download without a target and for a tree's; a root whose place a
+// file has taken refuses them, naming it and why, and nothing is written anywhere else.
+TEST_F(Hostile, ATemporaryRootCleanedAwayIsMadeAgain)
+{
+    ScriptedFtp server;
+    ASSERT_TRUE(server.Start("listing", {m_dir.Write("listing", "-rw-r--r-- 1 u g 6 Jan 02 2024 r.txt\r\n")}))
+        << server.Error();
+    std::ofstream(server.Folder() + "/content") << "hello\n";
+    orv::stNetEngineConfig config = TestConfig(m_dir);
+    const std::string root = m_dir.File("gone/tmproot");
+    config.m_strTempRoot = W(root);
+    orv::SetNetEngineConfig(config);
+    WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+    orv::NET_FILE_INFO file;
+    file.m_strName = "r.txt";
+    const struct {
+        const char* name;
+        bool tree;
+        bool fileInPlace; // a file where the root was
+    } cases[] = {{"one file", false, false}, {"a tree", true, false}, {"one file, a file in the way", false, true},
+                 {"a tree, a file in the way", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir.File("gone"));
+        if (c.fileInPlace)
+            m_dir.Write("gone/tmproot", "in the way\n");
+        const wxString id = worker.NextId();
+        if (c.tree)
+            worker->DownloadEntries("/", "", {file}, "owner", id, false);
+        else
+            worker->Download("/", "r.txt", "", "owner", id, false);
+        const orv::NetEventData r = worker.Await(id, c.tree ? orv::IdEntriesDownloaded : orv::IdDownloaded);
+        if (c.fileInPlace) {
+            EXPECT_TRUE(r.m_strMessage.Contains(W(root) + ": Not a directory")) << r.m_strMessage;
+            EXPECT_EQ(ReadFile(root), "in the way\n");
+            continue;
+        }
+        EXPECT_TRUE(r.m_bSuccess) << r.m_strMessage;
+        const std::string got = c.tree ? r.m_entries.front().m_strLocalPath.utf8_string() : r.m_strLocalPath.utf8_string();
+        EXPECT_EQ(got.rfind(root + "/", 0), 0u) << got;
+        EXPECT_EQ(ReadFile(got), "hello\n");
+        EXPECT_EQ(fs::status(root).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+}
+
 } // namespace

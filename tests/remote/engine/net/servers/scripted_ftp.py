@@ -18,6 +18,7 @@ Modes:
             after the first block until FOLDER/release exists; RNFR/RNTO rename there,
             DELE removes
   holdlist  listing's, but LIST, MLSD and NLST send nothing until FOLDER/release exists
+  holdretr  listing's, but RETR sends nothing until FOLDER/release exists
 Each connection is served by its own thread; the process ends when its parent kills it.
 """
 import os
@@ -156,6 +157,8 @@ class Session:
                 self.send('150 Opening BINARY mode data connection (%d bytes)' % len(body))
                 c = self.data_conn()
                 if c:
+                    if MODE == 'holdretr':
+                        wait_for_release()
                     c.sendall(body)
                     c.close()
                 self.send('226 done')
