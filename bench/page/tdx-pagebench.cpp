@@ -4,7 +4,8 @@
 //
 //   tdx-pagebench [--runs N] [--refresh] [--close-after MS] [--once [--report FILE]] [--count] FILE1 FILE2
 //
-// Prints the phases of the best run (job start, job end, panes painted), the longest gap
+// Prints the phases of the best run (job start, job end, panes painted, the horizontal ranges
+// measured whole, which goes on while the event loop is idle), the longest gap
 // between two heartbeats (building a page's windows aside), the phase it fell in and the GUI
 // thread's CPU time within it; a gap over 100 ms is reported as a fault (exit status 1).
 // --once compares once by the Go road (the address boxes' check), answers every dialog and
@@ -114,6 +115,7 @@ private:
 struct Timing {
     double jobEnd = 0;
     double painted = 0;
+    double ranges = 0;
     bool ok = false;
 };
 
@@ -172,6 +174,11 @@ public:
         m_watching = false;
         t.painted = Ms(start, std::max(m_lastPaint[0], m_lastPaint[1]));
         t.ok = !page->GetStatusLine().empty() && m_paints[0] > 0 && m_paints[1] > 0;
+        // The horizontal ranges measure the lines' ends on while the event loop is idle.
+        m_beat.m_phase = "ranges";
+        CTextModes* view = page->GetMainView();
+        tdxtest::RunEventsUntil([&] { return !view || view->AreRangesWhole(); }, 600000);
+        t.ranges = Ms(start, Clock::now());
         m_beat.m_phase = "idle";
         return t;
     }
@@ -366,6 +373,7 @@ int main(int argc, char** argv)
             if (best.ok) {
                 std::printf("job end      %9.1f ms\n", best.jobEnd);
                 std::printf("panes painted %8.1f ms (repaint %.1f ms)\n", best.painted, best.painted - best.jobEnd);
+                std::printf("ranges whole %9.1f ms\n", best.ranges);
             }
             if (bestRefresh.ok)
                 std::printf("refresh      %9.1f ms (job end %.1f ms)\n", bestRefresh.painted, bestRefresh.jobEnd);

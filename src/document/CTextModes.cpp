@@ -226,6 +226,7 @@ void CTextModes::ForgetResult()
 void CTextModes::ShowNoResult()
 {
     ForgetResult();
+    ForgetLineTails();
     // A million-line model takes long to free: the GUI thread hands it over and goes on.
     tdxdispose::Delete(m_pFacade->ReleaseModel().release());
     std::fill(std::begin(m_aLineCount), std::end(m_aLineCount), 0);

@@ -165,6 +165,8 @@ public:
     // The horizontal ranges of the file panes and the line-detail bar from the widest line
     // and the panes' widths; a resize keeps the first column shown (limited to the range).
     void SetHorizontalRanges(bool keepPositions);
+    // False while the lines' ends are still measured for them, when the event loop is idle.
+    bool AreRangesWhole() const { return !m_bRangesPending; }
     void OnPaneSized(CListCtrlText3Ex* pane) override;
     // Pane operations; each does nothing without panes.
     void ClearPaneRows(int pane);
@@ -232,9 +234,17 @@ public:
 
 private:
     void ResetPerCompare();
-    // Measures the ends of the pair's longest lines when the text, the font, the tab width
-    // or the marks changed since, or a text column is wider than the measure covered.
-    void MeasureLineTails(int room);
+    // Starts a scan of a file's lines for their widths when its text, the font, the tab width
+    // or the marks changed since, or the narrowest room asked is narrower than it served.
+    void BeginLineTails(int slot, int floor);
+    // The first character from which every line of a file that the view shows ends inside
+    // the room: for a file pane (slot 0, 1) or a line-detail pane (detail) as each draws;
+    // -1 when nothing measures text. `final` is cleared when the deadline came first: the
+    // answer is the furthest found so far.
+    int32_t FurthestStart(int slot, int room, int32_t visible, bool detail, tdxLineTails::Clock::time_point deadline,
+                          bool& final);
+    // Forgets the measures of the files' lines, before the lines go.
+    void ForgetLineTails();
 
     // Per-pair words the status pass and the redraw keep.
     int m_nIdentical12 = 0;
@@ -254,20 +264,23 @@ private:
     int m_nCurrentLineMark = 0;
     int m_nEncodingMenuPane = 1;
     int m_nLastHorizontalPos = 0;
-    // What the line ends were measured for.
+    // What each file's lines were scanned for.
     struct stTailKey {
         uint32_t m_nView = 0; // the facade's count of views built: each compare's end, a new text
-        const void* m_aHead[2] = {};
-        int32_t m_aLines[2] = {};
-        int32_t m_aLongest[2] = {};
-        uint64_t m_aSize[2] = {};
+        const void* m_pHead = nullptr;
+        int32_t m_nLines = 0;
+        uint64_t m_nSize = 0;
         wxString m_font;
-        int m_nTab = 0;
-        bool m_bMarks = false;
+        tdxLineTails::stLook m_look;
         bool operator==(const stTailKey&) const = default;
     };
-    stTailKey m_tailKey;
-    tdxLineTails m_lineTails;
+    stTailKey m_aTailKey[2];
+    tdxLineTails m_aLineTails[2];
+    tdxGlyphAdvances m_advances;
+    // The measures go on when the page's event loop is idle.
+    bool m_bRangesPending = false;
+    bool m_bIdleBound = false;
+    bool m_bIdleSlice = false; // inside one of those turns
 
 
     tdxPageCore* m_pPage;

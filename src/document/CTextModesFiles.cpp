@@ -336,6 +336,7 @@ std::vector<uint8_t> SlotsOfPane(int pane)
 
 void CTextModes::MarkPaneSlotsDirty(int pane)
 {
+    ForgetLineTails();
     // The slots ClearPaneSlots empties, kept but read again by the next compare.
     for (uint8_t slot : SlotsOfPane(pane))
         m_pFacade->MarkFileDirty(slot);
@@ -343,6 +344,7 @@ void CTextModes::MarkPaneSlotsDirty(int pane)
 
 void CTextModes::ClearPaneSlots(int pane)
 {
+    ForgetLineTails();
     for (uint8_t slot : SlotsOfPane(pane))
         m_pFacade->ClearFile(slot);
 }

@@ -14,10 +14,13 @@
 #include "engine/model/tdxTextUtil.h"
 #include "engine/tdxDisplayText.h"
 
+#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/settings.h>
+#include <wx/window.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -27,6 +30,10 @@ constexpr int kGutterPad = 6;
 constexpr int kDetailPad = 10;
 // Characters drawn beyond the text column's width, so a partly visible last one is drawn.
 constexpr int kVisibleSlack = 5;
+// The longest the line measures of the horizontal ranges take at a time on the GUI thread:
+// where the ranges are asked for (a compare shown, a resize), and when the event loop is idle.
+constexpr auto kFirstMeasureSlice = std::chrono::milliseconds(10);
+constexpr auto kMeasureSlice = std::chrono::milliseconds(20);
 // The sample whose width over its length is the pane font's average character width.
 const wchar_t kWidthSample[] = L"AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz0123456789~!@#$%^&*()_+|/<>{}[] ";
 constexpr int kWidthSampleLength = 84;
@@ -210,7 +217,11 @@ void CTextModes::ScrollByEvent(int kind, int32_t position, TDScrollBar* bar, int
     } else {
         pos = bar->GetThumbPosition();
     }
-    if (pos == old && pos == m_nLastHorizontalPos && !force)
+    // End and Home stand for the far ends of every text that follows, also where this one
+    // has nothing to scroll.
+    const bool toEnd = kind == kLineEnd || kind == wxEVT_SCROLL_BOTTOM;
+    const bool toStart = kind == kLineStart || kind == wxEVT_SCROLL_TOP;
+    if (pos == old && pos == m_nLastHorizontalPos && !force && !toEnd && !toStart)
         return;
     m_nLastHorizontalPos = pos;
 
@@ -222,17 +233,20 @@ void CTextModes::ScrollByEvent(int kind, int32_t position, TDScrollBar* bar, int
 
     if ((horizontal || bottom) && !g_bSyncingBars) {
         g_bSyncingBars = true;
+        // Each text has its own range: the other follows in proportion, and at this one's
+        // end it is shown to its own end, which its letters may put at another first
+        // character.
+        const bool atEnd = toEnd || (pos > 0 && pos >= record.m_nMax - record.m_nPage);
         auto follow = [&](TDScrollBar* target) {
             if (!target || target == bar || !target->IsCreated())
                 return;
             stScrollInfo theirs;
             target->GetScrollInfo(theirs);
             const int64_t range1 = record.m_nMax;
-            // At its end the other text is shown to its own end, which its width may put at
-            // another first character.
-            const bool atEnd = pos > 0 && pos >= record.m_nMax - record.m_nPage;
-            const int32_t scaled =
-                atEnd ? theirs.m_nMax : range1 > 0 ? int32_t(int64_t(pos) * theirs.m_nMax / range1) : 0;
+            const int32_t scaled = toStart ? 0
+                                   : atEnd ? theirs.m_nMax
+                                   : range1 > 0 ? int32_t(int64_t(pos) * theirs.m_nMax / range1)
+                                                : 0;
             ScrollByEvent(wxEVT_SCROLL_THUMBTRACK, scaled, target, 1);
         };
         TDScrollBar* bar1 = m_pPage->m_aPaneBar[0];
@@ -619,6 +633,8 @@ bool CTextModes::SetViewFilter(int filter)
         GetViewRowCounts(c1, c2, c3);
         SetPaneRowCounts(c1, c2);
         LayoutColumns();
+        // Each pane scrolls across the lines the view shows.
+        SetHorizontalRanges(true);
         KeepLineInView(old);
     } else if (!m_nSettingUp) {
         RefreshAll();
@@ -718,48 +734,64 @@ int CTextModes::TextLeftOf(int which) const
                                     marker ? pane->GetColumnWidth(1) : 0);
 }
 
-void CTextModes::MeasureLineTails(int room)
+void CTextModes::BeginLineTails(int slot, int floor)
 {
     tdSessionDetails* session = m_pPage ? m_pPage->GetSessionRecord() : nullptr;
     CListCtrlText3Ex* pane = m_pFilePane[0] ? m_pFilePane[0] : m_pFilePane[1];
-    if (!session || !pane)
+    if (!session || !pane || !m_advances.SetFont(pane->GetFont()))
         return;
     stTailKey key;
     key.m_nView = m_pFacade->GetViewCount();
-    for (int slot : {0, 1}) {
-        if (!IsFileLoaded(slot + 1))
-            continue;
-        key.m_aHead[slot] = m_pFacade->GetFileLines(uint8_t(slot));
-        key.m_aLines[slot] = m_pFacade->GetLineCount(uint8_t(slot));
-        key.m_aLongest[slot] = m_pFacade->GetMaxLineLength(uint8_t(slot), false);
-        key.m_aSize[slot] = m_pFacade->GetFileSize(uint8_t(slot));
-    }
+    key.m_pHead = m_pFacade->GetFileLines(uint8_t(slot));
+    key.m_nLines = m_pFacade->GetLineCount(uint8_t(slot));
+    key.m_nSize = m_pFacade->GetFileSize(uint8_t(slot));
     key.m_font = pane->GetFont().GetNativeFontInfoDesc();
-    key.m_nTab = session->m_nTabStopValue < 1 ? tdxDisplayText::kFallbackTabWidth : session->m_nTabStopValue;
-    key.m_bMarks = session->m_nWhitespaceMarks != 0;
-    if (key == m_tailKey && m_lineTails.IsMeasured() && room <= m_lineTails.Covered())
+    key.m_look.m_nTabWidth =
+        session->m_nTabStopValue < 1 ? tdxDisplayText::kFallbackTabWidth : session->m_nTabStopValue;
+    key.m_look.m_bMarks = session->m_nWhitespaceMarks != 0;
+    tdxLineTails& tails = m_aLineTails[slot];
+    if (key == m_aTailKey[slot] && tails.IsBegun() && floor >= tails.Floor())
         return;
-    m_tailKey = key;
-    m_lineTails.Clear();
-    for (int slot : {0, 1}) {
-        const stTextLine* head = static_cast<const stTextLine*>(key.m_aHead[slot]);
-        for (const stTextLine* line = head ? head->m_pNext : nullptr; line; line = line->m_pNext) {
-            uint32_t length = 0;
-            int edited = 0;
-            const char* bytes = tdxText::GetLineBytes(line, false, &length, &edited, false);
-            m_lineTails.Offer(bytes, static_cast<int32_t>(std::min<uint32_t>(length, INT32_MAX)));
-        }
-    }
-    // Wide enough for a pane across the whole screen, measured once per text and font.
-    const int widest = std::max({room, wxGetDisplaySize().x, m_lineTails.Covered()});
-    m_lineTails.Measure(pane->GetFont(), key.m_nTab, key.m_bMarks, widest);
+    m_aTailKey[slot] = key;
+    // Rooms down to seven eighths of the narrowest keep the scan: a window made a little
+    // narrower does not scan again.
+    tails.Begin(static_cast<const stTextLine*>(key.m_pHead), m_advances, key.m_look, floor * 7 / 8);
+}
+
+int32_t CTextModes::FurthestStart(int slot, int room, int32_t visible, bool detail,
+                                  tdxLineTails::Clock::time_point deadline, bool& final)
+{
+    if (!m_pPage || !IsFileLoaded(slot + 1) || !m_aLineTails[slot].IsBegun())
+        return m_pPage && IsFileLoaded(slot + 1) ? -1 : 0;
+    tdxLineTails::stPane pane;
+    pane.m_nRoom = room;
+    pane.m_nVisible = visible;
+    pane.m_bDetail = detail;
+    pane.m_rows = m_pPage->m_nViewFilter == VIEW_DIFFERENT  ? tdxLineTails::Rows::kDiffering
+                  : m_pPage->m_nViewFilter == VIEW_MATCHING ? tdxLineTails::Rows::kMatching
+                                                            : tdxLineTails::Rows::kAll;
+    int32_t start = 0;
+    if (!m_aLineTails[slot].FurthestStart(pane, m_advances, deadline, start))
+        final = false;
+    return start;
+}
+
+void CTextModes::ForgetLineTails()
+{
+    for (tdxLineTails& tails : m_aLineTails)
+        tails.Clear();
+    m_aTailKey[0] = m_aTailKey[1] = stTailKey();
+    m_bRangesPending = false;
 }
 
 void CTextModes::SetHorizontalRanges(bool keepPositions)
 {
-    if (!m_pPage)
+    if (!m_pPage || m_pPage->IsPageClosing())
         return;
-    const int32_t longest = std::max(m_pFacade->GetMaxLineLength(0, true), m_pFacade->GetMaxLineLength(1, true));
+    // While the measures go on when the event loop is idle, they take the rooms as they
+    // are then: a resize meanwhile measures nothing itself.
+    if (m_bRangesPending && !m_bIdleSlice)
+        return;
     const double charWidth = AverageCharWidth();
     // The room each text has: the file panes' and the line-detail panes' text columns.
     int room[3] = {0, 0, 0};
@@ -771,15 +803,62 @@ void CTextModes::SetHorizontalRanges(bool keepPositions)
             const int width = std::max(0, detail->GetClientSize().x - TextLeftOf(2));
             room[2] = room[2] > 0 ? std::min(room[2], width) : width;
         }
-    MeasureLineTails(std::max({room[0], room[1], room[2]}));
-    // The page is the average characters shown (the thumb's share), the range reaches the
-    // first character from which the end of every long line fits the room: at the far right
-    // the last character of the widest line stands at the right edge, whatever its letters.
-    const auto fill = [&](stScrollInfo& r, int width, bool hasPane) {
-        if (hasPane && charWidth > 0 && m_lineTails.IsMeasured()) {
+    // Each file's lines are scanned once for the narrowest room asked of them.
+    int narrowest = room[2] > 0 ? room[2] : INT32_MAX;
+    for (int i : {0, 1})
+        if (room[i] > 0)
+            narrowest = std::min(narrowest, room[i]);
+    for (int slot : {0, 1})
+        if (IsFileLoaded(slot + 1))
+            BeginLineTails(slot, narrowest == INT32_MAX ? 0 : narrowest);
+    // A slice of the measures at a time: a huge text is measured on when the event loop is
+    // idle, and its ranges are set when the measures are whole.
+    const auto deadline = tdxLineTails::Clock::now() + (m_bIdleSlice ? kMeasureSlice : kFirstMeasureSlice);
+    bool final = true;
+    int32_t furthest[3] = {0, 0, 0};
+    for (int i : {0, 1})
+        if (m_pFilePane[i])
+            furthest[i] = FurthestStart(i, room[i], m_aVisibleChars[i], false, deadline, final);
+    furthest[2] = std::max(FurthestStart(0, room[2], m_aVisibleChars[2], true, deadline, final),
+                           FurthestStart(1, room[2], m_aVisibleChars[2], true, deadline, final));
+    wxWindow* window = m_pPage->GetPageWindow();
+    const bool continuing = m_bRangesPending;
+    m_bRangesPending = !final && window;
+    if (m_bRangesPending && !m_bIdleBound) {
+        m_bIdleBound = true;
+        // The rest of the measures when nothing else waits: input, paints and the page's
+        // events come first. Bound once, on the page, which finds its controller afresh.
+        window->Bind(wxEVT_IDLE, [page = m_pPage](wxIdleEvent& event) {
+            event.Skip();
+            CTextModes* view = page->GetMainView();
+            if (!view || !view->m_bRangesPending)
+                return;
+            // A compare sets the ranges anew when it shows its result.
+            if (page->IsBusy() || page->IsPageClosing() || !view->m_pFacade->IsViewBuilt()) {
+                view->m_bRangesPending = false;
+                return;
+            }
+            view->m_bIdleSlice = true;
+            view->SetHorizontalRanges(true);
+            view->m_bIdleSlice = false;
+            if (view->m_bRangesPending)
+                event.RequestMore();
+        });
+    }
+    // The bars keep the first answer while the measures go on.
+    if (continuing && !final)
+        return;
+
+    // The page is the average characters shown (the thumb's share); the range reaches the
+    // first character from which the end of each of the pane's own lines fits its room: at
+    // the far right the line that needs it ends at the right edge, whatever its letters, and
+    // a pane of shorter lines shows them whole.
+    const auto fill = [&](stScrollInfo& r, int width, int32_t start, int32_t longest) {
+        if (start >= 0) {
             r.m_nPage = std::max(1, int32_t(width / charWidth));
-            r.m_nMax = m_lineTails.FurthestStart(width) + r.m_nPage;
+            r.m_nMax = start + r.m_nPage;
         } else {
+            // Nothing measures text: the longest line in columns.
             r.m_nPage = longest > 200 ? 2 : longest * 5 / 100;
             r.m_nMax = longest;
         }
@@ -792,11 +871,13 @@ void CTextModes::SetHorizontalRanges(bool keepPositions)
         record.m_nPos = std::clamp(shown.m_nPos, 0, std::max(0, record.m_nMax - record.m_nPage));
     };
     stScrollInfo records[2];
-    for (int i : {0, 1}) {
-        fill(records[i], room[i], m_pFilePane[i] != nullptr);
+    for (int i = 0; i < 2; ++i) {
+        if (!m_pFilePane[i])
+            continue;
+        fill(records[i], room[i], furthest[i], m_pFacade->GetMaxLineLength(uint8_t(i), true));
         apply(m_pPage->m_aPaneBar[i], records[i]);
     }
-    for (int i : {0, 1}) {
+    for (int i = 0; i < 2; ++i) {
         // A pane without a file has nothing to scroll across: no thumb of another text.
         const stScrollInfo none;
         const stScrollInfo& shown = IsFileLoaded(i + 1) ? records[i] : none;
@@ -812,9 +893,11 @@ void CTextModes::SetHorizontalRanges(bool keepPositions)
         }
     }
     if (TDScrollBar* detailBar = m_pPage->m_aPaneBar[3]; detailBar && detailBar->IsCreated()) {
-        // Both line-detail panes follow the line-detail bar's own record.
+        // Both line-detail panes follow the line-detail bar's own record, which reaches the
+        // end of the lines of either file.
         stScrollInfo detail;
-        fill(detail, room[2], m_pLineDetail[0] || m_pLineDetail[1]);
+        fill(detail, room[2], furthest[2],
+             std::max(m_pFacade->GetMaxLineLength(0, true), m_pFacade->GetMaxLineLength(1, true)));
         apply(detailBar, detail);
         const stScrollInfo none;
         const bool anyFile = IsFileLoaded(1) || IsFileLoaded(2);

@@ -178,4 +178,21 @@ int32_t CutAtCharBoundary(const char* bytes, int32_t length, int32_t start, int3
     return at;
 }
 
+int32_t CharStartBefore(const char* bytes, int32_t end)
+{
+    if (!bytes || end <= 0)
+        return 0;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes);
+    // The lead before up to three continuation bytes; only a sequence that ends exactly at
+    // `end` is one character.
+    for (int32_t lead = end - 1; lead >= 0 && lead >= end - 4; --lead) {
+        if (IsContinuation(p[lead]))
+            continue;
+        int length = 1;
+        DecodeChar(p + lead, p + end, length);
+        return length == end - lead ? lead : end - 1;
+    }
+    return end - 1;
+}
+
 } // namespace tdxDisplayText

@@ -54,4 +54,10 @@ int32_t ByteToColumn(const char* bytes, int32_t length, int32_t n, int32_t& tabE
 // line of `length` bytes: a byte budget never cuts a character in two.
 int32_t CutAtCharBoundary(const char* bytes, int32_t length, int32_t start, int32_t end);
 
+// Where the character that ends at byte `end` (> 0) of a line begins, the line read from
+// its first byte as DecodeChar reads it: every byte that is no continuation byte begins a
+// character, and a continuation byte begins one of its own unless the sequence before it
+// decodes whole to `end`. Lets a line's last characters be read from its end.
+int32_t CharStartBefore(const char* bytes, int32_t end);
+
 } // namespace tdxDisplayText

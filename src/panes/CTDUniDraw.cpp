@@ -14,6 +14,8 @@
 #include <wx/strconv.h>
 #include <wx/settings.h>
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <vector>
@@ -77,7 +79,49 @@ wxString ExpandLine(const char* bytes, const stVisibleRange& range, uint32_t tab
     return wxString(buffer.data(), length);
 }
 
+// The bytes of a line before its line end (LF, CR LF, or a CR last).
+int32_t TextLength(const char* bytes, int32_t length)
+{
+    if (length > 0 && bytes[length - 1] == '\n')
+        --length;
+    if (length > 0 && bytes[length - 1] == '\r')
+        --length;
+    return length;
+}
+
 } // namespace
+
+CTDUniDraw::stShownText CTDUniDraw::ShownText(const char* bytes, uint32_t length, uint32_t tabs, int32_t first,
+                                              int32_t visible, int tabWidth, bool marks, bool detail)
+{
+    stShownText shown;
+    if (!bytes || length == 0 || first < 0)
+        return shown;
+    const auto size = static_cast<int32_t>(std::min<uint32_t>(length, INT32_MAX));
+    int32_t tabExtra = 0;
+    int32_t extraBytes = 0;
+    int32_t column = tdxDisplayText::ByteToColumn(bytes, size, first, tabExtra, extraBytes, tabWidth);
+    int32_t start = first + extraBytes;
+    int32_t measured = first;
+    // A mark that combines with a letter scrolled out of sight goes with it: drawn alone,
+    // the toolkit would put it on a dotted circle of its own.
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes);
+    while (start < size) {
+        int step = 1;
+        const uint32_t cp = tdxDisplayText::DecodeChar(p + start, p + size, step);
+        if (!g_unichar_ismark(cp))
+            break;
+        start += step;
+        ++column;
+        ++measured;
+    }
+    stVisibleRange range;
+    if (!VisibleRange(bytes, size, start, detail ? measured : start, visible, false, range))
+        return shown;
+    shown.m_text = ExpandLine(bytes, range, tabs, tabWidth, detail ? 0 : column, marks);
+    shown.m_bToEnd = range.m_nEnd >= TextLength(bytes, size);
+    return shown;
+}
 
 const wchar_t* DifferenceMarker(int stateA, int stateB)
 {
@@ -401,13 +445,22 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
     position = rect.x + FileTextLeft(numberStep, w0, indicate, w1);
 
     // Visible text.
-    stVisibleRange range;
-    const int32_t start = h + extraBytes;
-    if (!bytes || !VisibleRange(bytes, static_cast<int32_t>(length), start, start, visible, printing, range))
+    if (!bytes)
         return;
-    // White space is made visible on screen only, as the option asks; a print shows blanks.
-    const bool marks = !printing && session->m_nWhitespaceMarks != 0;
-    const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, startColumn, marks);
+    wxString shown;
+    if (printing) {
+        // A print shows blanks, whatever the marks on screen.
+        stVisibleRange range;
+        const int32_t start = h + extraBytes;
+        if (!VisibleRange(bytes, static_cast<int32_t>(length), start, start, visible, printing, range))
+            return;
+        shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, startColumn, false);
+    } else {
+        shown = ShownText(bytes, length, node->m_nTabs, h, visible, tabWidth, session->m_nWhitespaceMarks != 0, false)
+                    .m_text;
+        if (shown.empty())
+            return;
+    }
     if (selected) {
         const bool changed = m_nCurrentPair == 1 && loaded1 && loaded2 && (stateA == 1 || stateB == 1);
         setColour(m_colours[changed ? 4 : 1]);
@@ -485,15 +538,10 @@ void CTDUniDraw::DrawLineDetailItem(stDrawItemInfo& info, CListCtrlText3Ex* pane
     const char* bytes = tdxText::GetLineBytes(node, false, &length, &edited, false);
     if (!bytes)
         return;
-    int32_t tabExtra = 0;
-    int32_t extraBytes = 0;
-    const int tabWidth = TabWidth();
-    tdxDisplayText::ByteToColumn(bytes, static_cast<int32_t>(length), h, tabExtra, extraBytes, tabWidth);
-    stVisibleRange range;
-    if (!VisibleRange(bytes, static_cast<int32_t>(length), h + extraBytes, h, visible, false, range))
+    const wxString shown =
+        ShownText(bytes, length, node->m_nTabs, h, visible, TabWidth(), session->m_nWhitespaceMarks != 0, true).m_text;
+    if (shown.empty())
         return;
-    const bool marks = session->m_nWhitespaceMarks != 0;
-    const wxString shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, 0, marks);
     dc.SetTextForeground(wxColour(0, 0, 0));
     dc.DrawText(shown, rect.x + DetailTextLeft(w0), rect.y);
 }

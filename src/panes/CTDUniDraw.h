@@ -8,6 +8,9 @@
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <cstdint>
 
 class wxDC;
 class CListCtrlText3Ex;
@@ -35,6 +38,16 @@ public:
     static int FileTextLeft(bool numbers, int numberWidth, bool indicate, int markerWidth);
     static int DetailTextLeft(int numberWidth) { return numberWidth + 3; }
     void DrawLineDetailItem(stDrawItemInfo& info, CListCtrlText3Ex* pane);
+    // What a row on screen draws of a line's text shown from character `first`: a file
+    // pane's (TAB stops counted from the line's start) or a line-detail pane's (from the first
+    // character shown), within the budget of `visible` characters, and whether it runs to the
+    // line's end. Empty when nothing is drawn.
+    struct stShownText {
+        wxString m_text;
+        bool m_bToEnd = false;
+    };
+    static stShownText ShownText(const char* bytes, uint32_t length, uint32_t tabs, int32_t first, int32_t visible,
+                                 int tabWidth, bool marks, bool detail);
     void DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane);
 
     static void FormatNumber(int number, wchar_t* buffer, int size, int radix);

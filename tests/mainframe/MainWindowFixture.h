@@ -272,7 +272,8 @@ protected:
         }
         SetCommandMessageSink({});
     }
-    // Puts two files into the page's boxes and compares them as Go does.
+    // Puts two files into the page's boxes and compares them as Go does; an empty status
+    // waits for the compare of the files, whatever it tells.
     bool CompareFiles(const std::string& a, const std::string& b, const wxString& status)
     {
         tdMDIChildFrame* page = m_main->GetActiveComparePage();
@@ -283,10 +284,16 @@ protected:
         args.m_mapPaths[STARTUP_PATH_FILE] = {wxString(a.c_str(), *wxConvFileName), wxString(b.c_str(), *wxConvFileName)};
         args.m_aParams = args.m_mapPaths[STARTUP_PATH_FILE];
         args.m_bNoArguments = false;
+        const CTextModes* before = page->GetMainView();
+        const uint32_t views = before ? before->GetFacade()->GetViewCount() : 0;
         m_main->RunStartupArgs(args);
         return tdxtest::RunEventsUntil([&] {
             CTextModes* view = page->GetMainView();
-            return !page->m_nBusy.load() && view && view->IsReady(true) && page->GetStatusLine() == status;
+            return !page->m_nBusy.load() && view && view->IsReady(true) &&
+                   (status.empty() ? !page->IsJobRunning() && view->GetFacade()->GetViewCount() != views &&
+                                         page->GetSessionPath(1) == args.m_aParams[0] &&
+                                         page->GetSessionPath(2) == args.m_aParams[1]
+                                   : page->GetStatusLine() == status);
         });
     }
     // What the user reads: a field of the status bar, and the lines of the output pane.

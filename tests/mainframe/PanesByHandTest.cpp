@@ -151,7 +151,8 @@ protected:
     // the bar shows none.
     int ThumbDrawnAt(int slot) const { return ThumbRun(slot, 8).first; }
     // The long line's painted text in a pane ends in `tail`, drawn whole inside the pane and
-    // ending less than two of its last letters before the right edge.
+    // ending less than two of its last letters before the right edge, or than its first
+    // letter (one more shown would not fit).
     ::testing::AssertionResult TailAtRightEdge(int slot, const wxString& tail)
     {
         CListCtrlText3Ex* pane = Pane(slot);
@@ -169,8 +170,8 @@ protected:
                                                  << "\")";
         const int right = static_cast<int>(line->x) + pane->GetStringWidth(line->text);
         const int edge = pane->GetClientSize().GetWidth();
-        const int letter = pane->GetStringWidth(tail.Right(1));
-        if (right > edge + 1 || right < edge - 2 * letter)
+        const int letter = std::max(2 * pane->GetStringWidth(tail.Right(1)), pane->GetStringWidth(line->text.Left(1)) + 2);
+        if (right > edge + 1 || right < edge - letter)
             return ::testing::AssertionFailure() << "pane " << slot << " text ends at " << right << ", the edge at "
                                                  << edge << " (letter " << letter << ")";
         return ::testing::AssertionSuccess();
@@ -510,58 +511,149 @@ TEST_F(PanesByHand, WhiteSpaceMarksAreDrawnWhenAsked)
     }
 }
 
-// End, Right after it and the thumb dragged to the far right show the end of the longest
-// line at the pane's right edge, whatever its letters (the range once counted columns of
-// the font's average width, and a run of wider letters ended before its last characters).
-TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
+// At its far right (End in either pane, the thumb dragged past its end) each pane shows its
+// own furthest line end at its right edge, drawn whole, whatever its letters: wide ones, narrow
+// ones in lines longer in bytes than the line that needs the furthest start, combining marks,
+// TABs, control bytes; a pane of shorter lines (or none) beside it shows them whole. Each pane
+// has its own range (once the pair's range left the shorter pane blank), at a resized and at a
+// maximised window.
+TEST_F(PanesByHand, EachPaneReachesTheEndOfItsOwnLines)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     std::string japanese;
     while (japanese.size() < 1500)
         japanese += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\xE3\x80\x82"; // 日本語の文章。
     const std::string finis = "\xE7\xB5\x82\xE3\x82\x8F\xE3\x82\x8A"; // 終わり
+    // More letters, narrower, in 40 lines longer in bytes than the line of wide ones.
+    std::string narrow;
+    for (int i = 0; i < 40; ++i)
+        narrow += std::string(1010, 'i') + "\n";
+    std::string marks;
+    for (int i = 0; i < 600; ++i)
+        marks += "e\xCC\x81"; // e and a combining acute
+    std::string tabs;
+    for (int i = 0; i < 150; ++i)
+        tabs += "ab\t";
+    const std::string line = std::string(600, 'm') + "END";
     struct Case {
         const char* name;
-        std::string line;
-        std::string tail;
+        std::string a, b;
+        // The end each pane's furthest line shows; "" for a pane whose lines all fit.
+        std::string tailA, tailB;
+        bool maximised = false;
     } cases[] = {
-        {"600 m", std::string(600, 'm') + "END", "END"},
-        {"600 Y", std::string(600, 'Y') + "END", "END"},
-        {"100,005 X", std::string(100005, 'X') + "END", "END"},
-        {"Japanese", japanese + finis, finis},
+        {"600 m", "short\n" + line + "\nshort\n", "other\n" + line + "\nshort\n", "END", "END"},
+        {"600 m beside short lines", "first\n" + line + "\nthird\n", "first\nsecond\nthird\n", "END", "", true},
+        {"an empty file beside 600 m", "", "first\n" + line + "\n", "", "END"},
+        {"600 m beside 300 m", "one\n" + line + "\n", "two\n" + std::string(300, 'm') + "FIN\n", "END", "FIN"},
+        {"100,005 X", "short\n" + std::string(100005, 'X') + "END\n", "other\n" + std::string(100005, 'X') + "END\n",
+         "END", "END"},
+        {"Japanese", "short\n" + japanese + finis + "\n", "other\n" + japanese + finis + "\n", finis, finis},
+        {"990 M beside longer lines of i", "head\n" + std::string(990, 'M') + "..........\n" + narrow,
+         "other\n" + std::string(990, 'M') + "..........\n" + narrow, "..........", "..........", true},
+        {"TABs", "head\n" + tabs + "END\n", "other\n" + tabs + "END\n", "END", "END"},
+        {"control bytes", "head\n" + std::string(300, '\x01') + "END\n", "other\n" + std::string(300, '\x02') + "END\n",
+         "END", "END", true},
+        {"bytes of no UTF-8 after a byte-order mark", "\xEF\xBB\xBFhead\n" + std::string(300, '\xFF') + "END\n",
+         "\xEF\xBB\xBFother\n" + std::string(300, '\xFF') + "END\n", "END", "END"},
+        // Last: its first lines differ, the long ones do not (the differences view below).
+        {"combining marks", "head\n" + marks + "END\n", "other\n" + marks + "END\n", "END", "END", true},
     };
-    for (const int width : {900, 1600}) {
-        ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(width, 800)));
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    // What each pane shows at its far right: its furthest line's end at its right edge, the
+    // row's ink there, no row past the edge; or its lines whole, from their start.
+    const auto farRight = [&](int slot, const std::string& file, const std::string& tail) {
+        CListCtrlText3Ex* pane = Pane(slot);
+        if (!tail.empty()) {
+            const ::testing::AssertionResult atEdge = TailAtRightEdge(slot, wxString::FromUTF8(tail));
+            if (!atEdge)
+                return atEdge;
+            const std::vector<tdxtest::PaintedRow> rows = tdxtest::PaintedRows(pane, m_dir.file("pane.svg"));
+            const int edge = pane->GetClientSize().GetWidth();
+            for (const tdxtest::PaintedRow& row : rows)
+                if (row.hasText && static_cast<int>(row.x) + pane->GetStringWidth(row.text) > edge + 1)
+                    return ::testing::AssertionFailure() << "pane " << slot << ": line " << row.number
+                                                         << " runs past the edge";
+            // The ink of the line's last letters is on screen where they end.
+            const int letter = pane->GetStringWidth(wxString::FromUTF8(tail).Right(1));
+            const int height = pane->GetLineHeight();
+            const wxImage shown = tdxtest::Capture(pane);
+            for (const tdxtest::PaintedRow& row : rows)
+                if (row.hasText && row.text.EndsWith(wxString::FromUTF8(tail))) {
+                    const int top = (row.number - 1 - pane->GetTopIndex()) * height;
+                    const int right = static_cast<int>(row.x) + pane->GetStringWidth(row.text);
+                    if (InkIn(shown, wxRect(right - 2 * letter, top + 2, 2 * letter, height - 4)) == 0)
+                        return ::testing::AssertionFailure() << "pane " << slot << ": no ink where the line ends";
+                    break;
+                }
+            return ::testing::AssertionSuccess();
+        }
+        std::vector<wxString> texts, lines;
+        for (const tdxtest::PaintedRow& row : tdxtest::PaintedRows(pane, m_dir.file("pane.svg")))
+            if (row.number > 0 && row.hasText)
+                texts.push_back(row.text);
+        for (const wxString& l : wxSplit(wxString::FromUTF8(file), '\n', 0))
+            if (!l.empty())
+                lines.push_back(l);
+        if (texts != lines)
+            return ::testing::AssertionFailure() << "pane " << slot << " paints " << texts.size() << " of its "
+                                                 << lines.size() << " lines whole";
+        return ::testing::AssertionSuccess();
+    };
+    const auto bothAtFarRight = [&](const Case& c) {
+        return tdxtest::WaitFor([&] { return farRight(0, c.a, c.tailA) && farRight(1, c.b, c.tailB); });
+    };
+    int index = 0;
+    for (const bool maximised : {false, true}) {
+        if (maximised)
+            ASSERT_TRUE(tdxtest::MaximizeTop(m_main));
+        else
+            ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(900, 800)));
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width) + " px");
-            const std::string a = m_dir.write("a.txt", "short\n" + c.line + "\nshort\n");
-            const std::string b = m_dir.write("b.txt", "other\n" + c.line + "\nshort\n");
-            ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
-            const wxString tail = wxString::FromUTF8(c.tail);
-            CListCtrlText3Ex* left = Pane(0);
-            Click(left, RowPoint(left, 1));
+            // Maximised, the cases of letters of other widths, End in pane 1 alone.
+            if (maximised && !c.maximised)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (maximised ? " maximised" : " at 900 px"));
+            const std::string a = m_dir.write("a" + std::to_string(index) + ".txt", c.a);
+            const std::string b = m_dir.write("b" + std::to_string(index) + ".txt", c.b);
+            ++index;
+            ASSERT_TRUE(CompareFiles(a, b, ""));
             WaitIdle();
-            ASSERT_FALSE(TailAtRightEdge(0, tail)) << "the line starts at the left edge";
-            PressKeys("End");
-            EXPECT_TRUE(tdxtest::WaitFor([&] { return TailAtRightEdge(0, tail) && TailAtRightEdge(1, tail); }))
-                << TailAtRightEdge(0, tail).message() << TailAtRightEdge(1, tail).message();
-            PressKeys("Right Right");
-            WaitIdle();
-            EXPECT_TRUE(TailAtRightEdge(0, tail)) << "Right goes no further";
-            PressKeys("Home");
-            EXPECT_TRUE(tdxtest::WaitFor([&] { return !TailAtRightEdge(0, tail); }));
-            DragThumbToTheRight(0);
-            EXPECT_TRUE(tdxtest::WaitFor([&] { return TailAtRightEdge(0, tail) && TailAtRightEdge(1, tail); }))
-                << TailAtRightEdge(0, tail).message() << TailAtRightEdge(1, tail).message();
-            // The rows without a long line are blank at the right edge.
-            const wxImage shown = tdxtest::Capture(left);
-            const int height = left->GetLineHeight();
-            const int w = left->GetCharWidth();
-            const int right = left->GetClientSize().GetWidth();
-            EXPECT_GT(InkIn(shown, wxRect(right - 6 * w, height + 2, 6 * w, height - 4)), 0);
-            EXPECT_EQ(InkIn(shown, wxRect(right - 6 * w, 2 * height + 2, 6 * w, height - 4)), 0);
+            // The first pane whose lines scroll is also scrolled by Right and its thumb.
+            const int scrolled = c.tailA.empty() ? 1 : 0;
+            for (int slot : {0, 1}) {
+                if (maximised && slot == 1)
+                    break;
+                // End where the pane's file has a row to click; each pane then at its far right.
+                CListCtrlText3Ex* pane = Pane(slot);
+                Click(pane, RowPoint(pane, 1));
+                PressKeys("Home");
+                WaitIdle();
+                const std::string& tail = slot == 0 ? c.tailA : c.tailB;
+                if (!tail.empty()) {
+                    ASSERT_FALSE(TailAtRightEdge(slot, wxString::FromUTF8(tail))) << "the line starts at the left edge";
+                }
+                PressKeys("End");
+                EXPECT_TRUE(bothAtFarRight(c)) << "End in pane " << slot + 1 << ": " << farRight(0, c.a, c.tailA).message()
+                                               << farRight(1, c.b, c.tailB).message();
+                if (slot != scrolled || maximised)
+                    continue;
+                PressKeys("Right Right");
+                WaitIdle();
+                EXPECT_TRUE(farRight(slot, slot == 0 ? c.a : c.b, tail)) << "Right goes no further";
+                PressKeys("Home");
+                EXPECT_TRUE(tdxtest::WaitFor([&] { return !TailAtRightEdge(slot, wxString::FromUTF8(tail)); }));
+                DragThumbToTheRight(slot);
+                EXPECT_TRUE(bothAtFarRight(c)) << "pane " << slot + 1 << "'s thumb at the far right: "
+                                               << farRight(0, c.a, c.tailA).message()
+                                               << farRight(1, c.b, c.tailB).message();
+            }
+            // A combining mark whose letter scrolled out of sight is not drawn alone.
+            for (const tdxtest::PaintedRow& row : tdxtest::PaintedRows(Pane(0), m_dir.file("pane.svg")))
+                EXPECT_FALSE(row.hasText && !row.text.empty() && row.text[0] == wxUniChar(0x301)) << row.number;
         }
     }
+    ASSERT_TRUE(tdxtest::MaximizeTop(m_main, false));
 
     // Scrolled to the far right, View > Just Differences: the short lines left are drawn
     // from their start, and the bars say so.
@@ -573,7 +665,6 @@ TEST_F(PanesByHand, EndReachesTheEndOfTheLongestLine)
     PressKeys("End");
     WaitIdle();
     ASSERT_TRUE(ThumbsDrawn(false, start));
-    tdMDIChildFrame* page = m_main->GetActiveComparePage();
     PressKeys("ctrl+d");
     ASSERT_TRUE(tdxtest::WaitFor([&] { return page->m_nViewFilter == VIEW_DIFFERENT && !page->IsBusy(); }, 10000));
     WaitIdle();

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,6 +158,35 @@ TEST(DisplayText, WalkAndExpanderAgree)
             ASSERT_LE(static_cast<size_t>(column), whole.size() + 1) << round;
             EXPECT_EQ(whole.substr(std::min(static_cast<size_t>(column), whole.size())), tail) << round << " h " << h;
         }
+    }
+}
+
+// A line read from its end finds the characters that reading it from its start finds,
+// whatever its bytes: the line ends a pane scrolls to are measured from the end.
+TEST(DisplayText, CharactersReadBackwardsAreThoseReadForwards)
+{
+    std::mt19937 random(23);
+    // Leads, continuation bytes, bytes of no sequence and letters, in any order.
+    const uint8_t bytes[] = {'a', 0x00, 0x80, 0x9F, 0xBF, 0xC2, 0xC3, 0xE2, 0xED, 0xF0, 0xF4, 0xF8, 0xFF, 0xA0};
+    for (int round = 0; round < 2000; ++round) {
+        std::string line;
+        const int size = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < size; ++i)
+            line += static_cast<char>(bytes[random() % sizeof(bytes)]);
+        std::vector<int32_t> forwards;
+        for (int32_t at = 0; at < size;) {
+            forwards.push_back(at);
+            int length = 1;
+            DecodeChar(reinterpret_cast<const uint8_t*>(line.data()) + at,
+                       reinterpret_cast<const uint8_t*>(line.data()) + size, length);
+            at += length;
+        }
+        std::vector<int32_t> backwards;
+        for (int32_t end = size; end > 0;) {
+            end = CharStartBefore(line.data(), end);
+            backwards.insert(backwards.begin(), end);
+        }
+        EXPECT_EQ(forwards, backwards) << ::testing::PrintToString(line);
     }
 }
 
