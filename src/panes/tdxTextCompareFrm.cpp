@@ -297,8 +297,6 @@ bool tdxTextCompareFrm::RefuseLongPath(ItdxColumnPage* page, const wxString& pat
     if (path.length() <= kPathMaxChars)
         return false;
     // A cut path may name another file, so it is refused whole, as the page refuses a path.
-    if (m_pComboBox)
-        m_pComboBox->MarkRefused(path);
     page->RefusePath(m_nPane, path);
     return true;
 }
@@ -340,9 +338,8 @@ void tdxTextCompareFrm::OpenDroppedPath(const wxString& path)
     } afterwards{this};
     if (!wxFile::Exists(path)) {
         // Told as a typed path is told, with the system's reason; the tab names no refused
-        // path, neither while it is told nor after.
-        if (m_pComboBox)
-            m_pComboBox->MarkRefused(path);
+        // path, neither while it is told nor after. The page marks the box refused when it
+        // shows the path (a paste); a dropped file leaves the box's own text and its mark.
         page->RefusePath(m_nPane, path);
         return;
     }

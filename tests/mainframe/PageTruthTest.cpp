@@ -1018,6 +1018,42 @@ void AnswerAMessageWindow(wxWindow* over, wxSize size = wxDefaultSize)
 
 } // namespace
 
+// A file dropped on a box that keeps a path it refused (its pane holding none) is refused as
+// well, and the tab names neither: the drop leaves the box's text, and its mark, as they are.
+TEST_F(PageWalk, ADropOnABoxThatKeptARefusedPathLeavesTheTabAlone)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    SetUpWindow();
+    std::string a, b;
+    WritePair(a, b);
+    const std::string missing = m_dir.path() + "/nope.txt";
+    const std::string folder = m_dir.path() + "/folder";
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(CompareFiles(a, b, "Pair [ 1 - 2 ] - 2 Block(s) diff   1 : 2 Line(s) diff"));
+    ASSERT_TRUE(Idle());
+    tdxtest::Click(HeaderBar(1), tdxtest::ToolPoint(HeaderBar(1), ID_CLOSE_TOOL));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return PaneLines(1).empty() && Page()->GetTitle() == "b.txt"; }));
+    ToldModals modals;
+    TypePath(1, missing);
+    tdxtest::PressKeys("Return");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return modals.told.size() == 1; }));
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(Box(1)->GetPath(), wxString::FromUTF8(missing)) << "kept to be mended";
+    FileDragSource source(wxString::FromUTF8(folder));
+    source.Show();
+    ASSERT_TRUE(tdxtest::WaitShown(&source));
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(&source)), "1450", "0"});
+    tdxtest::WaitIdle(100);
+    ASSERT_TRUE(source.DragTo(Box(1), wxPoint(40, Box(1)->GetSize().y / 2)));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return modals.told.size() == 2; }));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(modals.told[1], "Cannot open file: " + wxString::FromUTF8(folder) + ": is a folder, not a file");
+    EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(missing));
+    EXPECT_EQ(Page()->GetTitle(), "b.txt");
+    EXPECT_TRUE(PaneLines(1).empty());
+    EXPECT_EQ(PaneLines(2), LinesOf(ReadFile(b)));
+}
+
 // A path refused in a pane without a file is told once, though its message takes the keyboard
 // from the box: the box, too long for its text, would open what it holds on losing it.
 TEST_F(PageWalk, ARefusalInAnEmptyPaneIsToldOnceThoughItsMessageTakesTheKeyboard)
