@@ -58,8 +58,9 @@ public:
     // as a user's input is.
     bool WaitHeld(int timeoutMs = 60000)
     {
-        return tdxtest::WaitFor([this] { return m_state->held.load(std::memory_order_relaxed); }, timeoutMs);
+        return tdxtest::WaitFor([this] { return IsHeld(); }, timeoutMs);
     }
+    bool IsHeld() const { return m_state->held.load(std::memory_order_relaxed); }
     void Release()
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);

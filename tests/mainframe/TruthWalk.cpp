@@ -454,6 +454,18 @@ bool NamesPath(const wxString& text, const wxString& path)
     return false;
 }
 
+// Where the user clicks a tool: on its bar, not put behind the bar's arrow for want of room
+// (wxDefaultPosition when it cannot be clicked so).
+wxPoint ShownToolPoint(wxToolBar* bar, int id)
+{
+    const wxPoint at = bar ? tdxtest::ToolPoint(bar, id) : wxDefaultPosition;
+    if (at == wxDefaultPosition)
+        return at;
+    GtkToolItem* item = gtk_toolbar_get_nth_item(bar->GTKGetToolbar(), bar->GetToolPos(id));
+    const bool shown = item && gtk_widget_get_child_visible(GTK_WIDGET(item)) && gtk_widget_get_mapped(GTK_WIDGET(item));
+    return shown && wxRect(bar->GetClientSize()).Contains(at) ? at : wxDefaultPosition;
+}
+
 // A text as a step's line shows it: its line ends, CRs and TABs as escapes.
 std::string Escaped(const std::string& text)
 {
@@ -553,6 +565,17 @@ private:
     void TypeIntoBox(int pane, const wxString& text, bool paste);
     bool ChooseFromMenu(int id, std::string& said);
     void FocusPane();
+    // A path a step types, pastes or drops: mostly a walk file, now and then a name that is
+    // none, or the walk's folder.
+    wxString AnyPath();
+    // The step must tell this path (it names no file that can be read).
+    void NeedNamed(const wxString& path);
+    // A compare held at its last step while a command that changes the page's files is given,
+    // or Stop; each such command is off then, or acts after the compare.
+    std::string HeldCompareStep(int pane);
+    std::string FireDuringCompare(int pane, std::string& said);
+    // A path dragged onto a box from another window, as from a file manager.
+    std::string DropStep(int pane);
 
     // Checks; each adds its faults to m_faults.
     void CheckPanes();
@@ -564,6 +587,9 @@ private:
     void CheckTold();
     void CheckStderr();
     void CheckBars();
+    // Every refusal of a path is told in the page's one form: the file-error dialog naming the
+    // path with the system's reason for what it names now.
+    void CheckRefusalWording();
     void CheckToolTipsUnderModalWindows();
     // Keeps which files the step told of (they may leave their panes blank until a compare
     // shows them again).
@@ -617,6 +643,8 @@ private:
         int told = 0;
         int ends = 0;
         int bars = 0;
+        int held = 0;
+        int wordings = 0;
     } m_checked;
     // The result icon's pixels as each verdict showed them first.
     std::map<std::string, std::string> m_icons;
@@ -628,6 +656,12 @@ private:
     bool m_blank[2] = {false, false};
     // End was pressed in a pane this step: both panes stand at their far right.
     bool m_atFarRight = false;
+    // The window a drop step drags from (shown only while it drags).
+    FileDragSource* m_dragSource = nullptr;
+    // This step stopped a compare; the last compare was stopped and nothing compared since
+    // (its panes may stand blank: it showed no result).
+    bool m_stopStep = false;
+    bool m_stopped = false;
 };
 
 void TruthWalker::MakeFiles()
@@ -806,24 +840,212 @@ std::string TruthWalker::OutsideStep()
     }
 }
 
+wxString TruthWalker::AnyPath()
+{
+    const int k = Below(20);
+    if (k >= 2)
+        return wxString::FromUTF8(m_files[Below(static_cast<int>(m_files.size()))].path);
+    return wxString::FromUTF8(k == 0 ? m_root + "/nope.txt" : m_root);
+}
+
+void TruthWalker::NeedNamed(const wxString& path)
+{
+    if (StateOf(path.utf8_string()) != OnDisk::kFile)
+        m_mustName.push_back(path);
+}
+
+std::string TruthWalker::HeldCompareStep(int pane)
+{
+    std::string said = "during a compare started by ";
+    const int finished = m_seen->finished;
+    wxBitmapButton* go = Page() ? Page()->GetGoButton() : nullptr;
+    const bool refresh = ShownEnabled(ID_VIEW_REFRESH);
+    const bool lit = go && go->IsEnabled() && go->IsShownOnScreen();
+    if (!refresh && !lit)
+        return said + "F5 or Go (neither offered, nothing compared)";
+    // What the start tells is what F5 and Go tell: the boxes' paths that name no file.
+    for (int p = 1; p <= 2; ++p)
+        if (Box(p) && !Box(p)->GetPath().empty() && !(lit && !refresh && !m_mustName.empty()))
+            NeedNamed(Box(p)->GetPath());
+    tdxCompareHold hold;
+    if (refresh) {
+        said += "F5";
+        FocusPane();
+        tdxtest::PressKeys("F5");
+    } else {
+        said += "Go";
+        tdxtest::Click(go);
+    }
+    tdxtest::WaitIdle(100);
+    // A compare that ends before its last step (a file it cannot read) holds nothing.
+    if (!tdxtest::WaitFor([&] { return hold.IsHeld() || !Page()->IsBusy(); }, 120000) || !hold.IsHeld()) {
+        hold.Release();
+        return said + " (it ended before it was held)";
+    }
+    ++m_checked.held;
+    // What the boxes, the tab and the panes name while the compare runs.
+    const auto named = [this] {
+        tdSessionDetails* session = Page()->GetSessionRecord();
+        std::string state = "tab \"" + Page()->GetTitle().utf8_string() + "\"";
+        for (int p = 1; p <= 2; ++p)
+            state += ", box " + std::to_string(p) + " \"" + (Box(p) ? Box(p)->GetPath().utf8_string() : "") +
+                     "\", pane " + (session->IsFilePresent(p) ? wxString(session->GetPath(p)).utf8_string() : "-");
+        return state;
+    };
+    const std::string before = named();
+    const std::string command = FireDuringCompare(pane, said);
+    tdxtest::WaitIdle(100);
+    if (named() != before)
+        Fault("during the compare, " + command + " changed what the page names: " + before + " became " + named());
+    for (int p = 1; p <= 2; ++p) {
+        wxToolBar* bar = HeaderBar(p);
+        if (bar && (bar->GetToolEnabled(ID_CLOSE_TOOL) || bar->GetToolEnabled(ID_OPEN_TOOL) ||
+                    bar->GetToolEnabled(ID_ENCODING_TOOL_BASE + p) || (Box(p) && Box(p)->IsEnabled())))
+            Fault("during the compare, a tool of pane " + std::to_string(p) + " that changes its file is on");
+    }
+    hold.Release();
+    if (!m_done) {
+        m_mustDo = said + ": the compare ends";
+        m_done = [this, finished] { return m_seen->finished > finished; };
+    }
+    return said;
+}
+
+std::string TruthWalker::FireDuringCompare(int pane, std::string& said)
+{
+    const std::string which = std::to_string(pane);
+    const wxString path = AnyPath();
+    const std::string name = fs::path(path.utf8_string()).filename().string();
+    std::string command;
+    switch (Below(10)) {
+    case 0: {
+        command = "the Close tool of pane " + which;
+        wxToolBar* bar = HeaderBar(pane);
+        const wxPoint at = ShownToolPoint(bar, ID_CLOSE_TOOL);
+        if (at == wxDefaultPosition)
+            command += " (not shown, not clicked)";
+        else
+            tdxtest::Click(bar, at);
+        break;
+    }
+    case 1:
+        command = "Close All Files (Ctrl+Alt+F)";
+        FocusPane();
+        tdxtest::PressKeys("ctrl+alt+f");
+        break;
+    case 2:
+        command = pane == 1 ? "Open First (Ctrl+L), the dialog given " : "Open Second (Ctrl+O), the dialog given ";
+        command += name;
+        m_answers.openAnswer = path;
+        FocusPane();
+        tdxtest::PressKeys(pane == 1 ? "ctrl+l" : "ctrl+o");
+        break;
+    case 3: {
+        // The box's arrow, and another entry taken should its list open.
+        command = "a pick from box " + which + "'s list";
+        tdxComboBox* box = Box(pane);
+        if (!box)
+            break;
+        tdxtest::Click(box, wxPoint(box->GetSize().x - 10, box->GetSize().y / 2));
+        tdxtest::WaitIdle(200);
+        if (ComboListMenu()) {
+            command += " (it opened)";
+            tdxtest::PressKeys(ComboListHighlight() > 0 ? "Up Return" : "Down Return");
+        }
+        break;
+    }
+    case 4: {
+        command = "an encoding picked for pane " + which;
+        wxToolBar* bar = HeaderBar(pane);
+        const wxPoint at = ShownToolPoint(bar, ID_ENCODING_TOOL_BASE + pane);
+        if (at == wxDefaultPosition)
+            command += " (its tool not shown)";
+        else
+            tdxtest::ClickThenKeys(bar, at, "Down Down Return");
+        break;
+    }
+    case 5:
+        command = name + " typed into box " + which + " and Enter";
+        if (Box(pane)) {
+            FocusPane();
+            tdxtest::Click(Box(pane));
+            tdxtest::PressKeys("ctrl+a");
+            tdxtest::TypeText(path);
+            tdxtest::PressKeys("Return");
+        }
+        break;
+    case 6:
+        command = name + " dropped on box " + which;
+        if (Box(pane)) {
+            m_dragSource->SetPath(path);
+            m_dragSource->Show();
+            tdxtest::WaitShown(m_dragSource);
+            if (!m_dragSource->DragTo(Box(pane), wxPoint(40, Box(pane)->GetSize().y / 2)))
+                command += " (the drag did not end)";
+            m_dragSource->Hide();
+        }
+        break;
+    default: {
+        command = "Stop";
+        wxToolBar* bar = nullptr;
+        for (wxWindow* child : m_main->GetChildren())
+            if (auto* tools = dynamic_cast<wxToolBar*>(child); tools && tools->FindById(ID_NOGRP_STOP_COMPARE))
+                bar = tools;
+        const wxPoint at = ShownToolPoint(bar, ID_NOGRP_STOP_COMPARE);
+        if (at == wxDefaultPosition || !bar->GetToolEnabled(ID_NOGRP_STOP_COMPARE)) {
+            command += " (its tool not shown enabled, not clicked)";
+            break;
+        }
+        tdxtest::Click(bar, at);
+        m_stopStep = true;
+        // A stop is no failure: nothing is told of it, and the progress field says it.
+        m_mustDo = said + ", Stop ends it stopped";
+        m_done = [this] { return StatusText(1) == "Aborted"; };
+        break;
+    }
+    }
+    said += ", then " + command;
+    return command;
+}
+
+std::string TruthWalker::DropStep(int pane)
+{
+    const wxString path = AnyPath();
+    std::string said = "drop onto box " + std::to_string(pane) + ": " + fs::path(path.utf8_string()).filename().string();
+    NeedNamed(path);
+    if (StateOf(path.utf8_string()) == OnDisk::kFile) {
+        m_mustDo = said + ": the pane takes the file";
+        m_done = [this, pane, path] {
+            tdSessionDetails* session = Page() ? Page()->GetSessionRecord() : nullptr;
+            return session && session->IsFilePresent(pane) && wxString(session->GetPath(pane)) == path && Box(pane) &&
+                   Box(pane)->GetPath() == path;
+        };
+    }
+    if (!Box(pane) || !Box(pane)->IsShownOnScreen()) {
+        m_mustDo.clear();
+        m_done = nullptr;
+        m_mustName.clear();
+        return said + " (the box is not shown)";
+    }
+    m_dragSource->SetPath(path);
+    m_dragSource->Show();
+    tdxtest::WaitShown(m_dragSource);
+    if (!m_dragSource->DragTo(Box(pane), wxPoint(40, Box(pane)->GetSize().y / 2)))
+        said += " (the drag did not end)";
+    m_dragSource->Hide();
+    return said;
+}
+
 std::string TruthWalker::Step()
 {
     m_mustName.clear();
     m_mustDo.clear();
     m_done = nullptr;
     m_atFarRight = false;
+    m_stopStep = false;
     const int pane = 1 + Below(2);
-    const auto anyPath = [&]() -> wxString {
-        // Mostly a walk file; now and then a name that is none, or the walk's folder.
-        const int k = Below(20);
-        if (k >= 2)
-            return wxString::FromUTF8(m_files[Below(static_cast<int>(m_files.size()))].path);
-        return wxString::FromUTF8(k == 0 ? m_root + "/nope.txt" : m_root);
-    };
-    const auto needNamed = [&](const wxString& path) {
-        if (StateOf(path.utf8_string()) != OnDisk::kFile)
-            m_mustName.push_back(path);
-    };
+    const auto anyPath = [&] { return AnyPath(); };
+    const auto needNamed = [&](const wxString& path) { NeedNamed(path); };
     // Go and Ctrl+F5 check the boxes in turn and tell the first that names no file.
     const auto compares = [&](const char* what, bool firstRefusal = false) {
         wxBitmapButton* go = Page() ? Page()->GetGoButton() : nullptr;
@@ -835,7 +1057,8 @@ std::string TruthWalker::Step()
     };
     // type, paste, Go, Ctrl+F5, F5, open dialog, history, Close tool, Close All, ignore option,
     // encoding, view, F3/F4, resize, outside, keys in a pane
-    const int weights[] = {14, 7, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 3, 11, 4};
+    // ..., held compare, drop
+    const int weights[] = {14, 7, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 3, 11, 4, 6, 3};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -845,6 +1068,10 @@ std::string TruthWalker::Step()
         roll -= weights[kind++];
     if (kind == 14)
         return OutsideStep();
+    if (kind == 16)
+        return HeldCompareStep(pane);
+    if (kind == 17)
+        return DropStep(pane);
     std::string said;
     switch (kind) {
     case 0:
@@ -946,7 +1173,7 @@ std::string TruthWalker::Step()
     case 7: {
         said = "Close tool of pane " + std::to_string(pane);
         wxToolBar* bar = HeaderBar(pane);
-        const wxPoint at = bar ? tdxtest::ToolPoint(bar, ID_CLOSE_TOOL) : wxDefaultPosition;
+        const wxPoint at = ShownToolPoint(bar, ID_CLOSE_TOOL);
         if (!bar || at == wxDefaultPosition || !bar->GetToolEnabled(ID_CLOSE_TOOL)) {
             said += " (not shown enabled, not clicked)";
             break;
@@ -991,7 +1218,7 @@ std::string TruthWalker::Step()
         said = "encoding tool of pane " + std::to_string(pane);
         wxToolBar* bar = HeaderBar(pane);
         WalkFile* file = Box(pane) ? FileAt(Box(pane)->GetPath()) : nullptr;
-        const wxPoint at = bar ? tdxtest::ToolPoint(bar, ID_ENCODING_TOOL_BASE + pane) : wxDefaultPosition;
+        const wxPoint at = ShownToolPoint(bar, ID_ENCODING_TOOL_BASE + pane);
         if (!file || !bar || at == wxDefaultPosition || !bar->GetToolEnabled(ID_ENCODING_TOOL_BASE + pane)) {
             said += " (not shown enabled or no file, not used)";
             break;
@@ -1181,6 +1408,9 @@ void TruthWalker::CheckBlankPane(int pane)
     tdMDIChildFrame* page = Page();
     tdSessionDetails* session = page ? page->GetSessionRecord() : nullptr;
     const wxString boxPath = Box(pane) ? Box(pane)->GetPath() : wxString();
+    // A stopped compare showed no result, and nothing has been compared since.
+    if (m_stopped)
+        return;
     if (!session || boxPath.empty() || page->m_nViewFilter != VIEW_ALL || !FileAt(boxPath) ||
         !session->IsFilePresent(pane) || wxString(session->GetPath(pane)) != boxPath || m_failedUnnamed)
         return;
@@ -1392,17 +1622,19 @@ void TruthWalker::CheckProgress()
     if (m_seen->finished <= m_finishedBefore)
         return;
     const wxString word = StatusText(1);
-    // A compare's own failure (a file that cannot be read, memory), not a path refused or
-    // found gone before it began.
-    bool failed = false;
+    // A compare's own failure (memory), apart from a path refused (before the compare, or by
+    // it when it could not read the file, which then leaves its pane).
+    bool failed = false, refused = false;
     for (size_t i = m_toldBefore; i < m_answers.told.size(); ++i) {
         const wxString& text = m_answers.told[i];
-        failed = failed || !(text.Contains("?") || text.StartsWith("file error") || text.StartsWith("TDx:") ||
-                             text.Contains("Its not a valid file."));
+        if (text.Contains("?"))
+            continue;
+        refused = refused || text.StartsWith("file error");
+        failed = failed || !text.StartsWith("file error");
     }
     if (failed && m_blank[0] && m_blank[1] && word == "Complete")
         Fault("the progress field reads \"Complete\" after a compare that failed and shows nothing");
-    if (!failed && (word == "Failure" || word == "Aborted"))
+    if (!failed && !refused && (word == "Failure" || (word == "Aborted" && !m_stopStep)))
         Fault("the progress field reads \"" + word.utf8_string() + "\" after a compare that ended with nothing told");
 }
 
@@ -1434,8 +1666,7 @@ void TruthWalker::CheckTold()
         for (const wxString& text : told)
             said += " \"" + text.utf8_string() + "\"";
         for (const wxString& text : told) {
-            // The question about a box's missing path is worded without it: it is the box's.
-            const bool about = NamesPath(text, path) || text.StartsWith("Cannot open file.");
+            const bool about = NamesPath(text, path);
             named += about;
             failures += about && !text.Contains("?");
         }
@@ -1501,6 +1732,49 @@ void TruthWalker::CheckToolTipsUnderModalWindows()
 {
     for (const wxString& title : m_dialogs.TakeToolTipsUnder())
         Fault("a tooltip stayed on screen over the modal window \"" + title.utf8_string() + "\"");
+}
+
+void TruthWalker::CheckRefusalWording()
+{
+    // The system's word for what each kind of path names now.
+    const auto reasonFor = [this](const wxString& path) -> wxString {
+        switch (StateOf(path.utf8_string())) {
+        case OnDisk::kGone: return "No such file or directory";
+        case OnDisk::kFolder: return "is a folder, not a file";
+        case OnDisk::kUnreadable: return "Permission denied";
+        case OnDisk::kFile: break;
+        }
+        return wxString();
+    };
+    std::vector<wxString> paths{wxString::FromUTF8(m_root + "/nope.txt"), wxString::FromUTF8(m_root)};
+    for (const WalkFile& file : m_files)
+        paths.push_back(wxString::FromUTF8(file.path));
+    for (size_t i = m_toldBefore; i < m_answers.told.size(); ++i) {
+        const wxString& text = m_answers.told[i];
+        wxString named;
+        for (const wxString& path : paths)
+            if (NamesPath(text, path) && path.length() > named.length())
+                named = path;
+        const bool refusal = text.StartsWith("file error ");
+        if (named.empty()) {
+            if (refusal)
+                Fault("refused a path that is none of the walk's: \"" + text.utf8_string() + "\"");
+            continue;
+        }
+        ++m_checked.wordings;
+        const wxString reason = reasonFor(named);
+        const std::string shown = "\"" + text.utf8_string() + "\"";
+        if (reason.empty())
+            Fault("told of " + named.AfterLast('/').utf8_string() + ", a file that can be read: " + shown);
+        else if (refusal && text != "file error 1: " + named + ": " + reason)
+            Fault("refused " + named.AfterLast('/').utf8_string() + " as " + shown + ", not with \"" +
+                  reason.utf8_string() + "\"");
+        else if (!refusal && text.Contains("?") && !text.Contains(named + ": " + reason))
+            Fault("asked about " + named.AfterLast('/').utf8_string() + " without the reason \"" +
+                  reason.utf8_string() + "\": " + shown);
+        else if (!refusal && !text.Contains("?"))
+            Fault("told of " + named.AfterLast('/').utf8_string() + " in other words than a refusal's: " + shown);
+    }
 }
 
 void TruthWalker::CheckStderr()
@@ -1628,6 +1902,13 @@ int TruthWalker::Run(int steps, bool goOn)
     });
     tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(m_main)), "0", "0"});
     tdxtest::ResizeTop(m_main, wxSize(1300, 900));
+    // The window drops come from, at the screen's far corner, shown only while it drags.
+    FileDragSource dragSource{wxString()};
+    dragSource.Show();
+    tdxtest::WaitShown(&dragSource);
+    tdxtest::RunTool({"xdotool", "windowmove", "--sync", std::to_string(tdxtest::XWindowOf(&dragSource)), "1440", "1080"});
+    dragSource.Hide();
+    m_dragSource = &dragSource;
     m_answers.titleNow = [this] { return Page() ? Page()->GetTitle() : wxString(); };
     m_answers.heldNow = [this] {
         std::set<wxString> names;
@@ -1655,6 +1936,7 @@ int TruthWalker::Run(int steps, bool goOn)
             return step - 1;
         }
         if (m_seen->finished > m_finishedBefore) {
+            m_stopped = m_stopStep;
             m_compareCurrent = true;
             m_ignoreAtCompare = {};
             m_ignoreAtCompare.m_nBlankLines = ShownTicked(kIgnoreIds[0]);
@@ -1674,6 +1956,7 @@ int TruthWalker::Run(int steps, bool goOn)
         CheckStderr();
         CheckBars();
         CheckToolTipsUnderModalWindows();
+        CheckRefusalWording();
         NoteFailures();
         if (std::getenv("TDX_WALK_TRACE")) {
             tdSessionDetails* session = Page() ? Page()->GetSessionRecord() : nullptr;
@@ -1702,10 +1985,11 @@ int TruthWalker::Run(int steps, bool goOn)
     }
     std::printf("truth walk, seed %u: %d of %d steps ran clean (%d with a fault); checked: %d panes showing lines, "
                 "%d status counts, %d commands shown enabled, %d things told or to be told, %d line ends at the far right, "
-                "%d bars with tools off them\n",
+                "%d bars with tools off them, %d compares held for a command, %d refusals' words\n",
                 m_seed, clean, steps, m_faultySteps, m_checked.panes, m_checked.counts, m_checked.commands,
-                m_checked.told, m_checked.ends, m_checked.bars);
+                m_checked.told, m_checked.ends, m_checked.bars, m_checked.held, m_checked.wordings);
     std::fflush(stdout);
+    m_dragSource = nullptr;
     return clean;
 }
 
