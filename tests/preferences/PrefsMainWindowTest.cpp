@@ -16,6 +16,7 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 
