@@ -1472,7 +1472,9 @@ TEST_F(PageWalk, AClickIntoABoxChangesNothingAndTheTooltipFollowsThePath)
     tdxtest::PressKeys("ctrl+F5");
     ASSERT_TRUE(tdxtest::WaitFor([&] { return !Page()->IsBusy() && PaneLines(2) == LinesOf(ReadFile(c)); }, 60000));
     ASSERT_NE(Box(2)->GetToolTip(), nullptr);
-    EXPECT_EQ(Box(2)->GetToolTip()->GetTip(), wxString::FromUTF8(c));
+    wxString tip = Box(2)->GetToolTip()->GetTip();
+    tip.Replace("\n", wxString()); // a long path's tip is broken into lines the screen holds
+    EXPECT_EQ(tip, wxString::FromUTF8(c));
     EXPECT_TRUE(PanesShowTheirBoxes());
 }
 
