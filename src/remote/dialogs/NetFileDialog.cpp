@@ -267,6 +267,10 @@ void NetFileDialog::OnInitDialog(wxInitDialogEvent& event)
             SetAccountName(m_accountId);
         }
     }
+    // A showing offers the request's pane buttons as it set them; only a later change of
+    // account takes them back.
+    if (m_pickMode)
+        EnablePaneButtons(true);
     ResetColumns(m_remoteList);
     UpdateConnectButton();
     wxString saveFolder;
@@ -492,6 +496,17 @@ void NetFileDialog::EnablePaneButtons(bool enable)
 
 void NetFileDialog::BeforeCloseButton() { m_nameText->SetFocus(); }
 
+void NetFileDialog::AfterAccountLoaded()
+{
+    // A save keeps the name of the file it saves.
+    if (!m_saveMode) {
+        SetNameSilently(wxString());
+        m_nameEdited = false;
+    }
+    if (m_pickMode)
+        EnablePaneButtons(false);
+}
+
 void NetFileDialog::AfterListResult(const NetEventData* record)
 {
     if (record) {
@@ -552,7 +567,7 @@ void NetFileDialog::OnItemDeselected(wxListEvent& event)
     event.Skip();
 }
 
-void NetFileDialog::GoToParent() { ListFolderOf(m_remotePathCombo->GetValue(), "..", false); }
+void NetFileDialog::GoToParent() { MovePathTo(m_remotePathCombo->GetValue(), "..", false); }
 
 void NetFileDialog::ListEntry(const NET_FILE_INFO& entry)
 {

@@ -102,6 +102,9 @@ private:
     // the name is not saved.
     bool SavesIntoShownFolder(const wxString& name);
 
+    // Another account: nothing of the one before stays chosen (its file's name, pick
+    // buttons that would take it).
+    void AfterAccountLoaded() override;
     void AfterListResult(const orv::NetEventData* record) override;
     void OnDownloadDone(const orv::NetEventData& record, bool notice) override;
     void OnUploadDone(const orv::NetEventData& record) override;

@@ -455,14 +455,20 @@ void NetRemotePane::SetAccountName(const wxString& accountIdIn)
 
 // Navigation.
 
-void NetRemotePane::ListFolderOf(const wxString& folder, const wxString& name, bool start)
+wxString NetRemotePane::ListFolderOf(const wxString& folder, const wxString& name, bool start)
 {
     NetThreadFileBased* worker = GetWorkerThread();
     if (!worker)
-        return;
+        return wxString();
     SetAbortLabel();
-    worker->ListFolder(folder, name, GetServerFilter(), m_ownerKey, NewRequestId(), start, false,
-                       0, -1);
+    const wxString requestId = NewRequestId();
+    worker->ListFolder(folder, name, GetServerFilter(), m_ownerKey, requestId, start, false, 0, -1);
+    return requestId;
+}
+
+void NetRemotePane::MovePathTo(const wxString& folder, const wxString& name, bool start)
+{
+    m_strPathListingId = ListFolderOf(folder, name, start);
 }
 
 void NetRemotePane::RelistIfConnected(const wxString& folder)
@@ -486,6 +492,7 @@ wxString NetRemotePane::RefreshListing()
     else
         worker->ListFolder(path, wxString(), GetServerFilter(), m_ownerKey, requestId, false,
                            false, 0, -1);
+    m_strPathListingId = requestId;
     return requestId;
 }
 
@@ -559,13 +566,13 @@ void NetRemotePane::OnAccountSelected(wxCommandEvent& event)
 
 void NetRemotePane::OnHomeButton(wxCommandEvent& event)
 {
-    ListFolderOf(wxString(), wxString(), true);
+    MovePathTo(wxString(), wxString(), true);
     event.Skip();
 }
 
 void NetRemotePane::OnParentButton(wxCommandEvent& event)
 {
-    ListFolderOf(m_remotePathCombo->GetValue(), "..", false);
+    MovePathTo(m_remotePathCombo->GetValue(), "..", false);
     event.Skip();
 }
 
@@ -613,10 +620,16 @@ void NetRemotePane::OnListResult(NetEvent& event)
         m_remoteEntries = std::move(record->m_entries);
         m_strFailedFolder.clear();
         FillListing(false);
-    } else if (record && record->GetOutcome() == orv::NetOutcome::Failed &&
-               orv::SameRemoteFolder(record->m_strAskedFolder, m_remotePathCombo->GetValue())) {
+    } else if (record && record->GetOutcome() == orv::NetOutcome::Failed) {
+        // A move of the path box's own shows the folder it asked for, listed or not: an Up
+        // from a folder that could not be listed goes on from there, never back to it.
+        if (record->m_strCommandId == m_strPathListingId && record->m_nCommandType == orv::CmdList &&
+            !record->m_strAskedFolder.empty() &&
+            !orv::SameRemoteFolder(record->m_strAskedFolder, m_remotePathCombo->GetValue()))
+            m_remotePathCombo->ChangeValue(record->m_strAskedFolder);
         // The folder the path box shows is not there to be listed (or read).
-        m_strFailedFolder = m_remotePathCombo->GetValue();
+        if (orv::SameRemoteFolder(record->m_strAskedFolder, m_remotePathCombo->GetValue()))
+            m_strFailedFolder = m_remotePathCombo->GetValue();
     }
     AfterListResult(record);
     // A listing that follows a change keeps the change's result on the status bar.

@@ -140,7 +140,12 @@ protected:
     void ShowMessage(const orv::NetEventData& record);
     void TypedPath(bool checkWorker);
     void FilterChanged(bool checkWorker);
-    void ListFolderOf(const wxString& folder, const wxString& name, bool start);
+    // Lists the folder and name on the worker; the request id, empty when nothing was queued.
+    wxString ListFolderOf(const wxString& folder, const wxString& name, bool start);
+    // The same for a move of the path box's own (its parent, the start folder): the path box
+    // shows where it went also when that folder could not be listed, so the next Up goes on
+    // from there.
+    void MovePathTo(const wxString& folder, const wxString& name, bool start);
     void StartNewRow(bool folder);
     // Opens the name editor on the entry's row once the menu that asked for it has closed.
     void EditRowLater(orvEntryList* list, const orv::NET_FILE_INFO* entry);
@@ -216,6 +221,7 @@ protected:
     wxString m_remotePath;
     // The path box's folder whose last listing failed; empty once a listing succeeds.
     wxString m_strFailedFolder;
+    wxString m_strPathListingId; // the listing the path box follows, listed or not
     std::unique_ptr<orv::AccountFTP> m_account;
     bool m_columnsReady = false;
     int m_remoteSortMode = 0;

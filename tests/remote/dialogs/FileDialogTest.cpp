@@ -5,11 +5,13 @@
 
 #include "remote/dialogs/NetFileDialog.h"
 #include "remote/dialogs/orvPaneLogic.h"
+#include "remote/manager/orvAccountManager.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
+#include <wx/listbox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -213,6 +215,96 @@ TEST_F(FileDialogTest, AHandWrittenAccountMovesDownloadsAndUploads)
     ASSERT_TRUE(Wait([&] { return !m_host.Of(13015).empty(); })) << Status();
     EXPECT_EQ(ReadFile(m_root + "/sub/up.txt"), "the pane's text\n");
     EXPECT_EQ(password.Shown(), 1) << "asked once for the run";
+}
+
+// What the dialog shows is the account and the folder in force. Another account chosen in
+// the name box, or the connected one removed in the Account Manager, leaves nothing of the
+// one before chosen: no file in the name box, no pick buttons that would take it, its own
+// start folder in the path box, unconnected. An Up from a folder that could not be listed
+// shows the folder it went to, listed or not, and the next Up goes on from there.
+TEST_F(FileDialogTest, WhatTheDialogShowsIsTheAccountAndFolderInForce)
+{
+    WriteServer("r.txt", "r");
+    WriteServer("other/o.txt", "o");
+    // Passwords for this run only: the Account Manager's OK keeps no secret, which the
+    // test's machine has no service for.
+    Settings loopback = Account();
+    loopback["Save Password"] = "false";
+    Settings other = loopback;
+    other["Account Id"] = "ACCT-OTHER";
+    other["Account Name"] = "Other";
+    other["Initial Directory"] = W(m_root + "/other");
+    auto list = std::make_unique<orv::AccountList>();
+    list->SetAccount(loopback);
+    list->SetAccount(other);
+    m_manager->SetAccountList(list);
+    m_manager->ShowRemoteOpenDialog(m_frame, orv::NFD_PICK | orv::NFD_PANE1 | orv::NFD_PANE2, 0x0201);
+    auto* accounts = Control<wxComboBox>(NetFileDialog::ID_ACCOUNT);
+    auto* path = Control<wxComboBox>(NetFileDialog::ID_PATH);
+    wxButton* first = Button(NetFileDialog::ID_PANE1);
+    const auto connectAndPick = [&] {
+        Connect();
+        ASSERT_TRUE(ClickRow(List(), "r.txt"));
+        ASSERT_EQ(Name(), "\"r.txt\"");
+        ASSERT_TRUE(first->IsEnabled());
+    };
+    const auto nothingOfTheOneBefore = [&](const wxString& name) {
+        EXPECT_EQ(accounts->GetValue(), name);
+        EXPECT_EQ(Dialog()->GetAccountId(), "ACCT-OTHER");
+        EXPECT_EQ(Name(), "") << "the other account's file";
+        EXPECT_FALSE(first->IsEnabled() || Button(NetFileDialog::ID_PANE2)->IsEnabled());
+        EXPECT_EQ(path->GetValue(), W(m_root + "/other"));
+        EXPECT_EQ(List()->GetItemCount(), 0);
+        EXPECT_FALSE(Dialog()->IsConnected());
+        EXPECT_EQ(Button(NetFileDialog::ID_CONNECT)->GetLabel(), "Connect");
+        EXPECT_EQ(Status(), "");
+    };
+
+    // Another account in the name box, chosen from its list with the keyboard.
+    ASSERT_NO_FATAL_FAILURE(connectAndPick());
+    tdxtest::ClickThenKeys(accounts, wxDefaultPosition, "Down Return");
+    ASSERT_TRUE(Wait([&] { return Dialog()->GetAccountId() == "ACCT-OTHER"; })) << accounts->GetValue();
+    nothingOfTheOneBefore("Other");
+    tdxtest::ClickThenKeys(accounts, wxDefaultPosition, "Up Return");
+    ASSERT_TRUE(Wait([&] { return Dialog()->GetAccountId() == "ACCT-FTP"; })) << accounts->GetValue();
+
+    // The connected account removed in the Account Manager, with its buttons.
+    ASSERT_NO_FATAL_FAILURE(connectAndPick());
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_ACCOUNTS), [&] {
+        return m_manager->GetAccountManager() && m_manager->GetAccountManager()->IsShownOnScreen();
+    }));
+    NetAccountManager* manager = m_manager->GetAccountManager();
+    const int row = manager->m_lbAccounts->FindString("Loopback");
+    ASSERT_GE(row, 0);
+    // Where the row stands: the list box answers which row a point is on.
+    int rowY = -1;
+    for (int y = 1; y < manager->m_lbAccounts->GetClientSize().GetHeight() && rowY < 0; ++y)
+        if (manager->m_lbAccounts->HitTest(wxPoint(10, y)) == row)
+            rowY = y + 4;
+    ASSERT_GE(rowY, 0);
+    ASSERT_TRUE(ClickUntil(manager->m_lbAccounts, [&] { return manager->m_lbAccounts->GetSelection() == row; },
+                           wxPoint(10, rowY)));
+    ASSERT_TRUE(ClickUntil(manager->m_btnRemoveAccount, [&] { return manager->m_lbAccounts->GetCount() == 1; }));
+    ASSERT_TRUE(ClickUntil(manager->m_btnOk, [&] { return accounts->GetCount() == 1; }));
+    ASSERT_TRUE(Wait([&] { return m_manager->GetThreadCount("ACCT-FTP") == 0; })) << "its worker is released";
+    nothingOfTheOneBefore("Other");
+
+    // Up from a folder that could not be listed, and again.
+    ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_CONNECT), [&] { return Listed("o.txt") && Idle(); })) << Status();
+    ASSERT_TRUE(tdxtest::FocusOn(path));
+    tdxtest::PressKeys("ctrl+a BackSpace");
+    tdxtest::TypeText(W(m_root + "/other/gone/deeper"));
+    tdxtest::PressKeys("Return");
+    ASSERT_TRUE(Wait([&] { return Idle() && Status().StartsWith("Server denied"); })) << Status();
+    Control<wxStatusBar>(NetFileDialog::ID_STATUS)->SetStatusText(wxString(), 0);
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetFileDialog::ID_PARENT), [&] { return Idle() && !Status().empty(); }));
+    EXPECT_TRUE(orv::SameRemoteFolder(path->GetValue(), W(m_root + "/other/gone"))) << path->GetValue();
+    EXPECT_EQ(Rows(List()), "o.txt") << "the folder listed keeps its rows";
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetFileDialog::ID_PARENT), [&] {
+        return orv::SameRemoteFolder(Dialog()->GetRemotePath(), W(m_root + "/other")) && Idle();
+    })) << Status();
+    EXPECT_TRUE(orv::SameRemoteFolder(path->GetValue(), W(m_root + "/other"))) << path->GetValue();
+    EXPECT_EQ(Status(), "Directory listing completed successfully.");
 }
 
 // The server's folder went away after it was listed: the save fails, and the status bar
