@@ -431,11 +431,25 @@ TEST_F(FileDialogTest, TheAbortQuestionStaysUntilItIsAnswered)
 
     // Looked at inside the question's own loop: the server is let go once the question is
     // up; once the upload has ended the question is looked for, then answered with Return.
-    bool released = false, ended = false, stood = false;
+    bool released = false, ended = false, stood = false, replaced = false;
     std::atomic<bool> answer{false};
+    // Read from the toolkit here: the X server is asked from one thread at a time.
+    const auto box = [&](const wxString& title) -> wxDialog* {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* shown = dynamic_cast<wxDialog*>(window);
+                shown && shown != Dialog() && shown->IsShownOnScreen() && shown->GetTitle() == title)
+                return shown;
+        return nullptr;
+    };
+    const auto questionUp = [&] { return box("Remote File") != nullptr; };
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const bool up = !tdxtest::FindWindows("^Remote File$").empty();
+        // A new save's own question, which the Return must not have started.
+        if (wxDialog* replace = box("File Already Exists"); replace && replace->IsModal()) {
+            replaced = true;
+            replace->EndModal(wxID_NO);
+        }
+        const bool up = questionUp();
         if (up && !released) {
             released = true;
             std::ofstream(server.Folder() + "/release") << "go\n";
@@ -457,16 +471,15 @@ TEST_F(FileDialogTest, TheAbortQuestionStaysUntilItIsAnswered)
         tdxtest::RunTool({"xdotool", "windowactivate", "--sync", id});
         tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
     });
-    WindowAnswerer replace("File Already Exists", {});
     Click(Button(wxID_CLOSE));
-    const bool answered = Wait([&] { return ended && tdxtest::FindWindows("^Remote File$").empty(); });
+    const bool answered = Wait([&] { return ended && !questionUp(); });
     answer = true;
     keys.join();
-    watch.Stop();
     ASSERT_TRUE(answered) << Status();
     EXPECT_TRUE(stood) << "the question went when the upload ended";
     tdxtest::WaitIdle(200);
-    EXPECT_EQ(replace.Shown(), 0) << "the Return started a new save";
+    watch.Stop();
+    EXPECT_FALSE(replaced) << "the Return started a new save";
     EXPECT_EQ(ReadFile(stored + "/up.txt"), "uploaded\n");
     EXPECT_TRUE(Dialog()->IsShown()) << "an abort answered No after the upload's end closes nothing";
     EXPECT_EQ(Status(), "File uploaded sucessfully.");

@@ -729,7 +729,8 @@ TEST_F(ProgramExitTest, TheQuestionStaysWhenTheSaveEndsMeanwhile)
     std::atomic<bool> answer{false};
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const bool up = !tdxtest::FindWindows("^Remote File$").empty();
+        // Read from the toolkit here: the X server is asked from one thread at a time.
+        const bool up = Question() && Question()->IsShownOnScreen();
         if (up && !released) {
             released = true;
             std::ofstream(m_server.Folder() + "/release") << "go\n";
