@@ -258,6 +258,9 @@ protected:
         m_state = std::make_unique<tdxtest::TestAppState>(*m_options);
         if (!tdxtest::HaveDisplay())
             return false;
+        // The pointer where an earlier test left it would rest on a tool or a box of the new
+        // window, whose tooltip would come up over a pane a test reads.
+        tdxtest::RunTool(tdxtest::PointerMove(wxPoint(0, 0)));
         m_main = GetMainFrame();
         m_main->Show();
         // Shown by the window manager at its size, and idle.
