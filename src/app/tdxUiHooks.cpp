@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <utility>
+#include <vector>
 
 namespace tdxapp {
 namespace {
@@ -223,6 +224,75 @@ gboolean OnWindowFocused(GSignalInvocationHint*, guint nValues, const GValue* va
     return TRUE;
 }
 
+bool CanTakeFocus(GtkWidget* widget)
+{
+    return gtk_widget_get_can_focus(widget) && gtk_widget_is_sensitive(widget) && gtk_widget_is_drawable(widget);
+}
+
+// The controls of a window that can take the focus, in the order of its tree (the
+// library's order of its children), and where `from` stands among them.
+void FocusOrder(GtkWidget* widget, GtkWidget* from, std::vector<GtkWidget*>& order, size_t& at)
+{
+    if (widget == from)
+        at = order.size();
+    else if (CanTakeFocus(widget))
+        order.push_back(widget);
+    if (!GTK_IS_CONTAINER(widget))
+        return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* node = children; node; node = node->next)
+        FocusOrder(GTK_WIDGET(node->data), from, order, at);
+    g_list_free(children);
+}
+
+// Where the focus goes from a control that can no longer hold it: the window's default
+// button, else the next control that can take it, round to the first.
+GtkWidget* FocusAfter(GtkWindow* window, GtkWidget* from)
+{
+    if (GtkWidget* preferred = gtk_window_get_default_widget(window); preferred && preferred != from &&
+                                                                       CanTakeFocus(preferred))
+        return preferred;
+    std::vector<GtkWidget*> order;
+    size_t at = 0;
+    FocusOrder(GTK_WIDGET(window), from, order, at);
+    return order.empty() ? nullptr : order[at < order.size() ? at : 0];
+}
+
+struct stLostFocus {
+    GtkWindow* m_pWindow;
+    GtkWidget* m_pFrom;
+};
+
+gboolean FocusOnward(gpointer data)
+{
+    auto* lost = static_cast<stLostFocus*>(data);
+    GtkWidget* window = GTK_WIDGET(lost->m_pWindow);
+    // Unless the program has put it somewhere meanwhile, or the window went.
+    if (gtk_widget_get_mapped(window) && gtk_widget_is_sensitive(window) && !gtk_window_get_focus(lost->m_pWindow))
+        if (GtkWidget* next = FocusAfter(lost->m_pWindow, lost->m_pFrom))
+            gtk_widget_grab_focus(next);
+    g_object_unref(lost->m_pFrom);
+    g_object_unref(lost->m_pWindow);
+    delete lost;
+    return G_SOURCE_REMOVE;
+}
+
+// Run before the window changes its focus, which it still names.
+gboolean OnFocusSet(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer)
+{
+    GObject* instance = InstanceOf(nValues, values);
+    if (!instance || !GTK_IS_WINDOW(instance) || nValues < 2 || g_value_get_object(&values[1]))
+        return TRUE;
+    GtkWindow* window = GTK_WINDOW(instance);
+    GtkWidget* from = gtk_window_get_focus(window);
+    // A whole window disabled under a modal one gets its focus back with its input.
+    if (!from || !gtk_widget_is_sensitive(GTK_WIDGET(window)) ||
+        (gtk_widget_is_sensitive(from) && gtk_widget_get_visible(from)))
+        return TRUE;
+    g_idle_add(FocusOnward, new stLostFocus{GTK_WINDOW(g_object_ref(window)), GTK_WIDGET(g_object_ref(from))});
+    return TRUE;
+}
+
 } // namespace
 
 void HideToolTips()
@@ -253,6 +323,17 @@ void KeepTheKeyboardOffDisabledWindows()
     installed = true;
     g_signal_add_emission_hook(g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET), 0, OnWindowFocused, nullptr,
                                nullptr);
+}
+
+void MoveTheFocusOffDisabledControls()
+{
+    static bool installed = false;
+    if (installed || !gdk_display_get_default())
+        return;
+    installed = true;
+    // The signal exists once the class does; it stays for the process.
+    g_type_class_ref(GTK_TYPE_WINDOW);
+    g_signal_add_emission_hook(g_signal_lookup("set-focus", GTK_TYPE_WINDOW), 0, OnFocusSet, nullptr, nullptr);
 }
 
 void HideToolTipsOnLeave(wxWindow* window)

@@ -54,6 +54,11 @@ void KeepToolTipsWithTheInput();
 // manager activates, as on a click into it, hands the activation on to the window that
 // holds the input, which would lose the keyboard until clicked. Once per process.
 void KeepTheKeyboardOffDisabledWindows();
+// From the call on, a control that is disabled or hidden while it has the keyboard focus
+// hands the focus on to its window's default button, else to the next control that can take
+// it: the toolkit left the window's focus nowhere, where no key reached a control and
+// Escape no longer closed a dialog. Once per process.
+void MoveTheFocusOffDisabledControls();
 // Hides the tooltips whenever the pointer leaves the window.
 void HideToolTipsOnLeave(wxWindow* window);
 

@@ -1,5 +1,6 @@
 #include "dialogs/tdDialog.h"
 
+#include "app/tdxUiHooks.h"
 #include "options/tdxDialogKeys.h"
 
 #include <wx/button.h>
@@ -14,6 +15,8 @@ constexpr int kModAlt = 1, kModCtrl = 2, kModShift = 4, kModMeta = 8;
 
 tdDialog::tdDialog()
 {
+    // Escape and Enter reach the dialog only from a control that has the focus.
+    tdxapp::MoveTheFocusOffDisabledControls();
     Bind(wxEVT_INIT_DIALOG, [](wxInitDialogEvent& event) { event.Skip(); });
     Bind(wxEVT_CREATE, &tdDialog::OnWindowCreate, this);
     Bind(wxEVT_CHAR_HOOK, &tdDialog::OnCharHook, this);

@@ -167,10 +167,12 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     Create(pParent, nId, strTitle, wxDefaultPosition, wxSize(800, 600),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "frame");
     g_pMainFrame.store(this, std::memory_order_release);
-    // No tooltip of the window stays up under a dialog, and the window never takes the
-    // keyboard from a preview or a print job that disabled it.
+    // No tooltip of the window stays up under a dialog, the window never takes the keyboard
+    // from a preview or a print job that disabled it, and no window loses its focus to a
+    // control that disabled itself.
     tdxapp::KeepToolTipsWithTheInput();
     tdxapp::KeepTheKeyboardOffDisabledWindows();
+    tdxapp::MoveTheFocusOffDisabledControls();
     tdxSetMainWindowLink(this);
     tdxOptions& options = *tdxOptions::Get();
 

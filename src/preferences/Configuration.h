@@ -182,6 +182,8 @@ private:
     void ShowExistingKey(const wxString& key);
     bool AssignKeyToCommand(const wxString& key);
     void RemoveKeyFromCommand(int entry, long row);
+    // Disables Assign or Remove after its work, the keyboard going on from the command list.
+    void DisableKeyButton(wxButton* button);
     void ShowKeyOwner(wxString& key);
     int FindKeyOwner(const wxString& key);
     bool SaveShortcuts();

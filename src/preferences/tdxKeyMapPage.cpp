@@ -381,8 +381,16 @@ void Configuration::OnAssignKey(wxCommandEvent& event)
     if (IsValidWindow(m_btnApply))
         m_btnApply->Enable();
     m_txtNewKey->Clear();
-    m_btnAssignKey->Disable();
+    DisableKeyButton(m_btnAssignKey);
     event.Skip();
+}
+
+void Configuration::DisableKeyButton(wxButton* button)
+{
+    // The keyboard goes on from the list, where the next command is picked.
+    if (wxWindow::FindFocus() == button)
+        m_listCommands->SetFocus();
+    button->Disable();
 }
 
 void Configuration::OnRemoveKey(wxCommandEvent& event)
@@ -395,7 +403,7 @@ void Configuration::OnRemoveKey(wxCommandEvent& event)
     RemoveKeyFromCommand(entry, row);
     m_listExistingKey->DeleteAllItems();
     m_shortcutsChanged = true;
-    m_btnRemoveKey->Disable();
+    DisableKeyButton(m_btnRemoveKey);
     // A removal is an edit: OK stores only while Apply is enabled.
     if (IsValidWindow(m_btnApply))
         m_btnApply->Enable();
@@ -505,10 +513,13 @@ bool Configuration::SaveShortcuts()
 {
     if (!m_shortcutsChanged && !m_keysReset)
         return true;
-    const tdxShortcutWrite result = tdxWriteShortcuts(m_keyMapEntries, KeyScheme());
+    wxString why, path;
+    const tdxShortcutWrite result = tdxWriteShortcuts(m_keyMapEntries, KeyScheme(), wxString(), &why, &path);
     if (result == tdxShortcutWrite::UNREADABLE || result == tdxShortcutWrite::WRITE_FAILED) {
-        // GTK shows no title for the library's default caption "Message".
-        tdxPrefsMessage(_("Error in writing XML !!!"), _("Tandemix"), wxOK | wxICON_INFORMATION);
+        // The file and why, as the command layer tells its own write errors. GTK shows no
+        // title for the library's default caption "Message".
+        tdxPrefsMessage(_("Error in writing XML !!!") + "\n\n" + path + (why.empty() ? wxString() : ": " + why),
+                        _("Tandemix"), wxOK | wxICON_INFORMATION);
         return false;
     }
     m_shortcutsChanged = false;

@@ -173,12 +173,18 @@ void tdxPrefsBindings::StoreRow(const stRow& row, tdxOptions& options)
         options.*MemberOf<wxString>(row.m_member) = static_cast<wxTextCtrl*>(row.m_pControl)->GetValue();
         return;
     case tdxRowKind::NUMBER: {
-        const wxString text = static_cast<wxTextCtrl*>(row.m_pControl)->GetValue();
+        auto* box = static_cast<wxTextCtrl*>(row.m_pControl);
+        const wxString text = box->GetValue();
         if (text.empty())
             return;
         int32_t value = 0;
         StringToInt(value, text);
-        options.*MemberOf<int>(row.m_member) = std::min(int(value), row.m_nMax);
+        const int stored = std::min(int(value), row.m_nMax);
+        options.*MemberOf<int>(row.m_member) = stored;
+        // The box shows the number stored, not a text read otherwise (past the limit, with
+        // letters after it); no edit is made by it.
+        if (const wxString shown = wxString::Format(_("%d"), stored); text != shown)
+            box->ChangeValue(shown);
         return;
     }
     case tdxRowKind::RADIO_SWITCH:

@@ -6,6 +6,7 @@
 #include <wx/accel.h>
 #include <wx/defs.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -179,6 +180,7 @@ bool tdxIsUsableKey(const wxString& compact)
             return false;
     }
     wxAcceleratorEntry entry;
+    wxLogNull quiet; // a key the library cannot read is no key here, not a line on stderr
     return entry.FromString(compact) && entry.IsOk();
 }
 

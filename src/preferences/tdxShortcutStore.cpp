@@ -3,6 +3,8 @@
 #include "commands/tdxConfigFiles.h"
 #include "commands/tdxXml.h"
 
+#include <wx/intl.h>
+
 #include <libxml/tree.h>
 
 #include <unordered_map>
@@ -66,18 +68,31 @@ std::string tdxRewriteShortcutsXml(const std::string& xml, const tdxKeyMap& map,
     return DumpDocument(doc.get());
 }
 
-tdxShortcutWrite tdxWriteShortcuts(const tdxKeyMap& map, int scheme, const wxString& path)
+tdxShortcutWrite tdxWriteShortcuts(const tdxKeyMap& map, int scheme, const wxString& path, wxString* pWhy,
+                                   wxString* pPath)
 {
     if (scheme < 0 || scheme >= kKeySchemeCount)
         return tdxShortcutWrite::BAD_SCHEME;
     const wxString target = path.empty() ? GetCommandsConfigPath() : path;
-    tdxXmlDocPtr doc = ParseXmlFile(target);
-    if (!doc || !xmlDocGetRootElement(doc.get()))
-        return tdxShortcutWrite::UNREADABLE;
+    if (pPath)
+        *pPath = target;
+    wxString why;
+    const auto failed = [&](tdxShortcutWrite result, const wxString& reason) {
+        if (pWhy)
+            *pWhy = reason;
+        return result;
+    };
+    tdxXmlDocPtr doc = ParseXmlFile(target, &why);
+    if (!doc)
+        return failed(tdxShortcutWrite::UNREADABLE, why);
+    if (!xmlDocGetRootElement(doc.get()))
+        return failed(tdxShortcutWrite::UNREADABLE, wxGetTranslation("it has no root element"));
     if (!RewriteDocument(doc.get(), map, scheme))
         return tdxShortcutWrite::NO_MATCH;
     const std::string bytes = DumpDocument(doc.get());
-    if (bytes.empty() || !WriteConfigFile(target, bytes))
-        return tdxShortcutWrite::WRITE_FAILED;
+    if (bytes.empty())
+        return failed(tdxShortcutWrite::WRITE_FAILED, wxGetTranslation("the document could not be made"));
+    if (!WriteConfigFile(target, bytes, &why))
+        return failed(tdxShortcutWrite::WRITE_FAILED, why);
     return tdxShortcutWrite::SAVED;
 }

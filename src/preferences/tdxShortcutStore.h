@@ -24,5 +24,7 @@ wxString tdxStoredCustomList(const stKeyMapEntry& entry, int scheme);
 // The document's new bytes, empty when nothing matched or the text does not parse.
 std::string tdxRewriteShortcutsXml(const std::string& xml, const tdxKeyMap& map, int scheme);
 
-// Rewrites the file at `path` (commands.xml's when empty).
-tdxShortcutWrite tdxWriteShortcuts(const tdxKeyMap& map, int scheme, const wxString& path = wxString());
+// Rewrites the file at `path` (commands.xml's when empty). On UNREADABLE and WRITE_FAILED,
+// pWhy (when given) says why in words for the user and pPath names the file.
+tdxShortcutWrite tdxWriteShortcuts(const tdxKeyMap& map, int scheme, const wxString& path = wxString(),
+                                   wxString* pWhy = nullptr, wxString* pPath = nullptr);

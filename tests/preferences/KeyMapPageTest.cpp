@@ -236,7 +236,7 @@ TEST_F(KeyPage, AFailedWriteKeepsTheEditsAndTheDialog)
     Click(10118);
     Click(wxID_OK);
     ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].text, wxString(L"Error in writing XML !!!"));
+    EXPECT_EQ(g_messages[0].text, L"Error in writing XML !!!\n\n" + GetCommandsConfigPath() + L": it does not exist");
     EXPECT_EQ(g_messages[0].caption, wxString(L"Tandemix"));
     EXPECT_TRUE(m_dialog->IsShown());
     EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled());

@@ -6,6 +6,7 @@
 #include "PrefsInput.h"
 #include "PrefsProgram.h"
 
+#include "commands/tdxConfigFiles.h"
 #include "options/tdxIniText.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxTextCompareFrm.h"
@@ -15,6 +16,7 @@
 
 #include <wx/button.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/treectrl.h>
 #include <wx/generic/treectlg.h>
 #include <wx/listbook.h>
@@ -26,6 +28,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -86,6 +90,36 @@ T* FindLabelled(wxWindow* root, const wxString& label)
             return found;
     }
     return nullptr;
+}
+
+// What the program would print on stderr (the library's debug and warning lines), kept
+// while it lives; the tests' own quiet is lifted meanwhile, as the program has none.
+class LoggedLines : public wxLog {
+public:
+    LoggedLines() : m_previous(wxLog::SetActiveTarget(this)), m_bWasOn(wxLog::EnableLogging(true)) {}
+    ~LoggedLines() override
+    {
+        wxLog::EnableLogging(m_bWasOn);
+        wxLog::SetActiveTarget(m_previous);
+    }
+    const wxString& Text() const { return m_text; }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { m_text += message + L"\n"; }
+
+private:
+    wxLog* m_previous;
+    bool m_bWasOn;
+    wxString m_text;
+};
+
+// Whether the keyboard focus is in the window (a list's focus is on its own inner window).
+bool HoldsTheFocus(wxWindow* window)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    while (focus && focus != window)
+        focus = focus->GetParent();
+    return window && focus == window;
 }
 
 class PrefsUser : public PrefsProgram {
@@ -307,25 +341,194 @@ TEST_F(PrefsUser, KeysInTheCaptureFieldAreCapturedAndTheEditsWait)
     ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }));
     // The dialog's own keys close it (Escape cancels, Enter is OK); here they are keys. A
     // key no shortcut can hold is refused whole, the field left empty: Super+A is no "A".
+    // A lock key is refused the same way, and nothing is printed of it (each is pressed
+    // twice, to leave the lock as it was).
     auto* assign = Control<wxButton>(10118);
     struct Case {
         const char* keys;
         const wchar_t* shown;
-    } const cases[] = {{"Escape", L"ESC"},       {"super+a", L""},          {"Return", L"Enter"}, {"eacute", L""},
-                       {"ctrl+shift+k", L"Ctrl + Shift + K"}, {"ctrl+eacute", L""}, {"KP_0", L""}, {"F9", L"F9"}};
+        bool assignable;
+    } const cases[] = {{"Escape", L"ESC", true},
+                       {"super+a", L"", false},
+                       {"Return", L"Enter", true},
+                       {"eacute", L"", false},
+                       {"ctrl+shift+k", L"Ctrl + Shift + K", true},
+                       {"ctrl+eacute", L"", false},
+                       {"KP_0", L"", false},
+                       {"Num_Lock", L"", false},
+                       {"Num_Lock", L"", false},
+                       {"Scroll_Lock", L"", false},
+                       {"Scroll_Lock", L"", false},
+                       {"Caps_Lock", L"", false},
+                       {"Caps_Lock", L"", false},
+                       {"F9", L"F9", true}};
+    const LoggedLines logged;
     for (const Case& c : cases) {
         PressKeys(c.keys);
-        EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.shown && assign->IsEnabled() == !!*c.shown; }))
+        EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.shown && assign->IsEnabled() == c.assignable; }))
             << c.keys << ": " << field->GetValue() << (assign->IsEnabled() ? ", Assign enabled" : "");
         WaitIdle();
         EXPECT_TRUE(m_dialog->IsShown()) << c.keys;
         EXPECT_TRUE(m_dialog->GetApplyButton()->IsEnabled()) << c.keys;
         EXPECT_TRUE(tabs->GetValue()) << c.keys;
     }
+    EXPECT_EQ(logged.Text(), wxString()) << "printed on stderr";
     // The edit made before is still there for OK to store.
     Press(wxID_OK);
     ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
     EXPECT_EQ(FileEntries(ConfPath())[L"Settings/ShowTabs"], wxString(L"true"));
+}
+
+// A button that disables itself when it is pressed hands the keyboard on: Apply to OK, the
+// dialog's default button; Assign and Remove to the command list, where the next command is
+// picked. Escape cancels the dialog from there, as from anywhere.
+TEST_F(PrefsUser, EscapeCancelsAfterAButtonThatDisabledItself)
+{
+    TDX_NEED(StartProgram(), "a display");
+    struct stCase {
+        const char* m_pName;
+        int m_nButton;
+        bool m_bByKeys; // Tab to it and Space, else a click
+        int m_nThen;    // where the keyboard goes
+    } const cases[] = {
+        {"Apply clicked", wxID_APPLY, false, wxID_OK},
+        {"Apply by Tab and Space", wxID_APPLY, true, wxID_OK},
+        {"Assign clicked", 10118, false, 10048},
+        {"Remove clicked", 10119, false, 10048},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        ASSERT_TRUE(OpenPreferences());
+        auto* button = Control<wxButton>(c.m_nButton);
+        ASSERT_NE(button, nullptr);
+        if (c.m_nButton == wxID_APPLY) {
+            wxCheckBox* tabs = FindLabelled<wxCheckBox>(m_dialog, L"Show tabs");
+            ASSERT_TRUE(ShowWindow(tabs));
+            Click(tabs);
+        } else {
+            auto* field = Control<wxTextCtrl>(10116);
+            ASSERT_TRUE(ShowWindow(field));
+            Click(field);
+            ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }));
+            PressKeys("F9");
+            ASSERT_TRUE(WaitFor([&] { return Control<wxButton>(10118)->IsEnabled(); }));
+            if (c.m_nButton == 10119) {
+                // The key given first, then its row in "Existing Key" picked.
+                Press(10118);
+                auto* existing = Control<wxListCtrl>(10052);
+                ASSERT_TRUE(WaitFor([&] { return existing->GetItemCount() == 1; }));
+                wxRect row;
+                ASSERT_TRUE(existing->GetItemRect(0, row));
+                Click(existing, wxPoint(row.x + 10, row.y + row.height / 2));
+            }
+        }
+        ASSERT_TRUE(WaitFor([&] { return button->IsEnabled(); }));
+        if (c.m_bByKeys) {
+            for (int tabs = 0; tabs < 60 && !HoldsTheFocus(button); ++tabs) {
+                PressKeys("Tab");
+                WaitIdle();
+            }
+            ASSERT_TRUE(HoldsTheFocus(button)) << "Tab never reached the button";
+            PressKeys("space");
+        } else {
+            Click(button);
+        }
+        ASSERT_TRUE(WaitFor([&] { return !button->IsEnabled(); }));
+        EXPECT_TRUE(WaitFor([&] { return HoldsTheFocus(m_dialog->FindWindow(c.m_nThen)); }))
+            << "the keyboard went to " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "nowhere");
+        PressKeys("Escape");
+        EXPECT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); })) << "Escape did not cancel";
+        if (m_dialog->IsShown())
+            Press(wxID_CANCEL);
+        ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+    }
+}
+
+// A number box shows the number stored: one past the tab stop's limit the limit, one past
+// what a number holds what it holds, a number in another form the number.
+TEST_F(PrefsUser, ANumberBoxShowsTheNumberStored)
+{
+    TDX_NEED(StartProgram(), "a display");
+    ASSERT_TRUE(OpenPreferences());
+    struct stCase {
+        int m_nBox;
+        const wchar_t* m_pTyped;
+        const wchar_t* m_pShown;
+        const wchar_t* m_pEntry; // in tdx.conf
+    } const cases[] = {
+        {Configuration::ID_TAB_STOP, L"99999999999", L"64", L"Settings/TabStopValue"},
+        {Configuration::ID_TAB_STOP, L"007", L"7", L"Settings/TabStopValue"},
+        {Configuration::ID_IGNORE_FIRST, L"99999999999", L"2147483647",
+         L"IgnoreOptions/Ignore First specified numbers of lines "},
+        {Configuration::ID_IGNORE_FIRST + 1, L"-0003", L"-3", L"IgnoreOptions/Ignore Last specified numbers of lines "},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pTyped);
+        auto* box = Control<wxTextCtrl>(c.m_nBox);
+        ASSERT_TRUE(ShowWindow(box));
+        Click(box);
+        ASSERT_TRUE(WaitFor([&] { return box->HasFocus(); }));
+        PressKeys("ctrl+a");
+        TypeText(c.m_pTyped);
+        ASSERT_TRUE(WaitFor([&] { return box->GetValue() == c.m_pTyped && m_dialog->GetApplyButton()->IsEnabled(); }));
+        Press(wxID_APPLY);
+        ASSERT_TRUE(WaitFor([&] { return !m_dialog->GetApplyButton()->IsEnabled(); }));
+        EXPECT_EQ(box->GetValue(), c.m_pShown);
+        EXPECT_EQ(FileEntries(ConfPath())[c.m_pEntry], c.m_pShown);
+        EXPECT_TRUE(g_messages.empty());
+    }
+    Press(wxID_CANCEL);
+}
+
+// A commands.xml that cannot be rewritten after a shortcut edit is told with its path and
+// why; the dialog stays open with the edit, which OK writes once the file is back.
+TEST_F(PrefsUser, AShortcutFileThatCannotBeWrittenIsToldWithItsPathAndWhy)
+{
+    TDX_NEED(StartProgram(), "a display");
+    const std::string path = GetCommandsConfigPath().utf8_string();
+    const std::string kept = path + ".kept";
+    struct stCase {
+        const char* m_pName;
+        bool m_bFolder;    // a folder in its place, else a damaged file
+        const char* m_pKey; // a key no command holds yet
+        const wchar_t* m_pWhy;
+    } const cases[] = {
+        {"a folder in its place", true, "F9", L"it is not a regular file"},
+        {"damaged", false, "F11", nullptr},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        g_messages.clear();
+        ASSERT_TRUE(OpenPreferences());
+        std::filesystem::rename(path, kept);
+        if (c.m_bFolder)
+            std::filesystem::create_directory(path);
+        else
+            std::ofstream(path) << "<Commands version=\"2.2.2.0\"><CommandItem Name=";
+        auto* field = Control<wxTextCtrl>(10116);
+        ASSERT_TRUE(ShowWindow(field));
+        Click(field);
+        ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }));
+        PressKeys(c.m_pKey);
+        ASSERT_TRUE(WaitFor([&] { return Control<wxButton>(10118)->IsEnabled(); }));
+        Press(10118);
+        Press(wxID_OK);
+        ASSERT_TRUE(WaitFor([&] { return !g_messages.empty(); }));
+        ASSERT_EQ(g_messages.size(), 1u);
+        const wxString told = g_messages[0].text;
+        const wxString head = L"Error in writing XML !!!\n\n" + wxString::FromUTF8(path) + L": ";
+        EXPECT_TRUE(told.StartsWith(head)) << told;
+        if (c.m_pWhy)
+            EXPECT_EQ(told.Mid(head.length()), c.m_pWhy);
+        else
+            EXPECT_GT(told.length(), head.length()) << "no reason told";
+        EXPECT_TRUE(m_dialog->IsShown());
+        std::filesystem::remove_all(path);
+        std::filesystem::rename(kept, path);
+        Press(wxID_OK);
+        ASSERT_TRUE(WaitFor([&] { return !m_dialog->IsShown(); }));
+        EXPECT_EQ(g_messages.size(), 1u);
+    }
 }
 
 TEST_F(PrefsUser, TheWindowManagersCloseAndEscapeActAsCancel)
