@@ -1345,14 +1345,21 @@ TEST_F(PageWalk, AfterAStoppedCompareAClosedPanesBoxStaysEmpty)
     ASSERT_TRUE(tdxtest::WaitFor([&] { return Box(2)->GetPath().empty() && PaneLines(2).empty(); }, 30000));
     ASSERT_TRUE(Idle());
     ToldModals modals;
-    // File 1 grown long, compared alone again with F5 and stopped on the way.
+    // File 1 grown long, compared alone again with F5 and stopped on the way: held there, as
+    // a loaded machine may end the compare of one file before the Stop tool could be seen.
     WriteLongPair(a, b);
-    ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
-    tdxtest::PressKeys("F5");
-    ASSERT_TRUE(tdxtest::WaitFor([&] { return Page()->IsBusy(); }, 10000));
-    wxToolBar* bar = MainBarWith(ID_NOGRP_STOP_COMPARE);
-    ASSERT_NE(bar, nullptr);
-    tdxtest::Click(bar, tdxtest::ToolPoint(bar, ID_NOGRP_STOP_COMPARE));
+    {
+        tdxCompareHold hold;
+        ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+        tdxtest::PressKeys("F5");
+        ASSERT_TRUE(hold.WaitHeld());
+        wxToolBar* bar = MainBarWith(ID_NOGRP_STOP_COMPARE);
+        ASSERT_NE(bar, nullptr);
+        const uint32_t stops = Page()->m_nStopWord.load();
+        tdxtest::Click(bar, tdxtest::ToolPoint(bar, ID_NOGRP_STOP_COMPARE));
+        ASSERT_TRUE(tdxtest::WaitFor([&] { return Page()->m_nStopWord.load() != stops; }));
+        hold.Release();
+    }
     ASSERT_TRUE(tdxtest::WaitFor([&] { return !Page()->IsBusy(); }, 60000));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(a));
