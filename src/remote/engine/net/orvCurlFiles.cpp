@@ -10,6 +10,7 @@
 
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvRemotePath.h"
+#include "options/tdxSystem.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -97,12 +98,12 @@ bool NetProtocolCurl::Download(const wxString& folder, const wxString& name, wxS
         // The copy is called by the name the user reads.
         const wxString local = ShownName(name);
         if (!IsSafeLocalName(local) || root.empty()) {
-            m_strResultMessage = kOpenFailed + local;
+            m_strResultMessage = kOpenFailed + ReadableFileName(local);
             return false;
         }
         // The root is made again when it was cleaned away from outside.
         if (wxString folder, why; !MakeNetTempRoot(folder, why)) {
-            m_strResultMessage = kOpenFailed + root + local + " - " + folder + ": " + why;
+            m_strResultMessage = kOpenFailed + ReadableFileName(root + local) + " - " + ReadableFileName(folder) + ": " + why;
             return false;
         }
         // The remote extension stays at the end of the unique name.
@@ -110,14 +111,13 @@ bool NetProtocolCurl::Download(const wxString& folder, const wxString& name, wxS
         const int dot = local.Find('.', true);
         if (dot != wxNOT_FOUND && dot > 0)
             ext = local.Mid(static_cast<size_t>(dot));
-        const int fd = CreateUnique(std::string((root + local).utf8_str()),
-                                    std::string(ext.utf8_str()), 0666, created);
+        const int fd = CreateUnique(FileNameBytes(root + local), FileNameBytes(ext), 0666, created);
         if (fd < 0) {
-            m_strResultMessage = kOpenFailed + root + local;
+            m_strResultMessage = kOpenFailed + ReadableFileName(root + local);
             return false;
         }
         ::close(fd);
-        localTarget = wxString::FromUTF8(created);
+        localTarget = FileNameFromBytes(created.c_str());
     }
     m_strTargetPath = localTarget;
     const bool ok = DownloadFile(remote, localTarget, modified);
@@ -128,11 +128,11 @@ bool NetProtocolCurl::Download(const wxString& folder, const wxString& name, wxS
 
 bool NetProtocolCurl::ReceiveInto(const wxString& localPath, const wxDateTime* modified)
 {
-    const std::string target(localPath.utf8_str());
+    const std::string target = FileNameBytes(localPath);
     std::string temp;
     const int fd = CreateUnique(target + ".tdx-", "", 0600, temp);
     if (fd < 0) {
-        m_strResultMessage = kOpenFailed + localPath;
+        m_strResultMessage = kOpenFailed + ReadableFileName(localPath);
         return false;
     }
     // The finished file gets the bits a plain create would give it.
@@ -146,19 +146,19 @@ bool NetProtocolCurl::ReceiveInto(const wxString& localPath, const wxDateTime* m
         m_nWriteErrno = errno;
     bool ok = m_nLastCode == CURLE_OK && closed;
     if (ok && modified && modified->IsValid())
-        wxFileName(wxString::FromUTF8(temp)).SetTimes(modified, modified, nullptr);
+        wxFileName(FileNameFromBytes(temp.c_str())).SetTimes(modified, modified, nullptr);
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
-        m_strResultMessage = kOpenFailed + localPath;
+        m_strResultMessage = kOpenFailed + ReadableFileName(localPath);
     } else if (ok) {
         m_strResultMessage = wxGetTranslation("File downloaded sucessfully.");
     } else if ((m_nLastCode == CURLE_WRITE_ERROR || !closed) && m_nWriteErrno != 0) {
         // The local reason (a full disk) with the file, not libcurl's "Failure writing".
         m_strResultMessage = wxString::Format(wxGetTranslation("Unable to write local file %s: %s"),
-                                              localPath, wxSysErrorMsgStr(m_nWriteErrno));
+                                              ReadableFileName(localPath), wxSysErrorMsgStr(m_nWriteErrno));
     } else {
         m_strResultMessage = closed ? CurlErrorText(m_nLastCode)
-                                    : wxString(kOpenFailed) + localPath;
+                                    : wxString(kOpenFailed) + ReadableFileName(localPath);
     }
     if (!ok)
         ::unlink(temp.c_str());
@@ -200,7 +200,7 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
         return false;
     ResetProgress();
     if (!wxFileName::FileExists(localPath) || !m_transferFile.Open(localPath, wxFile::read)) {
-        m_strResultMessage = kOpenFailed + localPath;
+        m_strResultMessage = kOpenFailed + ReadableFileName(localPath);
         return false;
     }
     // The server is asked what the name holds now, whatever a window listed before: a file
@@ -424,13 +424,9 @@ bool NetProtocolCurl::CreateFile(const wxString& name)
     AccountFTP* account = GetAccount();
     const wxString remote =
         JoinRemotePath(account->GetServerType(), m_strCurrentFolder, name, false);
-    // The empty file that feeds the upload; its name owes nothing to the remote name,
-    // which may hold anything.
-    const wxString local = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/tdx-new");
-    if (local.empty() || !m_transferFile.Open(local, wxFile::read)) {
-        m_strResultMessage = kOpenFailed + local;
-        if (!local.empty())
-            wxRemoveFile(local);
+    // The upload is fed nothing: no local file, so none is left in a temporary folder.
+    if (!m_transferFile.Open("/dev/null", wxFile::read)) {
+        m_strResultMessage = wxString(kOpenFailed) + "/dev/null";
         return false;
     }
     const wxString url = GetUrl(account->GetServerAddress(), account->GetPort(), remote, false);
@@ -441,7 +437,6 @@ bool NetProtocolCurl::CreateFile(const wxString& name)
     SetPwdPostQuote(false);
     m_nLastCode = Perform();
     m_transferFile.Close();
-    wxRemoveFile(local);
     ClearQuotes();
     NetLibraries().easy_setopt(m_pCurl, CURLOPT_UPLOAD, 0L);
     const bool ok = m_nLastCode == CURLE_OK;

@@ -15,6 +15,7 @@
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/net/orvPrompt.h"
 #include "remote/engine/net/orvTlsTrust.h"
+#include "options/tdxSystem.h"
 
 #include <wx/filefn.h>
 #include <wx/thread.h>
@@ -218,7 +219,7 @@ bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
     }
     const stAuthPlan plan = PlanFor(account, sftp, ftps);
     if (sftp) {
-        NetLibraries().easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, Utf8(GetKnownHostsPath()).c_str());
+        NetLibraries().easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, FileNameBytes(GetKnownHostsPath()).c_str());
         NetLibraries().easy_setopt(c, CURLOPT_SSH_KEYFUNCTION, &NetProtocolCurl::HostKeyCallback);
         NetLibraries().easy_setopt(c, CURLOPT_SSH_KEYDATA, this);
         const wxString pin = account->GetSFTPServerFingerprint();
@@ -236,10 +237,10 @@ bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
         NetLibraries().easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, plan.nSshMask);
         if ((plan.nSshMask & CURLSSH_AUTH_PUBLICKEY) && !account->GetSSHPrivateKeyPath().empty()) {
             NetLibraries().easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE,
-                                       Utf8(account->GetSSHPrivateKeyPath()).c_str());
+                                       FileNameBytes(account->GetSSHPrivateKeyPath()).c_str());
             if (!account->GetSSHPublicKeyPath().empty())
                 NetLibraries().easy_setopt(c, CURLOPT_SSH_PUBLIC_KEYFILE,
-                                           Utf8(account->GetSSHPublicKeyPath()).c_str());
+                                           FileNameBytes(account->GetSSHPublicKeyPath()).c_str());
         }
     }
     if (ftps) {
@@ -250,12 +251,12 @@ bool NetProtocolCurl::ApplyOptions(const wxString& startFolder)
         const wxString cert = account->GetSSLCertificatePath();
         if (account->GetSSLAuthenticationType() != AuthenticationTypePassword && !cert.empty() &&
             wxFileExists(cert)) {
-            NetLibraries().easy_setopt(c, CURLOPT_SSLCERT, Utf8(cert).c_str());
-            NetLibraries().easy_setopt(c, CURLOPT_SSLKEY, Utf8(cert).c_str());
+            NetLibraries().easy_setopt(c, CURLOPT_SSLCERT, FileNameBytes(cert).c_str());
+            NetLibraries().easy_setopt(c, CURLOPT_SSLKEY, FileNameBytes(cert).c_str());
         }
         NetLibraries().easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_DEFAULT));
         if (!config.m_strCaFile.empty())
-            NetLibraries().easy_setopt(c, CURLOPT_CAINFO, Utf8(config.m_strCaFile).c_str());
+            NetLibraries().easy_setopt(c, CURLOPT_CAINFO, FileNameBytes(config.m_strCaFile).c_str());
         m_tls.m_strHost = account->GetServerAddress();
         InstallTlsTrust(c, &m_tls);
     }

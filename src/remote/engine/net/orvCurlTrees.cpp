@@ -10,6 +10,7 @@
 #include "remote/engine/net/orvNetConfig.h"
 #include "remote/engine/orvRemotePath.h"
 #include "remote/engine/net/orvSingleDirTraverser.h"
+#include "options/tdxSystem.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -36,7 +37,7 @@ wxString LocalPathOf(const wxString& localFolder, const wxString& name)
 bool IsLinkOnDisk(const wxString& path)
 {
     struct stat st {};
-    return ::lstat(path.utf8_str(), &st) != 0 || S_ISLNK(st.st_mode);
+    return ::lstat(FileNameBytes(path).c_str(), &st) != 0 || S_ISLNK(st.st_mode);
 }
 
 class DepthGuard {
@@ -88,7 +89,7 @@ bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString
     if (!entries || depth.TooDeep()) {
         if (entries && !entries->empty())
             NoteSkipped(wxString::Format(wxGetTranslation("%s: the folder lies too deep."),
-                                         localFolder));
+                                         ReadableFileName(localFolder)));
         return true;
     }
     AccountFTP* account = GetAccount();
@@ -109,13 +110,13 @@ bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString
             if (IsLinkOnDisk(local)) {
                 NoteSkipped(wxString::Format(wxGetTranslation("%s: a linked folder is not "
                                                               "uploaded."),
-                                             local));
+                                             ReadableFileName(local)));
                 continue;
             }
             wxDir dir(local);
             if (!dir.IsOpened()) {
                 NoteSkipped(wxString::Format(wxGetTranslation("%s: the folder cannot be read."),
-                                             local));
+                                             ReadableFileName(local)));
                 continue;
             }
             std::list<NET_FILE_INFO> inner;
@@ -142,7 +143,7 @@ bool NetProtocolCurl::UploadEntries(const wxString& remoteFolder, const wxString
                 entry.m_strRemotePath = remote;
                 lastDone = m_strResultMessage;
             } else if (!m_bCancelled) {
-                NoteSkipped(local + ": " + m_strResultMessage);
+                NoteSkipped(ReadableFileName(local) + ": " + m_strResultMessage);
             }
         }
     }
@@ -204,20 +205,20 @@ bool NetProtocolCurl::DownloadEntries(const wxString& remoteFolder, const wxStri
                                                 entry.m_strName, true);
             wxString local = LocalPathOf(folderRoot, localName);
             if (bTemporary) {
-                std::string made = std::string(local.utf8_str()) + ".XXXXXX";
+                std::string made = FileNameBytes(local) + ".XXXXXX";
                 if (!::mkdtemp(made.data())) {
                     NoteSkipped(wxString::Format(wxGetTranslation("%s: no local folder could "
                                                                   "be made."),
-                                                 local));
+                                                 ReadableFileName(local)));
                     continue;
                 }
-                local = wxString::FromUTF8(made);
+                local = FileNameFromBytes(made.c_str());
             } else if (!wxMkdir(local, 0777)) {
                 NoteSkipped(wxString::Format(
                     wxGetTranslation(wxFileName::DirExists(local)
                                          ? "%s: the local folder exists, so it was skipped."
                                          : "%s: the local folder cannot be made."),
-                    local));
+                    ReadableFileName(local)));
                 continue;
             }
             if (!ListDirectory(sub, wxString(), false)) {

@@ -1,5 +1,6 @@
 #include "remote/engine/net/orvKnownHosts.h"
 #include "remote/engine/net/orvNetLibraries.h"
+#include "options/tdxSystem.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -129,7 +130,7 @@ KnownHost CheckKnownHost(const wxString& file, const std::string& host, int port
 {
     const std::string type = HostKeyType(rawKey);
     const std::string name = KnownHostsName(host, port);
-    std::ifstream in(std::string(file.utf8_str()));
+    std::ifstream in(FileNameBytes(file));
     KnownHost verdict = KnownHost::Missing;
     std::string line;
     while (std::getline(in, line)) {
@@ -159,7 +160,7 @@ bool AppendKnownHost(const wxString& file, const std::string& host, int port,
     const wxFileName name(file);
     if (!name.DirExists() && !wxFileName::Mkdir(name.GetPath(), 0700, wxPATH_MKDIR_FULL))
         return false;
-    const std::string path(file.utf8_str());
+    const std::string path = FileNameBytes(file);
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;

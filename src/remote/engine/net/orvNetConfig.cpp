@@ -1,5 +1,8 @@
 #include "remote/engine/net/orvNetConfig.h"
 
+#include "options/tdxFolders.h"
+#include "options/tdxSystem.h"
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -81,7 +84,7 @@ namespace {
 
 wxString FileNameText(const std::string& path)
 {
-    return wxString(path.c_str(), *wxConvFileName);
+    return FileNameFromBytes(path.c_str());
 }
 
 // Why a folder may not hold downloads (empty when it may): it must be a folder of this
@@ -110,7 +113,7 @@ bool MakeNetTempRoot(wxString& folder, wxString& reason)
         reason = wxGetTranslation("No temporary folder is set.");
         return false;
     }
-    std::string root(folder.fn_str());
+    std::string root = FileNameBytes(folder);
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
     // The folders that are gone, from the root up to the first one that is there.
@@ -150,7 +153,7 @@ wxString GetKnownHostsPath()
 {
     wxString path = GetNetEngineConfig().m_strKnownHosts;
     if (path.empty())
-        path = wxGetHomeDir() + "/.ssh/known_hosts";
+        path = GetUserHomeFolder() + "/.ssh/known_hosts";
     return path;
 }
 

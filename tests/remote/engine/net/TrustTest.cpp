@@ -3,7 +3,9 @@
 // known-hosts file; a question can be refused, cancelled or never asked.
 #include "WorkerDriver.h"
 
+#include "options/tdxSystem.h"
 #include "remote/engine/orvAccountStore.h"
+#include "support/TempDir.h"
 
 #include <atomic>
 #include <filesystem>
@@ -241,6 +243,34 @@ TEST_F(Trust, ASecretIsAskedOnlyOfATrustedHost)
             asked.push_back(prompt.m_nKind);
         EXPECT_EQ(asked, c.asked);
     }
+}
+
+// A home folder and a key file named in bytes that are no UTF-8 ("caf\xE9"): the key logs in,
+// and the host accepted goes into that home's known-hosts file, which the next login reads.
+TEST_F(Trust, AKeyAndTheKnownHostsOfAHomeOfNoUtf8NameServeTheLogin)
+{
+    SettleFileNameConversion();
+    const std::string home = m_dir.File("caf\xE9");
+    fs::create_directories(home);
+    const std::string key = home + "/id\xE9";
+    fs::copy_file(s_ssh->PlainKey(), key);
+    const tdxtest::ScopedEnv homeVariable("HOME", home.c_str());
+    orv::stNetEngineConfig config = TestConfig(m_dir);
+    config.m_strKnownHosts.clear(); // the home folder's own
+    orv::SetNetEngineConfig(config);
+    Settings s = SshKey();
+    s["SSH Private Key Path"] = FileNameFromBytes(key.c_str());
+    m_sink.m_bTrust = true;
+    orv::NetEventData r = ConnectOnce(s);
+    EXPECT_TRUE(r.m_bSuccess) << r.m_strMessage;
+    ASSERT_EQ(m_sink.m_prompts.size(), 1u);
+    EXPECT_EQ(m_sink.m_prompts[0].m_nKind, orv::PromptHostKey);
+    EXPECT_EQ(ReadFile(home + "/.ssh/known_hosts"),
+              "[127.0.0.1]:" + std::to_string(s_ssh->Port()) + " " + s_ssh->HostKeyLine() + "\n");
+    m_sink.m_prompts.clear();
+    r = ConnectOnce(s);
+    EXPECT_TRUE(r.m_bSuccess) << r.m_strMessage;
+    EXPECT_TRUE(m_sink.m_prompts.empty());
 }
 
 TEST_F(Trust, AFingerprintSettingPinsTheKey)
