@@ -701,11 +701,19 @@ bool NetManager::OpenRemoteFolder(bool bEcho, const wxString& remotePath,
     if (!worker)
         return false;
     const wxString owner = m_strKey + requestId;
+    // Under the temporary root, which goes with the run, made again when it was cleaned
+    // away; mkdir fails on an existing name: nobody can have prepared the folder.
     const wxString uuid = GenerateUUID();
-    const wxString local = "/tmp/" + uuid;
-    // mkdir fails on an existing name: nobody can have prepared the folder.
-    if (uuid.empty() || ::mkdir(local.fn_str(), S_IRWXU) != 0) {
-        wxLogError(_("Cannot create the temporary folder %s"), local);
+    const wxString local = GetTempPath(true) + uuid;
+    wxString root, failed;
+    if (!MakeNetTempRoot(root, failed))
+        failed = root.empty() ? failed : ReadableFileName(root) + ": " + failed;
+    else if (uuid.empty() || ::mkdir(FileNameBytes(local).c_str(), S_IRWXU) != 0) {
+        const int error = uuid.empty() ? EIO : errno;
+        failed = ReadableFileName(local) + ": " + wxSysErrorMsgStr(error);
+    }
+    if (!failed.empty()) {
+        wxLogError(_("Cannot create the temporary folder %s"), failed);
         ReleaseThread(accountId, owner, worker->GetThreadId());
         return false;
     }

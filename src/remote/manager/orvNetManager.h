@@ -157,8 +157,8 @@ public:
                           const std::list<NET_FILE_INFO>& entries, const wxString& accountId,
                           int n);
 
-    // Downloads the remote folder's whole tree into a new private folder "/tmp/" + UUID
-    // (its path in localFolder when given). False, and nothing made, for an account
+    // Downloads the remote folder's whole tree into a new private folder, a UUID under the
+    // temporary root (its path in localFolder when given). False, and nothing made, for an account
     // without a worker or a folder name that could leave the new folder ("", ".", "..",
     // a separator, a control character).
     bool OpenRemoteFolder(bool bEcho, const wxString& remotePath, const wxString& accountId,

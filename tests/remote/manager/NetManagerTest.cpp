@@ -406,9 +406,18 @@ TEST(NetManagerPrompt, AsksWithTheAccountAndAnswersTheWorker)
     EXPECT_EQ(asked.size(), 2u);
 }
 
+// Under the temporary root, which goes with the run: here one inside a folder named in
+// bytes that are no UTF-8.
 TEST(NetManagerOpen, ARemoteFolderGoesIntoANewPrivateFolderOnly)
 {
+    SettleFileNameConversion();
+    tdxtest::TempDir system;
+    const std::string bytes = system.file("t\xE9mp");
+    ASSERT_EQ(::mkdir(bytes.c_str(), 0700), 0);
+    const tdxtest::ScopedEnv tmp("TMPDIR", bytes.c_str());
     Fixture f;
+    ASSERT_TRUE(NetManager::InitTempPath(""));
+    const std::string root = FileNameBytes(NetManager::GetTempPath(false));
     for (const char* hostile : {"/pub/..", "/pub/.", "/", "/pub/a\\b", "/pub/tab\there", "/x/\x7f"}) {
         wxString local;
         EXPECT_FALSE(f.manager->OpenRemoteFolder(false, hostile, "A", &local)) << hostile;
@@ -419,13 +428,14 @@ TEST(NetManagerOpen, ARemoteFolderGoesIntoANewPrivateFolderOnly)
 
     wxString local;
     ASSERT_TRUE(f.manager->OpenRemoteFolder(false, "/pub/docs", "A", &local));
-    ASSERT_TRUE(local.StartsWith("/tmp/"));
+    const std::string made = FileNameBytes(local);
+    ASSERT_EQ(made.rfind(root + "/", 0), 0u) << made;
     struct stat info{};
-    ASSERT_EQ(::stat(local.fn_str(), &info), 0);
+    ASSERT_EQ(::stat(made.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(f.manager->GetThreadCount("A"), 1);
     f.manager->Shutdown();
-    wxFileName::Rmdir(local, wxPATH_RMDIR_RECURSIVE);
+    EXPECT_FALSE(fs::exists(made)) << "gone with the root";
 }
 
 TEST(NetManagerTemp, APrivateNewRootOrAGivenOne)
