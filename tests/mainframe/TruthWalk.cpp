@@ -1,6 +1,7 @@
 #include "TruthWalk.h"
 #include "PaintedRows.h"
 
+#include "app/tdxAppState.h"
 #include "app/tdxCommandIds.h"
 #include "document/tdxPageModals.h"
 #include "engine/CMainTextWrapper.h"
@@ -29,12 +30,14 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include <glib.h>
 #include <gtk/gtk.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -48,6 +51,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -535,6 +539,9 @@ private:
 
     // Files.
     void MakeFiles();
+    // Lines whose ends a pane scrolls to: narrower letters in lines longer in bytes than the
+    // line of wider ones that needs the furthest start, and letters with combining marks.
+    void MakeLineEndFiles();
     WalkFile* FileAt(const wxString& path)
     {
         for (WalkFile& file : m_files)
@@ -563,6 +570,10 @@ private:
     std::string OutsideStep();
     bool Settle();
     void TypeIntoBox(int pane, const wxString& text, bool paste);
+    // End in a pane, or its thumb dragged past the bar's end: the pane, and the other with the
+    // bars in step, stand at their far right.
+    std::string FarRightStep(int pane);
+    void NoteFarRight(int pane);
     bool ChooseFromMenu(int id, std::string& said);
     void FocusPane();
     // A path a step types, pastes or drops: mostly a walk file, now and then a name that is
@@ -581,6 +592,10 @@ private:
     void CheckPanes();
     void CheckBlankPane(int pane);
     void CheckLineEnds();
+    void CheckFarRight(int pane);
+    // The first character from which each line of a version ends inside `room` pixels of a
+    // pane, measured here (0 for a line that fits), held per version and room.
+    const std::vector<int32_t>& NeededStarts(CListCtrlText3Ex* list, const WalkFile& file, int version, int room);
     void CheckNames();
     void CheckCounts();
     void CheckProgress();
@@ -654,14 +669,15 @@ private:
     bool m_failedUnnamed = false;
     // Which panes painted no row at the last pane check.
     bool m_blank[2] = {false, false};
-    // End was pressed in a pane this step: both panes stand at their far right.
-    bool m_atFarRight = false;
     // The window a drop step drags from (shown only while it drags).
     FileDragSource* m_dragSource = nullptr;
     // This step stopped a compare; the last compare was stopped and nothing compared since
     // (its panes may stand blank: it showed no result).
     bool m_stopStep = false;
     bool m_stopped = false;
+    // Which panes End or a thumb dragged to the far right this step put at their far right.
+    bool m_farRight[2] = {false, false};
+    std::map<std::tuple<const WalkFile*, int, int, wxString>, std::vector<int32_t>> m_needed;
 };
 
 void TruthWalker::MakeFiles()
@@ -696,6 +712,28 @@ void TruthWalker::MakeFiles()
     };
     sameTime(m_files[0].path, m_files[3].path);
     sameTime(m_files[1].path, m_files[2].path);
+    MakeLineEndFiles();
+}
+
+void TruthWalker::MakeLineEndFiles()
+{
+    const auto file = [&](const char* name, Coding coding, std::vector<wxString> lines) {
+        WalkFile f;
+        f.name = name;
+        f.coding = coding;
+        f.path = m_root + "/" + name;
+        m_files.push_back(f);
+        WriteVersion(m_files.back(), std::move(lines), false);
+    };
+    // More than the lines a measure of the longest in bytes once looked at.
+    std::vector<wxString> narrow = {"file narrow", wxString('M', 990) + wxString('.', 10)};
+    for (int i = 0; i < 40; ++i)
+        narrow.push_back(wxString('i', 1010));
+    file("narrow.txt", Coding::kAscii, narrow);
+    wxString marks;
+    for (int i = 0; i < 600; ++i)
+        marks += wxString::FromUTF8("e\xCC\x81"); // e and a combining acute
+    file("marks.txt", Coding::kUtf8, {"file marks", "one", marks + "END"});
 }
 
 void TruthWalker::WriteVersion(WalkFile& file, std::vector<wxString> lines, bool keepTime)
@@ -1041,8 +1079,8 @@ std::string TruthWalker::Step()
     m_mustName.clear();
     m_mustDo.clear();
     m_done = nullptr;
-    m_atFarRight = false;
     m_stopStep = false;
+    m_farRight[0] = m_farRight[1] = false;
     const int pane = 1 + Below(2);
     const auto anyPath = [&] { return AnyPath(); };
     const auto needNamed = [&](const wxString& path) { NeedNamed(path); };
@@ -1057,8 +1095,8 @@ std::string TruthWalker::Step()
     };
     // type, paste, Go, Ctrl+F5, F5, open dialog, history, Close tool, Close All, ignore option,
     // encoding, view, F3/F4, resize, outside, keys in a pane
-    // ..., held compare, drop
-    const int weights[] = {14, 7, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 3, 11, 4, 6, 3};
+    // ..., held compare, drop, far right
+    const int weights[] = {14, 7, 6, 6, 8, 4, 4, 4, 2, 6, 4, 4, 5, 3, 11, 4, 6, 3, 4};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -1072,6 +1110,8 @@ std::string TruthWalker::Step()
         return HeldCompareStep(pane);
     if (kind == 17)
         return DropStep(pane);
+    if (kind == 18)
+        return FarRightStep(pane);
     std::string said;
     switch (kind) {
     case 0:
@@ -1297,10 +1337,11 @@ std::string TruthWalker::Step()
                                             "Page_Up",  "ctrl+End",  "ctrl+Home", "Down", "shift+End"};
         const char* key = kKeys[Below(10)];
         said = std::string(key) + " in pane " + std::to_string(pane);
-        m_atFarRight = std::strcmp(key, "End") == 0 && Pane(pane);
         if (Pane(pane))
             tdxtest::FocusOn(Pane(pane));
         tdxtest::PressKeys(key);
+        if (Pane(pane) && (std::strcmp(key, "End") == 0 || std::strcmp(key, "shift+End") == 0))
+            NoteFarRight(pane);
         break;
     }
     default:
@@ -1438,60 +1479,159 @@ void TruthWalker::CheckBlankPane(int pane)
           ", a file the page holds and can read");
 }
 
+const std::vector<int32_t>& TruthWalker::NeededStarts(CListCtrlText3Ex* list, const WalkFile& file, int version,
+                                                      int room)
+{
+    const auto key = std::make_tuple(&file, version, room, list->GetFont().GetNativeFontInfoDesc());
+    if (const auto found = m_needed.find(key); found != m_needed.end())
+        return found->second;
+    std::vector<int32_t> needed;
+    for (const wxString& line : file.versions[static_cast<size_t>(version)].lines) {
+        // As the panes draw a line from a character: a mark whose letter is out of sight left
+        // out with it.
+        const auto fits = [&](size_t first) {
+            while (first < line.length() && g_unichar_ismark(line[first].GetValue()))
+                ++first;
+            return list->GetStringWidth(line.Mid(first)) <= room;
+        };
+        int32_t start = 0;
+        if (!line.empty() && !fits(0)) {
+            int32_t bad = 0;
+            int32_t good = static_cast<int32_t>(line.length()) - 1;
+            if (fits(static_cast<size_t>(good))) {
+                while (good - bad > 1) {
+                    const int32_t middle = bad + (good - bad) / 2;
+                    (fits(static_cast<size_t>(middle)) ? good : bad) = middle;
+                }
+            }
+            start = good;
+        }
+        needed.push_back(start);
+    }
+    return m_needed[key] = std::move(needed);
+}
+
+void TruthWalker::NoteFarRight(int pane)
+{
+    m_farRight[pane - 1] = true;
+    if (!tdxGetAppState() || tdxGetAppState()->GetHorizontalSync())
+        m_farRight[2 - pane] = true;
+}
+
+std::string TruthWalker::FarRightStep(int pane)
+{
+    CListCtrlText3Ex* list = Pane(pane);
+    TDScrollBar* bar = Page() ? Page()->m_aPaneBar[pane - 1] : nullptr;
+    const std::string name = "pane " + std::to_string(pane);
+    if (!list)
+        return "End in " + name + " (no pane)";
+    const bool scrolls = bar && bar->IsShownOnScreen() && bar->GetRange() > bar->GetThumbSize();
+    if (!scrolls || Below(2) == 0) {
+        tdxtest::FocusOn(list);
+        tdxtest::PressKeys("End");
+        NoteFarRight(pane);
+        return "End in " + name;
+    }
+    // The thumb taken where it is drawn and let go past the bar's right end.
+    const wxSize size = bar->GetClientSize();
+    const int range = std::max(bar->GetRange(), 1);
+    const int x = static_cast<int>((int64_t(bar->GetThumbPosition()) * 2 + bar->GetThumbSize()) * size.x / (2 * range));
+    const wxPoint from = bar->ClientToScreen(wxPoint(std::clamp(x, 4, std::max(size.x - 4, 4)), size.y / 2));
+    const wxPoint to = bar->ClientToScreen(wxPoint(size.x + 60, size.y / 2));
+    std::vector<std::string> drag = tdxtest::PointerMove(from);
+    drag.insert(drag.end(), {"mousedown", "1", "sleep", "0.2"});
+    for (int step = 1; step <= 6; ++step)
+        drag.insert(drag.end(),
+                    {"mousemove", std::to_string(from.x + (to.x - from.x) * step / 6), std::to_string(from.y), "sleep", "0.1"});
+    drag.insert(drag.end(), {"mouseup", "1"});
+    tdxtest::RunTool(drag);
+    NoteFarRight(pane);
+    return name + "'s thumb dragged past the bar's right end";
+}
+
 void TruthWalker::CheckLineEnds()
 {
-    // At the far right (End, or a step after it that kept the thumb there) no line runs past
-    // a pane's edge, and the pair's line that scrolls furthest ends at its pane's edge,
-    // whatever its letters. The panes share the pair's range, so the other pane's lines may
-    // all have scrolled out of sight, as may a line of fewer, wider letters: the position
-    // counts characters.
-    std::string missed;
-    bool reached = false;
-    for (int pane = 1; pane <= 2; ++pane) {
-        CListCtrlText3Ex* list = Pane(pane);
-        wxScrollBar* bar = Page() ? Page()->m_aPaneBar[pane - 1] : nullptr;
-        if (!list || !list->IsShownOnScreen() || !bar || !bar->IsShownOnScreen())
-            continue;
-        const bool atEnd = bar->GetRange() > bar->GetThumbSize() &&
-                           bar->GetThumbPosition() + bar->GetThumbSize() >= bar->GetRange();
-        if (!m_atFarRight && !atEnd)
-            continue;
-        const int edge = list->GetClientSize().GetWidth();
-        const int room = edge - list->GetColumnWidth(0) - list->GetColumnWidth(1);
-        int furthest = 0;
-        const PaintedRow* far = nullptr;
-        const std::vector<PaintedRow> rows = PaintedRows(list, m_root + "/../pane.svg", View()->TextLeftOf(pane - 1));
-        for (const PaintedRow& row : rows) {
-            if (!row.hasText || row.text.empty())
-                continue;
-            const int right = static_cast<int>(row.x) + list->GetStringWidth(row.text);
-            if (right > edge + 1)
-                Fault("pane " + std::to_string(pane) + " after End: line " + std::to_string(row.number) +
-                      " runs to " + std::to_string(right) + " px, past the edge at " + std::to_string(edge) + " (\"..." +
-                      row.text.Right(6).utf8_string() + "\")");
-            if (right > furthest)
-                furthest = right, far = &row;
-        }
-        // Only a pane whose file has a line wider than its text column scrolls at all.
-        bool wide = false;
-        if (m_shown[pane - 1] >= 0)
-            for (const wxString& line : m_shownFile[pane - 1]->versions[m_shown[pane - 1]].lines)
-                wide = wide || list->GetStringWidth(line) > room;
-        if (!wide || list->GetItemCount() > list->GetVisibleRowCount())
-            continue;
-        ++m_checked.ends;
-        const int letter = far ? list->GetStringWidth(far->text.Right(1)) : 0;
-        if (far && furthest >= edge - 2 * letter)
-            reached = true;
-        else
-            missed += "; pane " + std::to_string(pane) + ": " +
-                      (far ? "the furthest, line " + std::to_string(far->number) + " (\"..." +
-                                 far->text.Right(6).utf8_string() + "\"), ends at " + std::to_string(furthest) +
-                                 " px, the edge at " + std::to_string(edge)
-                           : std::string("no line drawn"));
+    for (int pane = 1; pane <= 2; ++pane)
+        CheckFarRight(pane);
+}
+
+void TruthWalker::CheckFarRight(int pane)
+{
+    // Each pane scrolls across its own lines. No line runs past its edge, and it is never
+    // scrolled beyond the first character that the line needing the furthest start needs:
+    // a pane of shorter lines beside longer ones is not blank for want of text. At its far
+    // right (End, its thumb at the end) that first character is shown, so every line's end
+    // can be brought to the edge, and that line ends at the edge, whatever its letters.
+    CListCtrlText3Ex* list = Pane(pane);
+    TDScrollBar* bar = Page() ? Page()->m_aPaneBar[pane - 1] : nullptr;
+    if (!list || !list->IsShownOnScreen() || !bar || !bar->IsShownOnScreen())
+        return;
+    const std::string name = "pane " + std::to_string(pane);
+    const int edge = list->GetClientSize().GetWidth();
+    const std::vector<PaintedRow> rows = PaintedRows(list, m_root + "/../pane.svg", View()->TextLeftOf(pane - 1));
+    // What the pane shows, read by the pane check: a version of a walk file.
+    const int version = m_shown[pane - 1];
+    const WalkFile* file = m_shownFile[pane - 1];
+    if (version < 0 || !file)
+        return;
+    // The lines of the view: all of them, or in another view those painted when all are.
+    std::set<int> lines;
+    const bool whole = list->GetItemCount() <= list->GetVisibleRowCount();
+    if (Page()->m_nViewFilter != VIEW_ALL) {
+        if (!whole)
+            return;
+        for (const PaintedRow& row : rows)
+            if (row.number > 0)
+                lines.insert(row.number);
     }
-    if (!reached && !missed.empty())
-        Fault("after End no line ends at a pane's edge" + missed);
+    const int room = edge - View()->TextLeftOf(pane - 1);
+    const std::vector<int32_t>& needed = NeededStarts(list, *file, version, room);
+    int32_t furthest = 0;
+    for (size_t i = 0; i < needed.size(); ++i)
+        if (lines.empty() || lines.count(static_cast<int>(i) + 1))
+            furthest = std::max(furthest, needed[i]);
+    // Measured here and there in the same font, a narrow letter or two may differ.
+    constexpr int32_t kSlack = 2;
+    const int32_t at = bar->GetThumbPosition();
+    if (at > furthest + kSlack)
+        Fault(name + " is scrolled to character " + std::to_string(at) + ", where its lines need at most " +
+              std::to_string(furthest) + ": it shows less of them than it can, blank for want of text");
+    const bool atEnd = bar->GetRange() > bar->GetThumbSize() && at + bar->GetThumbSize() >= bar->GetRange();
+    if (!m_farRight[pane - 1] && !atEnd)
+        return;
+    ++m_checked.ends;
+    for (const PaintedRow& row : rows) {
+        if (!row.hasText || row.text.empty())
+            continue;
+        const int right = static_cast<int>(row.x) + list->GetStringWidth(row.text);
+        if (right > edge + 1)
+            Fault(name + " at its far right: line " + std::to_string(row.number) + " runs to " + std::to_string(right) +
+                  " px, past the edge at " + std::to_string(edge) + " (\"..." + row.text.Right(6).utf8_string() + "\")");
+    }
+    if (at + kSlack < furthest)
+        Fault(name + " at its far right shows from character " + std::to_string(at) + ", but a line of " + file->name +
+              " needs character " + std::to_string(furthest) + " for its end to show");
+    // The line that needs the furthest start ends at the edge, when it is in sight.
+    std::string seen;
+    bool painted = false;
+    for (const PaintedRow& row : rows) {
+        if (row.number < 1 || row.number > static_cast<int>(needed.size()) ||
+            needed[static_cast<size_t>(row.number - 1)] + 1 < furthest || furthest == 0)
+            continue;
+        painted = true;
+        const int right = row.hasText ? static_cast<int>(row.x) + list->GetStringWidth(row.text) : 0;
+        const int letter = row.hasText ? std::max(2 * list->GetStringWidth(row.text.Right(1)),
+                                                  list->GetStringWidth(row.text.Left(1)) + 2)
+                                       : 0;
+        if (row.hasText && right >= edge - letter)
+            return;
+        seen += " line " + std::to_string(row.number) +
+                (row.hasText ? " (\"..." + row.text.Right(6).utf8_string() + "\") ends at " + std::to_string(right) + " px"
+                             : std::string(" shows no text"));
+    }
+    if (painted)
+        Fault(name + " at its far right: the line that needs the furthest start does not end at the edge at " +
+              std::to_string(edge) + " px:" + seen);
 }
 
 void TruthWalker::CheckNames()
