@@ -1,5 +1,6 @@
 #include "remote/dialogs/NetBrowserDialog.h"
 
+#include "options/tdxFolders.h"
 #include "options/tdxSystem.h"
 #include "remote/dialogs/orvControlEntries.h"
 #include "remote/dialogs/orvEntryList.h"
@@ -323,7 +324,7 @@ void NetBrowserDialog::OnInitDialog(wxInitDialogEvent& event)
             SetAccountName(m_accountId);
         }
     }
-    m_localPath = wxGetHomeDir();
+    m_localPath = GetUserHomeFolder();
     if (!m_accountId.empty() && m_accounts->HasAccount(m_accountId))
         if (const orv::AccountFTP* account = GetCurrentAccount())
             if (!account->GetLocalRoot().empty() && wxDirExists(account->GetLocalRoot()))
@@ -421,7 +422,7 @@ void NetBrowserDialog::FillLocalListing()
 
 void NetBrowserDialog::OnLocalHome(wxCommandEvent& event)
 {
-    SetLocalPath(wxGetHomeDir());
+    SetLocalPath(GetUserHomeFolder());
     event.Skip();
 }
 

@@ -2,6 +2,8 @@
 
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvSingleDirTraverser.h"
+#include "options/tdxFolders.h"
+#include "options/tdxSystem.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace orv {
 
@@ -21,6 +24,42 @@ namespace {
 wxString Join(const wxString& folder, const wxString& name)
 {
     return folder.EndsWith("/") ? folder + name : folder + "/" + name;
+}
+
+bool IsNameChar(wxUniChar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A leading "~" and each "$NAME" or "${NAME}" of a set variable, the home folder and the
+// values as their bytes name them: the library's own expansion asks the locale, which has
+// no text for a folder such as "caf\xE9". An unset or malformed one stays as typed.
+wxString Expanded(const wxString& text)
+{
+    wxString out;
+    size_t i = 0;
+    if (text == "~" || text.StartsWith("~/")) {
+        out = GetUserHomeFolder();
+        i = 1;
+    }
+    while (i < text.length()) {
+        const size_t braced = i + 1 < text.length() && text[i + 1] == '{' ? 1 : 0;
+        size_t end = i + 1 + braced;
+        while (text[i] == '$' && end < text.length() && IsNameChar(text[end]))
+            ++end;
+        const size_t nameAt = i + 1 + braced;
+        const bool closed = !braced || (end < text.length() && text[end] == '}');
+        const char* value = text[i] == '$' && end > nameAt && closed
+                                ? std::getenv(text.Mid(nameAt, end - nameAt).ToAscii().data())
+                                : nullptr;
+        if (!value) {
+            out += text[i++];
+            continue;
+        }
+        out += FileNameFromBytes(value);
+        i = end + braced;
+    }
+    return out;
 }
 
 } // namespace
@@ -45,10 +84,10 @@ wxString LocalParent(const wxString& path)
 wxString ResolveTypedFolder(const wxString& text)
 {
     wxFileName name;
-    name.AssignDir(text);
-    // Everything but case: variables, "~", "." and "..", against the working folder.
-    name.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE |
-                   wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+    name.AssignDir(Expanded(text));
+    // Everything else but case: "~user", "." and "..", against the working folder.
+    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG |
+                   wxPATH_NORM_SHORTCUT);
     const wxString folder = name.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     return wxDirExists(folder) ? folder : wxString();
 }

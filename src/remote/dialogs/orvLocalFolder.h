@@ -15,8 +15,9 @@ namespace orv {
 void ListLocalFolder(const wxString& folder, std::list<NET_FILE_INFO>& entries);
 // The folder part of a path (no trailing separator); "" for "/" and "".
 wxString LocalParent(const wxString& path);
-// A typed folder made absolute against the process's working folder, with "~", "." and
-// ".." resolved and a trailing separator; "" when no folder of that path exists.
+// A typed folder made absolute against the process's working folder, with a leading "~",
+// "$NAME" and "${NAME}" of set variables, "." and ".." resolved and a trailing separator;
+// "" when no folder of that path exists.
 wxString ResolveTypedFolder(const wxString& text);
 
 // New empty file (0666 less the umask) or folder (0777 less the umask); false when the

@@ -4,6 +4,8 @@
 #include "RemoteDialogFixture.h"
 
 #include "remote/dialogs/NetBrowserDialog.h"
+#include "options/tdxSystem.h"
+#include "support/TempDir.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -29,6 +31,10 @@ protected:
         m_dir.Write("local/a.txt", "local a\n");
         m_dir.Write("local/.profile", "hidden");
         m_dir.Write("local/sub/x", "x");
+        // A home of its own, there before the folder tree is first filled.
+        m_home = m_dir.File("caf\xE9");
+        m_dir.Write("caf\xE9/h\xE9.txt", "home\n");
+        m_dir.Write("caf\xE9/docs/d.txt", "d\n");
         m_manager->ShowBrowserDialog(m_frame);
         Browser()->SetLocalPath(W(m_local));
         Place(Browser());
@@ -55,7 +61,7 @@ protected:
             << Status();
     }
 
-    std::string m_local;
+    std::string m_local, m_home;
 };
 
 TEST_F(BrowserTest, TransfersAndChangesOnBothSides)
@@ -162,6 +168,43 @@ TEST_F(BrowserTest, TypedLocalFolderHistoryAndTheTreeToggle)
     ASSERT_TRUE(tree->IsShown());
     ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_TREE_TOGGLE), [&] { return !tree->IsShown(); }));
     ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_TREE_TOGGLE), [&] { return tree->IsShown(); }));
+}
+
+// A home folder named in bytes that are no UTF-8 ("caf\xE9" under a UTF-8 locale): the local
+// pane opens on that very folder, its home button and a typed "~" or "$HOME" go back
+// there, where the library's home folder, read through the locale, was another one.
+TEST_F(BrowserTest, TheLocalPaneFindsAHomeOfNoUtf8Name)
+{
+    const tdxtest::ScopedEnv homeVariable("HOME", m_home.c_str());
+    const wxString homeText = FileNameFromBytes(m_home.c_str());
+    // Shown again, it starts at the home folder.
+    m_manager->ShowBrowserDialog(m_frame);
+    Place(Browser());
+    EXPECT_EQ(Browser()->GetLocalPath(), homeText);
+    EXPECT_EQ(Rows(Local()), W("docs|h\xC3\xA9.txt")) << "listed as a user reads the name";
+
+    auto* path = Control<wxComboBox>(NetBrowserDialog::ID_LOCAL_PATH);
+    const auto type = [&](const wxString& text) {
+        ASSERT_TRUE(tdxtest::FocusOn(path));
+        tdxtest::PressKeys("ctrl+a BackSpace");
+        tdxtest::TypeText(text);
+        tdxtest::PressKeys("Return");
+    };
+    for (const char* typed : {"~/docs", "$HOME/docs/", "${HOME}/docs"}) {
+        SCOPED_TRACE(typed);
+        Browser()->SetLocalPath(W(m_local));
+        ASSERT_NO_FATAL_FAILURE(type(typed));
+        EXPECT_TRUE(Wait([&] { return Browser()->GetLocalPath() == homeText + "/docs/" && Rows(Local()) == "d.txt"; }))
+            << Browser()->GetLocalPath();
+    }
+    ASSERT_NO_FATAL_FAILURE(type("~"));
+    EXPECT_TRUE(Wait([&] { return Browser()->GetLocalPath() == homeText + "/"; })) << Browser()->GetLocalPath();
+
+    Browser()->SetLocalPath(W(m_local));
+    ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_LOCAL_HOME),
+                           [&] { return Browser()->GetLocalPath() == homeText; }))
+        << Browser()->GetLocalPath();
+    EXPECT_EQ(Rows(Local()), W("docs|h\xC3\xA9.txt"));
 }
 
 TEST_F(BrowserTest, ClosingDuringABigDownloadAsks)

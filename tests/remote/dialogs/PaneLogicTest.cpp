@@ -1,6 +1,11 @@
 // The window-free half of the remote panes: the fill's order and filter, columns, the
-// size and progress texts, the name box, pickable entries and new names.
+// size and progress texts, the name box, pickable entries and new names; the typed local
+// folder.
+#include "remote/dialogs/orvLocalFolder.h"
 #include "remote/dialogs/orvPaneLogic.h"
+
+#include "options/tdxSystem.h"
+#include "support/TempDir.h"
 
 #include "remote/engine/WxPrint.h"
 
@@ -9,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -244,6 +250,36 @@ TEST(PaneTexts, StatusTextWrapsAtBlanksAndEndsCut)
         EXPECT_EQ(shown.utf8_string(), c.shown) << c.text;
         EXPECT_LE(static_cast<int>(lines.size()), c.lines) << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A typed local folder: "~" and set variables take their values' bytes; what is unset or
+// malformed stays as typed, so names no folder.
+TEST(LocalFolder, ATypedFolderTakesTheHomeAndVariablesAsTheirBytes)
+{
+    SettleFileNameConversion();
+    tdxtest::TempDir dir;
+    const std::string home = dir.file("caf\xE9");
+    std::filesystem::create_directories(home + "/d\xE9");
+    std::filesystem::create_directories(dir.file("$NOPE_TDX"));
+    const tdxtest::ScopedEnv homeVariable("HOME", home.c_str());
+    const tdxtest::ScopedEnv unset("NOPE_TDX", nullptr);
+    const tdxtest::ScopedEnv where("TDX_WHERE", (home + "/d\xE9").c_str());
+    const std::string cases[][2] = {
+        {"~", home + "/"},
+        {"~/d\xC3\xA9/..", home + "/"},
+        {"$TDX_WHERE", home + "/d\xE9/"},
+        {"${TDX_WHERE}/..", home + "/"},
+        {"$HOME$", ""},   // no folder "caf\xE9$"
+        {"${HOME", ""},   // unclosed: taken as typed
+        {dir.path() + "/$NOPE_TDX", dir.path() + "/$NOPE_TDX/"}, // unset: taken as typed
+        {"$", ""},
+    };
+    for (const auto& [typed, folder] : cases)
+        EXPECT_EQ(FileNameBytes(orv::ResolveTypedFolder(wxString::FromUTF8(typed))), folder) << typed;
 }
 
 } // namespace
