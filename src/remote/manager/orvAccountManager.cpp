@@ -29,6 +29,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 wxIMPLEMENT_DYNAMIC_CLASS(NetAccountManager, orvDialog);
 
@@ -59,6 +60,25 @@ wxTextCtrl* AddLabelled(wxWindow* parent, wxSizer* sizer, const wxString& label,
     auto* text = new wxTextCtrl(parent, id, value, wxDefaultPosition, wxDefaultSize, style);
     sizer->Add(text, 0, wxEXPAND | wxALL, kBorder);
     return text;
+}
+
+// The name the toolkit's chooser ended on, as its bytes name it: the library's GetPath gives
+// no text for a name in bytes that are no UTF-8 ("caf\xE9"). Empty when it names nothing on
+// this computer; `bytesKept` false when the program's file-name conversion cannot carry
+// those bytes there and back.
+wxString ChosenName(wxWindow& dialog, const wxString& libraryPath, bool& bytesKept)
+{
+    bytesKept = true;
+    GtkWidget* widget = dialog.GetHandle();
+    if (!widget || !GTK_IS_FILE_CHOOSER(widget))
+        return libraryPath;
+    gchar* bytes = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(widget));
+    if (!bytes)
+        return wxString();
+    const wxString name = FileNameFromBytes(bytes);
+    bytesKept = !name.empty() && FileNameBytes(name) == bytes;
+    g_free(bytes);
+    return bytesKept ? name : wxString();
 }
 
 // A path text with its "..." button in one row.
@@ -582,10 +602,11 @@ void NetAccountManager::OnChoosePath(wxCommandEvent& event)
     wxString chosen;
     wxTextCtrl* target = nullptr;
     bool picked = false;
+    bool bytesKept = true;
     const auto pickFile = [&](const wxString& title) {
         wxFileDialog dialog(this, title, wxString(), wxString(), "*", wxFD_OPEN);
         picked = dialog.ShowModal() == wxID_OK;
-        chosen = dialog.GetPath();
+        chosen = picked ? ChosenName(dialog, dialog.GetPath(), bytesKept) : wxString();
     };
     switch (event.GetId()) {
     case IdChoosePrivateKey:
@@ -603,19 +624,23 @@ void NetAccountManager::OnChoosePath(wxCommandEvent& event)
     default: {
         wxDirDialog dialog(this, _("Choose a folder"), wxString(), wxDD_DEFAULT_STYLE);
         picked = dialog.ShowModal() == wxID_OK;
-        chosen = dialog.GetPath();
+        chosen = picked ? ChosenName(dialog, dialog.GetPath(), bytesKept) : wxString();
         target = m_txtLocalRoot;
         break;
     }
     }
     if (!chosen.empty()) {
+        // A byte that is no UTF-8 is kept as the character that stands for it, which the
+        // store writes as valid UTF-8 text and the engine turns back into that byte.
         target->SetValue(chosen);
     } else if (picked) {
-        // The dialog names such a choice with no text at all; the field keeps what it held.
-        wxGenericMessageDialog box(this,
-                                   _("The chosen path cannot be used: its name is in bytes that are no UTF-8 text, "
-                                     "and the account keeps its paths as UTF-8 text."),
-                                   GetTitle(), wxOK | wxICON_ERROR);
+        // The field keeps what it held.
+        const wxString why =
+            bytesKept ? _("The chosen path cannot be used: the dialog names no file on this computer.")
+                      : wxString::Format(_("The chosen path cannot be used: its name is in bytes that the "
+                                           "encoding of this computer's file names (%s) cannot read."),
+                                         wxString(std::getenv("G_FILENAME_ENCODING")));
+        wxGenericMessageDialog box(this, why, GetTitle(), wxOK | wxICON_ERROR);
         box.ShowModal();
     }
     event.Skip();

@@ -4,12 +4,14 @@
 #include "remote/manager/orvAccountManager.h"
 #include "remote/manager/orvNetManager.h"
 
+#include "options/tdxSystem.h"
 #include "remote/engine/orvAccountStore.h"
 #include "remote/engine/orvSecretService.h"
 #include "support/GuiTest.h"
 #include "support/RealInput.h"
 #include "support/TempDir.h"
 #include "support/TestFrame.h"
+#include "WorkerDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
@@ -271,24 +274,31 @@ TEST(AccountManager, APasswordThatCannotBeKeptIsToldAtOk)
 }
 
 // A key file picked whose name is in bytes that are no UTF-8 (the file dialog shows it
-// "(invalid encoding)"): the account cannot keep such a path, and says so over the
-// account manager; the field keeps what it held.
-TEST(AccountManager, AKeyFileNamedInBytesNoUtf8IsRefusedAloud)
+// "(invalid encoding)"): the field takes it, the store keeps it as UTF-8 text that an older
+// copy reads too, and the account read back from the store logs in with that very key.
+TEST(AccountManager, AKeyFileNamedInBytesNoUtf8IsKeptAndLogsIn)
 {
     TDX_NEED_DISPLAY();
+    tdxtest::remote::SshdServer ssh;
+    ASSERT_TRUE(ssh.Start()) << ssh.Error();
     ManagerFixture f;
     NetAccountManager* dialog = f.Show();
     ASSERT_TRUE(dialog);
     f.Click(NetAccountManager::IdAddAccount);
     f.PickProtocol("SFTP");
+    dialog->m_txtServerAddress->SetValue("127.0.0.1");
+    dialog->m_txtPort->SetValue(wxString::Format("%d", ssh.Port()));
+    dialog->m_txtUserName->SetValue(wxString::FromUTF8(ssh.User()));
     dialog->m_nbPages->SetSelection(1);           // Protocol
     dialog->m_cbkProtocolPages->SetSelection(2); // SSH
+    dialog->m_rbSshPublicKey->SetValue(true);
     dialog->m_txtSshPrivateKeyPath->ChangeValue("/keys/old");
     wxWindow* choose = dialog->FindWindow(NetAccountManager::IdChoosePrivateKey);
     ASSERT_TRUE(choose && tdxtest::WaitFor([&] { return choose->IsShownOnScreen(); }));
     // The dialog opens on the working folder, which holds the one file.
     ASSERT_EQ(::mkdir(f.dir.file("keys").c_str(), 0700), 0);
-    f.dir.write("keys/id\xE9", "key");
+    const std::string key = f.dir.file("keys/id\xE9");
+    std::filesystem::copy_file(ssh.PlainKey(), key);
     char* before = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(f.dir.file("keys").c_str()), 0);
     std::vector<wxString> told;
@@ -311,7 +321,6 @@ TEST(AccountManager, AKeyFileNamedInBytesNoUtf8IsRefusedAloud)
             if (!box || !box->IsShown() || !answered.insert(box).second)
                 continue;
             told.push_back(box->GetMessage());
-            EXPECT_EQ(wxGetTopLevelParent(box->GetParent()), dialog) << "over the account manager";
             returnKey();
         }
         // The toolkit's own file dialog, which the library keeps out of its window list:
@@ -335,15 +344,42 @@ TEST(AccountManager, AKeyFileNamedInBytesNoUtf8IsRefusedAloud)
     watch.Start(50);
     EXPECT_TRUE(tdxtest::Activate(dialog));
     tdxtest::Click(choose);
-    EXPECT_TRUE(tdxtest::WaitFor([&] { return told.size() == 1 && dialog->IsActive(); }));
+    const wxString picked = FileNameFromBytes(key.c_str());
+    EXPECT_TRUE(tdxtest::WaitFor([&] {
+        return dialog->m_txtSshPrivateKeyPath->GetValue() == picked && dialog->IsActive();
+    })) << dialog->m_txtSshPrivateKeyPath->GetValue();
     watch.Stop();
     for (std::thread& key : keys)
         key.join();
     EXPECT_EQ(chdir(before), 0);
     free(before);
-    EXPECT_EQ(told, std::vector<wxString>{"The chosen path cannot be used: its name is in bytes that are no UTF-8 "
-                                          "text, and the account keeps its paths as UTF-8 text."});
-    EXPECT_EQ(dialog->m_txtSshPrivateKeyPath->GetValue(), "/keys/old");
+    EXPECT_EQ(told, std::vector<wxString>{});
+
+    f.Click(wxID_OK);
+    f.manager->Shutdown();
+    // The store's text is valid UTF-8, which an older copy reads as it is, and names the
+    // key's bytes.
+    const std::string file = tdxtest::remote::ReadFile(f.dir.file("accounts.ini"));
+    const std::string line = "SSH\\ Private\\ Key\\ Path=";
+    const size_t at = file.find(line);
+    ASSERT_NE(at, std::string::npos) << file;
+    const std::string value = file.substr(at + line.size(), file.find('\n', at) - at - line.size());
+    EXPECT_EQ(wxString::FromUTF8(value), picked) << value;
+    orv::AccountMap stored;
+    ASSERT_TRUE(orv::CreateAccountStore(wxString("file://") + f.dir.file("accounts.ini"))->Load(stored));
+    ASSERT_EQ(stored.size(), 1u);
+    const orv::Settings account = stored.begin()->second;
+    EXPECT_EQ(FileNameBytes(account.at("SSH Private Key Path")), key);
+
+    tdxtest::remote::ScratchDir config;
+    orv::SetNetEngineConfig(tdxtest::remote::TestConfig(config));
+    tdxtest::remote::EventSink sink;
+    sink.m_bTrust = true;
+    tdxtest::remote::WorkerDriver worker(account, sink);
+    const wxString id = worker.NextId();
+    worker->Connect("", "owner", id);
+    const orv::NetEventData connected = worker.Await(id, orv::IdListed);
+    EXPECT_TRUE(connected.m_bSuccess) << connected.m_strMessage;
 }
 
 TEST(AccountManager, NewNamesFillTheFirstGapIgnoringCase)
