@@ -4,6 +4,8 @@
 #include "engine/file/tdxCharConv.h"
 #include "engine/support/tdxMemInfo.h"
 #include "engine/support/tdxProgress.h"
+#include "options/tdxFolders.h"
+#include "options/tdxSystem.h"
 
 #include <cstring>
 #include <cstdlib>
@@ -68,17 +70,15 @@ bool tdxEngineOwner::IsAsciiIdentity(uint32_t nCode)
 
 int tdxEngineOwner::MakeTempFile(wxString& strPath)
 {
-    wxString strDir = wxFileName::GetTempDir();
-    if (strDir.empty())
-        strDir = "/tmp";
-    wxScopedCharBuffer dir = strDir.fn_str();
-    std::string tmpl = std::string(dir.data()) + "/TDX-XXXXXX";
+    // The system's temporary folder as its bytes name it: the library's asks the locale,
+    // which has no text for a TMPDIR such as "t\xE9mp", and takes /tmp instead.
+    std::string tmpl = FileNameBytes(GetSystemTempFolder()) + "/TDX-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = mkostemp(name.data(), O_CLOEXEC); // mode 0600, never follows a link
     if (fd < 0)
         return -1;
-    strPath = wxString(name.data(), *wxConvFileName);
+    strPath = FileNameFromBytes(name.data());
     return fd;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/bytes/tdxFileCompareHelpers.h"
 #include "engine/tdxMessages.h"
 #include "engine/file/tdxReadOnlyFile.h"
+#include "options/tdxSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,10 @@ struct BinaryCase {
 
 } // namespace
 
+// The first file's name is in bytes that are no UTF-8, as a home folder's may be.
 TEST(CompareFilesBinary, TableOfSmallFiles)
 {
+    SettleFileNameConversion();
     const std::string mid(1000, 'x');
     std::string midDiff = mid;
     midDiff[500] = 'y';
@@ -49,7 +52,7 @@ TEST(CompareFilesBinary, TableOfSmallFiles)
     tdxtest::TempDir dir;
     for (const auto& c : cases) {
         RecordedMessages msgs;
-        const wxString p1 = W(dir.write("a", c.a)), p2 = W(dir.write("b", c.b));
+        const wxString p1 = FileNameFromBytes(dir.write("caf\xE9", c.a).c_str()), p2 = W(dir.write("b", c.b));
         EXPECT_EQ(CompareFilesBinary(p1.wc_str(), p2.wc_str(), &msgs), c.same) << c.name;
         EXPECT_TRUE(msgs.texts.empty()) << c.name;
     }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -253,7 +254,8 @@ TEST(Program, AHomeThatIsAFileEndsWithStatus1)
 
 // HOME and TMPDIR named in bytes that are no UTF-8 ("caf\xE9" under a UTF-8 locale), for an
 // ordinary user: the program starts, its options go under that very home folder, its run
-// folder into that temporary folder, and the end leaves nothing there.
+// folder and the loads' own files into that temporary folder, and the end leaves nothing
+// there.
 TEST(Program, AHomeAndATempFolderOfNoUtf8NameServeAnOrdinaryUser)
 {
     TDX_NEED_DISPLAY();
@@ -268,10 +270,24 @@ TEST(Program, AHomeAndATempFolderOfNoUtf8NameServeAnOrdinaryUser)
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         ASSERT_TRUE(GiveToOrdinaryUser(folder));
     }
+    // What is made in the temporary folder, however briefly.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, tmp.c_str(), IN_CREATE), 0);
     Program run(AsOrdinaryUser({TDX_PROGRAM, a, b}), {"HOME=" + home, "TMPDIR=" + tmp, "XDG_RUNTIME_DIR="});
     const std::string window = run.WaitForWindow("Tandemix Mevo");
     ASSERT_FALSE(window.empty()) << run.Output();
     EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    int spools = 0;
+    alignas(inotify_event) char events[8192];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            spools += event->len > 0 && std::string(event->name).rfind("TDX-", 0) == 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    EXPECT_GT(spools, 0) << "the loads' spool files";
     const std::vector<std::string> running = FolderEntries(tmp);
     ASSERT_EQ(running.size(), 1u) << "no run folder";
     EXPECT_EQ(running[0].size(), 36u) << running[0];

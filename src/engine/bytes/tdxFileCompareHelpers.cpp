@@ -2,6 +2,7 @@
 
 #include "engine/tdxMessages.h"
 #include "engine/file/tdxReadOnlyFile.h"
+#include "options/tdxSystem.h"
 
 #include <wx/defs.h>
 #include <wx/file.h>
@@ -37,11 +38,11 @@ wxString FolderLines(const char* second, const char* third = nullptr)
 // size to compare and could block or never end).
 bool SizeOf(const wchar_t* path, uint64_t* size)
 {
-    const wxCharBuffer bytes = wxConvLibc.cWC2MB(path);
-    if (!bytes.data() || !*bytes.data())
+    const std::string bytes = FileNameBytes(wxString(path));
+    if (bytes.empty())
         return false;
     struct stat st {};
-    if (::stat(bytes.data(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(bytes.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     *size = static_cast<uint64_t>(st.st_size);
     return true;

@@ -11,6 +11,7 @@
 #include "engine/support/tdxProgress.h"
 #include "options/tdxAtomicFile.h"
 #include "options/tdxList.h"
+#include "options/tdxSystem.h"
 
 #include <wx/defs.h>
 #include <wx/strconv.h>
@@ -501,14 +502,15 @@ int CText3ModeResultWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, ui
                        m_pOwner->m_nProgressHiding.load() == 0 ? 1u : 0u);
     }
 
-    const wxCharBuffer raw = wxConvLibc.cWC2MB(pPath);
-    if (!raw.data() || !*raw.data()) {
+    // The name's own bytes, as the file was read by.
+    const std::string raw = FileNameBytes(wxString(pPath));
+    if (raw.empty()) {
         ReportError(_("Could not save the file: ") + wxString(pPath));
         return 0;
     }
     // Write beside the real file when the path is a link, so that the link stays.
-    std::string target = raw.data();
-    if (char* real = ::realpath(raw.data(), nullptr)) {
+    std::string target = raw;
+    if (char* real = ::realpath(raw.c_str(), nullptr)) {
         target = real;
         std::free(real);
     }
