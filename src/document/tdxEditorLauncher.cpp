@@ -1,11 +1,14 @@
 #include "document/tdxEditorLauncher.h"
 
+#include "options/tdxSystem.h"
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,10 +49,12 @@ wxString FindProgram(const std::vector<wxString>& candidates)
 
 wxString FindOnSearchPath(const wxString& name)
 {
-    wxString path;
-    if (name.empty() || name.Find('/') != wxNOT_FOUND || !wxGetEnv("PATH", &path))
+    // The folders as their bytes name them: the library's reading asks the locale, and one
+    // folder such as "caf\xE9/bin" then cost the whole search path.
+    const char* path = std::getenv("PATH");
+    if (name.empty() || name.Find('/') != wxNOT_FOUND || !path)
         return wxString();
-    wxStringTokenizer folders(path, ":", wxTOKEN_RET_EMPTY_ALL);
+    wxStringTokenizer folders(FileNameFromBytes(path), ":", wxTOKEN_RET_EMPTY_ALL);
     while (folders.HasMoreTokens()) {
         const wxString folder = folders.GetNextToken();
         // An empty or relative entry would run what the working folder holds.

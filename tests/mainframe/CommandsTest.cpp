@@ -17,6 +17,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -242,11 +243,11 @@ TEST_F(CommandsTest, ModeCommandsOnlyTick)
 TEST_F(CommandsTest, TheToolAndADoubleClickFindTheEditorAlikeOrSayItIsMissing)
 {
     TDX_NEED(MakeMainWindow(), "a display");
-    const std::string bin = m_dir.path() + "/bin";
+    // A folder of the search path named in bytes that are no UTF-8.
+    const std::string bin = m_dir.path() + "/b\xE9n";
     std::filesystem::create_directories(bin);
-    wxString path;
-    wxGetEnv("PATH", &path);
-    const tdxtest::ScopedEnv searchPath("PATH", (bin + ":" + path.utf8_string()).c_str());
+    const char* path = std::getenv("PATH");
+    const tdxtest::ScopedEnv searchPath("PATH", (bin + ":" + (path ? path : "")).c_str());
     const std::string record = m_dir.path() + "/argv";
     const tdxtest::ScopedEnv recordAt("TDX_STANDIN_RECORD", record.c_str());
     tdxEditorLauncher::SetCandidates({wxString(m_dir.file("none/qlx"))});
