@@ -23,7 +23,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using tdxtest::AsOrdinaryUser;
+using tdxtest::GiveToOrdinaryUser;
 using tdxtest::Program;
+using tdxtest::RunsAsRoot;
 using tdxtest::Verdict;
 using tdxtest::WaitForVerdict;
 
@@ -209,25 +212,6 @@ int ExitByMenu(Program& run, const std::string& window, int timeoutMs = 60000)
         },
         timeoutMs);
     return status;
-}
-
-// The program as an ordinary user starts it: under root (CI runs as root, and root may write
-// anywhere, "/" included) as "nobody" through setpriv, the folders the test gives it made
-// that user's.
-constexpr uid_t kOrdinaryUser = 65534;
-bool RunsAsRoot()
-{
-    return ::geteuid() == 0;
-}
-std::vector<std::string> AsOrdinaryUser(std::vector<std::string> args)
-{
-    if (RunsAsRoot())
-        args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    return args;
-}
-bool GiveToOrdinaryUser(const std::string& path)
-{
-    return !RunsAsRoot() || ::chown(path.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
 }
 
 } // namespace

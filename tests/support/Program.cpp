@@ -37,6 +37,23 @@ std::string Number(long value)
 
 } // namespace
 
+bool RunsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+std::vector<std::string> AsOrdinaryUser(std::vector<std::string> args)
+{
+    if (RunsAsRoot())
+        args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    return args;
+}
+
+bool GiveToOrdinaryUser(const std::string& path)
+{
+    return !RunsAsRoot() || ::chown(path.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
+}
+
 std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -75,6 +75,14 @@ private:
     int m_status = -1;
 };
 
+// The program as an ordinary user starts it: under root (CI runs as root, and root may write
+// anywhere, "/" included) as "nobody" through setpriv, the folders the test gives it made
+// that user's.
+constexpr uid_t kOrdinaryUser = 65534;
+bool RunsAsRoot();
+std::vector<std::string> AsOrdinaryUser(std::vector<std::string> args);
+bool GiveToOrdinaryUser(const std::string& path);
+
 // The compare's verdict as the status bar's icon shows it at the main window's bottom
 // right: red for files that differ, green for a match, neither for nothing compared.
 enum class Verdict { Nothing, Different, Match };
