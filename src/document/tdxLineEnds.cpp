@@ -34,7 +34,7 @@ bool ConvertLineEndsToCrLf(const char* path)
     }
     // The file is replaced whole or kept as it was.
     tdxAtomicFile file;
-    if (!file.Open(path, ".crlf") || !file.Write(out.data(), out.size()) || !file.Commit()) {
+    if (!file.Open(path, ".crlf", tdxAtomicFile::AF_REFUSE_UNWRITABLE | tdxAtomicFile::AF_KEEP_OWNER) || !file.Write(out.data(), out.size()) || !file.Commit()) {
         std::printf("Error: cannot write to file: %s\n", path);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/tdxCompareModes.h"
 #include "app/tdxFileDialogs.h"
 #include "app/tdxMainWindowLink.h"
+#include "app/tdxPathUtils.h"
 #include "document/tdMDIChildFrame.h"
 #include "document/tdxPageModals.h"
 #include "document/tdxReport.h"
@@ -75,12 +76,17 @@ void tdMDIChildFrame::WriteReportFile(const wxString& path, int reportType)
 {
     const tdxAppState* state = tdxGetAppState();
     const bool utf16 = state && state->GetSaveResultInUnicode() != 0;
-    switch (tdxReport::WriteReportFile(*this, path, reportType, utf16)) {
+    // The file the user named and the system's reason, under the words the program has
+    // always used; the old file is kept whole either way.
+    wxString why;
+    switch (tdxReport::WriteReportFile(*this, path, reportType, utf16, &why)) {
     case tdxReport::WriteResult::CannotOpen:
-        tdxPageModals().Message(this, _("Cannot open temp file"), _("Tandemix Mevo"), wxOK | wxCENTRE);
+        tdxPageModals().Message(this, _("Cannot open temp file") + "\n\n" + tdxapp::OneLineName(path) + ": " + why,
+                                _("Tandemix Mevo"), wxOK | wxCENTRE | wxICON_ERROR);
         break;
     case tdxReport::WriteResult::CannotClose:
-        tdxPageModals().Message(this, _("Cannot close temp file"), _("Message"), wxOK | wxCENTRE);
+        tdxPageModals().Message(this, _("Cannot close temp file") + "\n\n" + tdxapp::OneLineName(path) + ": " + why,
+                                _("Message"), wxOK | wxCENTRE | wxICON_ERROR);
         break;
     default:
         break;

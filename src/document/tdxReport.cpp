@@ -9,11 +9,15 @@
 #include "options/tdxAtomicFile.h"
 
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include <langinfo.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -378,14 +382,16 @@ void AppendReport(Encoder& out, tdxPageCore& page, int reportType, bool utf16)
     tdSessionDetails* session = page.GetSessionRecord();
     if (utf16)
         out.Append(wxString(wxUniChar(0xFEFF)));
+    // A name on its header line as the panes show it: a line end in it would start a line
+    // of its own, and a byte of no text has no character to be written as.
     if (session->IsFilePresent(1)) {
         out.Append(L"[ 1 ]  ");
-        out.Append(session->GetPath(1));
+        out.Append(tdxapp::OneLineName(session->GetPath(1)));
         out.LineEnd();
     }
     if (session->IsFilePresent(2)) {
         out.Append(L"[ 2 ]  ");
-        out.Append(session->GetPath(2));
+        out.Append(tdxapp::OneLineName(session->GetPath(2)));
         out.LineEnd();
     }
     if (!page.IsFolderMode())
@@ -406,17 +412,32 @@ std::string BuildReport(tdxPageCore& page, int reportType, bool utf16)
     return out.Bytes();
 }
 
-WriteResult WriteReportFile(tdxPageCore& page, const wxString& path, int reportType, bool utf16)
+WriteResult WriteReportFile(tdxPageCore& page, const wxString& path, int reportType, bool utf16, wxString* why)
 {
     if (!HasReport(page))
         return WriteResult::Nothing;
+    const auto failed = [why](WriteResult result, const wxString& reason) {
+        if (why)
+            *why = reason;
+        return result;
+    };
+    // The file a link names is replaced, so that the link stays.
+    std::string target(path.fn_str());
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return failed(WriteResult::CannotOpen, _("it is not a regular file"));
     tdxAtomicFile file;
-    if (!file.Open(std::string(path.fn_str()), ".tdx-"))
-        return WriteResult::CannotOpen;
+    constexpr unsigned kUserFile = tdxAtomicFile::AF_REFUSE_UNWRITABLE | tdxAtomicFile::AF_KEEP_OWNER;
+    if (!file.Open(target, ".tdx-", kUserFile))
+        return failed(WriteResult::CannotOpen, wxSysErrorMsgStr(file.Error()));
     Encoder out(utf16, &file);
     AppendReport(out, page, reportType, utf16);
     if (!out.Finish() || !file.Commit())
-        return WriteResult::CannotClose;
+        return failed(WriteResult::CannotClose, wxSysErrorMsgStr(file.Error() ? file.Error() : EIO));
     return WriteResult::Written;
 }
 

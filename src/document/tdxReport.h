@@ -52,9 +52,12 @@ private:
 std::string BuildReport(tdxPageCore& page, int reportType, bool utf16);
 
 enum class WriteResult { Written, Nothing, CannotOpen, CannotClose };
-// Builds the report and replaces `path` with it through a temporary in its folder; after
-// any failure the old file is left as it was.
-WriteResult WriteReportFile(tdxPageCore& page, const wxString& path, int reportType, bool utf16);
+// Builds the report and replaces `path` with it through a temporary in its folder (a link
+// keeps pointing at the file it names, a file keeps its mode); after any failure the old
+// file is left as it was and `why` holds the system's reason. A folder, a device or a file
+// the user may not write is refused.
+WriteResult WriteReportFile(tdxPageCore& page, const wxString& path, int reportType, bool utf16,
+                            wxString* why = nullptr);
 
 // Called with the page's save dialog in place of showing it (tests answer from it); answers
 // the dialog's result. An empty hook shows the dialog.

@@ -22,6 +22,19 @@ bool tdxAtomicFile::Open(const std::string& strTarget, const char* pSuffix, unsi
         return false;
     }
     m_strTarget = strTarget;
+    if (nFlags & AF_REFUSE_UNWRITABLE) {
+        struct stat target {};
+        if (::stat(strTarget.c_str(), &target) == 0) {
+            if (S_ISDIR(target.st_mode)) {
+                m_nError = EISDIR;
+                return false;
+            }
+            if (::faccessat(AT_FDCWD, strTarget.c_str(), W_OK, AT_EACCESS) != 0) {
+                m_nError = errno;
+                return false;
+            }
+        }
+    }
     const std::string base = strTarget + (pSuffix ? pSuffix : ".tmp") + std::to_string(::getpid()) + "-";
     // Exclusive and not through a link: a name planted in the folder is never written.
     for (int nTry = 0; nTry < 100 && m_nFd < 0; ++nTry) {

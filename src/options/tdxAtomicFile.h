@@ -11,6 +11,9 @@ public:
     enum : unsigned {
         AF_PERMS_REQUIRED = 0x01, // failing to give the temporary the old file's bits fails the write
         AF_KEEP_OWNER = 0x02,     // also the old file's owner and group, where allowed
+        // A user's file: a target that is a folder, or that the user may not write, is refused
+        // (EISDIR, EACCES, EROFS) instead of replaced by the rename, which only needs the folder.
+        AF_REFUSE_UNWRITABLE = 0x04,
     };
 
     tdxAtomicFile() = default;

@@ -199,7 +199,7 @@ TEST_F(Report, UnicodeAndEightBitForms)
     EXPECT_NE(wide.find(std::string("\r\0\n\0", 4)), std::string::npos);
 }
 
-TEST_F(Report, FailuresKeepTheOldReport)
+TEST_F(Report, FailuresAreToldWithTheFileAndWhyAndKeepWhatWasThere)
 {
     TDX_NEED_DISPLAY();
     ASSERT_NE(MakePage(), nullptr);
@@ -207,15 +207,38 @@ TEST_F(Report, FailuresKeepTheOldReport)
     const std::string right = m_dir.write("right.txt", kRight);
     ASSERT_TRUE(Compare(left, right));
 
-    // A folder that is a file: nothing can be created there.
     const std::string blocker = m_dir.write("blocker", "x");
-    Save(0, blocker + "/report.txt");
-    ASSERT_EQ(m_modals.messages.size(), 1u);
-    EXPECT_EQ(m_modals.messages[0].text, "Cannot open temp file");
-    EXPECT_EQ(m_modals.messages[0].caption, "Tandemix Mevo");
-    EXPECT_EQ(m_modals.messages[0].style, wxOK | wxCENTRE);
+    ASSERT_EQ(::mkdir(m_dir.file("taken").c_str(), 0755), 0);
+    const std::string locked = m_dir.write("locked.txt", "the old report\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {"a folder that is a file", blocker + "/report.txt", "Not a directory"},
+        {"a name a folder takes", m_dir.file("taken"), "Is a directory"},
+        {"a device", "/dev/null", "it is not a regular file"},
+        // Root may write it: only a user is refused.
+        {"a write-protected file", ::geteuid() == 0 ? std::string() : locked, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        if (c.path.empty())
+            continue;
+        SCOPED_TRACE(c.name);
+        m_modals.messages.clear();
+        m_page->SetReportPath(wxString::FromUTF8(c.path));
+        m_page->SaveReportAs(0);
+        ASSERT_EQ(m_modals.messages.size(), 1u);
+        EXPECT_EQ(m_modals.messages[0].text, "Cannot open temp file\n\n" + wxString::FromUTF8(c.path) + ": " + c.why);
+        EXPECT_EQ(m_modals.messages[0].caption, "Tandemix Mevo");
+        EXPECT_EQ(m_modals.messages[0].style, wxOK | wxCENTRE | wxICON_ERROR);
+    }
+    EXPECT_EQ(ReadBytes(locked), "the old report\n");
+    EXPECT_EQ(ReadBytes("/dev/null"), "");
 
     // The disk limit hit mid-report: the old file stays byte for byte.
+    m_modals.messages.clear();
     const std::string old = m_dir.write("old.txt", "the old report\n");
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -228,9 +251,23 @@ TEST_F(Report, FailuresKeepTheOldReport)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(ReadBytes(old), "the old report\n");
-    ASSERT_EQ(m_modals.messages.size(), 2u);
-    EXPECT_EQ(m_modals.messages[1].text, "Cannot close temp file");
-    EXPECT_EQ(m_modals.messages[1].caption, "Message");
+    ASSERT_EQ(m_modals.messages.size(), 1u);
+    EXPECT_EQ(m_modals.messages[0].text, "Cannot close temp file\n\n" + wxString::FromUTF8(old) + ": File too large");
+    EXPECT_EQ(m_modals.messages[0].caption, "Message");
+
+    // A link is written through: the file it names gets the report and keeps its mode.
+    const std::string named = m_dir.write("named.txt", "old\n");
+    ASSERT_EQ(::chmod(named.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink(named.c_str(), m_dir.file("link.txt").c_str()), 0);
+    m_page->SetReportPath(wxString::FromUTF8(m_dir.file("link.txt")));
+    m_page->SaveReportAs(0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(m_dir.file("link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(named.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(named).rfind("[ 1 ]  " + left + "\r\n", 0), 0u);
+    EXPECT_EQ(m_modals.messages.size(), 1u);
 }
 
 TEST_F(Report, SaveDialogSetupAndCancel)

@@ -14,6 +14,7 @@
 #include "options/tdxSystem.h"
 
 #include <wx/defs.h>
+#include <wx/log.h>
 #include <wx/strconv.h>
 #include <wx/translation.h>
 
@@ -523,8 +524,10 @@ int CText3ModeResultWrapper::SaveFile(CTextFile* pFile, const wchar_t* pPath, ui
     // A temporary file in the same folder, created exclusively with the old file's
     // permissions and owner; the old file is replaced only by a complete new one.
     tdxAtomicFile out;
-    if (!out.Open(target, ".SBK-", tdxAtomicFile::AF_PERMS_REQUIRED | tdxAtomicFile::AF_KEEP_OWNER)) {
-        ReportError(_("Could not save the file: ") + wxString(pPath));
+    if (!out.Open(target, ".SBK-",
+                  tdxAtomicFile::AF_PERMS_REQUIRED | tdxAtomicFile::AF_KEEP_OWNER |
+                      tdxAtomicFile::AF_REFUSE_UNWRITABLE)) {
+        ReportError(_("Could not save the file: ") + wxString(pPath) + ": " + wxSysErrorMsgStr(out.Error()));
         return 0;
     }
     bool ok = true;
