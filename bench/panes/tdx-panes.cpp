@@ -10,6 +10,7 @@
 // map paint at 300 and 1000 pixels, and a marker move; then a 10,000-line block appended
 // to the output list.
 #include "engine/CMainTextWrapper.h"
+#include "options/tdxOptions.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/CScaleDiffMap.h"
 #include "panes/tdxPaneTrace.h"
@@ -80,6 +81,12 @@ class PanesApp : public wxApp {
 public:
     bool OnInit() override;
     int OnRun() override;
+    // The stand-in page made the options object, and with it the run's temporary folder.
+    int OnExit() override
+    {
+        tdxOptions::Destroy();
+        return wxApp::OnExit();
+    }
 
 private:
     int Bench();

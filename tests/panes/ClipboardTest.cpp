@@ -6,6 +6,7 @@
 #include "panes/tdxTextCompareFrm.h"
 #include "standin/tdxStandInPage.h"
 #include "support/GuiTest.h"
+#include "support/PrivateOptions.h"
 #include "support/TempDir.h"
 
 #include <wx/app.h>
@@ -88,6 +89,7 @@ struct EditOwner : ItdxEditOwner {
 TEST(Clipboard, CutKeepsItPastesInsertAndOpen)
 {
     TDX_NEED_DISPLAY();
+    const tdxtest::PrivateOptions options; // the windows', ended after them
     tdxtest::TempDir dir;
     tdxtest::MessageRecorder messages;
 

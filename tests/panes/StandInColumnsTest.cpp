@@ -6,6 +6,7 @@
 #include "panes/tdxTextCompareFrm.h"
 #include "standin/tdxStandInPage.h"
 #include "support/GuiTest.h"
+#include "support/PrivateOptions.h"
 #include "support/TempDir.h"
 
 #include <wx/toolbar.h>
@@ -34,6 +35,7 @@ struct StandInFixture : ::testing::Test {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
 
+    tdxtest::PrivateOptions options; // the page's, ended after it
     tdxStandInPage* page = nullptr;
     std::unique_ptr<tdxtest::MessageRecorder> messages;
     tdxtest::TempDir dir;

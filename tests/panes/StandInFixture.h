@@ -6,6 +6,7 @@
 #include "panes/CScaleDiffMap.h"
 #include "standin/tdxStandInPage.h"
 #include "support/GuiTest.h"
+#include "support/PrivateOptions.h"
 #include "support/RealInput.h"
 #include "support/TempDir.h"
 
@@ -138,6 +139,7 @@ protected:
         return (row - pane->GetTopIndex()) * pane->GetLineHeight() + pane->GetLineHeight() / 2;
     }
 
+    PrivateOptions m_options; // the page's, ended after it
     TempDir m_dir;
     tdxStandInPage* m_page = nullptr;
 };
