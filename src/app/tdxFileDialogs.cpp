@@ -86,7 +86,13 @@ bool ShowOpenFileDialog(int pane, wxString& startPath, wxString& chosenPath)
         DialogHook()(dialog);
     const bool ok = dialog.ShowModal() == wxID_OK;
     chosenPath = DialogPath(dialog);
-    startPath = DialogFolder(dialog);
+    // The toolkit takes the folder it was given a while after the dialog is up: one closed
+    // before that still started in the folder it was given.
+    const wxString folder = DialogFolder(dialog);
+    if (!folder.empty())
+        startPath = folder;
+    else if (!setup.m_strFolder.empty())
+        startPath = setup.m_strFolder;
     return ok;
 }
 

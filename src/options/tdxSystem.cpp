@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <mutex>
 #include <spawn.h>
 #include <string>
 #include <sys/random.h>
@@ -80,9 +81,8 @@ namespace {
 std::atomic<const wxMBConv*> g_pFileNameConversion{nullptr};
 std::vector<std::pair<wxString, const wxMBConv*>>* const g_pSettled = new std::vector<std::pair<wxString, const wxMBConv*>>;
 
-} // namespace
-
-void SettleFileNameConversion()
+// The encoding the environment and the locale name now.
+wxString FileNameEncoding()
 {
     wxString encoding = wxString(std::getenv("G_FILENAME_ENCODING")).BeforeFirst(',');
     if (encoding.CmpNoCase(wxS("@locale")) == 0)
@@ -93,24 +93,44 @@ void SettleFileNameConversion()
         encoding = name.empty() || name == wxS("ANSI_X3.4-1968") || name == wxS("US-ASCII") || name == wxS("ASCII")
                        ? wxString(wxS("UTF-8"))
                        : name;
-        ::setenv("G_FILENAME_ENCODING", encoding.ToAscii().data(), 1);
     }
-    const wxMBConv* conversion = nullptr;
-    for (const auto& [name, settled] : *g_pSettled)
-        if (name == encoding)
-            conversion = settled;
-    if (!conversion) {
-        conversion = new wxConvBrokenFileNames(encoding);
-        g_pSettled->emplace_back(encoding, conversion);
-    }
-    g_pFileNameConversion.store(conversion);
-    wxConvFileName = const_cast<wxMBConv*>(conversion);
+    return encoding;
 }
 
+std::mutex g_settleLock;
+
+const wxMBConv* ConversionFor(const wxString& encoding)
+{
+    std::lock_guard<std::mutex> lock(g_settleLock);
+    for (const auto& [name, settled] : *g_pSettled)
+        if (name == encoding)
+            return settled;
+    const wxMBConv* conversion = new wxConvBrokenFileNames(encoding);
+    g_pSettled->emplace_back(encoding, conversion);
+    return conversion;
+}
+
+} // namespace
+
+void SettleFileNameConversion()
+{
+    const wxString encoding = FileNameEncoding();
+    ::setenv("G_FILENAME_ENCODING", encoding.ToAscii().data(), 1);
+    const wxMBConv* conversion = ConversionFor(encoding);
+    g_pFileNameConversion.store(conversion);
+    if (wxConvFileName != conversion)
+        wxConvFileName = const_cast<wxMBConv*>(conversion);
+}
+
+// Settled here on first use, on whatever thread: neither the environment nor the library's
+// global is touched, as other threads may be reading them.
 const wxMBConv& FileNameConversion()
 {
-    if (!g_pFileNameConversion.load())
-        SettleFileNameConversion();
+    if (const wxMBConv* conversion = g_pFileNameConversion.load())
+        return *conversion;
+    const wxMBConv* conversion = ConversionFor(FileNameEncoding());
+    const wxMBConv* expected = nullptr;
+    g_pFileNameConversion.compare_exchange_strong(expected, conversion);
     return *g_pFileNameConversion.load();
 }
 
