@@ -3,6 +3,7 @@
 #include "commands/tdxCommandTable.h"
 #include "options/tdxAtomicFile.h"
 #include "options/tdxFolders.h"
+#include "options/tdxRegularFile.h"
 #include "commands/tdxXml.h"
 #include "resources/tdxBuiltinLayouts.h"
 
@@ -13,7 +14,6 @@
 #include <libxml/tree.h>
 
 #include <cerrno>
-#include <cstdio> // renameat2
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -64,67 +64,12 @@ bool TakenByOther(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-// A private file beside the target, created exclusively (never through a link).
-int CreatePrivateFile(const std::string& path, mode_t mode, std::string& name)
-{
-    static unsigned serial = 0;
-    for (int tries = 0; tries < 100; ++tries) {
-        name = path + ".bak-new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0777);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return ::fsync(fd) == 0;
-}
-
 // The bytes into a new file under the first free name of "<path>.bak", "<path>.bak.2", ...
-// The copy is written under a private name and linked into place, so no existing file is
-// ever replaced and no half-written copy is ever seen. Empty on failure.
+// Empty on failure.
 wxString WriteUnderFreeName(const std::string& path, const std::string& bytes, mode_t mode, wxString* pWhy)
 {
-    constexpr int kMostCopies = 100000;
-    std::string temp;
-    const int fd = CreatePrivateFile(path, mode, temp);
-    if (fd < 0) {
-        Fail(pWhy, SystemError(errno));
-        return wxString();
-    }
-    bool ok = WriteAll(fd, bytes);
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    std::string kept;
-    for (int n = 1; ok && kept.empty() && n <= kMostCopies; ++n) {
-        const std::string name = n == 1 ? path + ".bak" : path + ".bak." + std::to_string(n);
-        if (::link(temp.c_str(), name.c_str()) == 0) {
-            kept = name;
-        } else if (errno != EEXIST) {
-            // A file system without hard links: a rename that refuses to replace.
-            if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
-                kept = name;
-            else if (errno != EEXIST) {
-                ok = false;
-                error = errno;
-            }
-        }
-    }
-    ::unlink(temp.c_str()); // gone already after the rename
+    int error = 0;
+    const std::string kept = KeepCopyUnderFreeName(path, bytes, mode, error);
     if (kept.empty()) {
         Fail(pWhy, error ? SystemError(error) : wxGetTranslation("every backup name is taken"));
         return wxString();

@@ -1,6 +1,7 @@
 #include "commands/tdxUserFiles.h"
 
 #include "commands/tdxConfigFiles.h"
+#include "options/tdxSystem.h"
 
 #include <wx/intl.h>
 
@@ -94,11 +95,23 @@ wxString BuiltInParts(const stFindings& findings)
 }
 
 // One message for the whole check: what was replaced, and what could not be written.
-void Tell(const stFindings& findings)
+void Tell(const stFindings& findings, const std::vector<stOptionsFileProblem>& optionsFiles)
 {
     wxString text;
+    if (!optionsFiles.empty()) {
+        text = wxGetTranslation("These settings files could not be used; their options start from the defaults:");
+        for (const stOptionsFileProblem& file : optionsFiles)
+            text += "\n\n" + ReadableFileName(file.m_strPath) + "\n" +
+                    wxString::Format(wxGetTranslation("Why: %s."), file.m_strWhy) + "\n" +
+                    (file.m_strBackup.empty()
+                         ? wxGetTranslation("It is left as it is: this run writes nothing over it.")
+                         : wxString::Format(wxGetTranslation("Your file is kept as %s"),
+                                            ReadableFileName(file.m_strBackup)));
+    }
     if (!findings.m_replaced.empty()) {
-        text = wxGetTranslation("These settings files could not be used and were replaced by the built-in ones:");
+        if (!text.empty())
+            text += "\n\n";
+        text += wxGetTranslation("These settings files could not be used and were replaced by the built-in ones:");
         for (const stReplaced& file : findings.m_replaced)
             text += "\n\n" + file.m_strPath + "\n" + wxString::Format(wxGetTranslation("Why: %s."), file.m_strWhy) +
                     "\n" + wxString::Format(wxGetTranslation("Your file is kept as %s"), file.m_strBackup);
@@ -117,7 +130,7 @@ void Tell(const stFindings& findings)
 
 } // namespace
 
-stStartupLayouts RefreshUserFiles(stUserFileVersions& versions)
+stStartupLayouts RefreshUserFiles(stUserFileVersions& versions, const std::vector<stOptionsFileProblem>& optionsFiles)
 {
     stFindings findings;
     stStartupLayouts layouts;
@@ -132,7 +145,7 @@ stStartupLayouts RefreshUserFiles(stUserFileVersions& versions)
     layouts.m_tool = Check(GetToolConfigPath(), &tool, versions.m_nToolbar, kToolbarFileVersion,
                            [](wxString* pBackup, wxString* pWhy) { return WriteDefaultToolConfigFile(pBackup, pWhy); },
                            findings);
-    Tell(findings);
+    Tell(findings, optionsFiles);
     return layouts;
 }
 

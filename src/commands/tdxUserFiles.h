@@ -9,6 +9,7 @@
 // missing is written without a word. Each file is read and parsed once; the layout
 // documents go on to the main window. Reads only regular files. GUI thread only.
 #include "commands/tdxLayoutFiles.h"
+#include "options/tdxOptions.h"
 
 #include <wx/string.h>
 
@@ -24,8 +25,10 @@ struct stUserFileVersions {
     int m_nToolbar = 0;
 };
 
-// The menu and toolbar documents the main window is to be built from.
-stStartupLayouts RefreshUserFiles(stUserFileVersions& versions);
+// The menu and toolbar documents the main window is to be built from. The options files the
+// options object could not use are told in the same message, first.
+stStartupLayouts RefreshUserFiles(stUserFileVersions& versions,
+                                  const std::vector<stOptionsFileProblem>& optionsFiles = {});
 
 // Whether a file exists, parses and its root names version "2.2.2.0" (the root's name is
 // not looked at). Never changes the file.

@@ -8,20 +8,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
 namespace {
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-struct tdxFdCloser {
-    int m_nFd;
-    ~tdxFdCloser() { ::close(m_nFd); }
-};
 
 struct tdxParserFree {
     void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
@@ -111,42 +103,14 @@ tdxXmlDocPtr ParseBytes(const std::string& bytes, const char* pEncoding, int opt
 
 tdxFileRead ReadRegularFile(const wxString& strPath, std::string& bytes, wxString* pWhy)
 {
-    bytes.clear();
-    const auto fail = [pWhy](tdxFileRead result, const wxString& why) {
-        if (pWhy)
-            *pWhy = why;
-        return result;
-    };
     const wxCharBuffer path = strPath.fn_str();
-    if (!path.data() || !*path.data())
-        return fail(tdxFileRead::MISSING, wxGetTranslation("it does not exist"));
-    const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        return fail(error == ENOENT ? tdxFileRead::MISSING : tdxFileRead::FAILED,
-                    error == ENOENT ? wxGetTranslation("it does not exist") : SystemError(error));
-    }
-    const tdxFdCloser closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(tdxFileRead::FAILED, SystemError(errno));
-    if (!S_ISREG(st.st_mode))
-        return fail(tdxFileRead::NOT_REGULAR, wxGetTranslation("it is not a regular file"));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            bytes.clear();
-            return fail(tdxFileRead::FAILED, SystemError(error));
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    return tdxFileRead::READ;
+    int error = 0;
+    const tdxFileRead result = ReadRegularFileBytes(path.data() ? std::string(path.data()) : std::string(), bytes, &error);
+    if (pWhy && result != tdxFileRead::READ)
+        *pWhy = result == tdxFileRead::MISSING       ? wxGetTranslation("it does not exist")
+                : result == tdxFileRead::NOT_REGULAR ? wxGetTranslation("it is not a regular file")
+                                                     : SystemError(error);
+    return result;
 }
 
 tdxXmlDocPtr ParseXmlFile(const wxString& strPath, wxString* pWhy)

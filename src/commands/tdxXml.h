@@ -8,6 +8,8 @@
 // names another encoding, as "ASCII": the program writes its files so, and a user who
 // types an accented letter into one writes UTF-8, or a byte of another encoding, which is
 // read as the ISO-8859-1 letter it stands for.
+#include "options/tdxRegularFile.h"
+
 #include <wx/string.h>
 
 #include <libxml/tree.h>
@@ -26,8 +28,6 @@ struct stXmlFileRead {
     tdxXmlDocPtr m_doc;
 };
 
-// What a read of a file found.
-enum class tdxFileRead { READ, MISSING, NOT_REGULAR, FAILED };
 // The whole of a regular file; on anything else the bytes are left empty and pWhy, when
 // given, says why in words for the user.
 tdxFileRead ReadRegularFile(const wxString& strPath, std::string& bytes, wxString* pWhy = nullptr);

@@ -369,7 +369,7 @@ stStartupLayouts TandemixXApp::WriteUserFiles()
 {
     tdxOptions& options = *tdxOptions::Get();
     stUserFileVersions versions{options.m_nCommandsVersion, options.m_nMenuVersion, options.m_nToolbarVersion};
-    stStartupLayouts layouts = RefreshUserFiles(versions);
+    stStartupLayouts layouts = RefreshUserFiles(versions, options.OpenProblems());
     options.m_nCommandsVersion = versions.m_nCommands;
     options.m_nMenuVersion = versions.m_nMenu;
     options.m_nToolbarVersion = versions.m_nToolbar;

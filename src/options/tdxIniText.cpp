@@ -1,5 +1,7 @@
 #include "options/tdxIniText.h"
 
+#include "options/tdxRegularFile.h"
+
 #include <wx/convauto.h>
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
@@ -437,25 +439,7 @@ bool ConfigToBytes(wxFileConfig& config, std::string& bytes)
 
 bool ReadFileBytes(const std::string& path, std::string& bytes)
 {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return false; // a folder, or a read error part way
-        }
-        if (n == 0)
-            break;
-        bytes.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    return ReadRegularFileBytes(path, bytes) == tdxFileRead::READ;
 }
 
 wxString DecodeFileText(const std::string& bytes)

@@ -18,7 +18,7 @@ namespace tdxini {
 wxString MemoryKey(const wxString& strKey);
 wxString FileKey(const wxString& strMemKey);
 
-// The whole file's bytes; false when it cannot be opened.
+// The whole file's bytes; false when it cannot be read or is no regular file.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // Bytes as text: a byte-order mark is followed, UTF-8 otherwise (bytes that are no
 // UTF-8 are read as ISO-8859-1); NUL characters are dropped.

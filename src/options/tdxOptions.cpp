@@ -7,6 +7,7 @@
 #include "options/tdxIniText.h"
 #include "options/tdxOptionRows.h"
 #include "options/tdxRecentLists.h"
+#include "options/tdxRegularFile.h"
 #include "options/tdxSystem.h"
 
 #include <wx/config.h>
@@ -226,13 +227,47 @@ void tdxOptions::OpenConfigFile(bool bVolatile)
         return;
     }
     const std::string path = NativePath(strPath);
-    CreateIfMissing(path);
     std::string bytes;
-    // A file that cannot be read gives no options, and no version: it is reset.
-    tdxini::ReadFileBytes(path, bytes);
+    int error = 0;
+    const tdxFileRead read = ReadRegularFileBytes(path, bytes, &error);
+    if (read == tdxFileRead::MISSING) {
+        CreateIfMissing(path);
+    } else if (read != tdxFileRead::READ) {
+        // Its options are unknown: the run goes on with the defaults and leaves the file
+        // for the user to mend.
+        m_bLeftAsItIs[bVolatile] = true;
+        m_openProblems.push_back({strPath,
+                                  read == tdxFileRead::NOT_REGULAR ? wxGetTranslation("it is not a regular file")
+                                                                   : wxSysErrorMsgStr(error ? error : EIO),
+                                  wxString()});
+    }
     pSlot = tdxini::ConfigFromText(tdxini::DecodeFileText(bytes));
-    if (ReadOption(kSettingsGroup, kVersionKey, "0", bVolatile) != kConfigVersion)
-        ResetConfigFile(bVolatile);
+    const wxString strVersion = ReadOption(kSettingsGroup, kVersionKey, wxString(), bVolatile);
+    if (strVersion == kConfigVersion)
+        return;
+    // A file of its own that is reset is kept aside first: what it holds may be the user's
+    // only copy of their choices. An empty one (made by a start that ended early) holds none.
+    if (read == tdxFileRead::READ && bytes.find_first_not_of(" \t\r\n") != std::string::npos) {
+        const wxString why = strVersion.empty()
+            ? wxGetTranslation("it names no version")
+            : wxString::Format(wxGetTranslation("its version is \"%s\", not \"%s\""), strVersion, kConfigVersion);
+        struct stat st {};
+        const mode_t mode = ::stat(path.c_str(), &st) == 0 ? st.st_mode : 0600;
+        int copyError = 0;
+        const std::string kept = KeepCopyUnderFreeName(path, bytes, mode, copyError);
+        if (kept.empty()) {
+            m_bLeftAsItIs[bVolatile] = true;
+            m_openProblems.push_back(
+                {strPath,
+                 why + "; " +
+                     wxString::Format(wxGetTranslation("the old file could not be kept (%s)"),
+                                      copyError ? wxSysErrorMsgStr(copyError) : wxGetTranslation("every backup name is taken")),
+                 wxString()});
+        } else {
+            m_openProblems.push_back({strPath, why, FileNameFromBytes(kept.c_str())});
+        }
+    }
+    ResetConfigFile(bVolatile);
 }
 
 wxString tdxOptions::GetTempFolder(bool bAddSeparator)
@@ -318,7 +353,7 @@ void tdxOptions::ResetConfigFile(bool bVolatile)
     wxFileConfig*& pSlot = ConfigSlot(bVolatile);
     wxFileConfig* pOld = pSlot;
     const std::string path = NativePath(PathOf(bVolatile));
-    if (!path.empty()) {
+    if (!path.empty() && !m_bLeftAsItIs[bVolatile]) {
         ::unlink(path.c_str());
         CreateIfMissing(path);
     }
@@ -376,6 +411,8 @@ wxString tdxOptions::WriteConfigFile(bool bVolatile)
         return name + wxS(": ") + wxSysErrorMsgStr(EINVAL);
     if (strPath.empty())
         return pConfig->Flush() ? wxString() : name; // opened by name: the library keeps its own file
+    if (m_bLeftAsItIs[bVolatile])
+        return wxString(); // told at the start
     const std::string path = NativePath(strPath);
     tdxEntryMap entries = EntriesOf(*pConfig);
 

@@ -19,6 +19,15 @@
 
 class wxFileConfig;
 
+// An options file the start could not use: that file's options start from their defaults.
+// A file that was read is kept aside first (m_strBackup); one that could not be read is
+// left as it is and never written by this run (m_strBackup empty).
+struct stOptionsFileProblem {
+    wxString m_strPath;
+    wxString m_strWhy;
+    wxString m_strBackup;
+};
+
 // Colour-list defaults: pairs "#RRGGBB,#RRGGBB" joined by "|".
 extern const wchar_t* const g_pszDefaultTextCustomColors;
 extern const wchar_t* const g_pszDefaultTextCustomColorsMevo;
@@ -64,6 +73,8 @@ public:
     // "<file>: <reason>" for each file the last SaveOptionsFiles could not write, the user
     // options file first; empty after one that worked.
     const std::vector<wxString>& SaveErrors() const { return m_saveErrors; }
+    // The files the construction could not use, the user options file first.
+    const std::vector<stOptionsFileProblem>& OpenProblems() const { return m_openProblems; }
 
     void ReadBoolOption(bool& bMember, const wxString& strGroup, const wxString& strKey,
                         const wxString& strDefault, bool bVolatile);
@@ -346,6 +357,9 @@ private:
     wxString WriteConfigFile(bool bVolatile);
 
     std::vector<wxString> m_saveErrors;
+    std::vector<stOptionsFileProblem> m_openProblems;
+    // A file that could not be read (user, volatile): never written over.
+    bool m_bLeftAsItIs[2] = {false, false};
     // What each file (user, volatile) held as this run last read or wrote it (a file reset
     // at the start: what the reset and the first Save put in it). Until the first rewrite,
     // also each file's entries as they were read, before the first Save put them into their

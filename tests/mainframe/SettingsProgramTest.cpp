@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -292,6 +294,134 @@ TEST(SettingsProgram, ToolbarsAddedToTheLayoutFileStartShown)
         EXPECT_EQ(flags & kHidden, 0u) << name << " is hidden: " << pane;
     }
     EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
+}
+
+// An options file the start cannot use: one of bytes that hold no settings (of this version),
+// one that cannot be read, one that is no regular file (a pipe, which would hold the start,
+// a device, which never ends, a folder). Each is told once, before the main window, and the
+// program runs on the defaults: a file that was read is kept aside first, under a name not
+// yet taken, one that could not be read is never written over.
+TEST(SettingsProgram, AnOptionsFileThatCannotBeUsedIsToldAndKeptAside)
+{
+    TDX_NEED_DISPLAY();
+    enum class Kind { Garbled, Unreadable, Pipe, Device, Folder };
+    struct Case {
+        const char* name;
+        const char* file; // in the options folder
+        Kind kind;
+        bool bakTaken;    // a "<file>.bak" is there already
+    };
+    const Case cases[] = {
+        {"tdx.conf of random bytes", "tdx.conf", Kind::Garbled, false},
+        {"tdx.conf of another version, its .bak taken", "tdx.conf", Kind::Garbled, true},
+        {"tdx.conf_vol of random bytes", "tdx.conf_vol", Kind::Garbled, false},
+        {"tdx.conf unreadable to its ordinary user", "tdx.conf", Kind::Unreadable, false},
+        {"tdx.conf a pipe", "tdx.conf", Kind::Pipe, false},
+        {"tdx.conf_vol a pipe", "tdx.conf_vol", Kind::Pipe, false},
+        {"tdx.conf a link to /dev/zero", "tdx.conf", Kind::Device, false},
+        {"tdx.conf a folder", "tdx.conf", Kind::Folder, false},
+    };
+    // Bytes of no settings file, the same on every run.
+    std::string noise;
+    for (uint32_t x = 12345; noise.size() < 3000;)
+        noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool asUser = c.kind == Kind::Unreadable;
+        if (asUser && tdxtest::RunsAsRoot() && !fs::exists("/usr/bin/setpriv")) {
+            ADD_FAILURE() << "setpriv (util-linux) is needed";
+            continue;
+        }
+        tdxtest::TempDir home;
+        ASSERT_EQ(::chmod(home.path().c_str(), 0755), 0);
+        ASSERT_NO_FATAL_FAILURE(RunOnce(home));
+        const std::string folder = home.path() + "/.orv/tdx";
+        const std::string path = folder + "/" + c.file;
+        const std::string a = home.write("a.txt", "one\ntwo\n");
+        const std::string b = home.write("b.txt", "one\n2\n");
+        std::string old = noise;
+        if (c.bakTaken) {
+            old = "[Settings]\nConfig\\ Version=4\nShow\\ Tabs=true\n";
+            home.write(".orv/tdx/" + std::string(c.file) + ".bak", "an older copy");
+        }
+        const std::string before = tdxtest::FileBytes(path);
+        fs::remove(path);
+        switch (c.kind) {
+        case Kind::Garbled:
+            home.write(".orv/tdx/" + std::string(c.file), old);
+            break;
+        case Kind::Unreadable:
+            old = before;
+            home.write(".orv/tdx/" + std::string(c.file), old);
+            ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+            break;
+        case Kind::Pipe:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            break;
+        case Kind::Device:
+            fs::create_symlink("/dev/zero", path);
+            break;
+        case Kind::Folder:
+            fs::create_directory(path);
+            break;
+        }
+        if (asUser) {
+            ASSERT_TRUE(tdxtest::GiveToOrdinaryUser(home.path()));
+            for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+                ASSERT_TRUE(tdxtest::GiveToOrdinaryUser(entry.path().string())) << entry.path();
+        }
+        const std::vector<std::string> argv{TDX_PROGRAM, a, b};
+        Program run(asUser ? tdxtest::AsOrdinaryUser(argv) : argv,
+                    {"HOME=" + home.path(), "TMPDIR=" + home.path(), "XDG_RUNTIME_DIR="});
+        const std::string box = WaitForMessageBox(run, "Tandemix Mevo", tdxtest::kStateWaitMs);
+        ASSERT_FALSE(box.empty()) << run.Output();
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return Drawn(run.Capture(box)); }, tdxtest::kStateWaitMs));
+        tdxtest::SaveScreenshot(tdxtest::TestOutputPath("options-file-" + std::to_string(&c - cases) + ".png"));
+        run.Keys(box, "Return");
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        EXPECT_EQ(tdxtest::WaitForVerdict(run, window, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
+        EXPECT_TRUE(WaitForMessageBox(run, "Tandemix Mevo", 0).empty()) << "told twice";
+        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        switch (c.kind) {
+        case Kind::Garbled: {
+            // Kept aside whole, an older copy left as it was; the file itself starts anew.
+            const std::string kept = path + (c.bakTaken ? ".bak.2" : ".bak");
+            EXPECT_EQ(tdxtest::FileBytes(kept), old);
+            if (c.bakTaken) {
+                EXPECT_EQ(tdxtest::FileBytes(path + ".bak"), "an older copy");
+            }
+            const std::string now = tdxtest::FileBytes(path);
+            EXPECT_EQ(now.rfind("[Settings]\nConfig\\ Version=5\n", 0), 0u) << now;
+            break;
+        }
+        case Kind::Unreadable:
+            EXPECT_EQ(st.st_mode & 07777, 0u);
+            EXPECT_EQ(tdxtest::FileBytes(path), old) << "written over";
+            break;
+        case Kind::Pipe:
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            break;
+        case Kind::Device:
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            EXPECT_EQ(fs::read_symlink(path), "/dev/zero");
+            break;
+        case Kind::Folder:
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            break;
+        }
+        if (c.kind != Kind::Garbled) {
+            EXPECT_FALSE(fs::exists(path + ".bak"));
+        }
+        // The other file serves as ever: the run's history is in the user options file.
+        if (std::string(c.file) == "tdx.conf_vol") {
+            EXPECT_EQ(StoredPaths(folder + "/tdx.conf", "History\\ File\\ 1\\ Paths"), std::vector<std::string>{a});
+        }
+        EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
+    }
 }
 
 // A crash: the report's preview, then a box that says where the report is; the folder it

@@ -633,13 +633,21 @@ TEST_F(Options, FailedRewriteLeavesTheOldFileAndReportsIt)
 
 TEST_F(Options, UnreadableFilesGiveDefaults)
 {
-    // The option files' places are taken by folders: nothing can be read or created.
+    // The option files' places are taken by folders: nothing can be read, and nothing is
+    // written over them; the start has them to tell.
     fs::create_directories(g_strConfigFile.ToStdString());
     fs::create_directories(g_strVolatileConfigFile.ToStdString());
     tdxOptions* p = tdxOptions::Get();
     EXPECT_TRUE(p->m_bConfigReset);
     EXPECT_EQ(p->m_nTabStopValue, 2);
-    EXPECT_FALSE(p->SaveOptionsFiles());
+    ASSERT_EQ(p->OpenProblems().size(), 2u);
+    EXPECT_EQ(p->OpenProblems()[0].m_strPath, g_strConfigFile);
+    EXPECT_EQ(p->OpenProblems()[1].m_strPath, g_strVolatileConfigFile);
+    EXPECT_EQ(p->OpenProblems()[0].m_strWhy, "it is not a regular file");
+    EXPECT_EQ(p->OpenProblems()[0].m_strBackup, "");
+    EXPECT_TRUE(p->SaveOptionsFiles());
+    EXPECT_TRUE(fs::is_directory(g_strConfigFile.ToStdString()));
+    EXPECT_TRUE(fs::is_directory(g_strVolatileConfigFile.ToStdString()));
     fs::remove_all(g_strConfigFile.ToStdString());
     fs::remove_all(g_strVolatileConfigFile.ToStdString());
 }

@@ -2,6 +2,7 @@
 
 #include "options/tdxAtomicFile.h"
 #include "options/tdxIniText.h"
+#include "options/tdxRegularFile.h"
 #include "options/tdxValueForms.h"
 #include "remote/engine/orvSecretService.h"
 
@@ -214,8 +215,14 @@ bool AccountStoreConfig::Load(AccountMap& accounts)
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return true;
     std::string bytes;
-    if (!tdxini::ReadFileBytes(path, bytes))
+    int error = 0;
+    if (const tdxFileRead read = ReadRegularFileBytes(path, bytes, &error); read != tdxFileRead::READ) {
+        // Left as it is (nothing is saved over it in this run), and said why.
+        wxLogWarning(wxGetTranslation("The account store %s could not be read: %s."), m_strPath,
+                     read == tdxFileRead::NOT_REGULAR ? wxGetTranslation("it is not a regular file")
+                                                      : wxSysErrorMsgStr(error ? error : EIO));
         return false;
+    }
     stStoreNotes notes;
     AccountMap read = ReadAccounts(bytes, m_bLegacySecrets, nullptr, &notes);
     // A file that is no store at all would give a line each: the first few are enough.
