@@ -363,6 +363,10 @@ void TandemixXApp::CreateUserDirs()
         }
     }
     m_startupLayouts = WriteUserFiles();
+    // A temporary folder the environment names that cannot serve is passed over (the loads
+    // spool through the one used instead), and said once.
+    if (const wxString text = DescribeTempFolderChoice(ChooseTempFolder(), g_strTempFolder); !text.empty())
+        ShowCommandMessage(text, wxGetTranslation("Tandemix Mevo"));
 }
 
 stStartupLayouts TandemixXApp::WriteUserFiles()

@@ -4,6 +4,8 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/strconv.h>
 
 #include <cerrno>
@@ -137,12 +139,81 @@ wxString GetUserHomeFolder()
     return "/";
 }
 
+namespace {
+
+// Whether this user may make entries in a folder (the effective ids count, as for mkdir).
+int WriteProblem(const std::string& folder)
+{
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Why a folder cannot take this user's temporary files, 0 when it can. A missing one can
+// when the nearest folder above it that is there lets this user make entries in it.
+int TempFolderProblem(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? WriteProblem(path) : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    std::string above = path;
+    for (;;) {
+        const size_t slash = above.find_last_of('/');
+        above = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : above.substr(0, slash);
+        if (::stat(above.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) ? WriteProblem(above) : ENOTDIR;
+        if (errno != ENOENT || above == "/" || above == ".")
+            return errno;
+    }
+}
+
+} // namespace
+
+stTempFolderChoice ChooseTempFolder()
+{
+    stTempFolderChoice choice;
+    for (const char* pszVar : {"TMPDIR", "TMP", "TEMP"}) {
+        const char* p = std::getenv(pszVar);
+        if (!p || !*p)
+            continue;
+        const wxString strFolder = StripTrailingSlashes(FileNameFromBytes(p));
+        if (const int error = TempFolderProblem(FileNameBytes(strFolder)); error != 0) {
+            choice.m_unusable.push_back({pszVar, strFolder, error});
+            continue;
+        }
+        choice.m_strFolder = strFolder;
+        return choice;
+    }
+    choice.m_strFolder = "/tmp";
+    if (const int error = TempFolderProblem("/tmp"); error != 0)
+        choice.m_unusable.push_back({wxString(), choice.m_strFolder, error});
+    return choice;
+}
+
 wxString GetSystemTempFolder()
 {
-    for (const char* pszVar : {"TMPDIR", "TMP", "TEMP"})
-        if (const char* p = std::getenv(pszVar); p && *p)
-            return StripTrailingSlashes(FileNameFromBytes(p));
-    return "/tmp";
+    return ChooseTempFolder().m_strFolder;
+}
+
+wxString DescribeTempFolderChoice(const stTempFolderChoice& choice, const wxString& strRunFolder)
+{
+    wxString text;
+    for (const stUnusableTempFolder& folder : choice.m_unusable) {
+        const wxString name = folder.m_strVariable.empty()
+            ? ReadableFileName(folder.m_strFolder)
+            : ReadableFileName(folder.m_strFolder) + " (" + folder.m_strVariable + ")";
+        text += wxString::Format(wxGetTranslation("The temporary folder %s cannot be used: %s."), name,
+                                 wxSysErrorMsgStr(folder.m_nError)) +
+                "\n";
+    }
+    if (strRunFolder.empty())
+        text += wxString::Format(wxGetTranslation("This run has no temporary folder of its own (%s)."),
+                                 TempFolderFailure());
+    else if (!text.empty())
+        text += wxString::Format(wxGetTranslation("This run's temporary files go to %s instead."),
+                                 ReadableFileName(choice.m_strFolder));
+    text.Trim();
+    return text;
 }
 
 wxString GetDefaultConfigFolder()
@@ -223,6 +294,12 @@ void InitConfigPaths(const wxString& strExeFolderFallback, const wxString& strOp
 namespace {
 
 const char g_szRunMarker[] = "tdx-run";
+
+wxString& LastTempFolderFailure()
+{
+    static wxString failure;
+    return failure;
+}
 
 // Locked markers of the run folders this process made, by folder.
 std::map<std::string, int>& RunMarkers()
@@ -330,34 +407,46 @@ bool IsEndedReportFolder(const std::string& name)
 bool CreateUniqueTempFolder(wxString& strPath)
 {
     strPath.clear();
+    wxString& failure = LastTempFolderFailure();
+    const auto fail = [&failure](const wxString& strFolder, int error) {
+        failure = ReadableFileName(strFolder) + ": " + wxSysErrorMsgStr(error ? error : EIO);
+        return false;
+    };
     const wxString strRoot = GetSystemTempFolder();
     if (!IsFolder(strRoot) && !MakeFolders(strRoot, 0700))
-        return false;
+        return fail(strRoot, errno);
     // A clash of fresh UUIDs means someone else took the name; a few tries are plenty.
     for (int nTry = 0; nTry < 16; ++nTry) {
         wxString strUUID = GenerateUUID();
         if (strUUID.empty())
-            return false;
+            return fail(strRoot, EIO);
         g_strTempUUID = strUUID;
         wxString strCandidate = Join(strRoot, strUUID);
         std::string path = FileNameBytes(strCandidate);
         if (::mkdir(path.c_str(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
-            return false;
+            return fail(strCandidate, errno);
         }
         // The umask may have taken bits away; the folder is ours and private.
         ::chmod(path.c_str(), 0700);
         const int marker = ::access(path.c_str(), R_OK | W_OK | X_OK) == 0 ? LockNewMarker(path) : -1;
         if (marker < 0) {
+            const int error = errno;
             RemoveTree(path);
-            return false;
+            return fail(strCandidate, error);
         }
         RunMarkers()[path] = marker;
         strPath = strCandidate;
+        failure.clear();
         return true;
     }
-    return false;
+    return fail(strRoot, EEXIST);
+}
+
+wxString TempFolderFailure()
+{
+    return LastTempFolderFailure();
 }
 
 bool RemoveTempFolder(const wxString& strPath)

@@ -4,6 +4,8 @@
 // before the options object is first asked for. Paths are kept without a trailing "/".
 #include <wx/string.h>
 
+#include <vector>
+
 extern wxString g_strConfigFile;         // the user options file
 extern wxString g_strVolatileConfigFile; // g_strConfigFile + "_vol"
 extern wxString g_strShareFolder;        // holds the help book
@@ -28,11 +30,14 @@ void InitConfigPathsWith(const stInstallProbe& probe, const wxString& strExeFold
                          const wxString& strOptionsOverride);
 
 // Makes a new folder, mode 0700, named by a fresh UUID in the system's temporary folder
-// (TMPDIR, TMP, TEMP, else /tmp). Never reuses an existing folder. On failure strPath is
-// empty and the result false. The folder holds a marker file ("tdx-run") with this
-// process's id, locked (flock) for as long as the process lives or until the folder is
-// removed, so that a later run can tell a folder whose run has ended.
+// (GetSystemTempFolder). Never reuses an existing folder. On failure strPath is empty and
+// the result false, and TempFolderFailure says why. The folder holds a marker file
+// ("tdx-run") with this process's id, locked (flock) for as long as the process lives or
+// until the folder is removed, so that a later run can tell a folder whose run has ended.
 bool CreateUniqueTempFolder(wxString& strPath);
+// "<folder>: <the system's reason>" of the last CreateUniqueTempFolder that failed; empty
+// once one worked.
+wxString TempFolderFailure();
 // Removes a folder made by CreateUniqueTempFolder in this process with everything in it
 // (links are removed, never followed); anything else is left alone. False when it was not
 // one of them or some entry could not be removed.
@@ -50,9 +55,27 @@ int RemoveStaleTempFolders();
 // "HOME", else the password database's home folder, else "/"; the folder's bytes as they are,
 // whatever they are (FileNameFromBytes).
 wxString GetUserHomeFolder();
-// The system's temporary folder, as its bytes name it: TMPDIR, TMP, TEMP, else "/tmp";
-// without a trailing "/".
+// A folder the environment names for temporary files that this user cannot make files in.
+struct stUnusableTempFolder {
+    wxString m_strVariable; // "TMPDIR", "TMP", "TEMP"; empty for the fixed "/tmp"
+    wxString m_strFolder;
+    int m_nError = 0;       // the system's reason (errno)
+};
+// The system's temporary folder: the first of TMPDIR, TMP and TEMP that is set and names a
+// folder this user can make files in (or a missing one that can be made, where the folder
+// above it can take new entries), else "/tmp", as the C library chooses one; each named
+// one passed over, in m_unusable (a "/tmp" that cannot serve either comes last there).
+// Paths as their bytes name them, without a trailing "/". Looks only; makes nothing.
+struct stTempFolderChoice {
+    wxString m_strFolder;
+    std::vector<stUnusableTempFolder> m_unusable;
+};
+stTempFolderChoice ChooseTempFolder();
 wxString GetSystemTempFolder();
+// What the user is told at the start about the temporary folders, empty when all is well:
+// each folder named that cannot be used, with the system's reason, and where the run's
+// temporary files go instead, or that the run has none (TempFolderFailure).
+wxString DescribeTempFolderChoice(const stTempFolderChoice& choice, const wxString& strRunFolder);
 // HOME/.orv/tdx, whether or not InitConfigPaths has run.
 wxString GetDefaultConfigFolder();
 

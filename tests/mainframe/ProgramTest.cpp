@@ -284,6 +284,56 @@ TEST(Program, AHomeAndATempFolderOfNoUtf8NameServeAnOrdinaryUser)
     EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
 }
 
+// A TMPDIR that cannot take the user's files, read-only or a plain file: the loads spool
+// through the folder used instead, so both files are drawn and nothing reads "could not be
+// read"; the folder passed over is told once, with the system's reason, before the window.
+TEST(Program, ATempFolderThatCannotServeIsPassedOverAndToldOnce)
+{
+    TDX_NEED_DISPLAY();
+    TDX_NEED(!RunsAsRoot() || std::filesystem::exists("/usr/bin/setpriv"), "setpriv (util-linux)");
+    tdxtest::TempDir files;
+    ASSERT_EQ(::chmod(files.path().c_str(), 0755), 0);
+    const std::string a = files.write("a.txt", "one\ntwo\n");
+    const std::string b = files.write("b.txt", "one\n2\n");
+    const std::string readOnly = files.file("ro");
+    ASSERT_EQ(::mkdir(readOnly.c_str(), 0555), 0); // root's: no entry of the ordinary user's
+    const std::string plain = files.write("plain", "x");
+    for (const std::string& tmp : {readOnly, plain}) {
+        SCOPED_TRACE(tmp);
+        const std::string home = files.file(tmp == plain ? "h1" : "h2");
+        ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        ASSERT_TRUE(GiveToOrdinaryUser(home));
+        Program run(AsOrdinaryUser({TDX_PROGRAM, a, b}), {"HOME=" + home, "TMPDIR=" + tmp, "XDG_RUNTIME_DIR="});
+        const std::string box = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(box.empty()) << run.Output();
+        ASSERT_LT(run.Geometry(box).GetWidth(), 900) << "no box before the main window";
+        tdxtest::SaveScreenshot(tdxtest::TestOutputPath(tmp == plain ? "tmpdir-plain.png" : "tmpdir-ro.png"));
+        run.Keys(box, "Return");
+        std::string window;
+        ASSERT_TRUE(tdxtest::WaitFor(
+            [&] {
+                for (const std::string& shown : run.Windows("Tandemix Mevo"))
+                    if (shown != box)
+                        window = shown;
+                return !window.empty();
+            },
+            tdxtest::kStateWaitMs))
+            << run.Output();
+        EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+        EXPECT_EQ(DismissErrorBoxes(run, 0), 0) << "a readable file told unreadable";
+        const auto [left, right] = PaneInk(run.Capture(window));
+        EXPECT_GT(left, 0);
+        EXPECT_GT(right, 0);
+        EXPECT_EQ(run.Windows("Tandemix Mevo").size(), 1u) << "told twice";
+        ASSERT_EQ(ExitByMenu(run, window), 0) << run.Output();
+        if (tmp == readOnly) {
+            EXPECT_EQ(FolderEntries(readOnly), std::vector<std::string>{});
+        }
+        EXPECT_EQ(tdxtest::FileBytes(plain), "x");
+        EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+    }
+}
+
 TEST(Program, StartsTellWhatIsWrongAndKeepEveryPathInItsPane)
 {
     TDX_NEED_DISPLAY();

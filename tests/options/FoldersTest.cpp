@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/log.h>
+
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
@@ -252,13 +256,53 @@ TEST_F(Folders, TempFolderGoesWithItsRunAndEndedRunsAreSweptAtStart)
     EXPECT_TRUE(fs::exists(m_root.file("tmp/" + uuid)));
 }
 
-TEST_F(Folders, TempFolderFailureLeavesThePathEmpty)
+// A temporary folder the environment names that cannot take this user's files is passed
+// over for the next, and "/tmp" last; each passed over is named with the system's reason.
+TEST_F(Folders, AnUnusableTempFolderIsPassedOverAndNamed)
 {
     Touch(m_root.file("file"));
-    tdxtest::ScopedEnv tmp("TMPDIR", m_root.file("file/sub").c_str());
-    wxString path = "stale";
-    EXPECT_FALSE(CreateUniqueTempFolder(path));
-    EXPECT_EQ(path, "");
+    fs::create_directories(m_root.file("free"));
+    const std::string missing = m_root.file("free/new/sub");
+    struct Case {
+        const char* name;
+        std::string tmpdir, tmp;
+        std::string chosen;
+        std::vector<int> errors; // of the folders passed over, in order
+    } cases[] = {
+        {"a missing folder that can be made", missing, "", missing, {}},
+        {"under a file", m_root.file("file/sub"), "", "/tmp", {ENOTDIR}},
+        {"a file, TMP next", m_root.file("file"), m_root.file("free"), m_root.file("free"), {ENOTDIR}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tdxtest::ScopedEnv tmpdir("TMPDIR", c.tmpdir.c_str());
+        tdxtest::ScopedEnv tmp("TMP", c.tmp.empty() ? nullptr : c.tmp.c_str());
+        tdxtest::ScopedEnv temp("TEMP", nullptr);
+        const stTempFolderChoice choice = ChooseTempFolder();
+        EXPECT_EQ(choice.m_strFolder, c.chosen);
+        EXPECT_EQ(GetSystemTempFolder(), c.chosen);
+        std::vector<int> errors;
+        for (const stUnusableTempFolder& folder : choice.m_unusable)
+            errors.push_back(folder.m_nError);
+        EXPECT_EQ(errors, c.errors);
+        if (!c.errors.empty()) {
+            EXPECT_EQ(choice.m_unusable[0].m_strVariable, "TMPDIR");
+            EXPECT_EQ(choice.m_unusable[0].m_strFolder, c.tmpdir);
+        }
+        wxString run;
+        ASSERT_TRUE(CreateUniqueTempFolder(run));
+        EXPECT_TRUE(run.StartsWith(c.chosen + "/")) << run;
+        EXPECT_EQ(TempFolderFailure(), "");
+        const wxString told = DescribeTempFolderChoice(choice, run);
+        if (c.errors.empty()) {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_EQ(told, "The temporary folder " + c.tmpdir + " (TMPDIR) cannot be used: " +
+                                wxSysErrorMsgStr(ENOTDIR) + ".\nThis run's temporary files go to " + c.chosen +
+                                " instead.");
+        }
+        EXPECT_TRUE(RemoveTempFolder(run));
+    }
 }
 
 } // namespace
