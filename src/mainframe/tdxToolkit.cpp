@@ -58,12 +58,29 @@ wxTopLevelWindow* WatchedOf(GdkWindow* toplevel, GtkWidget** widgetOut = nullptr
 }
 
 // Looks only in tables of this process: an error handler may make no X request.
+// A dialog the library hands to GTK (message, file, print and colour boxes): GTK runs it, and
+// the library makes no window of its own that could be watched.
+bool IsToolkitDialog(GtkWidget* widget)
+{
+    return widget && GTK_IS_DIALOG(widget) && !g_object_get_data(G_OBJECT(widget), kWatched);
+}
+
+GtkWidget* WidgetOf(GdkWindow* toplevel)
+{
+    gpointer data = nullptr;
+    gdk_window_get_user_data(toplevel, &data);
+    return static_cast<GtkWidget*>(data);
+}
+
 bool IsOfWatchedWindow(XID id)
 {
     if (g_watchedIds.count(id))
         return true;
     GdkWindow* window = gdk_x11_window_lookup_for_display(gdk_display_get_default(), id);
-    return window && !gdk_window_is_destroyed(window) && WatchedOf(gdk_window_get_toplevel(window));
+    if (!window || gdk_window_is_destroyed(window))
+        return false;
+    GdkWindow* toplevel = gdk_window_get_toplevel(window);
+    return WatchedOf(toplevel) || IsToolkitDialog(WidgetOf(toplevel));
 }
 
 using ErrorConverter = Bool (*)(Display*, XErrorEvent*, xError*);
@@ -100,6 +117,27 @@ void TakeDown(GtkWidget* widget, wxTopLevelWindow* data)
             if (window)
                 window->Close(true);
         });
+}
+
+void KeepIds(GtkWidget* widget);
+
+// The same for a dialog GTK runs: instead of being destroyed under the loop that runs it (a
+// file dialog's loop then never ends, a message box answers what its caller has no case for,
+// the print dialog's caller finds it gone), it answers as when it is closed, then loses its X
+// window. In that order: a box's loop takes its hiding for an answer of none.
+void TakeDownDialog(GtkWidget* widget)
+{
+    g_object_ref(widget);
+    KeepIds(widget);
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    gdk_x11_display_error_trap_push(display);
+    gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+    if (gtk_widget_get_realized(widget)) {
+        gtk_widget_hide(widget);
+        gtk_widget_unrealize(widget);
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    g_object_unref(widget);
 }
 
 // The window whose close the window manager asks for while a modal window runs, what is
@@ -155,11 +193,25 @@ GdkFilterReturn OnXEvent(GdkXEvent* native, GdkEvent*, gpointer)
     if (!window || gdk_window_is_destroyed(window))
         return GDK_FILTER_CONTINUE;
     GtkWidget* widget = nullptr;
-    wxTopLevelWindow* watched = WatchedOf(gdk_window_get_toplevel(window), &widget);
-    if (!watched)
+    GdkWindow* toplevel = gdk_window_get_toplevel(window);
+    if (wxTopLevelWindow* watched = WatchedOf(toplevel, &widget)) {
+        TakeDown(widget, watched);
+        return GDK_FILTER_REMOVE;
+    }
+    widget = WidgetOf(toplevel);
+    if (window != toplevel || !IsToolkitDialog(widget))
         return GDK_FILTER_CONTINUE;
-    TakeDown(widget, watched);
+    TakeDownDialog(widget);
     return GDK_FILTER_REMOVE;
+}
+
+void WatchDestroys()
+{
+    static bool filtering = false;
+    if (!filtering) {
+        filtering = true;
+        gdk_window_add_filter(nullptr, OnXEvent, nullptr);
+    }
 }
 
 // The top-level X window and the one GDK gives the user's time and the focus to.
@@ -243,6 +295,8 @@ void tdxIgnoreErrorsOfGoneWindows()
     for (const int code : codes)
         if (code > 0 && code < 256)
             g_previousConverters[code] = XESetWireToError(display, code, OnXError);
+    // A box GTK runs may come before any window the library makes (a start-up message).
+    WatchDestroys();
 #endif
 }
 
@@ -420,11 +474,7 @@ void tdxCloseOnForeignDestroy(wxTopLevelWindow* window)
     GtkWidget* widget = window ? window->GetHandle() : nullptr;
     if (!widget || !GTK_IS_WINDOW(widget))
         return;
-    static bool filtering = false;
-    if (!filtering) {
-        filtering = true;
-        gdk_window_add_filter(nullptr, OnXEvent, nullptr);
-    }
+    WatchDestroys();
     // Each time it gets an X window; the rest once per widget.
     KeepIds(widget);
     if (g_object_get_data(G_OBJECT(widget), kWatched))

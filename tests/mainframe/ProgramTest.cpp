@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -614,6 +615,67 @@ TEST(Program, AHelpWindowDestroyedFromOutsideEndsNothing)
     EXPECT_TRUE(std::ifstream(run.OptionsFolder() + "/tdx.conf_vol").good());
     EXPECT_EQ(FolderEntries(files.path() + "/tmp"), std::vector<std::string>{});
     // Taken down before the toolkit learns of it: not even its word that a window went.
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+}
+
+// A dialog the toolkit runs, destroyed by another program: a cancel. The program goes on,
+// the same dialog comes again, and Exit ends it, with no assertion box and no toolkit word.
+TEST(Program, ADialogTheToolkitRunsDestroyedFromOutsideIsACancel)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    const std::string a = files.write("a.txt", "one\ntwo\n");
+    const std::string b = files.write("b.txt", "one\n2\n");
+    Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + TempFolderOf(files)});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    const auto saveResult = [&] {
+        EXPECT_TRUE(run.OpenMenu(window, "alt+f"));
+        run.MenuKeys("Up Up Up Up Return"); // Save Result, above the two print items and Exit
+    };
+    // The report's box: a folder no file can be made in, typed into the save dialog.
+    const auto reportBox = [&] {
+        saveResult();
+        const std::string dialog = run.WaitForWindow("Save As");
+        EXPECT_FALSE(dialog.empty());
+        run.Keys(dialog, "ctrl+a");
+        run.Type(dialog, "/proc/report.txt");
+        run.Keys(dialog, "Return");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* title;
+    } cases[] = {
+        {"open-file dialog", [&] { run.Keys(window, "ctrl+l"); }, "Open First File"},
+        {"save dialog", saveResult, "Save As"},
+        {"print dialog", [&] { run.Keys(window, "ctrl+p"); }, "Print"},
+        {"message box", reportBox, "Tandemix Mevo"},
+    };
+    // The dialog of the title that is not the main window.
+    const auto shown = [&](const char* title) {
+        for (const std::string& each : run.Windows(title))
+            if (each != window)
+                return each;
+        return std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 2; ++round) {
+            c.open();
+            std::string dialog;
+            ASSERT_TRUE(tdxtest::WaitFor([&] { return !(dialog = shown(c.title)).empty(); })) << run.Output();
+            if (round == 0) {
+                tdxtest::XTool({"xdotool", "windowclose", dialog});
+            } else {
+                run.Keys(dialog, "Escape"); // it came again, and answers its keys
+            }
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return shown(c.title).empty(); })) << "round " << round;
+        }
+    }
+    EXPECT_EQ(ExitByMenu(run, window), 0) << run.Output();
+    EXPECT_EQ(run.Output().find("assert"), std::string::npos) << run.Output();
     EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
 }
 
