@@ -161,17 +161,27 @@ bool ConfigDirExists()
     return IsDirectory(FileBytes(GetConfigDir()));
 }
 
-bool CreateConfigDir()
+bool CreateConfigDir(wxString* pFailed, int* pError)
 {
     const std::string inner = FileBytes(GetConfigDir());
     const std::string::size_type slash = inner.rfind('/');
     const std::string outer = slash == std::string::npos ? std::string() : inner.substr(0, slash);
-    bool outerFailed = false;
-    if (!outer.empty() && !IsDirectory(outer))
-        outerFailed = ::mkdir(outer.c_str(), 0777) != 0 && !IsDirectory(outer);
-    if (!IsDirectory(inner))
-        return ::mkdir(inner.c_str(), 0777) == 0;
-    return !outerFailed;
+    // The folder that could not be made and the system's reason, taken before another call
+    // can change errno.
+    const auto make = [pFailed, pError](const std::string& folder) {
+        if (folder.empty() || IsDirectory(folder) || ::mkdir(folder.c_str(), 0777) == 0)
+            return true;
+        // A name taken by a file is no folder: said so rather than "File exists".
+        const int error = errno == EEXIST ? ENOTDIR : errno;
+        if (IsDirectory(folder)) // made meanwhile by another copy
+            return true;
+        if (pFailed)
+            *pFailed = wxString(folder.c_str(), wxConvFile);
+        if (pError)
+            *pError = error;
+        return false;
+    };
+    return make(outer) && make(inner);
 }
 
 bool DeleteFolderTree(const wxString& strFolder, bool bRecursive)

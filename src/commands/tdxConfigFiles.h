@@ -23,8 +23,9 @@ wxString GetCommandsConfigPath();
 
 bool ConfigDirExists();
 // Creates HOME/.orv and HOME/.orv/tdx as needed (mode 0777 less the umask); true when
-// both exist afterwards.
-bool CreateConfigDir();
+// both exist afterwards. Else pFailed and pError, when given, name the first folder that
+// could not be made and the system's reason.
+bool CreateConfigDir(wxString* pFailed = nullptr, int* pError = nullptr);
 
 // Removes a folder; with bRecursive its contents first. Links are removed, never followed.
 // The result is that of removing the folder itself.

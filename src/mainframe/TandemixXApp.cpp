@@ -346,11 +346,11 @@ void TandemixXApp::CreateUserDirs()
 {
     if (!ConfigDirExists()) {
         m_bFirstRun = true;
-        if (!CreateConfigDir()) {
-            // The folder and the system's reason, as the user can read them; the process ends
-            // at once, so standard error has it too, in the folder's own bytes.
-            const int error = errno ? errno : EIO;
-            const wxString folder = GetDefaultConfigFolder();
+        wxString folder;
+        int error = EIO;
+        if (!CreateConfigDir(&folder, &error)) {
+            // The folder that failed and the system's reason, as the user can read them; the
+            // process ends at once, so standard error has it too, in the folder's own bytes.
             const wxString title = wxGetTranslation("Could not create Directory");
             const wxString reason = wxSysErrorMsgStr(error);
             const std::string line =

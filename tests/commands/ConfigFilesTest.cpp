@@ -38,11 +38,19 @@ TEST_F(ConfigFiles, CreateConfigDirMakesWhatIsMissing)
     EXPECT_TRUE(CreateConfigDir());
     EXPECT_TRUE(fs::is_directory(orv / "tdx"));
     EXPECT_TRUE(CreateConfigDir()); // both present
-    // A file where the folder should be: false, and the file stays.
-    fs::remove_all(orv);
-    std::ofstream(orv.string()) << "x";
-    EXPECT_FALSE(CreateConfigDir());
-    EXPECT_TRUE(fs::is_regular_file(orv));
+    // A file where a folder should be: false, naming that folder and why, and the file stays.
+    for (const fs::path& taken : {orv, orv / "tdx"}) {
+        fs::remove_all(orv);
+        fs::create_directories(taken.parent_path());
+        std::ofstream(taken.string()) << "x";
+        wxString failed;
+        int error = 0;
+        EXPECT_FALSE(CreateConfigDir(&failed, &error));
+        EXPECT_EQ(failed, taken.string());
+        EXPECT_EQ(error, ENOTDIR);
+        EXPECT_TRUE(fs::is_regular_file(taken));
+    }
+
 }
 
 TEST_F(ConfigFiles, FirstWritesEqualTheGoldenFiles)

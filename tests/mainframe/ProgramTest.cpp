@@ -217,24 +217,42 @@ int ExitByMenu(Program& run, const std::string& window, int timeoutMs = 60000)
 
 } // namespace
 
-// A home the configuration folder cannot be made in: the box names the folder, as a user
-// reads it, and the system's reason; the program ends with 1. Its name here is no UTF-8.
-TEST(Program, AHomeThatIsAFileEndsWithStatus1)
+// A home the configuration folder cannot be made in: the box names the folder that failed, as
+// a user reads it, and the system's reason for it; the program ends with 1. Its name here is
+// no UTF-8.
+TEST(Program, AHomeTheOptionsFolderCannotBeMadeInEndsWithStatus1)
 {
     TDX_NEED_DISPLAY();
     TDX_NEED(!RunsAsRoot() || std::filesystem::exists("/usr/bin/setpriv"), "setpriv (util-linux)");
     tdxtest::TempDir files;
     ASSERT_EQ(::chmod(files.path().c_str(), 0755), 0);
     const std::string file = files.write("caf\xE9", "x");
-    Program run(AsOrdinaryUser({TDX_PROGRAM}), {"HOME=" + file, "TMPDIR=" + files.path(), "XDG_RUNTIME_DIR="});
-    const std::string box = run.WaitForWindow("TDX FATAL ERROR");
-    ASSERT_FALSE(box.empty()) << run.Output();
-    // Standard error has the folder's own bytes.
-    EXPECT_NE(run.Output().find("tdx: Could not create Directory " + file + "/.orv/tdx: Not a directory\n"),
-              std::string::npos)
-        << run.Output();
-    run.Keys(box, "Return");
-    EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 1);
+    // Folders of root's (or the test user's) that the ordinary user cannot make entries in.
+    const std::string closed = files.file("closed");
+    ASSERT_EQ(::mkdir(closed.c_str(), 0555), 0);
+    const std::string closedOrv = files.file("open");
+    ASSERT_EQ(::mkdir(closedOrv.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((closedOrv + "/.orv").c_str(), 0555), 0);
+    struct Case {
+        std::string home, failed;
+        int error;
+    } cases[] = {
+        {file, file + "/.orv", ENOTDIR},
+        {closed, closed + "/.orv", EACCES},
+        {closedOrv, closedOrv + "/.orv/tdx", EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failed);
+        Program run(AsOrdinaryUser({TDX_PROGRAM}), {"HOME=" + c.home, "TMPDIR=" + files.path(), "XDG_RUNTIME_DIR="});
+        const std::string box = run.WaitForWindow("TDX FATAL ERROR");
+        ASSERT_FALSE(box.empty()) << run.Output();
+        // Standard error has the folder's own bytes.
+        EXPECT_NE(run.Output().find("tdx: Could not create Directory " + c.failed + ": " + std::strerror(c.error) + "\n"),
+                  std::string::npos)
+            << run.Output();
+        run.Keys(box, "Return");
+        EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 1);
+    }
 }
 
 // HOME and TMPDIR named in bytes that are no UTF-8 ("caf\xE9" under a UTF-8 locale), for an
