@@ -144,6 +144,13 @@ bool TandemixXApp::OnInit()
     // 1. The command line.
     if (!wxApp::OnInit())
         return false;
+    // From here an end asked for from outside ends as Exit does, also while a box of the
+    // start is up before the main window: the box is cancelled and the start goes no further.
+    m_modalDialogs.Register();
+    m_endRetry.SetOwner(this);
+    Bind(wxEVT_TIMER, &TandemixXApp::OnEndRetry, this, m_endRetry.GetId());
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, &TandemixXApp::OnEndSignal);
     // Requests that still reach a window destroyed from outside cost no X error.
     tdxIgnoreErrorsOfGoneWindows();
     tdxDrawStyleChangesAtOnce();
@@ -159,6 +166,8 @@ bool TandemixXApp::OnInit()
     // 3, 4. Folders and the user's command and layout files.
     InitConfigPaths(wxString(), wxString());
     CreateUserDirs();
+    if (m_bEnding)
+        return EndBeforeTheWindow();
     tdxInstallCommandIcons();
     TandemixXFrame::InstallServices();
     // 5. Colours.
@@ -185,11 +194,6 @@ bool TandemixXApp::OnInit()
     // 11, 12. Show it and start its timer.
     m_pMainFrame->Show();
     m_pMainFrame->StartTimer(500);
-    m_modalDialogs.Register();
-    m_endRetry.SetOwner(this);
-    Bind(wxEVT_TIMER, &TandemixXApp::OnEndRetry, this, m_endRetry.GetId());
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        SetSignalHandler(signal, &TandemixXApp::OnEndSignal);
     // A crash signal sent from outside: its report is made by the event loop, as the
     // library's handler makes it for a fault (the report, then the end).
     tdxReportSentFatalSignalsFromTheLoop([this] {
@@ -211,6 +215,18 @@ bool TandemixXApp::OnInit()
             EndAsExit();
     });
     return true;
+}
+
+bool TandemixXApp::s_bEndedBeforeTheWindow = false;
+
+bool TandemixXApp::EndBeforeTheWindow()
+{
+    m_endRetry.Stop();
+    m_modalDialogs.Unregister();
+    // What the options hold is saved and the run's folder goes, as at any end.
+    tdxOptions::Destroy();
+    s_bEndedBeforeTheWindow = true;
+    return false;
 }
 
 int TandemixXApp::FilterEvent(wxEvent& event)
@@ -365,7 +381,8 @@ void TandemixXApp::CreateUserDirs()
     m_startupLayouts = WriteUserFiles();
     // A temporary folder the environment names that cannot serve is passed over (the loads
     // spool through the one used instead), and said once.
-    if (const wxString text = DescribeTempFolderChoice(ChooseTempFolder(), g_strTempFolder); !text.empty())
+    if (const wxString text = DescribeTempFolderChoice(ChooseTempFolder(), g_strTempFolder);
+        !text.empty() && !m_bEnding)
         ShowCommandMessage(text, wxGetTranslation("Tandemix Mevo"));
 }
 

@@ -91,6 +91,9 @@ public:
     // after its window, or the options it works on, have gone. Used by the end signals, and
     // by a close of the main window that comes while a modal window runs.
     void EndAsExit();
+    // Whether the run was ended from outside before its main window was made (OnInit then
+    // fails, and the program ends with 0).
+    static bool EndedBeforeTheWindow() { return s_bEndedBeforeTheWindow; }
     // Whether an end has been asked for: what the start still has to tell is left untold.
     bool IsEnding() const { return m_bEnding; }
     // Whether a modal window runs now (a dialog of the library's or the toolkit's own).
@@ -185,6 +188,9 @@ private:
     // A request from outside to end (SIGTERM, SIGINT, SIGHUP) ends the program as File > Exit
     // does, once every modal window has been cancelled and its loop has returned.
     static void OnEndSignal(int signal);
+    // The end of a start asked to end before the main window: false, for OnInit.
+    bool EndBeforeTheWindow();
+    static bool s_bEndedBeforeTheWindow;
     void OnEndRetry(wxTimerEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnPreferences(wxCommandEvent& event);

@@ -780,3 +780,57 @@ TEST(Program, AnEndFromOutsideEndsAsExitWhateverWindowIsOpen)
         EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
     }
 }
+
+// An end from outside while a box of the start is up, before the main window: the box is
+// cancelled and the run ends as Exit does, its folder gone, status 0, or 1 after the fatal
+// box of a home the options folder cannot be made in.
+TEST(Program, AnEndFromOutsideWhileAStartBoxIsUpEndsAsExit)
+{
+    TDX_NEED_DISPLAY();
+    enum class Box { WriteError, TempFolder, Fatal };
+    struct Case {
+        const char* name;
+        Box box;
+        int signal;
+    };
+    const Case cases[] = {
+        {"commands.xml cannot be written, TERM", Box::WriteError, SIGTERM},
+        {"commands.xml cannot be written, INT", Box::WriteError, SIGINT},
+        {"TMPDIR a file, HUP", Box::TempFolder, SIGHUP},
+        {"the fatal box, TERM", Box::Fatal, SIGTERM},
+        {"the fatal box, HUP", Box::Fatal, SIGHUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tdxtest::TempDir files;
+        const std::string a = files.write("a.txt", "one\ntwo\n");
+        const std::string b = files.write("b.txt", "one\n2\n");
+        const std::string tmp = TempFolderOf(files);
+        const std::string home = files.file("home");
+        std::vector<std::string> env{"HOME=" + home, "TMPDIR=" + tmp};
+        switch (c.box) {
+        case Box::WriteError:
+            std::filesystem::create_directories(home + "/.orv/tdx/commands.xml"); // a folder in its place
+            break;
+        case Box::TempFolder:
+            std::filesystem::create_directories(home);
+            env = {"HOME=" + home, "TMPDIR=" + files.write("plain", "x"), "TMP=" + tmp};
+            break;
+        case Box::Fatal:
+            files.write("home", "a file");
+            break;
+        }
+        Program run({TDX_PROGRAM, a, b}, env);
+        const std::string box = run.WaitForWindow(c.box == Box::Fatal ? "TDX FATAL ERROR" : "Tandemix Mevo");
+        ASSERT_FALSE(box.empty()) << run.Output();
+        ASSERT_LT(run.Geometry(box).GetWidth(), 900) << "no box before the main window";
+        ASSERT_EQ(kill(run.Pid(), c.signal), 0);
+        EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), c.box == Box::Fatal ? 1 : 0) << run.Output();
+        if (c.box != Box::Fatal) {
+            const std::string options = tdxtest::FileBytes(home + "/.orv/tdx/tdx.conf");
+            EXPECT_EQ(options.rfind("[Settings]\nConfig\\ Version=5\n", 0), 0u) << options;
+        }
+        EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
+        EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+    }
+}

@@ -38,5 +38,7 @@ int main(int argc, char** argv)
     // display that may be missing. OnInit hands the messages to the windows again.
     TandemixXApp::LogToStandardError();
     const int status = wxEntry(wideArgc, wideArgv.data());
-    return status < 0 ? 1 : status;
+    if (status < 0)
+        return TandemixXApp::EndedBeforeTheWindow() ? 0 : 1;
+    return status;
 }
