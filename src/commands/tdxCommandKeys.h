@@ -6,7 +6,10 @@
 // file gives one key, the first in menu order keeps it: a hand-edited file moves no key
 // from a command, as the Preferences dialog moves one only when the user says so. A command
 // refused its custom key keeps its default key when that is free, else it has none; each
-// refusal is told. GUI thread (keys are read as the menus read them).
+// refusal is told. The own key of a command that never runs in this edition is no claim
+// against a key the file gives another command. A custom key that names no key (a modifier
+// or a key the menus do not know) is refused the same way, never read as what is left of it.
+// GUI thread (keys are read as the menus read them).
 #include <wx/string.h>
 
 #include <functional>
@@ -22,6 +25,7 @@ struct stKeyConflict {
     wxString m_strHolder;  // the command that carries the key, by its label
     wxString m_strRefused; // the command the file gives it to as well
     wxString m_strKept;    // the key the refused command carries instead; empty for none
+    bool m_bNoKey = false; // the key names no key (m_strHolder is empty)
     bool operator==(const stKeyConflict&) const = default;
 };
 
@@ -37,9 +41,10 @@ struct stSettledKeys {
 
 // order: IDNames in menu order (the others follow in IDName order); carries: whether a
 // command's key would reach it at all (a key no menu entry or window key can take claims
-// nothing).
+// nothing); neverRuns: whether a command is never enabled.
 stSettledKeys SettleCommandKeys(const tdxCommandMaps& maps, int nScheme, const std::vector<wxString>& order,
-                                const std::function<bool(const stCommandInfo&, const wxAcceleratorEntry&)>& carries);
+                                const std::function<bool(const stCommandInfo&, const wxAcceleratorEntry&)>& carries,
+                                const std::function<bool(const stCommandInfo&)>& neverRuns = {});
 
 // The message of the conflicts: the file, then one line per key.
 wxString KeyConflictText(const std::vector<stKeyConflict>& conflicts, const wxString& strCommandsPath);

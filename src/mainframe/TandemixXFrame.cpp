@@ -1,4 +1,5 @@
 #include "mainframe/TandemixXFrame.h"
+#include "mainframe/tdxEnabling.h"
 
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/tdxFrameIds.h"
@@ -456,7 +457,8 @@ void TandemixXFrame::BuildMenuBarFromMaps(const stLayoutDocument* pLayout)
     m_settledKeys = SettleCommandKeys(m_maps, scheme, order,
                                       [&inMenus](const stCommandInfo& info, const wxAcceleratorEntry& key) {
                                           return inMenus.count(info.m_strIDName) || IsWindowKey(key);
-                                      });
+                                      },
+                                      [](const stCommandInfo& info) { return NeverEnabled(info.NumericId()); });
     m_pMenuBar = BuildMenuBar(m_maps, scheme, layout, additions, &m_settledKeys);
     SetMenuBar(m_pMenuBar);
     InstallCommandKeys();

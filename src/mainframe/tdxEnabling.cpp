@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,27 @@ bool CanPrintResult(const stEnableSnapshot& s)
 {
     return s.m_bPage && s.m_nMode != -1 && !s.m_bClosing && (s.m_nMode == 3 || s.m_nMode == 5) && s.m_aLoaded[0] &&
            s.m_aLoaded[1];
+}
+
+bool NeverEnabled(int nId)
+{
+    std::vector<stEnableSnapshot> states(1); // no page
+    for (int mode = 1; mode <= 6; ++mode) {
+        stEnableSnapshot s;
+        s.m_bPage = s.m_bResultsValid = s.m_bCompared = s.m_bChanged = true;
+        s.m_bNextDiff = s.m_bPrevDiff = s.m_bHasGoButton = s.m_bGoEnabled = true;
+        s.m_bHasView = s.m_bPair12Ready = s.m_bOutputHidden = s.m_bWorkspaceHidden = true;
+        s.m_nMode = s.m_nSessionMode = mode;
+        s.m_nPaneCount = mode == 2 || mode == 4 ? 3 : 2;
+        s.m_nPageCount = 2;
+        for (int i = 0; i < 3; ++i)
+            s.m_aLoaded[i] = s.m_aPathSet[i] = s.m_aBoxText[i] = true;
+        states.push_back(s);
+    }
+    return std::all_of(states.begin(), states.end(), [nId](const stEnableSnapshot& s) {
+        const stEnableAnswer a = DecideEnabling(nId, s);
+        return a.m_bSetEnable && !a.m_bEnable && !a.m_bPassOn;
+    });
 }
 
 stEnableAnswer DecideEnabling(int id, const stEnableSnapshot& s)

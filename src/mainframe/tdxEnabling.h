@@ -53,3 +53,6 @@ stEnableAnswer DecideEnabling(int nId, const stEnableSnapshot& s);
 // Print and preview of the compare result: a page with a session, not closing, mode 3 or 5
 // and files 1 and 2 loaded.
 bool CanPrintResult(const stEnableSnapshot& s);
+// A command disabled whatever the window holds: without a page, and with a page of each
+// mode whose files are loaded and compared.
+bool NeverEnabled(int nId);

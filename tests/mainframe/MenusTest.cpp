@@ -390,19 +390,39 @@ TEST_F(MenusTest, AKeyGivenToTwoCommandsIsToldAndTheOtherKeepsItsOwnKey)
         {"two given one key",
          {{{"ID_VIEW_LINE_NUMBERS", "ID_VIEW_ACTIVE_LINE_WINDOW"}, "F9:F9:F9:F9:F9"}},
          {{ID_VIEW_LINE_NUMBERS, "F9"}, {ID_VIEW_ACTIVE_LINE_WINDOW, ""}},
+         "Keys are given to more than one command in <file>:\n\n"
          "F9: \"Show Line Numbers\" keeps it; \"Show Active Line Window\" has no key now."},
         {"another's own key",
          {{{"ID_VIEW_REFRESH"}, "Ctrl+G:Ctrl+G:Ctrl+G:Ctrl+G:Cmd+G"}},
          {{ID_EDIT_GO_TO_LINE_COLUMN, "Ctrl+G"}, {ID_VIEW_REFRESH, "F5"}},
+         "Keys are given to more than one command in <file>:\n\n"
          "Ctrl+G: \"Go to Line / Column...\" keeps it; \"Refresh\" keeps its own key F5."},
         {"its own key given away too",
          {{{"ID_VIEW_REFRESH"}, "Ctrl+G:Ctrl+G:Ctrl+G:Ctrl+G:Cmd+G"}, {{"ID_EDIT_FIND"}, "F5:F5:F5:F5:F5"}},
          {{ID_EDIT_GO_TO_LINE_COLUMN, "Ctrl+G"}, {ID_EDIT_FIND, "F5"}, {ID_VIEW_REFRESH, ""}},
+         "Keys are given to more than one command in <file>:\n\n"
          "Ctrl+G: \"Go to Line / Column...\" keeps it; \"Refresh\" has no key now."},
         {"a swap",
          {{{"ID_EDIT_FIND"}, "Ctrl+G:Ctrl+G:Ctrl+G:Ctrl+G:Cmd+G"}, {{"ID_EDIT_GO_TO_LINE_COLUMN"}, "Ctrl+F::::"}},
          {{ID_EDIT_FIND, "Ctrl+G"}, {ID_EDIT_GO_TO_LINE_COLUMN, "Ctrl+F"}},
          ""},
+        // The own key of a command that never runs here is no claim against the user's.
+        {"a key of a command that never runs",
+         {{{"ID_VIEW_LINE_NUMBERS", "ID_EDIT_NEXT_DIFFERENCE"}, "Ctrl+K:Ctrl+K:Ctrl+K:Ctrl+K:Cmd+K"}},
+         {{ID_EDIT_NEXT_DIFFERENCE, "Ctrl+K"}, {ID_VIEW_LINE_NUMBERS, "Ctrl+Shift+L"}, {ID_MODE_FOLDER, ""}},
+         "Keys are given to more than one command in <file>:\n\n"
+         "Ctrl+K: \"Go To Next Difference\" keeps it; \"Show Line Numbers\" keeps its own key Shift+Ctrl+L."},
+        // A key that names no key is never read as what is left of it (a bare Q), and the
+        // command keeps its own key.
+        {"keys that name no key",
+         {{{"ID_EDIT_NEXT_DIFFERENCE"}, "Hyper+Q::::"},
+          {{"ID_VIEW_LINE_NUMBERS"}, "Ctrl+Banana:Ctrl+Banana:Ctrl+Banana:Ctrl+Banana:Cmd+Banana"},
+          {{"ID_VIEW_REFRESH"}, "Ctrl+Shift+Alt+Meta+Nonsense+::::"}},
+         {{ID_EDIT_NEXT_DIFFERENCE, "F3"}, {ID_VIEW_LINE_NUMBERS, "Ctrl+Shift+L"}, {ID_VIEW_REFRESH, "F5"}},
+         "Keys that name no key are given in <file>:\n\n"
+         "Hyper+Q names no key; \"Go To Next Difference\" keeps its own key F3.\n"
+         "Ctrl+Banana names no key; \"Show Line Numbers\" keeps its own key Shift+Ctrl+L.\n"
+         "Ctrl+Shift+Alt+Meta+Nonsense+ names no key; \"Refresh\" keeps its own key F5."},
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.m_pName);
@@ -418,8 +438,9 @@ TEST_F(MenusTest, AKeyGivenToTwoCommandsIsToldAndTheOtherKeepsItsOwnKey)
         else
             tdxtest::WaitIdle(200);
         if (*c.m_pTold) {
-            EXPECT_EQ(told, std::vector<wxString>{"Tandemix Mevo: Keys are given to more than one command in " +
-                                                  GetCommandsConfigPath() + ":\n\n" + wxString::FromUTF8(c.m_pTold)});
+            wxString expected = wxString::FromUTF8(c.m_pTold);
+            expected.Replace("<file>", GetCommandsConfigPath());
+            EXPECT_EQ(told, std::vector<wxString>{"Tandemix Mevo: " + expected});
         } else {
             EXPECT_TRUE(told.empty()) << told[0].utf8_string();
         }
