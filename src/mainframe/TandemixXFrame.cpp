@@ -41,6 +41,7 @@
 #include <wx/toolbar.h>
 #include <wx/wfstream.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <utility>
@@ -218,10 +219,14 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     m_menuBlocks.Read(*layouts.m_menu);
     m_pToolbars->AddToolbarPanes();
 
-    // The stored rectangle; a coordinate of -1 leaves the window manager's.
+    // The stored rectangle, whole on the screen it lies on (a hand-edited or another
+    // screen's place may lie beyond it); a coordinate of -1 leaves the window manager's.
     const stWindowState state = options.UsableWindowState();
-    SetSize(state.m_nX, state.m_nY, state.m_nWidth, state.m_nHeight, wxSIZE_AUTO);
-    m_rcStored = wxRect(state.m_nX, state.m_nY, state.m_nWidth, state.m_nHeight);
+    const wxRect stored(state.m_nX, state.m_nY, state.m_nWidth, state.m_nHeight);
+    const auto middle = [](int from, int extent) { return std::clamp(from, 0, 1 << 20) + std::clamp(extent, 0, 1 << 20) / 2; };
+    const int onDisplay = wxDisplay::GetFromPoint(wxPoint(middle(stored.x, stored.width), middle(stored.y, stored.height)));
+    m_rcStored = HeldToScreen(stored, wxDisplay(onDisplay == wxNOT_FOUND ? 0u : unsigned(onDisplay)).GetClientArea());
+    SetSize(m_rcStored.x, m_rcStored.y, m_rcStored.width, m_rcStored.height, wxSIZE_AUTO);
 
     m_pAuiManager->SetFlags(m_pAuiManager->GetFlags() | wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_DRAG |
                             wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_HINT_FADE);
@@ -240,6 +245,14 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     if (!m_aSessionEntries.empty())
         CheckModeItem(5);
     LoadStoredLayout();
+    // The option says whether the output pane is shown, as its commands keep it, whatever
+    // the layout holds. Left hidden, the first summary showed it before it was ever realized
+    // (a toolkit critical).
+    if (wxAuiPaneInfo& output = m_pAuiManager->GetPane(tdxTr("Output Window"));
+        output.IsOk() && output.IsShown() != options.m_bAlwaysDisplayOutputWindow) {
+        output.Show(options.m_bAlwaysDisplayOutputWindow);
+        m_pAuiManager->Update();
+    }
     m_maps.BuildMenuGroupIndex();
     m_pToolbarTable = std::make_unique<tdxToolbarTable>(m_maps);
     m_pToolbarTable->LoadMenuToolFile(*layouts.m_tool);
@@ -533,6 +546,13 @@ void TandemixXFrame::BuildOutputPane()
                                               .BestSize(600, m_pOutputNotebook ? 200 : 160));
     if (!m_pOutputNotebook)
         m_pOutputList->Bind(wxEVT_RIGHT_UP, &TandemixXFrame::OnOutputContextMenu, this);
+    // The pane's own close button hides it as "Hide Output Window" does: the option keeps
+    // it closed, at the next summary and the next start alike.
+    m_pAuiManager->Bind(wxEVT_AUI_PANE_CLOSE, [this, paneWindow](wxAuiManagerEvent& event) {
+        if (event.GetPane() && event.GetPane()->window == paneWindow)
+            tdxOptions::Get()->m_bAlwaysDisplayOutputWindow = false;
+        event.Skip();
+    });
 }
 
 void TandemixXFrame::BuildStatusBar()
@@ -739,8 +759,10 @@ void TandemixXFrame::LoadStoredLayout()
         return;
     wxAuiPaneInfoArray& panes = m_pAuiManager->GetAllPanes();
     std::set<wxString> names, required;
+    std::map<wxString, unsigned long> built;
     for (size_t i = 0; i < panes.GetCount(); ++i) {
         names.insert(panes.Item(i).name);
+        built[panes.Item(i).name] = static_cast<unsigned long>(panes.Item(i).state);
         // The compare pages' notebook: without it in the middle the window shows no page.
         if (panes.Item(i).window && panes.Item(i).window == GetClientWindow())
             required.insert(panes.Item(i).name);
@@ -748,7 +770,8 @@ void TandemixXFrame::LoadStoredLayout()
     // The room of the screen the window comes up on: sizes the layout holds must fit it.
     const int display = wxDisplay::GetFromWindow(this);
     const wxSize screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().GetSize();
-    const stStoredLayoutCheck check = CheckStoredLayout(layout, names, screen, required);
+    // Docks take their sizes from the window, which comes up at its stored size.
+    const stStoredLayoutCheck check = CheckStoredLayout(layout, names, screen, required, built, m_rcStored.GetSize());
     if (!check.m_bUsable) {
         // The built layout is what the next close stores: the damage does not come back.
         options.m_strFramesPerspective.clear();

@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <map>
 #include <set>
 
 struct stStoredLayoutCheck {
@@ -22,12 +23,23 @@ struct stStoredLayoutCheck {
 // each ended by "|"); panes: the names of the window's panes. A pane the window no longer
 // has (a toolbar taken out of the toolbar file since) is dropped alone; the rest is kept.
 // Required panes (the compare pages') must be shown docked in the centre, as the window
-// builds them: hidden, floating or docked at an edge they leave the window's middle empty. With a screen
-// (the room a window has on it), sizes are checked against it too: a size below nothing,
-// or larger than the screen, is refused, and so is a dock or a docked pane that would
-// leave the compare page less than kPageRoom of it (a minimum that large also keeps the
-// sash from being dragged back).
+// builds them: hidden, floating or docked at an edge they leave the window's middle empty.
+// Other panes of built (name: the pane manager's state bits as the window builds the pane)
+// stand only where the window lets them: an edge their built state may dock at, floating
+// only when they may float, with those places unchanged. With a screen (the room a window
+// has on it), sizes are checked against it too: a size below nothing, or larger than the
+// screen, is refused, and so is a dock or a docked pane, or the docks of one axis
+// together, that would leave the compare page less than kPageRoom of the window (its size,
+// the screen's when not given; a minimum that large also keeps the sash from being
+// dragged back).
 constexpr int kPageRoom = 200;
 stStoredLayoutCheck CheckStoredLayout(const wxString& strLayout, const std::set<wxString>& panes,
                                       const wxSize& screen = wxDefaultSize,
-                                      const std::set<wxString>& required = {});
+                                      const std::set<wxString>& required = {},
+                                      const std::map<wxString, unsigned long>& built = {},
+                                      const wxSize& window = wxDefaultSize);
+
+// The stored window rectangle held whole to the room of the screen it is shown on (area): a
+// size larger than the room gets the room's, a place that leaves part of the window off the
+// room moves it in. A coordinate of -1 leaves the window manager's place on that axis.
+wxRect HeldToScreen(const wxRect& stored, const wxRect& area);

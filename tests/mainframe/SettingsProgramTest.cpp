@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <sys/stat.h>
@@ -203,9 +206,45 @@ TEST(SettingsProgram, TwoCopiesOfOneHomeKeepBothHistories)
     }
 }
 
-// A state file cut where a half-written one ends, or holding a pane larger than the screen:
-// the window starts with the built layout (no assertion, no pane on the wrong side), says so
-// once, and its close stores a layout the next start uses without a word.
+// A text entry encoded as the options store it.
+std::string Encoded(const std::string& text)
+{
+    std::string hex;
+    for (unsigned char c : text)
+        hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15];
+    return hex;
+}
+
+// A stored layout with entries of one pane set ("dir" to "4"), and a dock's entry renamed
+// ("dock_size(1,10,1)" to "dock_size(4,10,1)"); "" when the layout lacks one.
+std::string Edited(std::string layout, const std::string& pane,
+                   const std::vector<std::pair<std::string, std::string>>& values,
+                   const std::pair<std::string, std::string>& dock = {})
+{
+    const size_t at = layout.find("name=" + pane + ";");
+    if (at == std::string::npos)
+        return {};
+    for (const auto& [key, value] : values) {
+        const size_t entry = layout.find(";" + key + "=", at);
+        if (entry == std::string::npos || entry > layout.find('|', at))
+            return {};
+        const size_t begin = entry + key.size() + 2;
+        layout.replace(begin, layout.find_first_of(";|", begin) - begin, value);
+    }
+    if (!dock.first.empty()) {
+        const size_t entry = layout.find(dock.first);
+        if (entry == std::string::npos)
+            return {};
+        layout.replace(entry, dock.first.size(), dock.second);
+    }
+    return layout;
+}
+
+// A state file cut where a half-written one ends, holding a pane larger than the screen or
+// than the window leaves, or a pane where the window cannot place it (a toolbar at a side
+// edge, across the page): the window starts with the built layout (no assertion, no pane on
+// the wrong side), the compare drawn, says so once, and its close stores a layout the next
+// start uses without a word.
 TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
 {
     TDX_NEED_DISPLAY();
@@ -214,17 +253,18 @@ TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
     const std::string whole = tdxtest::FileBytes(first.path() + "/.orv/tdx/tdx.conf_vol");
     const size_t layout = whole.find("FramesPerspective=");
     ASSERT_NE(layout, std::string::npos) << whole;
-    // The output pane's least height made larger than any screen, hex-encoded as stored.
     const std::string stored = Entry(first.path() + "/.orv/tdx/tdx.conf_vol", "FramesPerspective");
-    std::string tall = Decoded(stored);
-    const size_t minh = tall.find("minh=", tall.find("name=Output Window;"));
-    ASSERT_NE(minh, std::string::npos) << tall;
-    tall.replace(minh, tall.find(';', minh) - minh, "minh=3000");
-    std::string tallHex;
-    for (unsigned char c : tall)
-        tallHex += "0123456789ABCDEF"[c >> 4], tallHex += "0123456789ABCDEF"[c & 15];
-    std::string tallFile = whole;
-    tallFile.replace(tallFile.find(stored), stored.size(), tallHex);
+    // The file with its layout edited as a user edits it, hex-encoded as stored.
+    const auto withLayout = [&](const std::string& edited) {
+        std::string file = whole;
+        return edited.empty() ? std::string() : file.replace(file.find(stored), stored.size(), Encoded(edited));
+    };
+    const std::string tall = withLayout(Edited(Decoded(stored), "Output Window", {{"minh", "3000"}}));
+    const std::string sideToolbar =
+        withLayout(Edited(Decoded(stored), "Main", {{"dir", "4"}}, {"dock_size(1,10,1)", "dock_size(4,10,1)"}));
+    const std::string wideOutput = withLayout(Edited(Decoded(stored), "Output Window", {{"dir", "4"}, {"bestw", "850"}},
+                                                     {"dock_size(3,0,0)", "dock_size(4,0,0)"}));
+    ASSERT_FALSE(tall.empty() || sideToolbar.empty() || wideOutput.empty()) << Decoded(stored);
     struct stCut {
         const char* m_pName;
         std::string m_text;
@@ -232,19 +272,24 @@ TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
         {"half of its bytes", whole.substr(0, whole.size() / 2)},
         // An odd number of digits: the last letter of the cut text is made of half a byte.
         {"in the layout, half a letter", whole.substr(0, layout + 18 + 2 * 300 + 1)},
-        {"an output pane higher than the screen", tallFile},
+        {"an output pane higher than the screen", tall},
+        {"the toolbar at the left edge", sideToolbar},
+        {"an output pane wider than the window leaves", wideOutput},
     };
     for (const stCut& cut : cuts) {
         SCOPED_TRACE(cut.m_pName);
         tdxtest::TempDir home;
         fs::copy(first.path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
         home.write(".orv/tdx/tdx.conf_vol", cut.m_text);
+        const std::string a = home.write("a.txt", "one\ntwo\n"), b = home.write("b.txt", "one\nTWO\n");
         for (bool told : {true, false}) {
-            Program run({TDX_PROGRAM}, {"HOME=" + home.path()});
+            Program run({TDX_PROGRAM, a, b}, {"HOME=" + home.path()});
             const std::string window = run.WaitForWindow("Tandemix Mevo");
             ASSERT_FALSE(window.empty()) << run.Output();
             const std::string box = WaitForMessageBox(run, "Tandemix Mevo", told ? 20000 : 2000);
             ASSERT_EQ(!box.empty(), told) << run.Output();
+            // The compare is on screen, its verdict in the status bar.
+            EXPECT_EQ(tdxtest::WaitForVerdict(run, window, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
             if (told) {
                 run.Keys(box, "Return");
                 ASSERT_TRUE(tdxtest::WaitFor([&] { return WaitForMessageBox(run, "Tandemix Mevo", 0).empty(); }, 10000));
@@ -259,6 +304,88 @@ TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
             EXPECT_NE(pane.find(";dir=3;"), std::string::npos) << pane; // at the bottom
             EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
         }
+    }
+}
+
+// A stored window place or size the screen cannot hold (beyond its corner, larger than it,
+// absurd): the window comes up whole on the screen, its compare drawn, and its close stores
+// a rectangle on the screen.
+TEST(SettingsProgram, AStoredWindowPlaceIsHeldToTheScreen)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir first;
+    ASSERT_NO_FATAL_FAILURE(RunOnce(first));
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const std::string whole = tdxtest::FileBytes(first.path() + "/.orv/tdx/tdx.conf_vol");
+    const std::string state = "\nState=" + Entry(first.path() + "/.orv/tdx/tdx.conf_vol", "State") + "\n";
+    ASSERT_NE(whole.find(state), std::string::npos) << whole;
+    const auto fits = [&screen](const wxRect& rect) { return screen.Contains(rect) && !rect.IsEmpty(); };
+    for (const char* stored : {"5000|4000|900|700", "100|100|3000|2500", "-5000|-5000|100000|100000"}) {
+        SCOPED_TRACE(stored);
+        tdxtest::TempDir home;
+        fs::copy(first.path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
+        std::string file = whole;
+        home.write(".orv/tdx/tdx.conf_vol", file.replace(file.find(state), state.size(),
+                                                          std::string("\nState=") + stored + "\n"));
+        const std::string a = home.write("a.txt", "one\ntwo\n"), b = home.write("b.txt", "one\nTWO\n");
+        Program run({TDX_PROGRAM, a, b}, {"HOME=" + home.path()});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        EXPECT_EQ(tdxtest::WaitForVerdict(run, window, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return fits(run.Geometry(window)); }, 10000))
+            << run.Geometry(window).x << "," << run.Geometry(window).y << " " << run.Geometry(window).width << "x"
+            << run.Geometry(window).height;
+        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+        const std::string written = Entry(home.path() + "/.orv/tdx/tdx.conf_vol", "State");
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(written.c_str(), "%d|%d|%d|%d", &x, &y, &width, &height), 4) << written;
+        EXPECT_TRUE(fits(wxRect(x, y, width, height))) << written;
+        EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
+    }
+}
+
+// The output pane is shown as its option says, whatever the layout stored: hidden there
+// while the option shows it (as the pane's close button once left it), the first summary
+// shows it without a toolkit critical; shown there while the option hides it, it stays
+// hidden. The close stores the pane as shown.
+TEST(SettingsProgram, TheOutputPaneFollowsItsOption)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir first;
+    ASSERT_NO_FATAL_FAILURE(RunOnce(first));
+    const std::string stored = Entry(first.path() + "/.orv/tdx/tdx.conf_vol", "FramesPerspective");
+    const std::string options = tdxtest::FileBytes(first.path() + "/.orv/tdx/tdx.conf");
+    ASSERT_EQ(Entry(first.path() + "/.orv/tdx/tdx.conf", "Always\\ Display\\ Output\\ Window"), "") << options;
+    constexpr unsigned kHidden = 1u << 1; // the pane manager's hidden flag
+    const auto paneState = [](const std::string& layout) {
+        const std::string pane = PanePart(layout, "Output Window");
+        const size_t at = pane.find(";state=");
+        return at == std::string::npos ? ~0u : static_cast<unsigned>(std::stoul(pane.substr(at + 7)));
+    };
+    const unsigned built = paneState(Decoded(stored));
+    ASSERT_EQ(built & kHidden, 0u) << Decoded(stored);
+    for (const bool show : {true, false}) {
+        SCOPED_TRACE(show ? "the option shows it" : "the option hides it");
+        tdxtest::TempDir home;
+        fs::copy(first.path() + "/.orv", home.file(".orv"), fs::copy_options::recursive);
+        std::string layout = Decoded(stored);
+        const std::string from = ";state=" + std::to_string(built) + ";";
+        const size_t at = layout.find(from, layout.find("name=Output Window;"));
+        ASSERT_NE(at, std::string::npos);
+        layout.replace(at, from.size(), ";state=" + std::to_string(show ? built | kHidden : built) + ";");
+        std::string vol = tdxtest::FileBytes(first.path() + "/.orv/tdx/tdx.conf_vol");
+        home.write(".orv/tdx/tdx.conf_vol", vol.replace(vol.find(stored), stored.size(), Encoded(layout)));
+        home.write(".orv/tdx/tdx.conf", options + (show ? "" : "[Layout]\nAlways\\ Display\\ Output\\ Window=false\n"));
+        const std::string a = home.write("a.txt", "one\ntwo\n"), b = home.write("b.txt", "one\nTWO\n");
+        Program run({TDX_PROGRAM, a, b}, {"HOME=" + home.path()});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        EXPECT_EQ(tdxtest::WaitForVerdict(run, window, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
+        EXPECT_TRUE(WaitForMessageBox(run, "Tandemix Mevo", 1000).empty());
+        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+        const std::string written = Decoded(Entry(home.path() + "/.orv/tdx/tdx.conf_vol", "FramesPerspective"));
+        EXPECT_EQ((paneState(written) & kHidden) == 0, show) << written;
+        EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,9 +158,9 @@ TEST_F(StoredLayout, EveryCutIsRefusedUnlessItFallsBetweenEntries)
         {"a bottom pane's least height above the screen", "layout2|" + at(bottom, "minh=-1", "minh=3000") + "|",
          "a size in it does not fit on the screen (minh=3000)"},
         {"a bottom pane's best height leaving no page", "layout2|" + at(bottom, "besth=-1", "besth=700") + "|",
-         "a size in it does not fit on the screen (besth=700)"},
+         "it leaves the compare pages too little room (besth=700)"},
         {"a left pane's least width", "layout2|" + at(with("dir=1", "dir=4"), "minw=-1", "minw=900") + "|",
-         "a size in it does not fit on the screen (minw=900)"},
+         "it leaves the compare pages too little room (minw=900)"},
         {"a size below nothing", "layout2|" + with("minw=-1", "minw=-7") + "|",
          "a size in it does not fit on the screen (minw=-7)"},
         {"a floating window larger than the screen", "layout2|" + with("floatw=-1", "floatw=5000") + "|",
@@ -169,10 +170,51 @@ TEST_F(StoredLayout, EveryCutIsRefusedUnlessItFallsBetweenEntries)
         {"a dock of a size below nothing", "layout2|" + pane + "|dock_size(3,0,0)=-400|",
          "a size in it does not fit on the screen (dock_size(3,0,0)=-400)"},
         {"a side dock leaving no page", "layout2|" + pane + "|dock_size(2,0,0)=900|",
-         "a size in it does not fit on the screen (dock_size(2,0,0)=900)"},
+         "it leaves the compare pages too little room (dock_size(2,0,0)=900)"},
     };
     for (const stRow& row : sized) {
         const stStoredLayoutCheck check = CheckStoredLayout(row.m_text, panes, screen);
+        EXPECT_EQ(check.m_strWhy, wxString::FromUTF8(row.m_pWhy)) << row.m_pName;
+        EXPECT_EQ(check.m_bUsable, !*row.m_pWhy) << row.m_pName;
+    }
+
+    // Places as the window builds its panes (the toolbar docks at the top or the bottom or
+    // floats, the output pane anywhere), and a 900 x 700 window on a 1600 x 1200 screen: the
+    // page keeps kPageRoom of the window, with the docks of an axis taken together.
+    const std::map<wxString, unsigned long> built = {{"Main", 2108144}, {"Output Window", 2099196}, {"Side", 2099196}};
+    const wxString toolbar = at(with("state=1", "state=2108144"), "bestw=-1", "bestw=600");
+    const wxString output = "name=Output Window;caption=Output Window;state=2099196;dir=3;layer=0;row=0;pos=0;"
+                            "prop=100000;bestw=600;besth=160;minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;"
+                            "floatw=600;floath=200";
+    const wxString left = at(at(output, "dir=3", "dir=4"), "bestw=600", "bestw=300");
+    const wxString side = at(at(left, "Output Window", "Side"), "dir=4", "dir=2");
+    stRow placed[] = {
+        {"a toolbar at the top", "layout2|" + toolbar + "|dock_size(1,10,1)=44|", ""},
+        {"a toolbar at the bottom", "layout2|" + at(toolbar, "dir=1", "dir=3") + "|dock_size(3,10,1)=44|", ""},
+        {"a toolbar floating", "layout2|" + at(toolbar, "state=2108144", "state=2108145") + "|", ""},
+        {"a toolbar at the left edge", "layout2|" + at(toolbar, "dir=1", "dir=4") + "|dock_size(4,10,1)=44|",
+         "it docks the pane \"Main\" where it cannot be docked"},
+        {"a toolbar at the right edge", "layout2|" + at(toolbar, "dir=1", "dir=2") + "|dock_size(2,10,1)=44|",
+         "it docks the pane \"Main\" where it cannot be docked"},
+        {"a toolbar in the centre", "layout2|" + at(toolbar, "dir=1", "dir=5") + "|",
+         "it docks the pane \"Main\" where it cannot be docked"},
+        {"a toolbar let dock at the left", "layout2|" + at(at(toolbar, "dir=1", "dir=4"), "2108144", "2108148") + "|",
+         "it changes where the pane \"Main\" may be placed"},
+        {"the output pane at the left", "layout2|" + left + "|dock_size(4,0,0)=300|", ""},
+        {"the output pane wider than the window leaves", "layout2|" + at(left, "bestw=300", "bestw=850") + "|",
+         "it leaves the compare pages too little room (bestw=850)"},
+        {"a left dock wider than the window leaves", "layout2|" + left + "|dock_size(4,0,0)=850|",
+         "it leaves the compare pages too little room (dock_size(4,0,0)=850)"},
+        {"two side docks together", "layout2|" + left + "|" + side + "|dock_size(4,0,0)=400|dock_size(2,0,0)=400|",
+         "it leaves the compare pages too little room (dock_size(2,0,0)=400)"},
+        {"a side dock beside toolbars", "layout2|" + at(toolbar, "state=2108144", "state=2108145") + "|" + left +
+                                            "|dock_size(4,0,0)=400|dock_size(4,10,1)=400|", ""},
+        {"a floating pane larger than the window", "layout2|" + at(at(output, "state=2099196", "state=2099197"),
+                                                                    "floatw=600", "floatw=1400") + "|", ""},
+    };
+    for (const stRow& row : placed) {
+        const stStoredLayoutCheck check =
+            CheckStoredLayout(row.m_text, {"Main", "Output Window", "Side"}, wxSize(1600, 1200), {}, built, wxSize(900, 700));
         EXPECT_EQ(check.m_strWhy, wxString::FromUTF8(row.m_pWhy)) << row.m_pName;
         EXPECT_EQ(check.m_bUsable, !*row.m_pWhy) << row.m_pName;
     }
@@ -453,4 +495,32 @@ TEST_F(StoredLayout, AToolbarNameWithAnAmpersandShowsAsWrittenAndItsItemHidesIt)
         << "the toolbar is still shown";
     EXPECT_FALSE(Pane("Tools & More").IsShown());
     EXPECT_TRUE(Pane("Main").IsShown());
+}
+
+// The output pane's own close button, clicked: the pane hides and the option says so, so the
+// next start keeps it closed (it came back at the first summary, and its showing before the
+// window was realized printed a toolkit critical); View > Show Output Window brings it back.
+TEST_F(StoredLayout, TheOutputPaneClosedByItsButtonStaysClosed)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    ASSERT_TRUE(m_options->m_bAlwaysDisplayOutputWindow);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return m_main->GetOutputList()->IsShownOnScreen(); }));
+    wxAuiDockArt* art = m_main->GetAuiManager()->GetArtProvider();
+    const int button = art->GetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE);
+    const int caption = art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    // The close button stands at the right end of the caption above the list.
+    const wxRect list = m_main->GetOutputList()->GetScreenRect();
+    tdxtest::Click(m_main, m_main->ScreenToClient(wxPoint(list.GetRight() - button / 2 - 2, list.y - caption / 2 - 1)));
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return !Pane("Output Window").IsShown(); })) << "the pane is still shown";
+    EXPECT_FALSE(m_options->m_bAlwaysDisplayOutputWindow);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_TRUE(m_messages.empty()) << m_messages[0].utf8_string();
+    EXPECT_FALSE(Pane("Output Window").IsShown());
+    EXPECT_FALSE(m_main->GetOutputList()->IsShownOnScreen());
+    m_main->AddOutputMessage("a summary", 0, 0);
+    EXPECT_FALSE(Pane("Output Window").IsShown());
+    ASSERT_TRUE(tdxtest::Activate(m_main));
+    tdxtest::PressKeys("ctrl+shift+o");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return m_main->GetOutputList()->IsShownOnScreen(); }));
+    EXPECT_TRUE(m_options->m_bAlwaysDisplayOutputWindow);
 }
