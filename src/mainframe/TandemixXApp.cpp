@@ -153,6 +153,15 @@ bool TandemixXApp::OnInit()
         SetSignalHandler(signal, &TandemixXApp::OnEndSignal);
     // Requests that still reach a window destroyed from outside cost no X error.
     tdxIgnoreErrorsOfGoneWindows();
+    // A display that goes away (the session ends) ends the run as an end signal does, as far
+    // as it can without windows: the histories and options saved, the run's folder removed.
+    tdxWhenTheDisplayIsLost([this] {
+        if (m_pMainFrame)
+            m_pMainFrame->KeepPagePathsInTheHistories();
+        if (g_pOptions)
+            m_histories.SaveHistory(*g_pOptions);
+        tdxOptions::Destroy();
+    });
     tdxDrawStyleChangesAtOnce();
     // The scroll-arrow width needs the toolkit, which runs only now.
     m_nScrollArrowMetric = wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X);

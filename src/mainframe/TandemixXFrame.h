@@ -122,6 +122,9 @@ public:
     tdxRemoteHost* GetRemoteHost() const { return m_pRemoteHost.get(); }
     // Closes a page as the user's Close Active Session does; false when it refused.
     bool CloseComparePage(tdMDIChildFrame* pPage);
+    // Each page's paths into the histories the next start offers, as a close puts them;
+    // touches no window, so it serves also once the display has gone.
+    void KeepPagePathsInTheHistories();
     // Preferences' click options into every compare page that has a session and is not
     // closing.
     void ApplyClickOptions(int nDoubleClickSelectsWord, int nTripleClickSelectsLine);

@@ -242,6 +242,15 @@ void TandemixXFrame::OnLayoutCommand(wxCommandEvent& event)
         page->BuildHorizontalLayout(0, 1);
 }
 
+void TandemixXFrame::KeepPagePathsInTheHistories()
+{
+    wxAuiMDIClientWindow* notebook = GetClientWindow();
+    const size_t count = notebook ? notebook->GetPageCount() : 0;
+    for (size_t i = 0; i < count; ++i)
+        if (auto* page = dynamic_cast<tdMDIChildFrame*>(notebook->GetPage(i)))
+            page->UpdateFileLabels(page->IsFolderMode() ? 1 : 0);
+}
+
 void TandemixXFrame::OnClose(wxCloseEvent& event)
 {
     // A close that comes while a modal window runs (destroyed or closed from outside, the

@@ -16,6 +16,8 @@
 #include <X11/Xlibint.h>
 #include <X11/Xproto.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
@@ -272,6 +274,34 @@ gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer data)
 
 } // namespace
 #endif
+
+namespace {
+
+std::function<void()>& DisplayLostEnd()
+{
+    static std::function<void()> end;
+    return end;
+}
+
+// Xlib ends the process once this returns; nothing of X may be used here any more.
+int OnDisplayLost(Display*)
+{
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        if (const std::function<void()>& end = DisplayLostEnd())
+            end();
+    }
+    ::_exit(0);
+}
+
+} // namespace
+
+void tdxWhenTheDisplayIsLost(std::function<void()> end)
+{
+    DisplayLostEnd() = std::move(end);
+    XSetIOErrorHandler(OnDisplayLost);
+}
 
 void tdxIgnoreErrorsOfGoneWindows()
 {

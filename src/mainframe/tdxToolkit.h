@@ -14,6 +14,11 @@ class wxTopLevelWindow;
 // would end the process for: such errors are dropped from the call on. Once per process,
 // after the toolkit has started.
 void tdxIgnoreErrorsOfGoneWindows();
+// When the connection to the X server is lost (the server ended, as at a session's end),
+// runs end once, with no window left to use, and ends the process with status 0; GTK's own
+// handler would end it with 1 and nothing kept. Once per process, after the toolkit has
+// started.
+void tdxWhenTheDisplayIsLost(std::function<void()> end);
 // The top-level window is closed as if the user closed it (the main window as a close that
 // cannot be refused, so that its options are kept) when its X window is destroyed from
 // outside, instead of GTK taking the window away under the library; it can be shown again

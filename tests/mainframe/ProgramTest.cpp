@@ -3,6 +3,7 @@
 #include "support/GuiTest.h"
 #include "support/Program.h"
 #include "support/RealInput.h"
+#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -833,4 +834,31 @@ TEST(Program, AnEndFromOutsideWhileAStartBoxIsUpEndsAsExit)
         EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
         EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
     }
+}
+
+// The X server going away under the program, as at a session's end: it ends as an end signal
+// ends it, status 0, the compared files in the history and the run's folder removed.
+TEST(Program, TheDisplayGoingAwayEndsAsAnEndSignalDoes)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::OwnDisplay other;
+    ASSERT_TRUE(other.Start());
+    tdxtest::TempDir files;
+    const std::string a = files.write("hx1.txt", "one\ntwo\n");
+    const std::string b = files.write("hx2.txt", "one\n2\n");
+    const std::string tmp = TempFolderOf(files);
+    Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + tmp, "DISPLAY=" + other.Name()});
+    {
+        // The program's windows are on that display: they are looked for there.
+        tdxtest::ScopedEnv display("DISPLAY", other.Name().c_str());
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    }
+    other.Stop();
+    EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 0) << run.Output();
+    const std::string options = tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf");
+    EXPECT_EQ(History(options, 1), a) << options;
+    EXPECT_EQ(History(options, 2), b);
+    EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
 }
