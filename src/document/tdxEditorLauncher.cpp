@@ -8,6 +8,7 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,7 +48,7 @@ wxString FindProgram(const std::vector<wxString>& candidates)
     return wxString();
 }
 
-wxString FindOnSearchPath(const wxString& name)
+wxString FindOnSearchPath(const wxString& name, stUnusable* unusable)
 {
     // The folders as their bytes name them: the library's reading asks the locale, and one
     // folder such as "caf\xE9/bin" then cost the whole search path.
@@ -63,14 +64,37 @@ wxString FindOnSearchPath(const wxString& name)
         const wxString candidate = folder + "/" + name;
         if (IsRegularFile(candidate) && ::access(candidate.fn_str(), X_OK) == 0)
             return candidate;
+        // The first one there that cannot run is what the user is told of, with why.
+        if (unusable && unusable->m_strPath.empty())
+            if (const int error = WhyNotRunnable(candidate); error != 0 && error != ENOENT && error != ENOTDIR)
+                *unusable = {candidate, error};
     }
     return wxString();
 }
 
-wxString FindEditor()
+int WhyNotRunnable(const wxString& program)
+{
+    struct stat info {};
+    if (::stat(program.fn_str(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return EACCES; // as the system refuses to run a device or a pipe
+    return ::access(program.fn_str(), X_OK) == 0 ? 0 : errno;
+}
+
+wxString FindEditor(stUnusable* unusable)
 {
     const wxString installed = FindProgram(Candidates());
-    return installed.empty() ? FindOnSearchPath(kEditorName) : installed;
+    if (!installed.empty())
+        return installed;
+    for (const wxString& candidate : Candidates()) {
+        const int error = unusable && unusable->m_strPath.empty() ? WhyNotRunnable(candidate) : 0;
+        if (error != 0 && error != ENOENT && error != ENOTDIR)
+            *unusable = {candidate, error};
+    }
+    return FindOnSearchPath(kEditorName, unusable);
 }
 
 wxString NotFoundText()
@@ -83,9 +107,11 @@ wxString NotFoundText()
                             kEditorName, places);
 }
 
-wxString NotStartedText(const wxString& program)
+wxString NotStartedText(const wxString& program, int error)
 {
-    return wxString::Format(_("The editor %s could not be started."), program);
+    if (error == 0)
+        return wxString::Format(_("The editor %s could not be started."), program);
+    return wxString::Format(_("The editor %s could not be started: %s."), program, wxSysErrorMsgStr(error));
 }
 
 bool Start(const wxString& program, const std::vector<wxString>& arguments)

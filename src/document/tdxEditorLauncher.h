@@ -17,17 +17,26 @@ const std::vector<wxString>& Candidates();
 
 // The first candidate that names an existing regular file; empty when none does.
 wxString FindProgram(const std::vector<wxString>& candidates);
+// A file of the editor's name that is there but cannot run (not executable, a folder), and
+// the system's reason.
+struct stUnusable {
+    wxString m_strPath;
+    int m_nError = 0;
+};
 // The absolute path of `name` in the search path (an executable regular file); empty
-// when none.
-wxString FindOnSearchPath(const wxString& name);
+// when none. `unusable` gets the first one passed over that is there but cannot run.
+wxString FindOnSearchPath(const wxString& name, stUnusable* unusable = nullptr);
+// The system's reason a program cannot be run (errno), 0 when it can.
+int WhyNotRunnable(const wxString& program);
 // The editor's program name, and the program to start: the first installed candidate, else
-// the editor of the search path; empty when neither is there.
+// the editor of the search path; empty when neither is there (`unusable` then gets the
+// first of the name that is there but cannot run).
 inline constexpr const char* kEditorName = "qlx";
-wxString FindEditor();
+wxString FindEditor(stUnusable* unusable = nullptr);
 // What the user is told when no editor is found, naming the program and where it was looked
-// for, and when the one found did not start.
+// for, and when the one found did not start (with the system's reason when there is one).
 wxString NotFoundText();
-wxString NotStartedText(const wxString& program);
+wxString NotStartedText(const wxString& program, int error = 0);
 // Starts `program` with the arguments as they stand, each one the bytes of its name as the
 // file system holds them; empty arguments are left out. Answers whether the program was
 // started.

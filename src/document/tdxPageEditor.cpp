@@ -14,15 +14,24 @@ void tdMDIChildFrame::EditInQuillon()
         return;
     // The path found is the one started: a program of that name elsewhere never runs in its
     // place.
-    const wxString program = tdxEditorLauncher::FindEditor();
+    // One of the name that is there but cannot run is told with the system's reason, not as
+    // missing.
+    tdxEditorLauncher::stUnusable unusable;
+    const wxString program = tdxEditorLauncher::FindEditor(&unusable);
     if (program.empty()) {
-        tdxPageModals().Message(this, tdxEditorLauncher::NotFoundText(), _("Tandemix Mevo"), wxOK | wxICON_ERROR);
+        const wxString text = unusable.m_strPath.empty()
+                                  ? tdxEditorLauncher::NotFoundText()
+                                  : tdxEditorLauncher::NotStartedText(unusable.m_strPath, unusable.m_nError);
+        tdxPageModals().Message(this, text, _("Tandemix Mevo"), wxOK | wxICON_ERROR);
         return;
     }
     std::vector<wxString> paths{session->GetPath(1), session->GetPath(2)};
     if (mode == 4)
         paths.emplace_back(session->GetPath(3));
-    if (!tdxEditorLauncher::Start(program, paths))
+    if (const int error = tdxEditorLauncher::WhyNotRunnable(program); error != 0)
+        tdxPageModals().Message(this, tdxEditorLauncher::NotStartedText(program, error), _("Tandemix Mevo"),
+                                wxOK | wxICON_ERROR);
+    else if (!tdxEditorLauncher::Start(program, paths))
         tdxPageModals().Message(this, tdxEditorLauncher::NotStartedText(program), _("Tandemix Mevo"),
                                 wxOK | wxICON_ERROR);
 }

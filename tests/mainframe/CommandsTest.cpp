@@ -5,6 +5,7 @@
 #include "document/tdxEditorLauncher.h"
 #include "document/tdSessionDetails.h"
 #include "engine/navigation/CNavigation.h"
+#include "options/tdxSystem.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "support/Program.h"
@@ -22,6 +23,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -281,6 +284,17 @@ TEST_F(CommandsTest, TheToolAndADoubleClickFindTheEditorAlikeOrSayItIsMissing)
     ASSERT_TRUE(tdxtest::WaitFor([&] { return modals.told.size() >= 2; }));
     tdxtest::WaitIdle(100);
     EXPECT_EQ(modals.told, (std::vector<wxString>{missing, missing}));
+
+    // One of the name that cannot run is no missing one: it is told with the system's reason.
+    const std::string unusable = bin + "/qlx";
+    std::ofstream(unusable) << "#!/bin/sh\n";
+    ASSERT_EQ(::chmod(unusable.c_str(), 0644), 0);
+    tdxtest::Click(bar, tool);
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return modals.told.size() == 3; }));
+    EXPECT_EQ(modals.told.back(),
+              "The editor " + FileNameFromBytes(unusable.c_str()) + " could not be started: Permission denied.");
+    modals.told.pop_back();
+    std::filesystem::remove(unusable);
 
     std::filesystem::create_symlink(TDX_ARGV_STANDIN, bin + "/qlx");
     tdxtest::Click(bar, tool);
