@@ -841,6 +841,8 @@ TEST(Program, AnEndFromOutsideWhileAStartBoxIsUpEndsAsExit)
 TEST(Program, TheDisplayGoingAwayEndsAsAnEndSignalDoes)
 {
     TDX_NEED_DISPLAY();
+    // The test's display comes back when the test ends: starting the other one names it.
+    const tdxtest::ScopedEnv ours("DISPLAY", std::getenv("DISPLAY"));
     tdxtest::OwnDisplay other;
     ASSERT_TRUE(other.Start());
     tdxtest::TempDir files;
@@ -848,13 +850,10 @@ TEST(Program, TheDisplayGoingAwayEndsAsAnEndSignalDoes)
     const std::string b = files.write("hx2.txt", "one\n2\n");
     const std::string tmp = TempFolderOf(files);
     Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + tmp, "DISPLAY=" + other.Name()});
-    {
-        // The program's windows are on that display: they are looked for there.
-        tdxtest::ScopedEnv display("DISPLAY", other.Name().c_str());
-        const std::string window = run.WaitForWindow("Tandemix Mevo");
-        ASSERT_FALSE(window.empty()) << run.Output();
-        EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
-    }
+    // The program's windows are on that display, the one the test's tools now use.
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
     other.Stop();
     EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 0) << run.Output();
     const std::string options = tdxtest::FileBytes(run.OptionsFolder() + "/tdx.conf");
