@@ -37,6 +37,23 @@ bool ModeIsValid(int nMode)
     return nMode >= tdxToolbarSet::MODE_SMALL && nMode <= tdxToolbarSet::MODE_EXTRA_LARGE;
 }
 
+// The longest toolbar name a menu item shows whole.
+constexpr size_t kShownNameLength = 60;
+
+// Whether the pane manager keeps a pane of this name across a stored layout: it writes a
+// name's ";" and "|" escaped but does not read them back so (and a "\\" before them
+// escapes the separator after it), it trims blanks and line ends, and the window's other
+// panes have names of their own.
+bool IsUsablePaneName(const wxString& strName, const wxArrayString& taken)
+{
+    for (const wxUniChar c : strName)
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    return !strName.empty() && strName.find_first_of(wxS(";|\\")) == wxString::npos &&
+           taken.Index(strName) == wxNOT_FOUND && strName != wxGetTranslation("Output Window") &&
+           strName != wxS("mdiclient");
+}
+
 } // namespace
 
 tdxToolbarSet::tdxToolbarSet(wxFrame* pFrame, wxAuiManager* pManager, tdxCommandMaps* pMaps)
@@ -47,6 +64,16 @@ tdxToolbarSet::tdxToolbarSet(wxFrame* pFrame, wxAuiManager* pManager, tdxCommand
 wxString tdxToolbarSet::ToolbarName(const wxString& strLabel)
 {
     return strLabel.BeforeFirst(wxGetTranslation("|")[0]);
+}
+
+wxString tdxToolbarSet::ShownName(const wxString& strName)
+{
+    wxString strShown;
+    for (const wxUniChar c : strName)
+        strShown += c < 0x20 || c == 0x7F ? wxUniChar(' ') : c;
+    if (strShown.length() > kShownNameLength)
+        strShown = strShown.Left(kShownNameLength - 1) + wxString::FromUTF8("\xE2\x80\xA6");
+    return strShown;
 }
 
 wxToolBar* tdxToolbarSet::Toolbar(const wxString& strName) const
@@ -63,6 +90,8 @@ void tdxToolbarSet::BuildToolbars(const stLayoutDocument* pLayout)
     if (!toolbar || !toolbar->children)
         return;
     m_aToolbarNames.clear();
+    m_aPaneNames.clear();
+    m_aLayoutFaults.clear();
     for (xmlNode* bar = toolbar->children; bar; bar = bar->next) {
         if (!IsXmlElement(bar, "ToolBarName"))
             continue;
@@ -73,7 +102,19 @@ void tdxToolbarSet::BuildToolbars(const stLayoutDocument* pLayout)
                                    wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
         tdxapp::HideToolTipsOnLeave(m_pToolBar);
         m_aToolbarNames.Add(strLabel);
-        const wxString strName = ToolbarName(strLabel);
+        // A toolbar is its place in the layout: its pane takes its name when the pane
+        // manager can keep that, else one made of its place.
+        wxString strName = ToolbarName(strLabel);
+        if (!IsUsablePaneName(strName, m_aPaneNames)) {
+            const size_t place = m_aToolbarNames.size();
+            for (int n = 1; n == 1 || !IsUsablePaneName(strName, m_aPaneNames); ++n)
+                strName = n == 1 ? wxString::Format(wxGetTranslation("Toolbar %d"), int(place))
+                                 : wxString::Format(wxGetTranslation("Toolbar %d (%d)"), int(place), n);
+            if (ToolbarName(strLabel).empty())
+                m_aLayoutFaults.Add(wxString::Format(
+                    wxGetTranslation("toolbar %d has no name; it is shown as \"%s\""), int(place), strName));
+        }
+        m_aPaneNames.Add(strName);
         m_pToolBar->SetName(strName);
         ApplyToolIconSize();
         for (const xmlNode* item = bar->children; item; item = item->next) {
@@ -259,10 +300,11 @@ void tdxToolbarSet::BuildToolbarsMenu()
     if (m_aToolbarNames.empty())
         return;
     for (size_t n = 0; n < m_aToolbarNames.size(); ++n) {
-        // A name is shown as written: an "&" in it is no mnemonic marker, and a TAB no key.
-        wxString strText = ToolbarName(m_aToolbarNames[n]);
+        // A name is shown as written, on one line: an "&" in it is no mnemonic marker, and a
+        // TAB no key. A toolbar without one shows its pane's.
+        const wxString strName = ToolbarName(m_aToolbarNames[n]);
+        wxString strText = ShownName(strName.empty() ? m_aPaneNames[n] : strName);
         strText.Replace("&", "&&");
-        strText.Replace("\t", " ");
         if (n == 0 && m_pFirstToolbarItem)
             m_pFirstToolbarItem->SetItemLabel(strText);
         else
@@ -288,7 +330,7 @@ void tdxToolbarSet::OnToggleToolbar(int nId)
     const size_t n = static_cast<size_t>(nId - ID_VIEW_TOOLBAR1);
     if (nId < ID_VIEW_TOOLBAR1 || n >= m_aToolbarNames.size())
         return;
-    const wxString strName = ToolbarName(m_aToolbarNames[n]);
+    const wxString strName = m_aPaneNames[n];
     wxAuiPaneInfo& pane = m_pManager->GetPane(strName);
     if (!pane.IsOk())
         return;
@@ -327,8 +369,7 @@ void tdxToolbarSet::SetDisplayType(int nType)
 
 void tdxToolbarSet::ShowAll(bool bShow)
 {
-    for (const wxString& strLabel : wxArrayString(m_aToolbarNames)) {
-        const wxString strName = ToolbarName(strLabel);
+    for (const wxString& strName : wxArrayString(m_aPaneNames)) {
         wxAuiPaneInfo& pane = m_pManager->GetPane(strName);
         if (!pane.IsOk() || !pane.window)
             continue;
@@ -390,8 +431,8 @@ void tdxToolbarSet::CollectHiddenToolbars()
 
 bool tdxToolbarSet::AllToolbarsShown() const
 {
-    for (const wxString& strLabel : m_aToolbarNames) {
-        const wxAuiPaneInfo& pane = m_pManager->GetPane(ToolbarName(strLabel));
+    for (const wxString& strName : m_aPaneNames) {
+        const wxAuiPaneInfo& pane = m_pManager->GetPane(strName);
         if (pane.IsOk() && pane.window && !pane.IsShown())
             return false;
     }
@@ -403,6 +444,6 @@ bool tdxToolbarSet::IsToolbarShown(int nId) const
     const size_t n = static_cast<size_t>(nId - ID_VIEW_TOOLBAR1);
     if (nId < ID_VIEW_TOOLBAR1 || n >= m_aToolbarNames.size())
         return false;
-    const wxAuiPaneInfo& pane = m_pManager->GetPane(ToolbarName(m_aToolbarNames[n]));
+    const wxAuiPaneInfo& pane = m_pManager->GetPane(m_aPaneNames[n]);
     return pane.IsOk() && pane.IsShown();
 }

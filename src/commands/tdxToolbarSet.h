@@ -74,11 +74,19 @@ public:
     const std::map<wxString, wxToolBar*>& Toolbars() const { return m_mapToolBars; }
     wxToolBar* Toolbar(const wxString& strName) const;
     const wxArrayString& ToolbarNames() const { return m_aToolbarNames; }
+    // The pane of each toolbar, by its place in the layout: its name when the pane manager can
+    // keep it (unique, not empty, without the manager's separators), else "Toolbar N".
+    const wxArrayString& PaneNames() const { return m_aPaneNames; }
+    // What the layout holds that could not be used as written, in words for the user, one
+    // entry a fault; empty when nothing. Filled by BuildToolbars.
+    const wxArrayString& LayoutFaults() const { return m_aLayoutFaults; }
     const wxArrayString& HiddenToolbars() const { return m_aHiddenToolbars; }
     wxMenu* ToolbarsMenu() const { return m_pToolbarsMenu; }
     wxMenuItem* FirstToolbarItem() const { return m_pFirstToolbarItem; }
 
     static wxString ToolbarName(const wxString& strLabel); // the label up to its first "|"
+    // A toolbar's name as its View > Toolbars item shows it: on one line, shortened when long.
+    static wxString ShownName(const wxString& strName);
 
 private:
     void AddToolbarItem(int nId, wxString strLabel, const wxString& strHelp, const wxString& strIcon,
@@ -102,6 +110,8 @@ private:
     wxToolBar* m_pToolBar = nullptr; // the one built last
     std::map<wxString, wxToolBar*> m_mapToolBars;
     wxArrayString m_aToolbarNames;   // labels as written, "|" suffix included
+    wxArrayString m_aPaneNames;      // the pane of each toolbar, at the same place
+    wxArrayString m_aLayoutFaults;
     wxArrayString m_aHiddenToolbars;
     wxMenu* m_pToolbarsMenu = nullptr;
     wxMenuItem* m_pFirstToolbarItem = nullptr;

@@ -216,6 +216,15 @@ TandemixXFrame::TandemixXFrame(wxWindow* pParent, const wxString& strTitle, wxWi
     m_pToolbars->SetMenuBar(m_pMenuBar);
     m_pToolbars->SetPageProbe([this] { return GetActiveComparePage() != nullptr; });
     m_pToolbars->BuildToolbars(layouts.m_tool.get());
+    if (const wxArrayString& faults = m_pToolbars->LayoutFaults(); !faults.empty()) {
+        // Told as the stored layout is, once the window it speaks of is on screen.
+        wxString why;
+        for (const wxString& fault : faults)
+            why += (why.empty() ? wxString() : wxString("; ")) + fault;
+        const wxString text = wxString::Format(tdxTr("The toolbars of %s could not all be used as written.\n\nWhy: %s."),
+                                               GetToolConfigPath(), why);
+        CallWhenShown([text] { ShowCommandMessage(text, tdxTr("Tandemix Mevo")); });
+    }
     m_menuBlocks.Read(*layouts.m_menu);
     m_pToolbars->AddToolbarPanes();
 

@@ -176,6 +176,7 @@ public:
     void ShowOutputWindow();
     tdxListBox* GetOutputList() const { return m_pOutputList; }
     wxAuiManager* GetAuiManager() const { return m_pAuiManager.get(); }
+    const tdxToolbarSet* GetToolbarSet() const { return m_pToolbars.get(); }
     tdxCommandMaps& GetCommandMaps() { return m_maps; }
 
     // Layout, sessions and status offered beside the commands.

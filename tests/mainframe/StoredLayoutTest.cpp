@@ -9,6 +9,7 @@
 #include "resources/tdxBuiltinLayouts.h"
 
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 #include <fstream>
@@ -455,20 +456,44 @@ stShownMenu ShownSubmenu()
 
 } // namespace
 
-// A toolbar labelled "Tools &amp; More" in the layout file: View > Toolbars shows its name as
-// written, and choosing it there with the keyboard hides it.
-TEST_F(StoredLayout, AToolbarNameWithAnAmpersandShowsAsWrittenAndItsItemHidesIt)
+// Toolbar names a layout file may hold: "Tools &amp; More", "R;S=T" (separators of the stored
+// layout), none, one name twice, a TAB and a line end, the output pane's name, a very long
+// one. Each toolbar is shown, its item in View > Toolbars shows its name as written on one
+// line (the long one shortened, the one without a name as its place's, told once), each
+// round-trips through the stored layout without an assertion, and choosing an item with the
+// keyboard hides its own toolbar, not one of the same name.
+TEST_F(StoredLayout, ToolbarNamesShowAsWrittenAndEachItemHidesItsOwnBar)
 {
     TDX_NEED(MakeMainWindow(), "a display");
     std::string text = DefaultToolConfigText();
     const std::string end = "</ToolBarName>\n";
-    text.insert(text.find(end) + end.size(), "<ToolBarName Label=\"Tools &amp; More\">\n"
-                                             "<CommandItem IDName =\"ID_VIEW_ALL\" />\n"
-                                             "</ToolBarName>\n");
+    const std::string longName(300, 'L');
+    std::string bars;
+    const std::pair<const char*, const char*> added[] = {
+        {"Tools &amp; More", "ID_VIEW_ALL"}, {"R;S=T", "ID_VIEW_REFRESH"},       {"", "ID_VIEW_REFRESH"},
+        {"Dup", "ID_VIEW_LINE_NUMBERS"},     {"Dup", "ID_EDIT_NEXT_DIFFERENCE"}, {"Tab&#9;Line&#10;End", "ID_VIEW_ALL"},
+        {"Output Window", "ID_VIEW_ALL"},    {longName.c_str(), "ID_VIEW_ALL"},
+    };
+    for (const auto& [label, command] : added)
+        bars += std::string("<ToolBarName Label=\"") + label + "\">\n<CommandItem IDName =\"" + command +
+                "\" />\n</ToolBarName>\n";
+    text.insert(text.find(end) + end.size(), bars);
     std::ofstream(m_dir.file(".orv/tdx/ToolConfig.xml"), std::ios::binary | std::ios::trunc) << text;
     ASSERT_NO_FATAL_FAILURE(Reopen());
-    ASSERT_TRUE(Pane("Tools & More").IsOk());
-    ASSERT_TRUE(Pane("Tools & More").window->IsShownOnScreen());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].Find("toolbar 4 has no name; it is shown as \"Toolbar 4\""), wxNOT_FOUND)
+        << m_messages[0].utf8_string();
+    // Through the layout this close stores: told again, nothing else.
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(m_messages.size(), 1u);
+    const wxArrayString& panes = m_main->GetToolbarSet()->PaneNames();
+    ASSERT_EQ(panes.size(), 9u);
+    for (const wxString& name : panes) {
+        ASSERT_TRUE(Pane(name).IsOk()) << name.utf8_string();
+        EXPECT_TRUE(Pane(name).window->IsShownOnScreen()) << name.utf8_string();
+    }
+    EXPECT_EQ(std::set<wxString>(panes.begin(), panes.end()).size(), panes.size());
+    EXPECT_EQ(panes[1], "Tools & More");
     ASSERT_TRUE(tdxtest::Activate(m_main));
     // View opens on its Toolbars submenu; Right opens it.
     tdxtest::PressKeys("alt+v");
@@ -479,22 +504,37 @@ TEST_F(StoredLayout, AToolbarNameWithAnAmpersandShowsAsWrittenAndItsItemHidesIt)
         shown = ShownSubmenu();
         return std::find(shown.m_labels.begin(), shown.m_labels.end(), "Main") != shown.m_labels.end();
     }));
-    ASSERT_GE(shown.m_labels.size(), 2u);
-    EXPECT_EQ(shown.m_labels[0], "Main");
-    EXPECT_EQ(shown.m_labels[1], "Tools & More");
-    // Down to it, each key once the highlight shows the last one's move.
-    for (int moves = 0; (shown = ShownSubmenu()).m_nHighlighted != 1 && moves < 4; ++moves) {
-        const int at = shown.m_nHighlighted;
-        tdxtest::PressKeys(at < 1 ? "Down" : "Up");
-        tdxtest::WaitFor([&] { return ShownSubmenu().m_nHighlighted != at; }, 5000);
-    }
-    ASSERT_EQ(ShownSubmenu().m_nHighlighted, 1);
-    tdxtest::PressKeys("Return");
-    ASSERT_TRUE(tdxtest::WaitFor([] { return ComboListMenu() == nullptr; }));
+    const std::vector<std::string> names = {"Main",      "Tools & More",  "R;S=T",
+                                            "Toolbar 4", "Dup",           "Dup",
+                                            "Tab Line End", "Output Window", std::string(59, 'L') + "\u2026"};
+    ASSERT_GE(shown.m_labels.size(), names.size());
+    EXPECT_EQ(std::vector<std::string>(shown.m_labels.begin(), shown.m_labels.begin() + names.size()), names);
+    // Each choice once the highlight shows the last key's move; the menu closes at each.
+    const auto choose = [&](int item) {
+        for (int moves = 0; (shown = ShownSubmenu()).m_nHighlighted != item && moves < 12; ++moves) {
+            const int at = shown.m_nHighlighted;
+            tdxtest::PressKeys(at < item ? "Down" : "Up");
+            tdxtest::WaitFor([&] { return ShownSubmenu().m_nHighlighted != at; }, 5000);
+        }
+        ASSERT_EQ(ShownSubmenu().m_nHighlighted, item);
+        tdxtest::PressKeys("Return");
+        ASSERT_TRUE(tdxtest::WaitFor([] { return ComboListMenu() == nullptr; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(choose(1));
     EXPECT_TRUE(tdxtest::WaitFor([&] { return !Pane("Tools & More").window->IsShownOnScreen(); }))
         << "the toolbar is still shown";
     EXPECT_FALSE(Pane("Tools & More").IsShown());
     EXPECT_TRUE(Pane("Main").IsShown());
+    tdxtest::PressKeys("alt+v");
+    ASSERT_TRUE(tdxtest::WaitFor([] { return ShownSubmenu().m_labels.size() > 1; }));
+    tdxtest::PressKeys("Right");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return ShownSubmenu().m_labels.size() >= names.size(); }));
+    ASSERT_NO_FATAL_FAILURE(choose(4));
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return !Pane(panes[4]).window->IsShownOnScreen(); })) << "the first Dup is shown";
+    EXPECT_TRUE(Pane(panes[5]).window->IsShownOnScreen()) << "the second Dup is hidden";
+    // Each "Dup" is its own bar: the first holds the line numbers' tool.
+    EXPECT_NE(static_cast<wxToolBar*>(Pane(panes[4]).window)->FindById(ID_VIEW_LINE_NUMBERS), nullptr);
+    EXPECT_NE(static_cast<wxToolBar*>(Pane(panes[5]).window)->FindById(ID_EDIT_NEXT_DIFFERENCE), nullptr);
 }
 
 // The output pane's own close button, clicked: the pane hides and the option says so, so the
