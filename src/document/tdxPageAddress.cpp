@@ -7,7 +7,6 @@
 #include "document/CTextModes.h"
 #include "document/tdxColumnHeader.h"
 #include "document/tdxPageModals.h"
-#include "options/tdxOptions.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 
@@ -122,9 +121,9 @@ void tdMDIChildFrame::DimGoUnlessABoxWaits()
 
 void tdMDIChildFrame::ReportPathError(const wxString& path)
 {
-    if (!tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
+    // A refusal told in the output pane alone keeps Go as it was.
+    if (!TellPathRefused(path))
         return;
-    TellPathRefused(path);
     EnableGoButton(false);
     const int mode = tdxPageCore::GetCompareMode();
     if (mode == 4 || mode == 2)

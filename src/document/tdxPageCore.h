@@ -223,9 +223,9 @@ public:
     // Every path the page cannot take (missing, a folder, unreadable, too long for the
     // record, refused by the file layer) is told one way: the file-error dialog naming it
     // with the system's reason, the one given ("path: reason" or the reason alone) or the
-    // one found now; nothing while the option "Show Message if file does not exist" is off
-    // (tdxPageRefusals.cpp).
-    void TellPathRefused(const wxString& path, const wxString& reason = wxString());
+    // one found now. While the option "Show Message if file does not exist" is off, a path
+    // that does not exist is told in the output pane alone; false then (tdxPageRefusals.cpp).
+    bool TellPathRefused(const wxString& path, const wxString& reason = wxString());
     // Why a path names no file that can be read, as the system says it ("" when it can).
     static wxString RefusalReason(const wxString& path);
     // A reason of the file layer ("path: reason") without its path.

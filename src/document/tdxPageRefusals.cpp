@@ -4,12 +4,18 @@
 // system's reason.
 #include "document/tdxPageCore.h"
 
+#include "app/tdxMainWindowLink.h"
+#include "app/tdxPathUtils.h"
 #include "app/tdxUiHooks.h"
 #include "document/tdxPageModals.h"
 #include "engine/file/CTextFile.h"
 #include "engine/file/tdxFileIo.h"
 #include "options/tdxOptions.h"
 
+#include <wx/intl.h>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 wxString tdxPageCore::RefusalReason(const wxString& path)
@@ -35,10 +41,20 @@ wxString tdxPageCore::WithoutPath(const wxString& path, const wxString& why)
     return why.StartsWith(named) ? why.Mid(named.length()) : why;
 }
 
-void tdxPageCore::TellPathRefused(const wxString& path, const wxString& reason)
+bool tdxPageCore::TellPathRefused(const wxString& path, const wxString& reason)
 {
-    if (!tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist)
-        return;
     const wxString why = reason.empty() ? RefusalReason(path) : WithoutPath(path, reason);
+    // "Do not show this message again" silences the box of a file that does not exist, and
+    // that box only: the refusal is still written in the output pane, and a path refused for
+    // any other reason still gets its box.
+    struct stat st {};
+    const bool missing = ::stat(path.fn_str(), &st) != 0 && errno == ENOENT;
+    if (missing && !tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist) {
+        if (tdxMainWindowLink* link = tdxGetMainWindowLink())
+            link->AddOutputMessage(wxGetTranslation(L"Cannot open ") + wxGetTranslation(L"file:") + " " +
+                                   tdxapp::OneLineName(path) + (why.empty() ? wxString() : ": " + why));
+        return false;
+    }
     tdxPageModals().FileError(GetPageWindow(), tdxapp::FILE_ERROR_FILE, path, why);
+    return true;
 }

@@ -8,6 +8,7 @@
 
 #include "app/tdxAppServices.h"
 #include "app/tdxCompareModes.h"
+#include "app/tdxPathUtils.h"
 #include "app/tdxTranslate.h"
 #include "app/tdxUiHooks.h"
 #include "dialogs/tdxPrintJob.h"
@@ -756,6 +757,10 @@ void TandemixXFrame::CompareStartupFiles(const tdxStartupArgs& args)
             return;
         page->ReportLongPath(path);
     }
+    // A page compares two files: one named beyond them is said to be left out.
+    for (const wxString& path : args.LeftOutFiles())
+        AddOutputMessage(wxString::Format(_("Only the first two files are compared: %s is left out."),
+                                          tdxapp::OneLineName(path)));
     if (!ending())
         page->CompareHeldFiles();
 }

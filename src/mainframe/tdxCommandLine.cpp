@@ -192,6 +192,15 @@ std::vector<wxString> tdxStartupArgs::BadPaths() const
     return bad;
 }
 
+std::vector<wxString> tdxStartupArgs::LeftOutFiles() const
+{
+    std::vector<wxString> left;
+    for (size_t i = 2; i < m_aParams.size(); ++i)
+        if (tdxapp::NamesReadableFile(m_aParams[i]) || tdxapp::IsUrl(m_aParams[i]))
+            left.push_back(m_aParams[i]);
+    return left;
+}
+
 std::vector<wxString> tdxStartupArgs::LongPaths() const
 {
     std::vector<wxString> longer;

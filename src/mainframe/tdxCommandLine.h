@@ -69,4 +69,7 @@ struct tdxStartupArgs {
     // The files of panes 1 and 2 whose paths are longer than a page holds (a cut one would
     // name another file), in order.
     std::vector<wxString> LongPaths() const;
+    // The files named after the first two, which no pane takes, in order (the bad ones are
+    // among BadPaths).
+    std::vector<wxString> LeftOutFiles() const;
 };

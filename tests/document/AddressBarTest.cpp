@@ -103,7 +103,8 @@ TEST_F(AddressBar, OnlyTheFirstBadPathIsReportedAndNothingCompared)
         {missing, missing2, true, missing, "No such file or directory"},
         {m_dir.path(), m_right, true, m_dir.path(), "is a folder, not a file"},
         {missing, m_right, false, ""},
-        {m_dir.path(), missing, false, ""},
+        // The tick silences the box of a missing file only.
+        {m_dir.path(), missing, false, m_dir.path(), "is a folder, not a file"},
     };
     for (const Case& c : cases) {
         m_options->m_bShowMessageIfFileDoesNotExist = c.show;

@@ -13,6 +13,7 @@
 #include "panes/tdxComboBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "engine/CMainTextWrapper.h"
+#include "options/tdxOptions.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
@@ -25,6 +26,7 @@
 #include <wx/toolbar.h>
 #include <wx/tooltip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -1546,19 +1548,30 @@ TEST_F(PageWalk, AStartWithABadPathShowsEachGoodFileAndComparesOneTypedAfter)
         std::string shown1, shown2; // the file each pane shows, "" none
         std::string box1, box2;
         wxString tab;
+        wxString output = {};    // a line the output pane gains, "" none
+        bool silenced = false; // "Do not show this message again" was ticked
     };
+    const std::string c = m_dir.write("c.txt", "third\n");
+    const wxString folderTold = "Cannot open file: " + wxString::FromUTF8(folder) + ": is a folder, not a file";
     const std::vector<Case> cases = {
         {"missing first", {missing, b}, missingTold, "", b, missing, b, "b.txt"},
-        {"a folder first", {folder, a}, "Cannot open file: " + wxString::FromUTF8(folder) + ": is a folder, not a file", "",
-         a, folder, a, "a.txt"},
+        {"a folder first", {folder, a}, folderTold, "", a, folder, a, "a.txt"},
         {"missing second", {a, missing}, missingTold, a, "", a, missing, "a.txt"},
         {"names copied from a terminal", {"  " + a, b + "\n"}, "", a, b, a, b, "a.txt|b.txt"},
+        {"a third file", {a, b, c}, "", a, b, a, b, "a.txt|b.txt",
+         "Only the first two files are compared: " + wxString::FromUTF8(c) + " is left out."},
+        // The tick silences the box of a missing file, and only that: the output pane still
+        // says why, and a folder still gets its box.
+        {"missing first, its box silenced", {missing, b}, "", "", b, missing, b, "b.txt", missingTold, true},
+        {"a folder first, missing boxes silenced", {folder, a}, folderTold, "", a, folder, a, "a.txt", "", true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
         tdxtest::PressKeys("ctrl+alt+f"); // Close All Files: every case starts from empty panes
         ASSERT_TRUE(Idle());
+        tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist = !test.silenced;
+        const size_t outputBefore = OutputLines().size();
         ToldModals modals;
         std::vector<wxString> tabWhileTold;
         modals.whileAsked = [&] { tabWhileTold.push_back(Page()->GetTitle()); };
@@ -1577,6 +1590,11 @@ TEST_F(PageWalk, AStartWithABadPathShowsEachGoodFileAndComparesOneTypedAfter)
         EXPECT_EQ(Box(1)->GetPath(), wxString::FromUTF8(test.box1));
         EXPECT_EQ(Box(2)->GetPath(), wxString::FromUTF8(test.box2));
         EXPECT_EQ(Page()->GetTitle(), test.tab);
+        const std::vector<wxString> lines = OutputLines();
+        const bool gained = std::find(lines.begin() + std::min(outputBefore, lines.size()), lines.end(),
+                                      test.output) != lines.end();
+        EXPECT_TRUE(test.output.empty() || gained) << test.output.utf8_string();
+        tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist = true;
     }
     // The first start again, then a.txt typed into the box that kept missing.txt.
     ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
