@@ -6,5 +6,6 @@ if(TARGET tests_remote_dialogs)
   add_dependencies(tests_remote_dialogs tdx)
   target_compile_definitions(tests_remote_dialogs PRIVATE
                              TDX_REMOTE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/remote/engine/net/servers"
-                             TDX_PROGRAM="$<TARGET_FILE:tdx>")
+                             TDX_PROGRAM="$<TARGET_FILE:tdx>"
+                             TDX_TEST_KEYS="${PROJECT_BINARY_DIR}/test-keys")
 endif()

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -75,6 +77,71 @@ bool KeyFacts(const std::string& pubFile, std::string& fingerprint, std::string&
     pub >> type >> blob;
     keyLine = type + " " + blob;
     return !fingerprint.empty() && !blob.empty();
+}
+
+// A new 2048-bit RSA key: for TLS in openssl's form, for SSH in ssh-keygen's PEM form.
+bool MakeRsaKey(bool bSsh, const std::string& path, std::string& error)
+{
+    std::string out;
+    const bool made = bSsh ? RunTool({"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "", "-f", path},
+                                     &out)
+                           : RunTool({"openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
+                                      "-out", path},
+                                     &out);
+    if (!made)
+        error = (bSsh ? "ssh-keygen failed: " : "openssl genpkey failed: ") + out;
+    return made;
+}
+
+// An RSA key of a kind ("ca", "server", "self", "sftp-host") at path, mode 0600. Making the
+// four of a server took most of its start, some two seconds of a processor. The build keeps
+// a set of them for its test runs (TDX_TEST_KEYS): the n-th key of a kind that a process asks
+// for is the n-th of that set, made by the first process that needed it, so that each server
+// of a process still has keys of its own.
+bool RsaKey(const std::string& kind, const std::string& path, std::string& error)
+{
+    namespace fs = std::filesystem;
+    static std::mutex lock;
+    static std::map<std::string, int> taken;
+    int index = 0;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        index = taken[kind]++;
+    }
+    const bool ssh = kind == "sftp-host";
+    const std::string kept = std::string(TDX_TEST_KEYS) + "/" + kind + "-" + std::to_string(index) + ".pem";
+    std::error_code ec;
+    if (!fs::exists(kept, ec)) {
+        fs::create_directories(TDX_TEST_KEYS, ec);
+        const std::string made = kept + "." + std::to_string(getpid());
+        fs::remove(made, ec);
+        if (!MakeRsaKey(ssh, made, error))
+            return false;
+        fs::remove(made + ".pub", ec);
+        // The first key made is the one kept: a link never replaces one another process made
+        // meanwhile, and no process reads a key half written.
+        const int linkError = ::link(made.c_str(), kept.c_str()) == 0 ? 0 : errno;
+        fs::remove(made, ec);
+        if (linkError != 0 && linkError != EEXIST) {
+            error = "cannot keep a test key in " + std::string(TDX_TEST_KEYS) + ": " + std::strerror(linkError);
+            return false;
+        }
+    }
+    fs::remove(path, ec);
+    if (!fs::copy_file(kept, path, ec)) {
+        error = "cannot copy the test key " + kept + ": " + ec.message();
+        return false;
+    }
+    ::chmod(path.c_str(), 0600);
+    if (!ssh)
+        return true;
+    std::string pub;
+    if (!RunTool({"ssh-keygen", "-y", "-f", path}, &pub)) {
+        error = "ssh-keygen -y failed: " + pub;
+        return false;
+    }
+    std::ofstream(path + ".pub") << pub;
+    return true;
 }
 
 bool CertFingerprint(const std::string& cert, std::string& out, std::string& error)
@@ -285,10 +352,10 @@ ClosedPort::~ClosedPort()
         close(m_fd);
 }
 
-bool WaitForPort(int port, bool bWantBanner, int timeoutMs, std::string* banner)
+bool WaitForPort(int port, bool bWantBanner, int timeoutMs, std::string* banner, ChildProcess* server)
 {
     auto start = Clock::now();
-    while (ElapsedMs(start) < timeoutMs) {
+    while (ElapsedMs(start) < timeoutMs && (!server || server->Running())) {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -330,17 +397,18 @@ bool TestPki::Make(const std::string& folder, std::string& error)
     const std::string ext = folder + "/ext.cnf";
     std::ofstream(ext) << "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
                           "basicConstraints=CA:FALSE\n";
+    if (!RsaKey("ca", caKey, error) || !RsaKey("server", strServerKey, error) ||
+        !RsaKey("self", strSelfSignedKey, error))
+        return false;
     std::string out;
     const std::vector<std::vector<std::string>> steps = {
-        {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", caKey, "-out",
-         strCaFile, "-days", "3", "-subj", "/CN=Tandemix Test CA"},
-        {"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", strServerKey, "-out", csr,
-         "-subj", "/CN=127.0.0.1"},
+        {"openssl", "req", "-x509", "-key", caKey, "-out", strCaFile, "-days", "3", "-subj",
+         "/CN=Tandemix Test CA"},
+        {"openssl", "req", "-new", "-key", strServerKey, "-out", csr, "-subj", "/CN=127.0.0.1"},
         {"openssl", "x509", "-req", "-in", csr, "-CA", strCaFile, "-CAkey", caKey,
          "-CAcreateserial", "-out", strServerCert, "-days", "3", "-extfile", ext},
-        {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", strSelfSignedKey,
-         "-out", strSelfSignedCert, "-days", "3", "-subj", "/CN=127.0.0.1", "-addext",
-         "subjectAltName=IP:127.0.0.1"},
+        {"openssl", "req", "-x509", "-key", strSelfSignedKey, "-out", strSelfSignedCert, "-days",
+         "3", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
     };
     for (const auto& step : steps) {
         if (!RunTool(step, &out)) {
@@ -380,13 +448,8 @@ bool ProftpdServer::Start(const std::string& digests, int uploadKBps)
     if (!m_pki.Make(d, m_strError))
         return false;
     const std::string hostKey = d + "/sftp_host_rsa";
-    std::string out;
-    if (!RunTool({"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "", "-f",
-                  hostKey},
-                 &out)) {
-        m_strError = "ssh-keygen failed: " + out;
+    if (!RsaKey("sftp-host", hostKey, m_strError))
         return false;
-    }
     if (!KeyFacts(hostKey + ".pub", m_strSftpFingerprint, m_strSftpKeyLine, m_strError))
         return false;
     std::string hash;
@@ -448,8 +511,12 @@ bool ProftpdServer::Start(const std::string& digests, int uploadKBps)
             m_strError = "cannot start /usr/sbin/proftpd";
             return false;
         }
-        bool up = WaitForPort(m_nFtp, true, kPortWaitMs) && WaitForPort(m_nSelfSigned, true, kPortWaitMs) &&
-                  WaitForPort(m_nImplicit, false, kPortWaitMs) && WaitForPort(m_nSftp, true, kPortWaitMs);
+        // A port taken meanwhile by another test's server ends proftpd: the next attempt
+        // then starts at once instead of after the whole wait.
+        bool up = WaitForPort(m_nFtp, true, kPortWaitMs, nullptr, &m_child) &&
+                  WaitForPort(m_nSelfSigned, true, kPortWaitMs, nullptr, &m_child) &&
+                  WaitForPort(m_nImplicit, false, kPortWaitMs, nullptr, &m_child) &&
+                  WaitForPort(m_nSftp, true, kPortWaitMs, nullptr, &m_child);
         if (up && m_child.Running())
             return true;
         m_child.Stop();
@@ -512,7 +579,7 @@ bool SshdServer::Launch()
     std::string sshd = access("/usr/sbin/sshd", X_OK) == 0 ? "/usr/sbin/sshd" : "sshd";
     if (!m_child.Start({sshd, "-D", "-e", "-f", d + "/sshd_config"}, d + "/sshd.log"))
         return false;
-    if (WaitForPort(m_nPort, true, kPortWaitMs) && m_child.Running())
+    if (WaitForPort(m_nPort, true, kPortWaitMs, nullptr, &m_child) && m_child.Running())
         return true;
     m_child.Stop();
     return false;

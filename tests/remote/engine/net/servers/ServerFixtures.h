@@ -79,8 +79,10 @@ private:
     int m_nError = 0;
 };
 // Connects to 127.0.0.1:port until a first line arrives (for banner servers) or, for
-// bWantBanner false, until the connection is accepted.
-bool WaitForPort(int port, bool bWantBanner, int timeoutMs, std::string* banner = nullptr);
+// bWantBanner false, until the connection is accepted; false at once when the server given
+// has ended (it could not bind the port).
+bool WaitForPort(int port, bool bWantBanner, int timeoutMs, std::string* banner = nullptr,
+                 ChildProcess* server = nullptr);
 std::string ReadFile(const std::string& path);
 
 // The test CA, a server certificate it signed for 127.0.0.1 and localhost, and a second,
