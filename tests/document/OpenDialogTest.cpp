@@ -1,5 +1,6 @@
 // The open dialog of a pane: its set-up table, and the real dialog once, closed by a timer.
 #include "support/GuiTest.h"
+#include "support/RealInput.h"
 #include "support/TempDir.h"
 #include "support/TestFrame.h"
 
@@ -7,6 +8,8 @@
 
 #include <wx/filedlg.h>
 #include <wx/timer.h>
+
+#include <chrono>
 
 namespace {
 
@@ -42,11 +45,15 @@ TEST(OpenDialog, RealDialogCancelled)
     TDX_NEED_DISPLAY();
     tdxtest::TempDir dir;
     const std::string file = dir.write("b.txt", "x\n");
-    // Cancels the dialog once it is up, as a user would.
+    // Cancels the dialog once it is up and shows its folder, as a user would: the toolkit
+    // takes the folder it was given a while after the dialog is up, the longer the deeper
+    // the folder and the busier the machine.
     wxTimer closer;
     wxFileDialog* shown = nullptr;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(tdxtest::kStateWaitMs);
     closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (shown && shown->IsModal())
+        if (shown && shown->IsModal() &&
+            (!tdxapp::DialogFolder(*shown).empty() || std::chrono::steady_clock::now() > giveUp))
             shown->EndModal(wxID_CANCEL);
     });
     tdxapp::SetFileDialogHook([&](wxFileDialog& dialog) {

@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <regex.h>
 #include <spawn.h>
 #include <sstream>
@@ -33,6 +34,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether the idle round is due: once after events were served (and at the start of each
+// wait, after whatever the test changed), again while a handler asks for more, as the
+// program's own loop runs it; in its place every round woke every window a hundred times a
+// second through each wait. The GUI thread's alone.
+bool g_idleDue = true;
+
 // One round of the queue: native events, then posted and pending events, then idle.
 bool ServeOnce(wxEventLoopBase& loop)
 {
@@ -45,7 +52,8 @@ bool ServeOnce(wxEventLoopBase& loop)
         wxTheApp->ProcessPendingEvents();
         any = true;
     }
-    loop.ProcessIdle(); // idle handlers that ask for more would never let the loop be quiet
+    if (any || g_idleDue)
+        g_idleDue = loop.ProcessIdle(); // idle handlers that ask for more would never let the loop be quiet
     return any;
 }
 
@@ -55,6 +63,7 @@ template <class Body> bool WithLoop(Body&& body)
 {
     if (!wxTheApp || !wxThread::IsMain())
         return body(nullptr);
+    g_idleDue = true;
     if (wxEventLoopBase* running = wxEventLoopBase::GetActive())
         return body(running);
     wxGUIEventLoop loop;
@@ -76,6 +85,43 @@ void SyncToolkitDisplay()
     if (defaultDisplay && sync && wxThread::IsMain())
         if (void* display = defaultDisplay())
             sync(display);
+}
+
+// The quickest a wait notices a state that no event of the toolkit's loop announces (a tool
+// ending, another thread's flag, the clock).
+constexpr int kPollCapMs = 10;
+
+// Waits until the toolkit's loop has work (an X event, a timer due, an event posted from
+// another thread) or capMs have passed, and leaves the work to the next serving. A sleep of
+// a few milliseconds in its place woke the test and its X server hundreds of times a second
+// through every wait.
+void AwaitToolkit(int capMs)
+{
+    using Context = void*;
+    static const auto defaultContext = ToolkitFunction<Context (*)()>("g_main_context_default");
+    static const auto acquire = ToolkitFunction<int (*)(Context)>("g_main_context_acquire");
+    static const auto release = ToolkitFunction<void (*)(Context)>("g_main_context_release");
+    static const auto prepare = ToolkitFunction<int (*)(Context, int*)>("g_main_context_prepare");
+    // The library's poll records are laid out as the system's.
+    static const auto query = ToolkitFunction<int (*)(Context, int, int*, pollfd*, int)>("g_main_context_query");
+    static const auto check = ToolkitFunction<int (*)(Context, int, pollfd*, int)>("g_main_context_check");
+    Context context = defaultContext && acquire && release && prepare && query && check ? defaultContext() : nullptr;
+    if (!context || !acquire(context)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(capMs, 2)));
+        return;
+    }
+    int priority = 0;
+    const bool ready = prepare(context, &priority) != 0;
+    static std::vector<pollfd> fds(16);
+    int timeout = 0;
+    int count = 0;
+    while ((count = query(context, priority, &timeout, fds.data(), static_cast<int>(fds.size()))) >
+           static_cast<int>(fds.size()))
+        fds.resize(static_cast<size_t>(count));
+    if (!ready)
+        poll(fds.data(), static_cast<nfds_t>(count), timeout < 0 || timeout > capMs ? capMs : timeout);
+    check(context, priority, fds.data(), count);
+    release(context);
 }
 
 std::string Number(long value)
@@ -157,9 +203,16 @@ void WaitIdle(int quietMs, int timeoutMs)
                 quietSince = Clock::now();
                 continue;
             }
-            if (Clock::now() - quietSince >= std::chrono::milliseconds(quietMs))
+            const auto quiet = Clock::now() - quietSince;
+            if (quiet >= std::chrono::milliseconds(quietMs))
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!loop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            const auto left = std::chrono::milliseconds(quietMs) - quiet;
+            AwaitToolkit(std::clamp(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()), 1,
+                                    kPollCapMs));
         }
         return true;
     });
@@ -174,8 +227,10 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
                 return true;
             if (Clock::now() >= end)
                 return done();
-            if (!loop || !ServeOnce(*loop))
+            if (!loop)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            else if (!ServeOnce(*loop))
+                AwaitToolkit(kPollCapMs);
         }
     });
 }

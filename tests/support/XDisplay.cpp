@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,18 +119,24 @@ private:
     Display* m_display;
 };
 
-int ChannelValue(unsigned long pixel, unsigned long mask)
-{
-    if (!mask)
-        return 0;
-    int shift = 0;
-    while (!(mask & 1)) {
-        mask >>= 1;
-        ++shift;
+// A colour channel of a pixel by its mask, 0-255.
+class Channel {
+public:
+    explicit Channel(unsigned long mask)
+    {
+        for (; mask && !(mask & 1); mask >>= 1)
+            ++m_shift;
+        m_max = mask;
     }
-    const unsigned long value = (pixel >> shift) & mask;
-    return static_cast<int>(value * 255 / mask);
-}
+    unsigned char Of(unsigned long pixel) const
+    {
+        return m_max ? static_cast<unsigned char>(((pixel >> m_shift) & m_max) * 255 / m_max) : 0;
+    }
+
+private:
+    int m_shift = 0;
+    unsigned long m_max = 0;
+};
 
 } // namespace
 
@@ -191,7 +199,8 @@ bool OwnDisplay::Start(const char* screen)
         return giveUp("Xvfb did not start");
     }
 
-    const std::string log = "/tmp/tdx-openbox-" + std::to_string(getpid()) + ".log";
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string log = std::string(tmp && *tmp ? tmp : "/tmp") + "/tdx-openbox-" + std::to_string(getpid()) + ".log";
     m_manager = SpawnTied({"openbox", "--sm-disable"}, log.c_str());
     while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(kStateWaitMs)) {
         if (ManagerRuns(connection->get())) {
@@ -292,13 +301,20 @@ wxImage CaptureScreenRect(const wxRect& wanted)
         return {};
     wxImage image(rect.width, rect.height, false);
     unsigned char* out = image.GetData();
-    for (int y = 0; y < rect.height; ++y)
+    const Channel red(shot->red_mask), green(shot->green_mask), blue(shot->blue_mask);
+    // The server's usual form, 32 bits a pixel in this machine's byte order, is read in place;
+    // XGetPixel took most of a screenshot's time, above all under the sanitizers.
+    const bool direct =
+        shot->bits_per_pixel == 32 && shot->byte_order == LSBFirst && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    for (int y = 0; y < rect.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(shot->data + static_cast<ptrdiff_t>(y) * shot->bytes_per_line);
         for (int x = 0; x < rect.width; ++x) {
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            *out++ = static_cast<unsigned char>(ChannelValue(pixel, shot->red_mask));
-            *out++ = static_cast<unsigned char>(ChannelValue(pixel, shot->green_mask));
-            *out++ = static_cast<unsigned char>(ChannelValue(pixel, shot->blue_mask));
+            const unsigned long pixel = direct ? row[x] : XGetPixel(shot, x, y);
+            *out++ = red.Of(pixel);
+            *out++ = green.Of(pixel);
+            *out++ = blue.Of(pixel);
         }
+    }
     XDestroyImage(shot);
     return image;
 }
