@@ -21,16 +21,46 @@ export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp${TSAN_OPTIONS:+:$TSAN_
 # outcome, so that the folder the script was given is left as it was found; anything the
 # tests left in theirs fails the run, named.
 tmp=
+# The next kind builds while the tests of one run: window and server tests spend much of their
+# time waiting, and the build takes the processors they leave, at the lowest priority so that
+# the tests keep theirs. Its output follows the tests'.
+building=
 end_tests() {
   [ -n "$tmp" ] && rm -rf "$tmp"
   tmp=
+  # A session of its own: the stop reaches its compilers too.
+  [ -n "$building" ] && kill -- "-$building" 2>/dev/null && wait "$building" 2>/dev/null
+  building=
   keep_owner
 }
 trap end_tests EXIT
+step() {
+  echo "== $1: $((SECONDS - step_start)) s"
+  step_start=$SECONDS
+}
+step_start=$SECONDS
 status=0
-for kind in "${kinds[@]}"; do
-  bash "$root/scripts/build.sh" "$kind"
+bash "$root/scripts/build.sh" "${kinds[0]}"
+step "build (${kinds[0]})"
+costs=
+for i in "${!kinds[@]}"; do
+  kind=${kinds[$i]}
+  next=${kinds[$((i + 1))]:-}
+  log="$root/build/$next.build.log"
+  if [ -n "$next" ]; then
+    mkdir -p "$root/build"
+    setsid -w nice -n 19 bash "$root/scripts/build.sh" "$next" >"$log" 2>&1 &
+    building=$!
+  fi
   echo "== tests ($kind)"
+  # The longest tests first, by the times of this kind's last run, else of the kind run
+  # before it, so that the run does not end on one long test alone.
+  kind_costs="$root/build/$kind/Testing/Temporary/CTestCostData.txt"
+  if [ ! -s "$kind_costs" ] && [ -n "$costs" ] && [ -s "$costs" ]; then
+    mkdir -p "$(dirname "$kind_costs")"
+    cp "$costs" "$kind_costs"
+  fi
+  costs=$kind_costs
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/tdx-tests-XXXXXX")
   # As the system's is: a test that starts a program as another user passes it through.
   chmod 1777 "$tmp"
@@ -49,5 +79,14 @@ for kind in "${kinds[@]}"; do
   fi
   rm -rf "$tmp"
   tmp=
+  step "tests ($kind)"
+  if [ -n "$next" ]; then
+    built=0
+    wait "$building" || built=$?
+    building=
+    cat "$log"
+    step "rest of the build ($next)"
+    [ "$built" -eq 0 ] || exit "$built"
+  fi
 done
 exit $status
