@@ -57,8 +57,10 @@ void tdxHistories::AddToHistory(int pane, bool folder, tdxPathList* const& boxLi
     tdxPathList* history = GetHistory(pane);
     if (!boxList || !history)
         return;
+    // The box's list is newest first: walked from its oldest end, each path put in front
+    // leaves the newest at the history's head, and the paths taken are stored oldest first.
     wxArrayString taken;
-    for (auto* node = boxList->m_pHead; node; node = node->m_pNext) {
+    for (auto* node = boxList->m_pTail; node; node = node->m_pPrev) {
         const wxString& path = node->m_data;
         if (filter && (!pathA.empty() || !pathB.empty())) {
             const bool isA = !pathA.empty() && path.IsSameAs(pathA, false);
@@ -94,14 +96,16 @@ void tdxHistories::FillHistoryCombo(int pane, bool folder, tdxPathList* target, 
         return;
     target->RemoveAll();
     const int mode = page->GetCompareMode();
-    for (auto* node = history->m_pHead; node; node = node->m_pNext) {
-        if (insert && box) {
-            if (!folder && tdxapp::IsTextMode(mode))
+    if (insert && box) {
+        // Each path goes in on top of the box and at the front of the page's list: from the
+        // oldest on, the newest ends first in both.
+        if (!folder && tdxapp::IsTextMode(mode))
+            for (auto* node = history->m_pTail; node; node = node->m_pPrev)
                 page->InsertAddressPath(box, pane, node->m_data);
-            continue;
-        }
-        target->AddHead(node->m_data);
+        return;
     }
+    for (auto* node = history->m_pHead; node; node = node->m_pNext)
+        target->AddHead(node->m_data);
 }
 
 void tdxHistories::LoadHistory(const tdxOptions& options)
@@ -126,10 +130,15 @@ void tdxHistories::LoadHistoryList(bool folder, tdxPathList* list, const wxStrin
     list->RemoveAll();
     if (!slot.m_pPaths)
         return;
-    const int stored = static_cast<int>(slot.m_pPaths->size());
-    const int count = std::min(*slot.m_pCount, stored);
+    // An entry that could not be decoded (a hand edit) names no path: it is dropped, and the
+    // count is of the paths that are left.
+    wxArrayString paths;
+    for (const wxString& path : *slot.m_pPaths)
+        if (!path.empty())
+            paths.Add(path);
+    const int count = std::min(*slot.m_pCount, static_cast<int>(paths.size()));
     for (int i = 0; i < count; ++i)
-        list->AddHead((*slot.m_pPaths)[static_cast<size_t>(i)]);
+        list->AddHead(paths[static_cast<size_t>(i)]);
 }
 
 void tdxHistories::SaveHistoryList(bool folder, const tdxPathList* list, const wxString& name,

@@ -33,14 +33,16 @@ public:
     // The history of pane 1 or 2; null for any other pane.
     tdxPathList* GetHistory(int pane);
 
-    // Moves the box's paths (with `filter`, only those equal to a given path, ignoring
-    // case) to the front of the pane's history and stores them in the pane's option list.
+    // Moves the box's paths (newest first; with `filter`, only those equal to a given path,
+    // ignoring case) to the front of the pane's history, in their order, and stores them in
+    // the pane's option list, oldest first.
     void AddToHistory(int pane, bool folder, tdxPathList* const& boxList, bool filter,
                       const wxString& pathA, const wxString& pathB, tdxOptions& options);
     // Removes the first exact occurrence; the options are not touched.
     void RemoveFromHistory(int pane, bool folder, const wxString& path);
     // Empties `target` and fills it from the pane's history, oldest first; with `insert`
-    // and a box the file paths of a text compare go into the box instead.
+    // and a box the file paths of a text compare go into the box instead, each on top of
+    // it, from the oldest on.
     void FillHistoryCombo(int pane, bool folder, tdxPathList* target, bool insert,
                           wxComboBox* box, tdxHistoryPage* page);
 

@@ -123,8 +123,11 @@ constexpr stHistoryPair kHistoryPairs[] = {
 // list (oldest first), never more than it holds.
 wxArrayString NewestFirst(const wxString& strList, const wxString& strCount)
 {
-    wxArrayString stored;
-    HexListToArray(stored, strList);
+    wxArrayString decoded, stored;
+    HexListToArray(decoded, strList);
+    for (const wxString& path : decoded)
+        if (!path.empty()) // an entry that could not be decoded names no path
+            stored.Add(path);
     int32_t count = 0;
     StringToInt(count, strCount);
     const size_t taken = count < 0 ? 0 : std::min(stored.size(), size_t(count));

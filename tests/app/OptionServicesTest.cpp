@@ -83,12 +83,14 @@ TEST_F(OptionServices, AddMovesPathsToTheFrontAndStoresTheBoxList)
     EXPECT_EQ(1, m_options->m_nHistoryFile1PathsCount);
     ASSERT_EQ(1u, m_options->m_slHistory1.size());
 
-    // Case matters for duplicates; the folder flag stores the folder list of the pane.
+    // Case matters for duplicates; the folder flag stores the folder list of the pane. The
+    // box's list is newest first, and so is the history after it; the store is oldest first.
     Fill(box, {L"p", L"X"});
     h.AddToHistory(2, true, boxPtr, false, L"", L"", *m_options);
-    EXPECT_EQ((std::vector<wxString>{L"X", L"p"}), Items(*h.GetHistory(2)));
+    EXPECT_EQ((std::vector<wxString>{L"p", L"X"}), Items(*h.GetHistory(2)));
     EXPECT_EQ(2, m_options->m_nHistoryDir2PathsCount);
-    EXPECT_EQ(L"p", m_options->m_slHistory2_dir[0]);
+    EXPECT_EQ((std::vector<wxString>{L"X", L"p"}),
+              std::vector<wxString>(m_options->m_slHistory2_dir.begin(), m_options->m_slHistory2_dir.end()));
     EXPECT_EQ(1, m_options->m_nHistoryFile1PathsCount);
 
     // The filter takes only the entries equal to a given path, ignoring case.
@@ -121,10 +123,11 @@ TEST_F(OptionServices, RemoveAndFill)
     h.FillHistoryCombo(1, false, &target, false, nullptr, &page);
     EXPECT_EQ((std::vector<wxString>{L"old", L"new"}), Items(target)); // oldest first
 
-    // With a box, a text compare's file paths go into the box, most recent first.
+    // With a box, a text compare's file paths go into the box, each on top, from the oldest
+    // on: the most recent ends first.
     auto* box = reinterpret_cast<wxComboBox*>(&page); // never dereferenced by the fake
     h.FillHistoryCombo(1, false, &target, true, box, &page);
-    EXPECT_EQ((std::vector<wxString>{L"new", L"old"}), page.inserted);
+    EXPECT_EQ((std::vector<wxString>{L"old", L"new"}), page.inserted);
     EXPECT_TRUE(Items(target).empty());
     page.mode = 5;
     page.inserted.clear();

@@ -240,6 +240,37 @@ std::string Edited(std::string layout, const std::string& pane,
     return layout;
 }
 
+// A history entry edited into something that is no stored path (not hex, half a byte): it is
+// dropped at the start, and the close stores the paths alone, the count theirs.
+TEST(SettingsProgram, AHistoryEntryThatCannotBeDecodedIsDropped)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir home;
+    const std::string a = home.write("a.txt", "one\ntwo\n");
+    const std::string b = home.write("b.txt", "one\n2\n");
+    const std::string c = home.write("c.txt", "one\nthree\n");
+    const std::string options = home.path() + "/.orv/tdx/tdx.conf";
+    const auto compareAndClose = [&](const std::string& left) {
+        Program run({TDX_PROGRAM, left, b}, {"HOME=" + home.path()});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        ASSERT_EQ(tdxtest::WaitForVerdict(run, window, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
+        ASSERT_EQ(run.CloseAndWait(window), 0) << run.Output();
+        EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
+    };
+    ASSERT_NO_FATAL_FAILURE(compareAndClose(a));
+    const std::string key = "History\\ File\\ 1\\ Paths=";
+    std::string text = tdxtest::FileBytes(options);
+    ASSERT_NE(text.find(key), std::string::npos) << text;
+    text.insert(text.find(key) + key.size(), "ZZ2F7|ABC|");
+    home.write(".orv/tdx/tdx.conf", text);
+    ASSERT_NO_FATAL_FAILURE(compareAndClose(c));
+    EXPECT_EQ(StoredPaths(options, "History\\ File\\ 1\\ Paths"), (std::vector<std::string>{a, c}))
+        << tdxtest::FileBytes(options);
+    EXPECT_EQ(Entry(options, "History\\ file\\ 1\\ paths\\ count"), "2");
+    EXPECT_EQ(StoredPaths(options, "History\\ File\\ 2\\ Paths"), std::vector<std::string>{b});
+}
+
 // A state file cut where a half-written one ends, holding a pane larger than the screen or
 // than the window leaves, or a pane where the window cannot place it (a toolbar at a side
 // edge, across the page): the window starts with the built layout (no assertion, no pane on
