@@ -764,7 +764,10 @@ void TandemixXFrame::LoadStoredLayout()
 {
     tdxOptions& options = *tdxOptions::Get();
     const wxString layout = options.m_strFramesPerspective;
-    if (layout.empty())
+    // An entry whose text decodes to nothing (no hex digits, no UTF-8) is no layout either;
+    // only a missing or empty entry is the built one's.
+    const bool undecoded = layout.empty() && options.IsUndecodedEntry(wxS("Settings"), wxS("FramesPerspective"));
+    if (layout.empty() && !undecoded)
         return;
     wxAuiPaneInfoArray& panes = m_pAuiManager->GetAllPanes();
     std::set<wxString> names, required;
@@ -780,7 +783,8 @@ void TandemixXFrame::LoadStoredLayout()
     const int display = wxDisplay::GetFromWindow(this);
     const wxSize screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().GetSize();
     // Docks take their sizes from the window, which comes up at its stored size.
-    const stStoredLayoutCheck check = CheckStoredLayout(layout, names, screen, required, built, m_rcStored.GetSize());
+    const stStoredLayoutCheck check = CheckStoredLayout(undecoded ? wxS("?") : layout, names, screen, required, built,
+                                                        m_rcStored.GetSize());
     if (!check.m_bUsable) {
         // The built layout is what the next close stores: the damage does not come back.
         options.m_strFramesPerspective.clear();

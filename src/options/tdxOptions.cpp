@@ -557,6 +557,7 @@ void ForEachOptionRow(FN&& fn)
 
 void tdxOptions::Load()
 {
+    m_undecoded.clear();
     ForEachOptionRow([this](const stOptionRow& row, const wxString& strGroup,
                             const wxString& strKey, const wxString& strDefault) {
         std::visit(
@@ -570,9 +571,11 @@ void tdxOptions::Load()
                 } else {
                     const wxString strText =
                         ReadOption(strGroup, strKey, strDefault, row.m_bVolatile);
-                    if constexpr (std::is_same_v<T, wxString>)
+                    if constexpr (std::is_same_v<T, wxString>) {
                         HexStringToString(member, strText);
-                    else if constexpr (std::is_same_v<T, wxArrayString>)
+                        if (member.empty() && !strText.empty())
+                            m_undecoded.insert(strGroup + "/" + strKey);
+                    } else if constexpr (std::is_same_v<T, wxArrayString>)
                         HexListToArray(member, strText, wxString());
                     else
                         StringToRect(member, strText);

@@ -15,6 +15,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 class wxFileConfig;
@@ -62,6 +63,12 @@ public:
     void WriteOption(const wxString& strGroup, const wxString& strKey, const wxString& strValue,
                      bool bVolatile);
     bool DeleteOption(const wxString& strGroup, const wxString& strKey, bool bVolatile);
+    // Whether the last Load found a text entry that decodes to nothing (no hex digits, no
+    // UTF-8): its member holds the default, and the entry is damaged rather than empty.
+    bool IsUndecodedEntry(const wxString& strGroup, const wxString& strKey) const
+    {
+        return m_undecoded.count(strGroup + "/" + strKey) != 0;
+    }
     // Appends the entry names of the group (not its subgroups).
     void EnumerateGroup(const wxString& strGroup, std::vector<wxString>& names, bool bVolatile);
     // Empties one file and gives it the current version entry.
@@ -366,6 +373,7 @@ private:
     // stored form (a value in another letter case).
     tdxEntryMap m_baseline[2];
     tdxEntryMap m_asRead[2];
+    std::set<wxString> m_undecoded; // "group/key" of IsUndecodedEntry
     wxFileConfig* ConfigOf(bool bVolatile) const;
     wxFileConfig*& ConfigSlot(bool bVolatile);
     void OpenConfigFile(bool bVolatile);

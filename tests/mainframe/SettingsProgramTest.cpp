@@ -306,6 +306,7 @@ TEST(SettingsProgram, ACutStateFileGivesTheBuiltLayoutToldOnce)
         {"an output pane higher than the screen", tall},
         {"the toolbar at the left edge", sideToolbar},
         {"an output pane wider than the window leaves", wideOutput},
+        {"a layout that is no hex", std::string(whole).replace(whole.find(stored), stored.size(), "ZZ-not-hex")},
     };
     for (const stCut& cut : cuts) {
         SCOPED_TRACE(cut.m_pName);
