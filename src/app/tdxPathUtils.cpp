@@ -295,8 +295,13 @@ wxString OneLineName(const wxString& name)
             shown += wxS("\\r");
         else if (code == '\t')
             shown += wxS("\\t");
-        else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029)
-            shown += wxString::Format(wxS("\\x%02X"), code < 0x100 ? code : code & 0xFFFF);
+        // Line and paragraph separators, and the marks, embeddings, overrides and isolates that
+        // turn the text's direction: unseen, one would turn the rest of the name around it
+        // (and what follows it in a tab's text) back to front.
+        else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029 ||
+                 code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+                 (code >= 0x2066 && code <= 0x2069))
+            shown += wxString::Format(code < 0x100 ? wxS("\\x%02X") : wxS("\\x%04X"), code);
         else if (code >= kByteBase && code <= kByteBase + 0xFF)
             shown += wxString::Format(wxS("\\x%02X"), code - kByteBase);
         else

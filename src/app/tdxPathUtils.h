@@ -71,7 +71,8 @@ wxString CommonFolder(const wxString& a, const wxString& b);
 bool ShortenPath(wxString& path, std::size_t trailing, std::size_t leading);
 
 // A name on one line as it stands otherwise: a line end, a TAB or another control
-// character as its C escape (\n, \t, \x1B), and a byte of no text (a Latin-1 byte of a
+// character (a direction mark or override among them) as its C escape (\n, \t, \x1B,
+// \x202E), and a byte of no text (a Latin-1 byte of a
 // name, kept as the file-name conversion keeps it) as \x and its two digits.
 wxString OneLineName(const wxString& name);
 

@@ -1,5 +1,6 @@
 #include "dialogs/tdxFileErrorDialog.h"
 
+#include "app/tdxPathUtils.h"
 #include "app/tdxUiHooks.h"
 #include "dialogs/tdxDialogText.h"
 #include "options/tdxOptions.h"
@@ -142,7 +143,9 @@ void tdxFileErrorDialog::CreateControls()
     textColumn->Add(5, 3, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_pPathText = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition,
                                    wxDefaultSize, 0, wxS("staticText"));
-    m_pPathText->SetLabelText(ShownPath(m_strPath));
+    // Named as the tab and the output pane name it: a byte of no text has no glyph to be
+    // drawn with, and a line end or a direction mark would break or turn the name.
+    m_pPathText->SetLabelText(ShownPath(tdxapp::OneLineName(m_strPath)));
     textColumn->Add(m_pPathText, 0, wxALL, 5);
     textColumn->Add(5, 3, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_pExplanationText = new wxStaticText(

@@ -237,6 +237,8 @@ TEST(PathHelpers, OneLineNameEscapesWhatWouldBreakOrHideTheLine)
         {"caf" + byteE9 + ".txt", "caf\\xE9.txt"},
         {wxString::FromUTF8("caf\xC3\xA9 \\ x.txt"), wxString::FromUTF8("caf\xC3\xA9 \\ x.txt")},
         {wxString("para") + wxUniChar(0x2029), "para\\x2029"},
+        {wxString("rtl") + wxUniChar(0x202E) + "exe" + wxUniChar(0x2066) + wxUniChar(0x061C), "rtl\\x202Eexe\\x2066\\x061C"},
+        {wxUniChar(0x200F) + wxString("m") + wxUniChar(0x200E), "\\x200Fm\\x200E"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OneLineName(c.name), c.shown) << c.shown.utf8_string();

@@ -202,6 +202,13 @@ TEST_F(FileErrorDialogTest, PathsAreShownAsTextAndNeverOutgrowTheDisplay)
     EXPECT_LE(d.GetSize().x, display.width);
     EXPECT_LE(d.GetSize().y, display.height);
     EXPECT_TRUE(d.GetPathText()->GetLabelText().StartsWith(wxS("/tmp/a&&b\nline two/")));
+
+    // A file's path is named as the tab names it: a byte of no text (as the file-name
+    // conversion keeps it), a line end and a direction override escaped.
+    const wxString named = wxString(wxS("/tmp/caf")) + wxUniChar(0x1000E9) + wxS(".txt\nrtl") + wxUniChar(0x202E) + wxS("x");
+    tdxFileErrorDialog file(nullptr, named, wxID_ANY, 1, wxS("Tandemix Error!"), wxDefaultPosition, wxSize(500, 300),
+                            kStyle);
+    EXPECT_EQ(file.GetPathText()->GetLabelText(), wxS("/tmp/caf\\xE9.txt\\nrtl\\x202Ex"));
 }
 
 // A path wider than the window the box stands over: the box keeps within that window, the

@@ -380,6 +380,14 @@ TEST_F(MainWindowTest, ANameWithALineEndShowsWholeOnTheTabsOneLine)
     for (const wxString& line :
          {"First file name: " + folder + "/line\\nend.txt", "Second file name: " + folder + "/caf\\xE9.txt"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line.utf8_string();
+
+    // A direction override or mark is escaped too: unseen, it turned the names around it
+    // back to front, the other file's name across the "|" as well.
+    const std::string rtl = m_dir.write("rtl\xE2\x80\xAEtxt.exe", "one\n");
+    const std::string marks = m_dir.write("\xE2\x80\x8Fmark\xE2\x80\x8E.txt", "two\n");
+    ASSERT_TRUE(CompareFiles(rtl, marks, wxS("Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff")));
+    EXPECT_EQ(notebook->GetPageText(notebook->GetPageIndex(m_main->GetActiveComparePage())),
+              wxS("rtl\\x202Etxt.exe|\\x200Fmark\\x200E.txt"));
 }
 
 namespace {

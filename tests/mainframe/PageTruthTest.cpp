@@ -15,6 +15,10 @@
 #include "engine/CMainTextWrapper.h"
 #include "options/tdxOptions.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
 #include <wx/dialog.h>
@@ -28,6 +32,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1552,10 +1558,21 @@ TEST_F(PageWalk, AStartWithABadPathShowsEachGoodFileAndComparesOneTypedAfter)
         bool silenced = false; // "Do not show this message again" was ticked
     };
     const std::string c = m_dir.write("c.txt", "third\n");
+    // A socket: no file, told as the other things that are no file are.
+    const std::string socketPath = m_dir.path() + "/socket";
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << socketPath;
+    const std::unique_ptr<void, void (*)(void*)> closeSocket(reinterpret_cast<void*>(intptr_t(socketFd)),
+                                                             [](void* fd) { ::close(int(intptr_t(fd))); });
     const wxString folderTold = "Cannot open file: " + wxString::FromUTF8(folder) + ": is a folder, not a file";
     const std::vector<Case> cases = {
         {"missing first", {missing, b}, missingTold, "", b, missing, b, "b.txt"},
         {"a folder first", {folder, a}, folderTold, "", a, folder, a, "a.txt"},
+        {"a socket second", {a, socketPath}, "Cannot open file: " + wxString::FromUTF8(socketPath) +
+         ": is not a regular file", a, "", a, socketPath, "a.txt"},
         {"missing second", {a, missing}, missingTold, a, "", a, missing, "a.txt"},
         {"names copied from a terminal", {"  " + a, b + "\n"}, "", a, b, a, b, "a.txt|b.txt"},
         {"a third file", {a, b, c}, "", a, b, a, b, "a.txt|b.txt",

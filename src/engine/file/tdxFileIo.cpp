@@ -53,6 +53,12 @@ int OpenRegularReadOnly(const wchar_t* path, uint64_t& size, wxString& why)
         why = ErrnoText(path, errno);
         return -1;
     }
+    // What is no file is told as such before an open could answer for it in its own terms
+    // (a socket's "No such device or address").
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        why = wxString(path) + ": is not a regular file";
+        return -1;
+    }
     int fd;
     do
         fd = ::open(bytes.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
