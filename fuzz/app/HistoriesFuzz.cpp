@@ -1,5 +1,5 @@
 // The address boxes' histories are read from stored lists and counts that the user can edit:
-// any list and count load without fault, as many entries as both allow and newest first;
+// any list and count load without fault, as many paths as both allow and newest first;
 // adding moves paths to the front once each, and saving keeps the newest 50 in order.
 #include "FuzzSupport.h"
 
@@ -66,10 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tdxHistories histories;
     histories.LoadHistory(o);
     const std::vector<wxString> loaded = Items(*histories.GetHistory(1));
-    const size_t expected = count <= 0 ? 0 : std::min<size_t>(static_cast<size_t>(count), stored.size());
-    Check(loaded.size() == expected, "as many entries as the count and the list allow");
+    std::vector<wxString> paths; // an empty entry names no path and is dropped
+    for (const wxString& p : stored)
+        if (!p.empty())
+            paths.push_back(p);
+    const size_t expected = count <= 0 ? 0 : std::min<size_t>(static_cast<size_t>(count), paths.size());
+    Check(loaded.size() == expected, "as many entries as the count and the list's paths allow");
     for (size_t i = 0; i < loaded.size(); ++i)
-        Check(loaded[i] == stored[expected - 1 - i], "the newest stored entry comes first");
+        Check(loaded[i] == paths[expected - 1 - i], "the newest stored entry comes first");
     Check(histories.GetHistory(2)->GetCount() == 0 && !histories.GetHistory(3), "only panes 1 and 2");
 
     // Adding the box's paths: the filter takes only the entries equal to path A.
@@ -81,19 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tdxPathList* const boxPointer = &boxList;
     const std::vector<wxString> before = loaded;
     histories.AddToHistory(1, (flags & 2) != 0, boxPointer, filter, pathA, wxString(), o);
+    // The box's list is newest first: its paths are taken from its end, oldest first.
     std::vector<wxString> taken;
-    for (const wxString& p : box)
-        if (!filter || pathA.empty() || p.IsSameAs(pathA, false))
-            taken.push_back(p);
+    for (size_t i = box.size(); i-- > 0;)
+        if (!box[i].empty() && (!filter || pathA.empty() || box[i].IsSameAs(pathA, false)))
+            taken.push_back(box[i]);
     const wxArrayString& storedNow = flags & 2 ? o.m_slHistory1_dir : o.m_slHistory1;
     const int countNow = flags & 2 ? o.m_nHistoryDir1PathsCount : o.m_nHistoryFile1PathsCount;
     Check(storedNow.size() == taken.size() && countNow == static_cast<int>(taken.size()),
           "the taken paths are stored with their count");
     for (size_t i = 0; i < taken.size(); ++i)
-        Check(storedNow[i] == taken[i], "stored in the box's order");
+        Check(storedNow[i] == taken[i], "stored oldest first");
     const std::vector<wxString> after = Items(*histories.GetHistory(1));
     if (!taken.empty())
-        Check(after.front() == taken.back(), "the last taken path is the most recent");
+        Check(after.front() == taken.back(), "the box's newest path is the most recent");
     Check(after.size() <= before.size() + taken.size(), "no entry made from nothing");
     for (const wxString& p : taken)
         Check(std::find(after.begin(), after.end(), p) != after.end(), "every taken path is there");

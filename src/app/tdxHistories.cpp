@@ -62,6 +62,8 @@ void tdxHistories::AddToHistory(int pane, bool folder, tdxPathList* const& boxLi
     wxArrayString taken;
     for (auto* node = boxList->m_pTail; node; node = node->m_pPrev) {
         const wxString& path = node->m_data;
+        if (path.empty())
+            continue; // names no path
         if (filter && (!pathA.empty() || !pathB.empty())) {
             const bool isA = !pathA.empty() && path.IsSameAs(pathA, false);
             const bool isB = !pathB.empty() && path.IsSameAs(pathB, false);

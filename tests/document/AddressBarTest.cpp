@@ -285,13 +285,14 @@ TEST_F(AddressBar, FillAddressListsFromTheHistories)
     m_page->FillAddressLists(0, 0);
     EXPECT_EQ(Items(m_page->m_aPathHistory[0]), (std::vector<wxString>{"/old/a.txt", "/new/b.txt"}));
     EXPECT_EQ(Box(1)->GetCount(), 0u);
-    // With the box: each entry through the controller's insert, its full path kept.
+    // With the box: each entry through the controller's insert, its full path kept, the
+    // newest on top of the box and first in the page's list, as a path opened later goes.
     m_page->m_aPathHistory[0].RemoveAll();
     m_page->FillAddressLists(0, 1);
     ASSERT_EQ(Box(1)->GetCount(), 2u);
-    EXPECT_EQ(Box(1)->GetItemPath(0), "/old/a.txt");
-    EXPECT_EQ(Box(1)->GetItemPath(1), "/new/b.txt");
-    EXPECT_EQ(m_page->m_aPathHistory[0].GetCount(), 2);
+    EXPECT_EQ(Box(1)->GetItemPath(0), "/new/b.txt");
+    EXPECT_EQ(Box(1)->GetItemPath(1), "/old/a.txt");
+    EXPECT_EQ(Items(m_page->m_aPathHistory[0]), (std::vector<wxString>{"/new/b.txt", "/old/a.txt"}));
     // A folder fill takes nothing into a text page's box.
     m_page->FillAddressLists(1, 1);
     EXPECT_EQ(Box(1)->GetCount(), 2u);
