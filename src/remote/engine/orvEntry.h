@@ -40,6 +40,7 @@ struct NET_FILE_INFO {
     bool m_bNoChecksum = false; // left out of a listing's checksum run
     bool m_bFlag5 = false;
     wxString m_strChecksum;
+    wxString m_strLinkTarget;   // a link's target as the listing gives it; may be empty
     std::list<NET_FILE_INFO> m_children;
 };
 

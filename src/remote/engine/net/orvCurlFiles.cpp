@@ -206,11 +206,16 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     // The server is asked what the name holds now, whatever a window listed before: a file
     // is replaced only where the user said so. A file being replaced keeps its mode; until
     // the new bytes have it, only the owner may read them.
-    const stUploadTarget target = LookAtTarget(folder, name);
+    stUploadTarget target = LookAtTarget(folder, name);
     if (existing == ExistingFile::Keep && !RefuseTakenTarget(target, folder, name)) {
         m_transferFile.Close();
         return false;
     }
+    if (existing == ExistingFile::Replace && !ResolveReplaced(target, folder, name)) {
+        m_transferFile.Close();
+        return false;
+    }
+    const wxString written = JoinRemotePath(account->GetServerType(), folder, name, false);
     const int mode = target.nMode;
     const bool sftp = IsSftp();
     m_strCurrentUrl = GetUrl(account->GetServerAddress(), account->GetPort(), remotePath, false);
@@ -232,7 +237,7 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     if (ok && mode >= 0)
         GiveMode(temporary, mode);
     if (ok) {
-        ok = ReplaceRemote(temporary, remotePath, existing);
+        ok = ReplaceRemote(temporary, written, existing);
     } else {
         // A server that refused the bytes (its disk full) says so in its reply; the broken
         // pipe libcurl then reports is only how the refusal reached it.
@@ -249,6 +254,58 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     if (ok)
         m_strResultMessage = wxGetTranslation("File uploaded sucessfully.");
     PostEndEvent(ok);
+    return ok;
+}
+
+bool NetProtocolCurl::ResolveReplaced(stUploadTarget& target, wxString& folder, wxString& name)
+{
+    constexpr int kMaxLinks = 8; // as deep as a chain of links is followed
+    const int type = GetAccount()->GetServerType();
+    const wxString listed = ShownName(name);
+    for (int hop = 0; target.bTaken && target.nKind == KindLink; ++hop) {
+        if (hop == kMaxLinks || target.strLinkTarget.empty()) {
+            m_strResultMessage = wxString::Format(
+                wxGetTranslation("%s is a link whose file the server does not tell."), listed);
+            return false;
+        }
+        const wxString path = target.strLinkTarget.StartsWith("/")
+                                  ? target.strLinkTarget
+                                  : JoinRemotePath(type, folder, target.strLinkTarget, false);
+        bool noFolder = false;
+        ParseRemotePath(path, type, folder, name, noFolder);
+        target = LookAtTarget(folder, name);
+        if (!target.bListed) {
+            m_strResultMessage = wxString::Format(
+                wxGetTranslation("%s is a link to %s, whose folder could not be listed: %s"),
+                listed, ShownName(path), target.strReason);
+            return false;
+        }
+    }
+    if (target.bTaken && target.nKind != KindFile) {
+        m_strResultMessage = wxString::Format(
+            wxGetTranslation("%s is a folder on the server; no file takes its place."), listed);
+        return false;
+    }
+    return !target.bTaken || ProbeWrite(JoinRemotePath(type, folder, name, false));
+}
+
+bool NetProtocolCurl::ProbeWrite(const wxString& path)
+{
+    // The file is opened for appending, as a write of it would open it, with no bytes to
+    // append: a file the user may not write is refused in the server's words.
+    const int data = m_transferFile.Detach();
+    bool ok = false;
+    if (m_transferFile.Open("/dev/null", wxFile::read)) {
+        NetLibraries().easy_setopt(m_pCurl, CURLOPT_APPEND, 1L);
+        ok = SendTransferFile(path);
+        NetLibraries().easy_setopt(m_pCurl, CURLOPT_APPEND, 0L);
+    }
+    m_transferFile.Close();
+    m_transferFile.Attach(data);
+    if (!ok)
+        m_strResultMessage = !IsSftp() && (m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5"))
+                                 ? m_strLastReply
+                                 : CurlErrorText(m_nLastCode);
     return ok;
 }
 
@@ -290,6 +347,8 @@ NetProtocolCurl::stUploadTarget NetProtocolCurl::LookAtTarget(const wxString& fo
         if (entry.m_strName != name)
             continue;
         target.bTaken = true;
+        target.nKind = entry.m_nKind;
+        target.strLinkTarget = entry.m_strLinkTarget;
         if (entry.m_nKind != KindFile)
             break;
         // Octal digits written as a decimal number: 750 is rwxr-x---.

@@ -398,6 +398,16 @@ void NetProtocolCurl::ParseListingLine(const std::string& line)
         return;
     }
     NET_FILE_INFO entry = EntryFromRecord(record);
+    if (entry.m_nKind == KindLink) {
+        const std::string arrow = std::string(record.m_szName) + " -> ";
+        const size_t at = line.find(arrow);
+        if (at != std::string::npos) {
+            std::string to = line.substr(at + arrow.size());
+            while (!to.empty() && (to.back() == '\r' || to.back() == '\n'))
+                to.pop_back();
+            entry.m_strLinkTarget = FromServerBytes(to.data(), to.size());
+        }
+    }
     // The folder itself and its parent, which "-a" listings hold, are left out unsaid; a file
     // or a link by such a name is no entry a command could reach, and worth a line.
     if (entry.m_strName.empty() || entry.m_strName == "." || entry.m_strName == "..") {

@@ -299,9 +299,17 @@ protected:
         bool bListed = false;
         bool bTaken = false;
         int nMode = -1;
-        wxString strReason; // why the folder could not be listed
+        int nKind = 0;          // the entry's kind, when taken
+        wxString strLinkTarget; // what a link points at, as the listing says
+        wxString strReason;     // why the folder could not be listed
     };
     stUploadTarget LookAtTarget(const wxString& folder, const wxString& name);
+    // A replace writes what a direct write would: through links to the file they name,
+    // and only where the server lets the user write that file. Moves the folder and name
+    // to the file replaced; false, with the result message saying why, when none may be.
+    bool ResolveReplaced(stUploadTarget& target, wxString& folder, wxString& name);
+    // Whether the server lets the user write the file: nothing appended, its reason kept.
+    bool ProbeWrite(const wxString& path);
     // False, with the result message saying why, when the name may not be taken: taken
     // already, or in a folder that could not be listed.
     bool RefuseTakenTarget(const stUploadTarget& target, const wxString& folder,

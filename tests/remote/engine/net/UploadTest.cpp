@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <csignal>
+#include <unistd.h>
 #include <dirent.h>
 
 namespace {
@@ -129,6 +130,90 @@ TEST_P(Upload, AnUploadReplacesAFileOnlyWhenToldTo)
     EXPECT_TRUE(r2.m_bSuccess) << r2.m_strMessage;
     EXPECT_TRUE(ReadFile(m_strRoot + "/other.txt") == fresh);
     EXPECT_EQ(Names(), (std::vector<std::string>{"big1.txt", "loop", "other.txt", "sub"}));
+}
+
+// A replace writes what a direct write of the name would, as the guest whom the modes
+// bind: through a link to the file it names, which keeps its mode, and nowhere where the
+// server refuses that write (a write-protected file, in its own words) or where the name is
+// a folder. Links stay links, and no temporary is left behind.
+TEST_P(Upload, AReplaceWritesWhatADirectWriteWould)
+{
+    const std::string fresh = "the new bytes\n", old = "old\n";
+    const std::string local = m_dir.Write("new.txt", fresh);
+    const std::string root = s_ftp->GuestHome() + "/" + GetParam().name;
+    fs::remove_all(root);
+    fs::create_directories(root + "/sub");
+    const auto own = [](const std::string& path) {
+        ASSERT_EQ(::lchown(path.c_str(), ProftpdServer::GuestId(), ProftpdServer::GuestId()), 0) << path;
+    };
+    own(root);
+    own(root + "/sub");
+    const auto file = [&](const std::string& name, int mode) {
+        std::ofstream(root + "/" + name) << old;
+        fs::permissions(root + "/" + name, fs::perms(mode));
+        own(root + "/" + name);
+    };
+    const auto link = [&](const std::string& name, const std::string& to) {
+        fs::create_symlink(to, root + "/" + name);
+        own(root + "/" + name);
+    };
+    file("r.txt", 0600);
+    link("link.txt", "r.txt");
+    link("chain.txt", "link.txt");
+    file("sub/deep.txt", 0640);
+    link("updown.txt", "sub/../sub/deep.txt");
+    file("ro.txt", 0444);
+    link("rolink.txt", "ro.txt");
+    link("dirlink", "sub");
+    link("dangling.txt", "made.txt");
+    const struct {
+        const char* name;
+        const char* target;  // the file the bytes reach; nullptr: refused
+        int mode;            // the mode it has then
+        const char* message; // the refusal holds it
+    } cases[] = {
+        {"link.txt", "r.txt", 0600, nullptr},
+        {"chain.txt", "r.txt", 0600, nullptr},
+        {"updown.txt", "sub/deep.txt", 0640, nullptr},
+        {"dangling.txt", "made.txt", 0644, nullptr},
+        {"ro.txt", nullptr, 0, "Permission denied"},
+        {"rolink.txt", nullptr, 0, "Permission denied"},
+        {"sub", nullptr, 0, "sub is a folder on the server"},
+        {"dirlink", nullptr, 0, "dirlink is a folder on the server"},
+    };
+    Settings settings = ServerSettings(GetParam().sftp);
+    settings["User Name"] = ProftpdServer::kGuest;
+    WorkerDriver worker(settings, m_sink);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            out.push_back(e.path().lexically_relative(root).string() + (fs::is_symlink(e.symlink_status()) ? "@" : ""));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::string> expected = names();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"r.txt", "sub/deep.txt"})
+            std::ofstream(root + "/" + name) << old;
+        const wxString id = worker.NextId();
+        worker->Upload(W(root + "/" + c.name), W(local), "owner", id, false, 0, orv::ExistingFile::Replace);
+        const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+        if (c.target) {
+            EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Done) << r.m_strMessage;
+            EXPECT_EQ(ReadFile(root + "/" + c.target), fresh);
+            EXPECT_EQ(fs::status(root + "/" + c.target).permissions() & fs::perms::all, fs::perms(c.mode));
+            if (std::string(c.target) == "made.txt")
+                expected.push_back("made.txt");
+            std::sort(expected.begin(), expected.end());
+        } else {
+            EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Failed) << r.m_strMessage;
+            EXPECT_TRUE(r.m_strMessage.Contains(c.message)) << r.m_strMessage;
+            EXPECT_EQ(ReadFile(root + "/ro.txt"), old);
+            EXPECT_TRUE(fs::is_directory(root + "/sub"));
+        }
+        EXPECT_EQ(names(), expected) << "links stay links, nothing is left beside";
+    }
 }
 
 // Upload progress to a slow server is true: over SFTP it counts what the server has

@@ -436,6 +436,11 @@ std::string ProftpdServer::Log() const
            ReadFile(m_dir.File("tls.log")) + ReadFile(m_dir.File("sftp.log"));
 }
 
+uid_t ProftpdServer::GuestId()
+{
+    return getuid() == 0 ? 65534 : getuid();
+}
+
 bool ProftpdServer::Start(const std::string& digests, int uploadKBps)
 {
     const std::string d = m_dir.Path();
@@ -445,6 +450,13 @@ bool ProftpdServer::Start(const std::string& digests, int uploadKBps)
     }
     m_strHome = d + "/home";
     std::filesystem::create_directories(m_strHome);
+    m_strGuestHome = d + "/guest";
+    std::filesystem::create_directories(m_strGuestHome);
+    // The guest reaches its home through the scratch folder without reading it.
+    if (::chmod(d.c_str(), 0711) != 0 || ::chown(m_strGuestHome.c_str(), GuestId(), GuestId()) != 0) {
+        m_strError = "cannot give the guest its home";
+        return false;
+    }
     if (!m_pki.Make(d, m_strError))
         return false;
     const std::string hostKey = d + "/sftp_host_rsa";
@@ -460,7 +472,9 @@ bool ProftpdServer::Start(const std::string& digests, int uploadKBps)
     const bool root = getuid() == 0;
     m_dir.Write("passwd",
                 std::string(kUser) + ":" + Trim(hash) + ":" + std::to_string(getuid()) + ":" +
-                    std::to_string(getgid()) + "::" + m_strHome + ":/bin/sh\n",
+                    std::to_string(getgid()) + "::" + m_strHome + ":/bin/sh\n" + kGuest + ":" +
+                    Trim(hash) + ":" + std::to_string(GuestId()) + ":" + std::to_string(GuestId()) +
+                    "::" + m_strGuestHome + ":/bin/sh\n",
                 0600);
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_nFtp = FreePort();

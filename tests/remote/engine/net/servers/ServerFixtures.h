@@ -98,10 +98,12 @@ struct TestPki {
 
 // proftpd with its TLS, SFTP and digest modules: FTP with explicit TLS on one port,
 // implicit TLS on another, SFTP by password on a third, and FTP with a self-signed
-// certificate on a fourth. One virtual user, its home the folder Home().
+// certificate on a fourth. One virtual user, its home the folder Home(), and a guest of
+// the same password whom the file modes bind: run as root, the guest is uid 65534.
 class ProftpdServer {
 public:
     static constexpr const char* kUser = "tester";
+    static constexpr const char* kGuest = "guest";
     static constexpr const char* kPassword = "Mk7pass-q9Zr"; // a marker the log tests look for
 
     ProftpdServer() = default;
@@ -119,6 +121,9 @@ public:
     // The listening process; each session runs in a child of it.
     pid_t Pid() const { return m_child.Pid(); }
     const std::string& Home() const { return m_strHome; }
+    const std::string& GuestHome() const { return m_strGuestHome; }
+    // The guest's uid and gid, to give it files the test makes.
+    static uid_t GuestId();
     const TestPki& Pki() const { return m_pki; }
     const std::string& Folder() const { return m_dir.Path(); }
     // The SFTP host key's "SHA256:..." fingerprint and its known_hosts key text.
@@ -130,7 +135,7 @@ private:
     ScratchDir m_dir;
     ChildProcess m_child;
     TestPki m_pki;
-    std::string m_strHome, m_strError, m_strSftpFingerprint, m_strSftpKeyLine;
+    std::string m_strHome, m_strGuestHome, m_strError, m_strSftpFingerprint, m_strSftpKeyLine;
     int m_nFtp = 0, m_nImplicit = 0, m_nSftp = 0, m_nSelfSigned = 0;
 };
 
