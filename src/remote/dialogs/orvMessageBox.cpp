@@ -30,6 +30,10 @@ int ShowMessageBox(wxWindow* concerned, const wxString& text, const wxString& ca
 {
     // The toolkit's own box: the native one shows no icon under GTK 3.
     wxGenericMessageDialog box(ShownTopOf(concerned), text, caption, style);
+    // Without a Cancel button the toolkit takes Escape, and the window's close, for the
+    // affirmative answer: a question so left is answered No.
+    if ((style & wxYES_NO) && !(style & wxCANCEL))
+        box.SetEscapeId(wxID_NO);
     FrontOnceShown(box);
     return box.ShowModal();
 }

@@ -765,6 +765,43 @@ TEST_F(FileDialogProtocols, SftpAsksAboutANewHostKeyWithItsFingerprint)
         << asked[0].m_strDetail;
 }
 
+// A trust question left with Escape, or closed from the window manager, is a No: for an
+// unknown SSH host key and a certificate that cannot be verified alike nothing is stored,
+// no login goes ahead and nothing is listed.
+TEST_F(FileDialogProtocols, ATrustQuestionLeftUnansweredTrustsNothing)
+{
+    WriteServer("k.txt", "k");
+    for (const bool tls : {false, true}) {
+        for (const char* answer : {"Escape", BoxWatch::kCloseBox}) {
+            SCOPED_TRACE(std::string(tls ? "certificate, " : "host key, ") + answer);
+            if (tls) {
+                Settings account = Account();
+                account["Account Type"] = "AccountTypeFTPS";
+                account["Protocol"] = "FTPS - Control + Data";
+                account["Port"] = wxString::Format("%d", s_ftp->SelfSignedPort());
+                account["Account Id"] = "ACCT-TLS";
+                auto list = std::make_unique<orv::AccountList>();
+                list->SetAccount(account);
+                m_manager->SetAccountList(list);
+            } else {
+                UseSftpAccount();
+            }
+            m_manager->ShowRemoteOpenDialog(m_frame, 0, 0);
+            Place(Dialog());
+            BoxWatch box("Remote Server", {"Remote Open"}, answer);
+            Click(Button(NetFileDialog::ID_CONNECT));
+            ASSERT_TRUE(Wait([&] { return box.Answered() && Idle() && !Status().empty(); }))
+                << (box.Shown() ? "the box stood behind a window" : "no box was shown");
+            EXPECT_FALSE(Listed("k.txt"));
+            EXPECT_FALSE(Dialog()->IsConnected()) << Status();
+            EXPECT_EQ(ReadFile(m_dir.File("known_hosts")), "");
+            EXPECT_EQ(ReadFile(m_dir.File("accepted")), "");
+            Dialog()->Close();
+            ASSERT_TRUE(Wait([&] { return !Dialog()->IsShown(); }));
+        }
+    }
+}
+
 // A changed host key is refused, and the status bar shows the message through to the
 // server's fingerprint.
 TEST_F(FileDialogProtocols, AChangedHostKeyIsToldWithItsFingerprint)

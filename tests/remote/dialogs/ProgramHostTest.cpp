@@ -904,9 +904,10 @@ TEST_F(ProgramHostTest, EveryBoxStandsInFrontOfTheWindowItConcerns)
         EXPECT_TRUE(Dialog()->IsShown());
         WriteBytes(m_root + "/r.txt", "one\ntwo\nthree\nfour\n");
     }
-    // The replace question: over the Remote Save As dialog; Return keeps the server's file.
-    {
-        SCOPED_TRACE("the replace question");
+    // The replace question: over the Remote Save As dialog; Return, Escape and the window
+    // manager's close keep the server's file.
+    for (const char* answer : {"Return", "Escape", BoxWatch::kCloseBox}) {
+        SCOPED_TRACE(std::string("the replace question, ") + answer);
         WriteBytes(m_root + "/a.txt", "the server's own\n");
         page->GetMainView()->RecordActivePane(1);
         wxCommandEvent save(wxEVT_MENU, 34208);
@@ -915,7 +916,7 @@ TEST_F(ProgramHostTest, EveryBoxStandsInFrontOfTheWindowItConcerns)
         auto* rows = Control<wxListCtrl>(NetFileDialog::ID_LIST);
         ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return rows->FindItem(-1, "a.txt") >= 0; })) << Status();
         RemoteDialogSuite::Place(Dialog());
-        BoxWatch box("File Already Exists", {"Remote Save As", mainTitle}, "Return");
+        BoxWatch box("File Already Exists", {"Remote Save As", mainTitle}, answer);
         RemoteDialogSuite::Click(Control<wxWindow>(NetFileDialog::ID_PANE1));
         ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return answered(box, "File Already Exists"); }))
             << (box.Shown() ? "the box stood behind a window" : "no box was shown");

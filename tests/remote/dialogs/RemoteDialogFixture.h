@@ -90,6 +90,9 @@ private:
 // stands in front is looked at and answered before the wait for it ends.
 class BoxWatch {
 public:
+    // In place of keys: the box is closed as the window manager's close button does.
+    static constexpr const char* kCloseBox = "close";
+
     BoxWatch(std::string title, std::vector<std::string> behind, std::string keys)
         : m_title(title), m_thread([this, title, behind = std::move(behind), keys = std::move(keys)] {
               Run(title, behind, keys);
@@ -138,7 +141,10 @@ private:
         const std::string id = std::to_string(boxes.front());
         tdxtest::RunTool({"xdotool", "windowactivate", "--sync", id});
         tdxtest::RunTool({"xdotool", "windowfocus", "--sync", id});
-        tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", keys});
+        if (keys == kCloseBox)
+            tdxtest::RunTool({"wmctrl", "-i", "-c", id});
+        else
+            tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", keys});
         m_nState = kAnswered;
     }
     // On the GUI thread, inside the box's own loop, once the box stands in front.
