@@ -30,53 +30,96 @@ int HorizontalPosition(ItdxPaneController* controller, int code)
     return bar && bar->IsCreated() ? std::max(bar->GetThumbPosition(), 0) : 0;
 }
 
-// The visible bytes [S, E) of a line and the character budget, or false when nothing is
-// drawn. `measured` is H for the detail pane and S for the file pane, as each compares.
+// Characters drawn of one run of characters that take no room (marks, format characters,
+// zero-width letters): more of them show nothing more, and a long run would only make
+// the toolkit shape all of it for every row it paints.
+constexpr int32_t kNoRoomRunDrawn = 32;
+
+// The visible bytes [S, E) of a line, as pieces that leave out what a run of characters
+// taking no room has beyond kNoRoomRunDrawn, or false when nothing is drawn. The budget is
+// charged for the characters that take room only, so the letters after any number of
+// invisible ones are drawn.
 struct stVisibleRange {
+    struct stPiece {
+        int32_t m_nStart = 0;
+        int32_t m_nEnd = 0;
+        int32_t m_nChars = 0;   // characters in [start, end)
+        int32_t m_nSkipped = 0; // characters passed over after it
+    };
     int32_t m_nStart = 0;
     int32_t m_nEnd = 0;
-    int32_t m_nChars = 0;
+    std::vector<stPiece> m_pieces;
 };
 
-bool VisibleRange(const char* bytes, int32_t length, int32_t start, int32_t measured, int32_t visible,
-                  bool printing, stVisibleRange& out)
+bool VisibleRange(const char* bytes, int32_t length, int32_t start, int32_t visible, bool printing,
+                  stVisibleRange& out)
 {
-    int32_t end = length;
-    int32_t chars = 0;
-    if (printing) {
-        chars = 4096;
-    } else {
-        const int32_t budget = std::min(4 * std::max(visible, 0), length);
-        if (length - measured > budget) {
-            end = std::min(start + budget, length);
-            chars = budget;
-        } else {
-            chars = length - start + 1;
+    if (!bytes || length <= 0 || start < 0 || start >= length)
+        return false;
+    // On screen the bytes of the text column's characters, four each (a CJK letter is
+    // three); on paper a number of characters.
+    const int64_t budget = printing ? 4096 : int64_t(4) * std::max(visible, 0);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes);
+    int64_t charged = 0;
+    int32_t at = start;
+    int32_t run = 0;
+    stVisibleRange::stPiece piece{start, start, 0, 0};
+    // The first kNoRoomRunDrawn of a run go into a piece, so one is closed before a skip.
+    out.m_pieces.clear();
+    while (at < length) {
+        int step = 1;
+        const uint32_t cp = p[at] < 0x80 ? p[at] : tdxDisplayText::DecodeChar(p + at, p + length, step);
+        const bool noRoom = cp >= 0x80 && CTDUniDraw::TakesNoRoom(cp);
+        if (!noRoom) {
+            const int64_t cost = printing ? 1 : step;
+            // The budget is spent, but marks on the last letter are drawn with it.
+            if (charged + cost > budget)
+                break;
+            charged += cost;
+            run = 0;
+        } else if (++run > kNoRoomRunDrawn) {
+            // Passed over: it ends the piece drawn before it (the run's first ones are in it).
+            if (piece.m_nEnd > piece.m_nStart)
+                out.m_pieces.push_back(piece);
+            at += step;
+            ++out.m_pieces.back().m_nSkipped;
+            piece = {at, at, 0, 0};
+            continue;
         }
+        at += step;
+        piece.m_nEnd = at;
+        ++piece.m_nChars;
     }
-    if (!bytes || length == 0 || end == 0 || end > length || start >= end || chars < 0)
+    if (piece.m_nEnd > piece.m_nStart)
+        out.m_pieces.push_back(piece);
+    if (out.m_pieces.empty())
         return false;
-    // A budget never cuts a character in two.
-    end = tdxDisplayText::CutAtCharBoundary(bytes, length, start, end);
-    if (start >= end)
-        return false;
-    out = {start, end, chars};
+    out.m_nStart = start;
+    out.m_nEnd = at;
     return true;
 }
 
 wxString ExpandLine(const char* bytes, const stVisibleRange& range, uint32_t tabs, int tabWidth, int32_t columnOffset,
                     bool marks)
 {
-    const int64_t want = int64_t(range.m_nChars) + int64_t(tabs) * std::max(tabWidth, 1);
-    const int32_t capacity = static_cast<int32_t>(std::clamp<int64_t>(want, 3, INT32_MAX - 16));
-    std::vector<wchar_t> buffer(static_cast<size_t>(capacity) + 8, 0);
-    int32_t count = 0;
-    tdxDisplayText::ConvertToWide(bytes + range.m_nStart, range.m_nEnd - range.m_nStart, buffer.data(), capacity,
-                                  count, false, 0, 0, columnOffset, nullptr, tabWidth, marks);
-    size_t length = 0;
-    while (length < static_cast<size_t>(capacity) && buffer[length] != 0)
-        ++length;
-    return wxString(buffer.data(), length);
+    wxString text;
+    int32_t column = columnOffset;
+    for (const stVisibleRange::stPiece& piece : range.m_pieces) {
+        const int64_t want = int64_t(piece.m_nChars) + int64_t(std::min<uint32_t>(tabs, uint32_t(piece.m_nChars))) *
+                                                           std::max(tabWidth, 1);
+        const int32_t capacity = static_cast<int32_t>(std::clamp<int64_t>(want, 3, INT32_MAX - 16));
+        std::vector<wchar_t> buffer(static_cast<size_t>(capacity) + 8, 0);
+        int32_t count = 0;
+        tdxDisplayText::ConvertToWide(bytes + piece.m_nStart, piece.m_nEnd - piece.m_nStart, buffer.data(), capacity,
+                                      count, false, 0, 0, column, nullptr, tabWidth, marks);
+        size_t stored = 0;
+        while (stored < static_cast<size_t>(capacity) && buffer[stored] != 0)
+            ++stored;
+        text.append(wxString(buffer.data(), stored));
+        // Each character takes a column, TAB stops counting them, as the pane's position does.
+        column += static_cast<int32_t>(stored) + piece.m_nSkipped;
+    }
+    return text;
 }
 
 // The bytes of a line before its line end (LF, CR LF, or a CR last).
@@ -102,7 +145,6 @@ CTDUniDraw::stShownText CTDUniDraw::ShownText(const char* bytes, uint32_t length
     int32_t extraBytes = 0;
     int32_t column = tdxDisplayText::ByteToColumn(bytes, size, first, tabExtra, extraBytes, tabWidth);
     int32_t start = first + extraBytes;
-    int32_t measured = first;
     // A mark that combines with a letter scrolled out of sight goes with it: drawn alone,
     // the toolkit would put it on a dotted circle of its own.
     const auto* p = reinterpret_cast<const uint8_t*>(bytes);
@@ -113,14 +155,20 @@ CTDUniDraw::stShownText CTDUniDraw::ShownText(const char* bytes, uint32_t length
             break;
         start += step;
         ++column;
-        ++measured;
     }
     stVisibleRange range;
-    if (!VisibleRange(bytes, size, start, detail ? measured : start, visible, false, range))
+    if (!VisibleRange(bytes, size, start, visible, false, range))
         return shown;
     shown.m_text = ExpandLine(bytes, range, tabs, tabWidth, detail ? 0 : column, marks);
     shown.m_bToEnd = range.m_nEnd >= TextLength(bytes, size);
     return shown;
+}
+
+bool CTDUniDraw::TakesNoRoom(uint32_t cp)
+{
+    // The toolkit draws no default-ignorable character; of those the character tables call
+    // letters or a soft hyphen, glib counts none as zero-width.
+    return g_unichar_iszerowidth(cp) || cp == 0x00AD || cp == 0x115F || cp == 0x3164 || cp == 0xFFA0;
 }
 
 const wchar_t* DifferenceMarker(int stateA, int stateB)
@@ -452,7 +500,7 @@ void CTDUniDraw::DrawTextItem(uint8_t printKind, stDrawItemInfo& info, CListCtrl
         // A print shows blanks, whatever the marks on screen.
         stVisibleRange range;
         const int32_t start = h + extraBytes;
-        if (!VisibleRange(bytes, static_cast<int32_t>(length), start, start, visible, printing, range))
+        if (!VisibleRange(bytes, static_cast<int32_t>(length), start, visible, printing, range))
             return;
         shown = ExpandLine(bytes, range, node->m_nTabs, tabWidth, startColumn, false);
     } else {

@@ -48,6 +48,9 @@ public:
     };
     static stShownText ShownText(const char* bytes, uint32_t length, uint32_t tabs, int32_t first, int32_t visible,
                                  int tabWidth, bool marks, bool detail);
+    // A character drawn with no room of its own: a mark on the letter before it, a format
+    // character, a zero-width letter. Any number of them costs a line none of its budget.
+    static bool TakesNoRoom(uint32_t cp);
     void DrawMapItem(stDrawItemInfo& info, CListCtrlText3Ex* pane);
 
     static void FormatNumber(int number, wchar_t* buffer, int size, int radix);

@@ -124,7 +124,7 @@ bool tdxGlyphAdvances::SetFont(const wxFont& font)
 
 float tdxGlyphAdvances::MeasureChar(uint32_t cp)
 {
-    if (!m_context || g_unichar_iszerowidth(cp))
+    if (!m_context || CTDUniDraw::TakesNoRoom(cp))
         return 0;
     wxString text;
     text << wxUniChar(cp);

@@ -22,6 +22,7 @@
 #include "support/Program.h"
 #include "support/XDisplay.h"
 
+#include <glib.h>
 #include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/app.h>
@@ -514,7 +515,7 @@ TEST_F(PanesByHand, WhiteSpaceMarksAreDrawnWhenAsked)
 // At its far right (End in either pane, the thumb dragged past its end) each pane shows its
 // own furthest line end at its right edge, drawn whole, whatever its letters: wide ones, narrow
 // ones in lines longer in bytes than the line that needs the furthest start, combining marks,
-// TABs, control bytes; a pane of shorter lines (or none) beside it shows them whole. Each pane
+// TABs, control bytes, letters after hundreds that take no room; a pane of shorter lines (or none) beside it shows them whole. Each pane
 // has its own range (once the pair's range left the shorter pane blank), at a resized and at a
 // maximised window.
 TEST_F(PanesByHand, EachPaneReachesTheEndOfItsOwnLines)
@@ -535,6 +536,15 @@ TEST_F(PanesByHand, EachPaneReachesTheEndOfItsOwnLines)
     for (int i = 0; i < 150; ++i)
         tabs += "ab\t";
     const std::string line = std::string(600, 'm') + "END";
+    // Letters after many that take no room: soft hyphens, joiners and zero-width spaces,
+    // marks stacked on one letter.
+    std::string softHyphens, joiners, stacked = "e";
+    for (int i = 0; i < 300; ++i)
+        softHyphens += "\xC2\xAD";
+    for (int i = 0; i < 500; ++i)
+        joiners += "\xE2\x80\x8D\xE2\x80\x8B";
+    for (int i = 0; i < 600; ++i)
+        stacked += "\xCC\x81";
     struct Case {
         const char* name;
         std::string a, b;
@@ -556,6 +566,10 @@ TEST_F(PanesByHand, EachPaneReachesTheEndOfItsOwnLines)
          "END", "END", true},
         {"bytes of no UTF-8 after a byte-order mark", "\xEF\xBB\xBFhead\n" + std::string(300, '\xFF') + "END\n",
          "\xEF\xBB\xBFother\n" + std::string(300, '\xFF') + "END\n", "END", "END"},
+        {"300 soft hyphens", "a\n" + softHyphens + "xxxxEND\n", "a\n" + line + "\n", "", "END"},
+        {"500 joiners and zero-width spaces", "a\n" + joiners + "xxxxxxxxxxEND\n", "a\n" + line + "\n", "", "END",
+         true},
+        {"600 marks on one letter", "a\n" + stacked + line + "\n", "a\nb\n", "END", ""},
         // Last: its first lines differ, the long ones do not (the differences view below).
         {"combining marks", "head\n" + marks + "END\n", "other\n" + marks + "END\n", "END", "END", true},
     };
@@ -588,13 +602,21 @@ TEST_F(PanesByHand, EachPaneReachesTheEndOfItsOwnLines)
                 }
             return ::testing::AssertionSuccess();
         }
+        // The letters a user sees: of a long run of those that take no room fewer may be drawn.
+        const auto seen = [](const wxString& text) {
+            wxString letters;
+            for (const wxUniChar c : text)
+                if (!g_unichar_iszerowidth(c.GetValue()) && c.GetValue() != 0xAD)
+                    letters += c;
+            return letters;
+        };
         std::vector<wxString> texts, lines;
         for (const tdxtest::PaintedRow& row : tdxtest::PaintedRows(pane, m_dir.file("pane.svg")))
             if (row.number > 0 && row.hasText)
-                texts.push_back(row.text);
+                texts.push_back(seen(row.text));
         for (const wxString& l : wxSplit(wxString::FromUTF8(file), '\n', 0))
             if (!l.empty())
-                lines.push_back(l);
+                lines.push_back(seen(l));
         if (texts != lines)
             return ::testing::AssertionFailure() << "pane " << slot << " paints " << texts.size() << " of its "
                                                  << lines.size() << " lines whole";

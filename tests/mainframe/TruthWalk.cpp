@@ -733,7 +733,14 @@ void TruthWalker::MakeLineEndFiles()
     wxString marks;
     for (int i = 0; i < 600; ++i)
         marks += wxString::FromUTF8("e\xCC\x81"); // e and a combining acute
-    file("marks.txt", Coding::kUtf8, {"file marks", "one", marks + "END"});
+    // Letters after hundreds of characters that take no room: soft hyphens, joiners and
+    // zero-width spaces, which once used up the row's budget of bytes.
+    wxString softHyphens, joiners;
+    for (int i = 0; i < 300; ++i)
+        softHyphens += wxUniChar(0xAD);
+    for (int i = 0; i < 500; ++i)
+        joiners += wxString::FromUTF8("\xE2\x80\x8D\xE2\x80\x8B");
+    file("marks.txt", Coding::kUtf8, {"file marks", "one", marks + "END", softHyphens + "xxxxEND", joiners + "xxEND"});
 }
 
 void TruthWalker::WriteVersion(WalkFile& file, std::vector<wxString> lines, bool keepTime)
@@ -1350,6 +1357,21 @@ std::string TruthWalker::Step()
     return said;
 }
 
+namespace {
+
+// The letters of a text a user sees: of a long run of characters that take no room (marks,
+// format characters) a pane draws a few.
+wxString Letters(const wxString& text)
+{
+    wxString letters;
+    for (const wxUniChar c : text)
+        if (!g_unichar_iszerowidth(c.GetValue()) && c.GetValue() != 0xAD)
+            letters += c;
+    return letters;
+}
+
+} // namespace
+
 void TruthWalker::CheckPanes()
 {
     for (int pane = 1; pane <= 2; ++pane) {
@@ -1416,7 +1438,8 @@ void TruthWalker::CheckPanes()
             for (const PaintedRow* row : lines) {
                 seen.insert(row->number);
                 if (row->number > static_cast<int>(want.size()) ||
-                    (slices ? !want[row->number - 1].Contains(row->text) : want[row->number - 1] != row->text))
+                    (slices ? !Letters(want[row->number - 1]).Contains(Letters(row->text))
+                            : Letters(want[row->number - 1]) != Letters(row->text)))
                     same = false;
             }
             if (same && whole && seen.size() != want.size())
