@@ -38,6 +38,42 @@ wxMenuItem* MakeCommandItem(const stCommandInfo& info, int nScheme, wxMenu* pMen
     return pItem;
 }
 
+// The longest menu titles shown whole: a longer one in the bar made it, and with it the
+// window's least width, wider than the screen; a submenu's makes its menu wide.
+constexpr size_t kBarTitleLength = 30, kSubmenuTitleLength = 60;
+
+// A menu's title as the bar or its parent menu shows it: on one line (a TAB would be read as
+// a key), shortened when long; one without a name is called by its place, which goes to
+// pFaults in words for the user.
+wxString MenuTitle(const wxString& strLabel, const wxString& strPlace, std::vector<wxString>* pFaults)
+{
+    const size_t kMenuTitleLength = strPlace.Find('.') == wxNOT_FOUND ? kBarTitleLength : kSubmenuTitleLength;
+    wxString strTitle;
+    for (const wxUniChar c : strLabel)
+        strTitle += c < 0x20 || c == 0x7F ? wxUniChar(' ') : c;
+    if (strTitle.length() > kMenuTitleLength) {
+        strTitle.Truncate(kMenuTitleLength - 1);
+        // Not half of an "&&", nor a mnemonic marker with nothing after it.
+        size_t amps = 0;
+        while (amps < strTitle.length() && strTitle[strTitle.length() - 1 - amps] == '&')
+            ++amps;
+        if (amps % 2)
+            strTitle.RemoveLast();
+        strTitle += wxString::FromUTF8("\xE2\x80\xA6");
+    }
+    if (wxMenuItem::GetLabelText(strTitle).Strip(wxString::both).empty()) {
+        const wxString strShown = wxString::Format(wxGetTranslation("Menu %s"), strPlace);
+        if (pFaults)
+            pFaults->push_back(
+                wxString::Format(wxGetTranslation("menu %s has no name; it is shown as \"%s\""), strPlace, strShown));
+        return strShown;
+    }
+    return strTitle;
+}
+
+void FillMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu, const stSettledKeys* pKeys,
+              const wxString& strPlace, std::vector<wxString>* pFaults);
+
 struct stBuildStep {
     xmlNode* m_pNode;
     wxMenu* m_pMenu;
@@ -49,16 +85,17 @@ xmlNode* MenuBarElement(xmlDoc* doc)
     return root ? FindXmlChild(root, "MenuBar") : nullptr;
 }
 
-void FillBar(const tdxCommandMaps& maps, int nScheme, xmlNode* menuBar, wxMenuBar* pBar, const stSettledKeys* pKeys)
+void FillBar(const tdxCommandMaps& maps, int nScheme, xmlNode* menuBar, wxMenuBar* pBar, const stSettledKeys* pKeys,
+             std::vector<wxString>* pFaults)
 {
+    int place = 0;
     for (xmlNode* node = menuBar->children; node; node = node->next) {
         if (!IsXmlElement(node, "Menu"))
             continue;
+        const wxString strPlace = wxString::Format("%d", ++place);
         auto* pMenu = new wxMenu(wxString(), 0);
-        BuildMenu(maps, nScheme, node->children, pMenu, pKeys);
-        // wx refuses an empty title; a blank keeps the menu where the layout puts it.
-        const wxString strTitle = XmlAttribute(node, "Label");
-        pBar->Append(pMenu, strTitle.empty() ? wxString(" ") : strTitle);
+        FillMenu(maps, nScheme, node->children, pMenu, pKeys, strPlace, pFaults);
+        pBar->Append(pMenu, MenuTitle(XmlAttribute(node, "Label"), strPlace, pFaults));
     }
 }
 
@@ -109,15 +146,26 @@ void AddMissing(const tdxCommandMaps& maps, int nScheme, wxMenuBar* pBar, const 
 
 void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu, const stSettledKeys* pKeys)
 {
+    FillMenu(maps, nScheme, first, pMenu, pKeys, wxString(), nullptr);
+}
+
+namespace {
+
+// A submenu's place is its parent's and its own, "2.1": the first submenu of menu 2.
+void FillMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu, const stSettledKeys* pKeys,
+              const wxString& strPlace, std::vector<wxString>* pFaults)
+{
     // Siblings by a loop and only nesting by recursion: libxml2 bounds the depth, while a
     // long flat file would overflow the stack.
+    int place = 0;
     for (xmlNode* node = first; node; node = node->next) {
         if (IsXmlElement(node, "Menu")) {
+            const wxString strSubPlace = (strPlace.empty() ? wxString() : strPlace + ".") + wxString::Format("%d", ++place);
             auto* pSub = new wxMenu(wxString(), 0);
             if (node->children)
-                BuildMenu(maps, nScheme, node->children, pSub, pKeys);
-            pMenu->Append(wxMenuItem::New(pMenu, wxID_ANY, XmlAttribute(node, "Label"), wxString(),
-                                          wxITEM_NORMAL, pSub));
+                FillMenu(maps, nScheme, node->children, pSub, pKeys, strSubPlace, pFaults);
+            pMenu->Append(wxMenuItem::New(pMenu, wxID_ANY, MenuTitle(XmlAttribute(node, "Label"), strSubPlace, pFaults),
+                                          wxString(), wxITEM_NORMAL, pSub));
         } else if (IsXmlElement(node, "CommandItem")) {
             const stCommandInfo* info = maps.FindMenuCommand(XmlAttribute(node, "IDName"));
             if (wxMenuItem* pItem = info ? MakeCommandItem(*info, nScheme, pMenu, pKeys) : nullptr)
@@ -127,8 +175,6 @@ void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* 
         }
     }
 }
-
-namespace {
 
 // A key that several items carry runs one of them only: the first in menu order keeps it,
 // the others show none, so that every key shown is the key that runs its item.
@@ -172,12 +218,13 @@ wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const std::vect
 }
 
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const stLayoutDocument& layout,
-                        const std::vector<stMenuAddition>& additions, const stSettledKeys* pKeys)
+                        const std::vector<stMenuAddition>& additions, const stSettledKeys* pKeys,
+                        std::vector<wxString>* pFaults)
 {
     auto* pBar = new wxMenuBar();
     xmlNode* menuBar = layout.m_doc ? MenuBarElement(layout.m_doc.get()) : nullptr;
     if (menuBar)
-        FillBar(maps, nScheme, menuBar, pBar, pKeys);
+        FillBar(maps, nScheme, menuBar, pBar, pKeys, pFaults);
     for (const stMenuAddition& addition : additions)
         AddMissing(maps, nScheme, pBar, addition, pKeys);
     tdxMenuKeys taken;

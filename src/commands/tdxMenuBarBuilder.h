@@ -36,9 +36,12 @@ using tdxMenuKeys = std::set<std::pair<int, int>>;
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme,
                         const std::vector<stMenuAddition>& additions = {},
                         const wxString& strPath = wxString());
-// The same from a layout read already.
+// The same from a layout read already; what of the layout could not be shown as written (a
+// menu without a name, shown by its place) goes to pFaults, in words for the user. A menu's
+// name shows on one line, shortened when long.
 wxMenuBar* BuildMenuBar(const tdxCommandMaps& maps, int nScheme, const stLayoutDocument& layout,
-                        const std::vector<stMenuAddition>& additions, const stSettledKeys* pKeys = nullptr);
+                        const std::vector<stMenuAddition>& additions, const stSettledKeys* pKeys = nullptr,
+                        std::vector<wxString>* pFaults = nullptr);
 // Appends to a menu the entries of a node and its following siblings.
 void BuildMenu(const tdxCommandMaps& maps, int nScheme, xmlNode* first, wxMenu* pMenu,
                const stSettledKeys* pKeys = nullptr);

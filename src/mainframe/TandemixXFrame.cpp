@@ -481,8 +481,21 @@ void TandemixXFrame::BuildMenuBarFromMaps(const stLayoutDocument* pLayout)
                                           return inMenus.count(info.m_strIDName) || IsWindowKey(key);
                                       },
                                       [](const stCommandInfo& info) { return NeverEnabled(info.NumericId()); });
-    m_pMenuBar = BuildMenuBar(m_maps, scheme, layout, additions, &m_settledKeys);
+    std::vector<wxString> faults;
+    m_pMenuBar = BuildMenuBar(m_maps, scheme, layout, additions, &m_settledKeys, &faults);
     SetMenuBar(m_pMenuBar);
+    // Told once for a file's faults, as the toolbars' are, once the window is on screen.
+    if (faults != m_toldMenuFaults) {
+        m_toldMenuFaults = faults;
+        wxString why;
+        for (const wxString& fault : faults)
+            why += (why.empty() ? wxString() : wxString("; ")) + fault;
+        if (!why.empty()) {
+            const wxString text = wxString::Format(tdxTr("The menus of %s could not all be used as written.\n\nWhy: %s."),
+                                                   layout.m_bBuiltIn ? wxString() : GetMenuConfigPath(), why);
+            CallWhenShown([text] { ShowCommandMessage(text, tdxTr("Tandemix Mevo")); });
+        }
+    }
     InstallCommandKeys();
     // Told once for a set of conflicts, once the window it speaks of is on screen.
     if (m_settledKeys.m_conflicts != m_toldKeyConflicts) {

@@ -373,6 +373,7 @@ private:
     // Who carries which key under the scheme in force, and the conflicts last told.
     stSettledKeys m_settledKeys;
     std::vector<stKeyConflict> m_toldKeyConflicts;
+    std::vector<wxString> m_toldMenuFaults;
     std::unique_ptr<tdxToolbarSet> m_pToolbars;
     // Remote files (TandemixXFrameRemote.cpp): the run's transfer manager, made with the
     // window and shut down once the pages agreed to close; the File menu's commands.

@@ -153,7 +153,7 @@ TEST_F(MenuBar, UsersLayoutShapesTheMenus)
         "  <Menu>" + deep + "</Menu>\n"));
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&Tools");
-    EXPECT_EQ(bar->GetMenuLabel(1), " "); // the toolkit refuses an empty title
+    EXPECT_EQ(bar->GetMenuLabel(1), "Menu 2"); // called by its place, not left blank
     wxMenu* tools = bar->GetMenu(0);
     ASSERT_EQ(tools->GetMenuItemCount(), 5u);
     EXPECT_EQ(tools->FindItemByPosition(0)->GetId(), 30045);

@@ -564,3 +564,34 @@ TEST_F(StoredLayout, TheOutputPaneClosedByItsButtonStaysClosed)
     EXPECT_TRUE(tdxtest::WaitFor([&] { return m_main->GetOutputList()->IsShownOnScreen(); }));
     EXPECT_TRUE(m_options->m_bAlwaysDisplayOutputWindow);
 }
+
+// Menu names a layout file may hold: one far too long for the bar, none for a menu of the
+// bar and none for a submenu. The long one is shortened, so the window can still be made as
+// narrow as it allows; the unnamed ones are called by their place, told once, and no
+// assertion comes of an empty label.
+TEST_F(StoredLayout, MenuNamesTooLongOrMissingAreShortenedOrCalledByTheirPlace)
+{
+    TDX_NEED(MakeMainWindow(), "a display");
+    std::string text = DefaultMenuConfigText();
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    ASSERT_NO_FATAL_FAILURE(replace("Label=\"&#38;Window\"", "Label=\"&#38;" + std::string(240, 'W') + "\""));
+    ASSERT_NO_FATAL_FAILURE(replace("Label=\"&#38;Mode\"", "Label=\"\""));
+    ASSERT_NO_FATAL_FAILURE(replace("Label=\"Accept All\"", "Label=\"\""));
+    std::ofstream(m_dir.file(".orv/tdx/MenuConfig.xml"), std::ios::binary | std::ios::trunc) << text;
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].Find("menu 4 has no name; it is shown as \"Menu 4\"; menu 6.2 has no name; it is shown as "
+                                 "\"Menu 6.2\""),
+              wxNOT_FOUND)
+        << m_messages[0].utf8_string();
+    wxMenuBar* bar = m_main->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 8u);
+    EXPECT_EQ(bar->GetMenuLabelText(3), "Menu 4");
+    EXPECT_EQ(bar->GetMenuLabelText(6), wxString(28, 'W') + wxString::FromUTF8("\u2026"));
+    ASSERT_TRUE(tdxtest::ResizeTop(m_main, wxSize(800, 600)));
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return m_main->GetSize().x <= 820; })) << m_main->GetSize().x;
+}
