@@ -358,6 +358,17 @@ NetProtocolCurl::stUploadTarget NetProtocolCurl::LookAtTarget(const wxString& fo
             target.nMode = owner * 64 + group * 8 + other;
         break;
     }
+    if (target.bListed && !target.bTaken && !IsSftp()) {
+        // A folder its user may enter and write but not read lists no file at all: the
+        // server is asked about the name itself, which such a folder answers.
+        wxArrayString ask;
+        ask.push_back("MDTM " + (folder.empty() ? name
+                                                : JoinRemotePath(GetAccount()->GetServerType(), folder, name, false)));
+        if (SendCommands(ask, CmdRename)) {
+            target.bTaken = true;
+            target.nKind = KindFile;
+        }
+    }
     m_listing.swap(shown);
     m_strResultMessage = message;
     m_strCurrentUrl = url;

@@ -135,7 +135,8 @@ TEST_P(Upload, AnUploadReplacesAFileOnlyWhenToldTo)
 // A replace writes what a direct write of the name would, as the guest whom the modes
 // bind: through a link to the file it names, which keeps its mode, and nowhere where the
 // server refuses that write (a write-protected file, in its own words) or where the name is
-// a folder. Links stay links, and no temporary is left behind.
+// a folder. Unasked, a file that a write-only folder does not list is not replaced either.
+// Links stay links, and no temporary is left behind.
 TEST_P(Upload, AReplaceWritesWhatADirectWriteWould)
 {
     const std::string fresh = "the new bytes\n", old = "old\n";
@@ -166,12 +167,20 @@ TEST_P(Upload, AReplaceWritesWhatADirectWriteWould)
     link("rolink.txt", "ro.txt");
     link("dirlink", "sub");
     link("dangling.txt", "made.txt");
+    fs::create_directory(root + "/dropbox");
+    file("dropbox/hidden.txt", 0644);
+    fs::permissions(root + "/dropbox", fs::perms(0333));
+    own(root + "/dropbox");
     const struct {
         const char* name;
         const char* target;  // the file the bytes reach; nullptr: refused
         int mode;            // the mode it has then
         const char* message; // the refusal holds it
+        orv::ExistingFile existing = orv::ExistingFile::Replace;
     } cases[] = {
+        // A folder that may be written but not read: FTP lists it empty, SFTP not at all.
+        {"dropbox/hidden.txt", nullptr, 0, GetParam().sftp ? "could not be listed" : "already exists",
+         orv::ExistingFile::Keep},
         {"link.txt", "r.txt", 0600, nullptr},
         {"chain.txt", "r.txt", 0600, nullptr},
         {"updown.txt", "sub/deep.txt", 0640, nullptr},
@@ -186,7 +195,7 @@ TEST_P(Upload, AReplaceWritesWhatADirectWriteWould)
     WorkerDriver worker(settings, m_sink);
     const auto names = [&] {
         std::vector<std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(root))
+        for (const auto& e : fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied))
             out.push_back(e.path().lexically_relative(root).string() + (fs::is_symlink(e.symlink_status()) ? "@" : ""));
         std::sort(out.begin(), out.end());
         return out;
@@ -197,7 +206,7 @@ TEST_P(Upload, AReplaceWritesWhatADirectWriteWould)
         for (const char* name : {"r.txt", "sub/deep.txt"})
             std::ofstream(root + "/" + name) << old;
         const wxString id = worker.NextId();
-        worker->Upload(W(root + "/" + c.name), W(local), "owner", id, false, 0, orv::ExistingFile::Replace);
+        worker->Upload(W(root + "/" + c.name), W(local), "owner", id, false, 0, c.existing);
         const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
         if (c.target) {
             EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Done) << r.m_strMessage;
@@ -210,6 +219,7 @@ TEST_P(Upload, AReplaceWritesWhatADirectWriteWould)
             EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Failed) << r.m_strMessage;
             EXPECT_TRUE(r.m_strMessage.Contains(c.message)) << r.m_strMessage;
             EXPECT_EQ(ReadFile(root + "/ro.txt"), old);
+            EXPECT_EQ(ReadFile(root + "/dropbox/hidden.txt"), old);
             EXPECT_TRUE(fs::is_directory(root + "/sub"));
         }
         EXPECT_EQ(names(), expected) << "links stay links, nothing is left beside";
