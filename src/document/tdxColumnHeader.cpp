@@ -28,7 +28,9 @@ wxString tdxColumnHeader::GetShownText() const
     // A shortened form may cut into the file's name to fit the box: the name is the path's.
     const wxString shown = box->GetValue();
     const wxString path = box->GetPath();
-    return tdxapp::IsAbbreviationOf(shown, path) ? path : shown;
+    const wxString named = tdxapp::OneLineName(path); // as the box shows a path
+    return tdxapp::IsAbbreviationOf(shown, path) || shown == named || tdxapp::IsAbbreviationOf(shown, named) ? path
+                                                                                                             : shown;
 }
 
 void tdxColumnHeader::SetPathValue(const wxString& path)

@@ -89,8 +89,12 @@ void tdxComboBox::RefitListedPaths()
 bool tdxComboBox::IsTypedOver() const
 {
     const wxString value = GetValue();
-    return m_strFullPath.empty() ||
-           (value != m_strShown && value != m_strFullPath && !tdxapp::IsAbbreviationOf(value, m_strFullPath));
+    if (m_strFullPath.empty())
+        return true;
+    if (value == m_strShown || value == m_strFullPath || tdxapp::IsAbbreviationOf(value, m_strFullPath))
+        return false;
+    const wxString named = tdxapp::OneLineName(m_strFullPath);
+    return value != named && !tdxapp::IsAbbreviationOf(value, named);
 }
 
 int tdxComboBox::GetPath(wxString& out) const
@@ -152,6 +156,10 @@ std::optional<wxString> tdxComboBox::GetDisplayText(wxString* pText) const
 {
     if (!pText)
         return std::nullopt;
+    // Shown as the tab names it: a byte of no text would be a glyph box, a line end would
+    // break a list's row in two, a direction mark would turn the name around. The box keeps
+    // the path itself, and shows it whole for editing.
+    *pText = tdxapp::OneLineName(*pText);
     const tdxapp::tdxTextWidth width = TextWidth();
     const int room = GetTextRoom();
     std::optional<wxString> full = tdxapp::AbbreviatePath(*pText, room, width);
@@ -355,7 +363,8 @@ void tdxComboBox::OnKeyDown(wxKeyEvent& event)
     const bool paste = event.GetModifiers() == wxMOD_CONTROL && key == 'V';
     if (paste || (key != WXK_CONTROL && key != WXK_SHIFT))
         m_bPastePending = paste;
-    const wxString text = tdxPathOfText(GetValue());
+    // The path the box names: its text when typed over, else the path it shows in short.
+    const wxString text = GetPath();
     if ((key != WXK_RETURN && key != kNumpadEnter && key != WXK_TAB) || text.empty()) {
         KeepFocus();
         event.Skip();

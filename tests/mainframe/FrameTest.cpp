@@ -1,10 +1,12 @@
 // The main window in this process, over a real compare page and real compares.
+#include "app/tdxPathUtils.h"
 #include "mainframe/TandemixXApp.h"
 #include "mainframe/TandemixXFrame.h"
 #include "commands/tdxConfigFiles.h"
 #include "mainframe/tdxCommandLine.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
+#include "options/tdxSystem.h"
 #include "panes/CListCtrlText3Ex.h"
 #include "panes/tdxComboBox.h"
 #include "panes/tdxListBox.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -380,6 +383,18 @@ TEST_F(MainWindowTest, ANameWithALineEndShowsWholeOnTheTabsOneLine)
     for (const wxString& line :
          {"First file name: " + folder + "/line\\nend.txt", "Second file name: " + folder + "/caf\\xE9.txt"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line.utf8_string();
+    // The boxes show them so too, each on its one line without a glyph box, and keep the
+    // paths themselves; so do their lists.
+    tdMDIChildFrame* page = m_main->GetActiveComparePage();
+    const std::pair<int, std::string> named[] = {{1, a}, {2, b}};
+    for (const auto& [pane, path] : named) {
+        tdxComboBox* box = page->GetPaneHeader(pane)->GetPathBox();
+        EXPECT_EQ(box->GetPath(), FileNameFromBytes(path.c_str()));
+        EXPECT_TRUE(box->GetValue().EndsWith(pane == 1 ? wxS("/line\\nend.txt") : wxS("/caf\\xE9.txt")))
+            << box->GetValue().utf8_string();
+        for (unsigned item = 0; item < box->GetCount(); ++item)
+            EXPECT_EQ(box->GetString(item), tdxapp::OneLineName(box->GetString(item))) << item;
+    }
 
     // A direction override or mark is escaped too: unseen, it turned the names around it
     // back to front, the other file's name across the "|" as well.
