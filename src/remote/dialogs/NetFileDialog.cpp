@@ -689,6 +689,19 @@ void NetFileDialog::SaveToServer()
     if (entries.empty())
         return;
     const NET_FILE_INFO target = entries.front();
+    // A save goes into the folder shown: a typed name that is a path would take it elsewhere.
+    wxString shown = m_remotePathCombo->GetValue();
+    while (shown.length() > 1 && shown.EndsWith("/"))
+        shown.RemoveLast();
+    if (m_nameEdited && (text.Contains("/") || text.Strip(wxString::both) == "." ||
+                         text.Strip(wxString::both) == ".." ||
+                         !orv::SameRemoteFolder(target.m_strRemoteFolder, m_remotePath))) {
+        ShowStatus(wxString::Format(_("%s was not saved: a name holding \"/\" would leave the folder %s."),
+                                    orv::ShownName(text.Strip(wxString::both)),
+                                    orv::ShownName(shown)));
+        m_gauge->SetValue(0);
+        return;
+    }
     if (!SavesIntoShownFolder(orv::ShownName(target.m_strName)))
         return;
     auto existing = orv::ExistingFile::Keep;

@@ -7,6 +7,7 @@
 #include "remote/dialogs/orvMessageBox.h"
 #include "remote/dialogs/orvPaneLogic.h"
 #include "remote/engine/net/orvNetThread.h"
+#include "remote/engine/orvRemotePath.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
@@ -1057,8 +1058,15 @@ void NetRemotePane::OnUploadResult(NetEvent& event)
         // The transfer library's words say what went wrong, not with which file.
         MoveGaugeWaiting(false);
         m_gauge->SetValue(0);
-        ShowStatus(wxString::Format(_("%s could not be uploaded: %s"), record->m_strTarget,
-                                    record->m_strMessage));
+        wxString folder, name;
+        bool noFolder = false;
+        if (orv::AccountFTP* account = GetCurrentAccount())
+            orv::ParseRemotePath(record->m_strRemotePath, account->GetServerType(), folder, name, noFolder);
+        ShowStatus(folder.empty() ? wxString::Format(_("%s could not be uploaded: %s"), orv::ShownName(record->m_strTarget),
+                                                     record->m_strMessage)
+                                  : wxString::Format(_("%s could not be uploaded to %s: %s"),
+                                                     orv::ShownName(record->m_strTarget), orv::ShownName(folder),
+                                                     record->m_strMessage));
         return;
     }
     ShowMessage(*record);

@@ -308,9 +308,11 @@ TEST_F(FileDialogTest, WhatTheDialogShowsIsTheAccountAndFolderInForce)
 }
 
 // The server's folder went away after it was listed: the save fails, and the status bar
-// names the file along with the reason.
+// names the file and its folder along with the server's reason, which names the file by its
+// own name rather than the temporary's.
 TEST_F(FileDialogTest, AFailedUploadNamesTheFileItCouldNotSave)
 {
+    const wxString said = "a.txt could not be uploaded to " + W(m_root) + ": ";
     const std::string local = m_dir.Write("pane/a.txt", "text\n");
     WriteServer("keep.txt", "k");
     m_manager->ShowRemoteSaveDialog(m_frame, W(local), W(m_root + "/a.txt"), "a.txt", "ACCT-FTP",
@@ -319,11 +321,12 @@ TEST_F(FileDialogTest, AFailedUploadNamesTheFileItCouldNotSave)
     Place(Dialog());
     std::filesystem::remove_all(m_root);
     ASSERT_TRUE(ClickUntil(Button(NetFileDialog::ID_PANE1),
-                           [&] { return Status().StartsWith("a.txt could not be uploaded: "); }))
+                           [&] { return Status().StartsWith(said); }))
         << Status();
     tdxtest::WaitIdle(300);
-    EXPECT_TRUE(Status().StartsWith("a.txt could not be uploaded: ")) << "the relist keeps it: " << Status();
-    EXPECT_TRUE(Status().Contains("550")) << "the server's reply: " << Status();
+    EXPECT_TRUE(Status().StartsWith(said)) << "the relist keeps it: " << Status();
+    EXPECT_TRUE(Status().Contains("550")) << "the server's reply: " << Status().utf8_string();
+    EXPECT_FALSE(Status().Contains(".tdx-")) << Status();
     EXPECT_TRUE(m_host.Of(13015).empty()) << "nothing saved is reported";
 }
 
@@ -885,8 +888,10 @@ protected:
 // folder that could not be listed (the start folder missing, a typed folder missing, one
 // that cannot be read) Return on the offered name saves nothing, asks nothing and says so,
 // naming that folder; a file made on the server after the listing, which the rows do not
-// show, is not replaced unasked either. The server's file keeps its bytes, and no file of
-// the name appears where the old save went: the server's root or its start folder.
+// show, is not replaced unasked either, and a typed name holding "/" (into a folder below,
+// the one above, or from the root) is refused, naming the shown folder. The server's file
+// keeps its bytes, and no file of the name appears where the old save went: the server's
+// root, its start folder, or where the typed path led.
 TEST_F(FileDialogSaves, ASaveGoesIntoTheShownFolderOrNowhere)
 {
     // No pane's name: a stray save would make it, never replace a file of the machine's.
@@ -897,23 +902,34 @@ TEST_F(FileDialogSaves, ASaveGoesIntoTheShownFolderOrNowhere)
     std::ofstream(m_dir.File("known_hosts"))
         << "[127.0.0.1]:" << s_ssh->Port() << " " << s_ssh->HostKeyLine() << "\n";
     const std::string home = ::getenv("HOME") ? ::getenv("HOME") : "/root";
-    const std::vector<std::string> strays = {"/" + name, s_ftp->Home() + "/" + name, home + "/" + name};
+    const std::vector<std::string> strays = {"/" + name, s_ftp->Home() + "/" + name, home + "/" + name,
+                                             m_root + "/sub/" + name,
+                                             m_root.substr(0, m_root.rfind('/')) + "/" + name};
     std::vector<wxString> asked;
     const auto listed = [&](const std::string& folder) {
         return wxString::Format("%s was not saved: the folder %s could not be listed.", name, folder);
     };
+    const auto slash = [&](const std::string& typed) {
+        return wxString::Format("%s was not saved: a name holding \"/\" would leave the folder %s.", typed, m_root);
+    };
+    std::filesystem::create_directories(m_root + "/sub");
     const struct {
         const char* name;
         std::string start;  // the account's start folder
         std::string typed;  // then typed into the path box
         bool madeAfter;     // the file made on the server once the folder is listed
         wxString said;      // the status bar then
+        std::string before = {}; // typed before the name in the name box
     } cases[] = {
         {"the start folder missing", m_root + "/missing", "", false, listed(m_root + "/missing")},
         {"a typed folder missing", m_root, m_root + "/missing", false, listed(m_root + "/missing")},
         {"a folder that cannot be read", m_root, m_root + "/loop", false, listed(m_root + "/loop")},
         {"a file made after the listing", m_root, "", true,
-         wxString::Format("%s could not be uploaded: The file, %s, already exists on the server.", name, name)},
+         wxString::Format("%s could not be uploaded to %s: The file, %s, already exists on the server.", name,
+                          m_root, name)},
+        {"a name into a folder below", m_root, "", false, slash("sub/" + name), "sub/"},
+        {"a name into the folder above", m_root, "", false, slash("../" + name), "../"},
+        {"a path from the root", m_root, "", false, slash(m_root + "/sub/" + name), m_root + "/sub/"},
     };
     int n = 0;
     for (const bool sftp : {false, true}) {
@@ -942,8 +958,8 @@ TEST_F(FileDialogSaves, ASaveGoesIntoTheShownFolderOrNowhere)
             }
             if (c.madeAfter)
                 WriteServer(name, "the server's text\n");
-            ASSERT_NO_FATAL_FAILURE(TypeInto(Control<wxTextCtrl>(NetFileDialog::ID_NAME), W(name)));
-            ASSERT_TRUE(Wait([&] { return Status().StartsWith(W(name)) && Idle(); })) << Status();
+            ASSERT_NO_FATAL_FAILURE(TypeInto(Control<wxTextCtrl>(NetFileDialog::ID_NAME), W(c.before + name)));
+            ASSERT_TRUE(Wait([&] { return Status().StartsWith(W(c.before + name)) && Idle(); })) << Status();
             EXPECT_EQ(Status(), c.said);
             EXPECT_TRUE(asked.empty()) << asked.front();
             EXPECT_EQ(ReadFile(m_root + "/" + name), "the server's text\n");

@@ -251,8 +251,17 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
         m_nLastCode = sent;
     }
     m_transferFile.Close();
-    if (ok)
+    if (ok) {
         m_strResultMessage = wxGetTranslation("File uploaded sucessfully.");
+    } else {
+        // A server's reason names the file it refused, the temporary: the user knows the file
+        // by its own name.
+        wxString temporaryName, unused;
+        bool noTemporaryFolder = false;
+        ParseRemotePath(temporary, account->GetServerType(), unused, temporaryName, noTemporaryFolder);
+        m_strResultMessage.Replace(temporary, written);
+        m_strResultMessage.Replace(temporaryName, name);
+    }
     PostEndEvent(ok);
     return ok;
 }
@@ -364,7 +373,8 @@ NetProtocolCurl::stUploadTarget NetProtocolCurl::LookAtTarget(const wxString& fo
         wxArrayString ask;
         ask.push_back("MDTM " + (folder.empty() ? name
                                                 : JoinRemotePath(GetAccount()->GetServerType(), folder, name, false)));
-        if (SendCommands(ask, CmdRename)) {
+        // Only a time tells a file there; a server that answers every command alike does not.
+        if (SendCommands(ask, CmdRename) && m_strLastReply.StartsWith("213")) {
             target.bTaken = true;
             target.nKind = KindFile;
         }

@@ -215,7 +215,8 @@ private:
 };
 
 // A full disk is named: a download into a full folder with the system's reason and the
-// file, an upload to a full server with the server's reply, never the library's
+// file, an upload to a full server with the server's reply naming the file (not the
+// temporary its bytes went to), never the library's
 // consequence ("Failure writing output", "Broken pipe"); the old files stay whole.
 TEST_F(Hostile, AFullDiskIsNamedWithItsReason)
 {
@@ -230,6 +231,7 @@ TEST_F(Hostile, AFullDiskIsNamedWithItsReason)
         EXPECT_FALSE(r.m_bSuccess);
         EXPECT_TRUE(r.m_strMessage.StartsWith(std::string(mode).substr(4))) << r.m_strMessage;
         EXPECT_TRUE(r.m_strMessage.Contains("a.txt")) << r.m_strMessage;
+        EXPECT_FALSE(r.m_strMessage.Contains(".tdx-")) << "names the temporary: " << r.m_strMessage;
         EXPECT_FALSE(r.m_strMessage.Contains("Broken pipe")) << r.m_strMessage;
     }
 

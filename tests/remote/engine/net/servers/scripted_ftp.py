@@ -19,7 +19,8 @@ Modes:
             DELE removes
   holdlist  listing's, but LIST, MLSD and NLST send nothing until FOLDER/release exists
   holdretr  listing's, but RETR sends nothing until FOLDER/release exists
-Each connection is served by its own thread; the process ends when its parent kills it.
+MDTM gives a time for a name in LISTING_FILE or stored, and 550 for any other, as a server
+does. Each connection is served by its own thread; the process ends when its parent kills it.
 """
 import os
 import random
@@ -123,7 +124,13 @@ class Session:
             elif verb == 'SIZE':
                 self.send('213 %d' % (BIG if MODE in ('stall', 'drop') else len(content())))
             elif verb == 'MDTM':
-                self.send('213 20240102030405')
+                # As a server does: a time for a file it has, a refusal for any other name.
+                name = os.path.basename(arg).encode('latin-1')
+                listed = any(l.rstrip(b'\r').endswith(b' ' + name) for l in LISTING.split(b'\n'))
+                if listed or os.path.exists(stored(arg)):
+                    self.send('213 20240102030405')
+                else:
+                    self.send('550 %s: No such file or directory' % arg)
             elif verb in ('EPSV', 'PASV'):
                 self.pasv = socket.socket()
                 self.pasv.bind(('127.0.0.1', 0))
