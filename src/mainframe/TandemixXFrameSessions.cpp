@@ -307,8 +307,11 @@ void TandemixXFrame::OnClose(wxCloseEvent& event)
         }
     }
     // Last before anything is unloaded: a running remote upload or save is aborted only
-    // when the user says so; No closes the program once it has ended.
-    if (m_pRemoteHost && !m_pRemoteHost->AgreeToClose(event.CanVeto())) {
+    // when the user says so; No closes the program once it has ended. An end asked for
+    // from outside (a signal, as at a session's end) asks nothing: the transfers go.
+    const TandemixXApp* running = tdxGetTandemixApp();
+    const bool endingFromOutside = running && running->IsEnding();
+    if (m_pRemoteHost && !m_pRemoteHost->AgreeToClose(event.CanVeto() && !endingFromOutside)) {
         event.Veto();
         SetStatusField(kNoticeField, tdxTr("TD closes once the remote transfer has ended."));
         FitStatusFields();

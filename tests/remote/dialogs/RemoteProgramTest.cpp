@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 namespace {
@@ -21,6 +23,7 @@ namespace fs = std::filesystem;
 using tdxtest::Program;
 using tdxtest::Verdict;
 using tdxtest::remote::ProftpdServer;
+using tdxtest::remote::ScriptedFtp;
 
 // Every file and folder below the folder, itself included, made the ordinary user's.
 bool GiveTreeToOrdinaryUser(const std::string& folder)
@@ -98,6 +101,53 @@ TEST(RemoteProgram, AHomeAndATempFolderOfNoUtf8NameServeARemoteOpen)
     EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 0) << run.Output();
     EXPECT_TRUE(fs::is_empty(tmp));
     EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+}
+
+// An end signal (as at a session's end, or a kill) while a download hangs on its server,
+// with the Remote Open dialog up, or with Exit's own question up: the program ends as Exit
+// does but asks nothing, the transfer aborted, its copies gone, status 0, well before the
+// stalled transfer would time out.
+TEST(RemoteProgram, AnEndSignalDuringATransferEndsTheProgramAskingNothing)
+{
+    TDX_NEED_DISPLAY();
+    for (const bool exitFirst : {false, true}) {
+        SCOPED_TRACE(exitFirst ? "Exit's question up" : "the dialog up");
+        tdxtest::TempDir listing;
+        ScriptedFtp server;
+        ASSERT_TRUE(server.Start("stall", {listing.write("listing", "-rw-r--r-- 1 u g 9 Jan 02 2024 normal.txt\r\n")}))
+            << server.Error();
+        tdxtest::TempDir files;
+        const std::string a = files.write("a.txt", "one\ntwo\n");
+        const std::string b = files.write("b.txt", "one\n2\n");
+        const std::string home = files.file("home");
+        const std::string tmp = files.file("tmp");
+        fs::create_directories(home + "/.orv/tdx");
+        fs::create_directories(tmp);
+        std::ofstream(home + "/.orv/tdx/remote-accounts.ini")
+            << "[HANG]\nAccount\\ Name=Hang\nProtocol=FTP\nServer\\ Address=127.0.0.1\nPort=" << server.Port()
+            << "\nUser\\ Name=u\nNo\\ Password=true\n";
+        Program run({TDX_PROGRAM, a, b}, {"HOME=" + home, "TMPDIR=" + tmp, "XDG_RUNTIME_DIR="});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        ASSERT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+        ASSERT_TRUE(run.OpenMenu(window, "alt+f"));
+        run.MenuKeys("o");
+        const std::string dialog = run.WaitForWindow("Remote Open");
+        ASSERT_FALSE(dialog.empty()) << run.Output();
+        run.Type(dialog, "normal.txt");
+        run.Keys(dialog, "Return");
+        // The queue's window shows the download once half of it has come and the rest hangs.
+        ASSERT_FALSE(run.WaitForWindow("Uploads/Downloads").empty()) << run.Output();
+        if (exitFirst) {
+            ASSERT_TRUE(run.OpenMenu(window, "alt+f"));
+            run.MenuKeys("Up Return");
+            ASSERT_FALSE(run.WaitForWindow("Remote File").empty()) << run.Output();
+        }
+        ASSERT_EQ(::kill(run.Pid(), SIGTERM), 0);
+        EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 0) << run.Output();
+        EXPECT_TRUE(fs::is_empty(tmp));
+        EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+    }
 }
 
 } // namespace
