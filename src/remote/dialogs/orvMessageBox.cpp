@@ -32,10 +32,15 @@ int ShowMessageBox(wxWindow* concerned, const wxString& text, const wxString& ca
     wxGenericMessageDialog box(ShownTopOf(concerned), text, caption, style);
     // Without a Cancel button the toolkit takes Escape, and the window's close, for the
     // affirmative answer: a question so left is answered No.
-    if ((style & wxYES_NO) && !(style & wxCANCEL))
+    const bool yesNoOnly = (style & wxYES_NO) == wxYES_NO && !(style & wxCANCEL);
+    if (yesNoOnly)
         box.SetEscapeId(wxID_NO);
     FrontOnceShown(box);
-    return box.ShowModal();
+    const int answer = box.ShowModal();
+    // A box taken down any other way is no Yes either.
+    if (yesNoOnly && answer != wxID_YES)
+        return wxID_NO;
+    return answer;
 }
 
 } // namespace orv

@@ -16,7 +16,8 @@ wxWindow* ShownTopOf(wxWindow* window);
 
 // A modal box over the window the text concerns; the style as wxMessageBox takes it
 // (wxOK, wxYES_NO, wxNO_DEFAULT, wxICON_*). Answers wxID_OK, wxID_YES, wxID_NO or
-// wxID_CANCEL; Escape and closing the box answer a question without Cancel No.
+// wxID_CANCEL; Escape and closing the box answer a question without Cancel No, and such
+// a question answers only wxID_YES or wxID_NO.
 int ShowMessageBox(wxWindow* concerned, const wxString& text, const wxString& caption, long style);
 
 // Brings a modal window that is about to be shown to the front with the keyboard once its

@@ -509,10 +509,10 @@ TEST_F(FileDialogTest, WhileTheServerTakesTheUploadTheBarMovesWithoutAShare)
     EXPECT_EQ(gauge->GetValue(), 0);
 }
 
-// Abort pressed during an upload, and the question answered by a reflex Return: it is
-// titled, No is its default, and the upload goes on to its end. Meanwhile the status bar
-// tells the bytes sent as sent: the server holds its reading, and FTP tells nothing of
-// what it has taken.
+// Abort pressed during an upload, and the question answered by a reflex Return, by
+// Escape or by the window manager's close: it is titled, No is its default and what it is
+// left with, and the upload goes on to its end. Meanwhile the status bar tells the bytes
+// sent as sent: the server holds its reading, and FTP tells nothing of what it has taken.
 TEST_F(FileDialogTest, ReturnInTheAbortQuestionKeepsTheUpload)
 {
     ScriptedFtp server;
@@ -523,18 +523,22 @@ TEST_F(FileDialogTest, ReturnInTheAbortQuestionKeepsTheUpload)
     ASSERT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort");
     ASSERT_TRUE(Wait([&] { return Status().StartsWith("Uploading ") && Status().EndsWith(" / 32.0 MB sent"); }))
         << Status();
+    const char* const answers[] = {"Return", "Escape", WindowAnswerer::kWindowClose};
     {
-        WindowAnswerer enter("Remote File", {{"", "Return"}});
-        Click(Button(wxID_CLOSE));
-        ASSERT_TRUE(Wait([&] { return enter.Shown() == 1; })) << "no question titled Remote File";
-        ASSERT_TRUE(Wait([&] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (window != Dialog() && window->IsShown() && dynamic_cast<wxDialog*>(window))
-                    return false;
-            return true;
-        })) << "the question was not answered";
+        WindowAnswerer answerer("Remote File", {{"", answers[0]}, {"", answers[1]}, {"", answers[2]}});
+        for (int asked = 1; asked <= 3; ++asked) {
+            SCOPED_TRACE(answers[asked - 1]);
+            Click(Button(wxID_CLOSE));
+            ASSERT_TRUE(Wait([&] { return answerer.Shown() == asked; })) << "no question titled Remote File";
+            ASSERT_TRUE(Wait([&] {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (window != Dialog() && window->IsShown() && dynamic_cast<wxDialog*>(window))
+                        return false;
+                return true;
+            })) << "the question was not answered";
+            EXPECT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort") << "the upload still runs";
+        }
     }
-    EXPECT_EQ(Button(wxID_CLOSE)->GetLabel(), "Abort") << "the upload still runs";
     std::ofstream(server.Folder() + "/release") << "go\n";
     ASSERT_TRUE(Wait([&] { return Status() == "File uploaded sucessfully."; })) << Status();
     EXPECT_EQ(ReadFile(stored + "/up.txt"), bytes);

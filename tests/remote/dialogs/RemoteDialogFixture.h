@@ -9,6 +9,7 @@
 #include "support/RealInput.h"
 #include "support/GuiTest.h"
 #include "support/TestFrame.h"
+#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,16 @@ namespace tdxtest::remote {
 
 // Answers each showing of a window of that title (a modal question or prompt, which runs
 // its own loop while the test's thread waits in it) with real keys from another thread:
-// the next answer of the list, each an xdotool "type" text or "key" names; once the
-// answers are used up, Escape. Counts the showings.
+// the next answer of the list, each an xdotool "type" text or "key" names (kWindowClose:
+// the window manager's close instead of keys); once the answers are used up, Escape.
+// Counts the showings.
 class WindowAnswerer {
 public:
     struct stAnswer {
         std::string typed; // typed first, when not empty
         std::string keys;  // then these keys
     };
+    static constexpr const char* kWindowClose = "window-close";
     WindowAnswerer(std::string title, std::vector<stAnswer> answers)
         : m_answers(std::move(answers)), m_thread([this, title = std::move(title)] { Run(title); })
     {
@@ -73,7 +76,10 @@ private:
             RunTool({"xdotool", "windowfocus", "--sync", window});
             if (!answer.typed.empty())
                 RunTool({"xdotool", "type", "--clearmodifiers", answer.typed});
-            RunTool({"xdotool", "key", "--clearmodifiers", answer.keys});
+            if (answer.keys == kWindowClose)
+                tdxtest::RequestClose(found.front());
+            else
+                RunTool({"xdotool", "key", "--clearmodifiers", answer.keys});
         }
     }
 

@@ -46,7 +46,8 @@ std::vector<std::string> FilesNamed(const std::string& folder, const std::string
 
 // The SFTP server's file opens into pane 1: its copy lies in the run's folder inside that
 // temporary folder while the pane holds it, the host accepted goes into that home's
-// known-hosts file, and the end leaves the temporary folder empty.
+// known-hosts file (and nothing while its question was destroyed unanswered), and the end
+// leaves the temporary folder empty.
 TEST(RemoteProgram, AHomeAndATempFolderOfNoUtf8NameServeARemoteOpen)
 {
     TDX_NEED_DISPLAY();
@@ -80,8 +81,20 @@ TEST(RemoteProgram, AHomeAndATempFolderOfNoUtf8NameServeARemoteOpen)
     ASSERT_FALSE(dialog.empty()) << run.Output();
     run.Type(dialog, server.Home() + "/r.txt");
     run.Keys(dialog, "Return");
+    // The question destroyed by another program trusts nothing: the open is refused and
+    // told. Asked again, Yes.
+    const std::string destroyed = run.WaitForWindow("Remote Server");
+    ASSERT_FALSE(destroyed.empty()) << run.Output();
+    tdxtest::XTool({"xdotool", "windowclose", destroyed});
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Remote Server").empty(); })) << run.Output();
+    const std::string refused = run.WaitForWindow("Remote File");
+    ASSERT_FALSE(refused.empty()) << run.Output();
+    run.Keys(refused, "Return");
+    ASSERT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Remote File").empty(); })) << run.Output();
+    run.Keys(dialog, "Return");
     const std::string hostKey = run.WaitForWindow("Remote Server");
     ASSERT_FALSE(hostKey.empty()) << run.Output();
+    EXPECT_FALSE(fs::exists(home + "/.ssh/known_hosts")) << tdxtest::FileBytes(home + "/.ssh/known_hosts");
     run.Keys(hostKey, "Tab Return"); // Yes, past the No that has the focus
     const std::string password = run.WaitForWindow("Password");
     ASSERT_FALSE(password.empty()) << run.Output();
