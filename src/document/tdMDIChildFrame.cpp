@@ -343,6 +343,12 @@ void tdMDIChildFrame::EnableGoButtonsAfterJob()
     EnableGoButton2(true);
 }
 
+void tdMDIChildFrame::EnableGoButtonsAfterStop()
+{
+    EnableGoButtonsAfterJob();
+    DimGoUnlessABoxWaits();
+}
+
 void tdMDIChildFrame::EnableFileTools(bool enable)
 {
     for (int pane = 1; pane <= 2; ++pane)

@@ -221,6 +221,7 @@ public:
     bool ServeGuiOnce() override;
     void SetJobCursor(bool wait) override;
     void EnableGoButtonsAfterJob() override;
+    void EnableGoButtonsAfterStop() override;
     void EnableFileTools(bool enable) override;
     void RepaintAfterCompare() override;
     void ShowJobMessage(const wxString& message, const wxString& caption) override;

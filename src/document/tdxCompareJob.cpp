@@ -311,11 +311,11 @@ void tdxCompareRun::EndEarly(const stEarlyEnd& end)
             item->m_pOwner = &m_page;
             tdxGetEngineApp().PostProgressText(item, false);
         }
-    m_page.PostToGui([page = &m_page, end, lost = m_bLoading, old = m_old] {
+    m_page.PostToGui([page = &m_page, end, lost = m_bLoading, old = m_old, stopped = word == tdxProgress::ST_ABORTED] {
         old->FreeLater();
         if (!end.refresh)
             ForgetEncodingsBefore(*page);
-        page->FinishJob({.keepGoButtons = end.keepGoButtons, .resultLost = lost});
+        page->FinishJob({.keepGoButtons = end.keepGoButtons, .resultLost = lost, .stopped = stopped});
         if (end.unreadable)
             if (CTextModes* view = page->GetMainView())
                 view->GiveUpUnreadableFile(end.unreadable, end.path, end.reason);

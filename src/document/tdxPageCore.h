@@ -275,6 +275,9 @@ public:
     // The steps of a job that need windows, run on the GUI thread.
     virtual void SetJobCursor(bool /*wait*/) {}
     virtual void EnableGoButtonsAfterJob() {}
+    // After a stop the boxes still name the files the panes hold: Go is lit only for a box
+    // that names another, so that Refresh compares them again.
+    virtual void EnableGoButtonsAfterStop() {}
     // The tools that change the page's files (each pane header's path box, Open, Close and
     // encoding tools): off from a job's start until its end has been shown, whichever way it
     // was started, so that no file is taken from the job or named in a box meanwhile.
@@ -293,6 +296,7 @@ public:
         bool markResultsValid = false;
         bool keepGoButtons = false;
         bool resultLost = false; // the job changed the model: nothing of the last compare is left
+        bool stopped = false;    // the user stopped it
     };
     void FinishJob(const stJobEnd& end);
     void EndJobNormally(bool quiet = false);
@@ -346,6 +350,8 @@ public:
     bool AreResultsValid() const { return m_nResultsValid.load(std::memory_order_acquire) != 0; }
     bool IsResultPresent() const { return m_nResultPresent.load(std::memory_order_acquire) != 0; }
     bool EndedEarly() const { return m_bEarlyEnd.load(std::memory_order_acquire); }
+    // The last job was stopped by the user (GUI thread).
+    bool WasStopped() const { return m_bStopped; }
 
     // The report save: a path set here is written next without a dialog (once); the folder
     // the save dialog opens in (the one last chosen).
@@ -403,6 +409,7 @@ private:
     wxString m_strSessionPath[3];
     int m_nCurrentItem = -1;
     std::atomic<bool> m_bEarlyEnd{false};
+    bool m_bStopped = false;
     wxString m_strReportFolder;
     tdxPagePathList m_tempFiles{10};
     stSavedView m_savedView;

@@ -31,6 +31,7 @@ bool tdxPageCore::StartCompareJob(uint32_t flags)
     TakeFontEncoding();
     // An early end of an earlier job must not keep this one's result off the status bar.
     m_bEarlyEnd.store(false, std::memory_order_release);
+    m_bStopped = false;
     tdxGetEngineApp().SetStopFlag(session->m_nJobId, false);
     m_nBusy.store(1, std::memory_order_release);
     m_bJobEnded.store(false, std::memory_order_release);
@@ -129,10 +130,13 @@ void tdxPageCore::FinishJob(const stJobEnd& end)
     if (!m_pSession)
         return;
     m_bEarlyEnd.store(true, std::memory_order_release);
+    m_bStopped = end.stopped;
     if (end.resultLost)
         if (CTextModes* view = GetMainView())
             view->ShowNoResult();
-    if (!end.keepGoButtons)
+    if (end.stopped)
+        EnableGoButtonsAfterStop();
+    else if (!end.keepGoButtons)
         EnableGoButtonsAfterJob();
     if (end.markResultsValid)
         SetResultsValid(1);

@@ -4,6 +4,7 @@
 #include "document/CTextModes.h"
 #include "document/tdxPageCore.h"
 #include "engine/CMainTextWrapper.h"
+#include "engine/support/tdxProgress.h"
 #include "engine/tdxDisplayText.h"
 #include "app/tdxPathUtils.h"
 #include "options/tdxAtomicFile.h"
@@ -221,7 +222,10 @@ wxString GetReportSummary(tdxPageCore& page)
         text << _("Report type:") << FilterName(page.m_nViewFilter) << L"\n";
     CTextModes* view = session->m_pCurrentView;
     if (tdxapp::IsTextMode(mode) && view) {
-        if (!view->IsReady(true)) {
+        if (page.WasStopped()) {
+            // The user stopped it: its files were there, the compare was not done.
+            text << tdxProgress::StatusText(tdxProgress::ST_ABORTED);
+        } else if (!view->IsReady(true)) {
             text << _("Nothing to compare");
         } else if (session->IsFilePresent(1) && session->IsFilePresent(2) && view->GetFile(1) && view->GetFile(2)) {
             // The counting runs with pane 1 active; the caller's pane comes back after.

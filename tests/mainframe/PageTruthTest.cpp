@@ -186,6 +186,8 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
         bool keptWhileTold = false;
         // The output pane's last line, where the entry of the compare ends (empty: not read).
         wxString lastOutput = {};
+        // Both boxes still name the files: F5 compares them again.
+        bool refreshAgain = false;
     };
     // Running as root, as CI does, the bits of a file deny reading it as they do for a user.
     tdxtest::HonourFilePermissions permissions;
@@ -280,7 +282,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
              ASSERT_NE(stop, wxDefaultPosition) << "the Stop tool is shown";
              tdxtest::Click(bar, stop);
          },
-         {}, false, false, "", "Nothing", "Aborted"},
+         {}, false, false, "", "Nothing", "Aborted", false, false, "Aborted", true},
         {"Stop between two steps of a compare", a,
          [&](PageTruth& t) {
              tdxCompareHold hold;
@@ -294,7 +296,7 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
              ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Page()->m_nStopWord.load() != stops; }));
              hold.Release();
          },
-         {}, false, false, "", "Nothing", "Aborted"},
+         {}, false, false, "", "Nothing", "Aborted", false, false, "Aborted", true},
     };
 
     for (const Case& test : cases) {
@@ -364,6 +366,15 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
                 lines.pop_back();
             ASSERT_FALSE(lines.empty());
             EXPECT_EQ(lines.back(), test.lastOutput) << "the entry ends in what the compare found";
+        }
+        if (test.refreshAgain) {
+            WriteFile(a, "one\ntwo\nthree\n");
+            WriteFile(b, "one\n2\nthree\nfour\n");
+            ASSERT_TRUE(tdxtest::FocusOn(Pane(1)));
+            tdxtest::PressKeys("F5");
+            EXPECT_TRUE(tdxtest::WaitFor([&] { return !Page()->IsBusy() && StatusText(3) == pairCounts; }, 60000))
+                << "F5 after the stop: \"" << StatusText(3).utf8_string() << "\"";
+            EXPECT_EQ(StatusText(1), "Complete");
         }
     }
 }
@@ -1229,8 +1240,8 @@ TEST_F(PageWalk, AFileNamedAnyWayIsShownInItsPane)
     }
 }
 
-// A file taken from a box's history, and a compare stopped and started again with Go, show
-// the files named: each pane its box's file, the tab their names, the counts of that pair.
+// A file taken from a box's history, and a compare stopped and started again with F5 or (a
+// new path typed) Go, show the files named: each pane its box's file, the tab their names, the counts of that pair.
 TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
 {
     TDX_NEED(MakeMainWindow(), "a display");
@@ -1282,7 +1293,7 @@ TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
              ASSERT_TRUE(PickFromList(box, item));
          },
          b, pairCounts, "Different"},
-        {"Stop while comparing, then Go",
+        {"Stop while comparing, then F5",
          [&](PageWalk& t) {
              const std::string smallA = ReadFile(a), smallB = ReadFile(b);
              WriteLongPair(a, b);
@@ -1290,17 +1301,19 @@ TEST_F(PageWalk, AHistoryPickAndGoAfterStopShowTheFilesNamed)
              tdxtest::PressKeys("F5");
              ASSERT_TRUE(tdxtest::WaitFor([&] { return t.Page()->IsBusy(); }, 10000));
              stopped();
-             ASSERT_TRUE(t.GoLit()) << "Go offers the compare again";
-             // Go reads what the files hold now.
+             // The boxes name the files stopped: nothing waits for Go, F5 compares again.
+             ASSERT_FALSE(t.GoLit());
+             ASSERT_TRUE(t.MenuShowsEnabled("alt+v", ID_VIEW_REFRESH));
+             // F5 reads what the files hold now.
              WriteFile(a, smallA);
              WriteFile(b, smallB);
-             tdxtest::Click(t.Page()->GetGoButton());
+             t.PressF5();
          },
          b, pairCounts, "Different"},
         {"Stop as the view is built, then F5",
          [&](PageWalk& t) {
              stopped(true);
-             // Stopped this late, Go stays dark: F5 is what compares again, and says so.
+             // Stopped this late as earlier, Go stays dark: F5 is what compares again.
              ASSERT_FALSE(t.GoLit());
              ASSERT_TRUE(t.MenuShowsEnabled("alt+v", ID_VIEW_REFRESH));
              t.PressF5();

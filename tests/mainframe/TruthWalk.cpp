@@ -15,6 +15,7 @@
 #include "panes/TDScrollBar.h"
 #include "panes/tdxColumnHost.h"
 #include "panes/tdxComboBox.h"
+#include "panes/tdxListBox.h"
 #include "panes/tdxTextCompareFrm.h"
 #include "support/TempDir.h"
 #include "support/XDisplay.h"
@@ -1111,6 +1112,9 @@ std::string TruthWalker::Step()
     int kind = 0;
     while (roll >= weights[kind])
         roll -= weights[kind++];
+    // After a stop the boxes still name the files: F5 half the time, which compares them.
+    if (m_stopped && Below(2) == 0)
+        kind = 4;
     if (kind == 14)
         return OutsideStep();
     if (kind == 16)
@@ -1799,6 +1803,15 @@ void TruthWalker::CheckProgress()
         Fault("the progress field reads \"Complete\" after a compare that failed and shows nothing");
     if (!failed && !refused && (word == "Failure" || (word == "Aborted" && !m_stopStep)))
         Fault("the progress field reads \"" + word.utf8_string() + "\" after a compare that ended with nothing told");
+    // The output pane's entry of a stopped compare says so, as the progress field does.
+    if (word == "Aborted" && Box(1) && Box(2) && !Box(1)->GetPath().empty() && !Box(2)->GetPath().empty())
+        if (tdxListBox* output = m_main->GetOutputList(); output && output->GetCount() > 0) {
+            wxString last;
+            for (unsigned i = output->GetCount(); i-- > 0 && last.empty();)
+                last = output->GetString(i);
+            if (last != "Aborted")
+                Fault("the output pane's entry of the stopped compare ends in \"" + last.utf8_string() + "\"");
+        }
 }
 
 void TruthWalker::CheckTold()

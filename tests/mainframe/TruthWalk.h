@@ -2,8 +2,8 @@
 // A seeded walk of user steps through the real main window: paths typed, pasted, dropped,
 // opened and picked from a box's history, Go, F5, the Close tools, the ignore options, the
 // encoding tools, the views, F3/F4 and resizes, and the commands of the page's files or Stop
-// given while a compare is held at its last step, all as real input, with the files changed
-// between steps as the outside world changes them. After every step, once the window is idle, it
+// given while a compare is held at its last step (F5 often after a stop), all as real input,
+// with the files changed between steps as the outside world changes them. After every step, once the window is idle, it
 // checks what the user sees against the files and a fresh headless compare of them. The
 // window tests run a few seeds; tdx-truthwalk (bench/truthwalk) replays one or soaks.
 #include "MainWindowFixture.h"
