@@ -32,6 +32,25 @@ constexpr int kPaneBits = 4;
 // How often a close that waits for the remote commands looks whether they have ended.
 constexpr int kCloseWatchMs = 100;
 
+// A copy's private folder goes once it is empty. One already gone (cleaned away from
+// outside) or still holding a file is no error for the user: the toolkit would show its
+// own box for it.
+void RemoveCopyFolder(const wxString& folder)
+{
+    if (folder.empty())
+        return;
+    wxLogNull quiet;
+    wxRmdir(folder);
+}
+
+// A copy gone already is no error either.
+void RemoveCopyFile(const wxString& local)
+{
+    wxLogNull quiet;
+    if (wxFileName::FileExists(local))
+        wxRemoveFile(local);
+}
+
 } // namespace
 
 tdxRemoteHost::tdxRemoteHost(wxWindow* mainWindow, const wxString& configFolder)
@@ -308,7 +327,7 @@ void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin, bo
         download.m_strPaneHeld = page->GetSessionPath(target.m_nPane);
     wxString requestId;
     if (!m_manager->Download(download.m_strLocal, origin.m_strRemotePath, origin.m_strAccountId, &requestId)) {
-        wxRmdir(download.m_strFolder);
+        RemoveCopyFolder(download.m_strFolder);
         const wxString file = orv::ShownName(origin.m_strRemotePath);
         const wxString why = m_manager->TakeRefusal();
         Tell(concerned, why.empty()
@@ -342,7 +361,7 @@ void tdxRemoteHost::OnDownloaded(const orv::NetEventData& record)
     m_downloads.erase(found);
     if (record.GetOutcome() != orv::NetOutcome::Done) {
         // Nothing reached the target; the private folder goes (it is left when not empty).
-        wxRmdir(download.m_strFolder);
+        RemoveCopyFolder(download.m_strFolder);
         // A cancel was the user's own doing and the queue row says so; it is no error.
         if (record.GetOutcome() == orv::NetOutcome::Failed)
             Tell(download.m_bPick ? PickWindow() : m_pMainWindow,
@@ -408,11 +427,9 @@ std::set<wxString> tdxRemoteHost::HeldFiles() const
 
 void tdxRemoteHost::RemoveCopy(const wxString& local, const wxString& folder)
 {
-    if (wxFileName::FileExists(local))
-        wxRemoveFile(local);
+    RemoveCopyFile(local);
     m_origins.erase(local);
-    if (!folder.empty())
-        wxRmdir(folder);
+    RemoveCopyFolder(folder);
 }
 
 void tdxRemoteHost::DropStaleCopies()

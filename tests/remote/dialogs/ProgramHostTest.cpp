@@ -15,6 +15,7 @@
 #include "remote/manager/orvNetManager.h"
 #include "remote/manager/orvQueue.h"
 
+#include <wx/log.h>
 #include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/msgdlg.h>
@@ -542,8 +543,9 @@ TEST_F(ProgramHostTest, ReturnAndADoubleClickOpenTheFile)
 // A server file's copy lives as long as its pane holds it, in a private folder of the run's
 // folder for copies, which is made again when it was cleaned away from outside: a pane
 // given a local path, and Close All Files, take their copies with them; a download whose
-// pane had its files closed while it ran is dropped, not put into the emptied page. The
-// folder's place taken by a file is told naming the folder and why. Real keys and clicks.
+// pane had its files closed while it ran is dropped, not put into the emptied page, and a
+// copy cleaned away from outside is no error when its pane lets it go. The folder's place
+// taken by a file is told naming the folder and why. Real keys and clicks.
 TEST_F(ProgramHostTest, ServerCopiesLiveAsLongAsTheirPanesHoldThem)
 {
     std::vector<wxString> told;
@@ -588,6 +590,33 @@ TEST_F(ProgramHostTest, ServerCopiesLiveAsLongAsTheirPanesHoldThem)
         tdxtest::PressKeys("ctrl+alt+f");
         ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return page->GetSessionPath(2).empty(); }));
         EXPECT_TRUE(tdxtest::RunEventsUntil([&] { return CopyFolders().empty(); })) << "the copy stays";
+    }
+    {
+        SCOPED_TRACE("Close All Files after the copy was cleaned away from outside");
+        ASSERT_NO_FATAL_FAILURE(pick("r.txt"));
+        ASSERT_TRUE(tdxtest::RunEventsUntil(holdsCopy)) << Status();
+        Dialog()->Close();
+        std::filesystem::remove_all(root);
+        // What the toolkit would show in its own error box.
+        struct Errors : wxLog {
+            std::vector<wxString> lines;
+            void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+            {
+                if (level <= wxLOG_Warning)
+                    lines.push_back(text);
+            }
+        } errors;
+        wxLog* const before = wxLog::SetActiveTarget(&errors);
+        const bool logging = wxLog::EnableLogging(true);
+        ASSERT_TRUE(tdxtest::FocusOn(page->GetMainView()->m_pFilePane[0]));
+        tdxtest::PressKeys("ctrl+alt+f");
+        const bool closed = tdxtest::RunEventsUntil([&] { return page->GetSessionPath(2).empty(); });
+        tdxtest::WaitIdle(200);
+        wxLog::EnableLogging(logging);
+        wxLog::SetActiveTarget(before);
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(errors.lines, std::vector<wxString>{});
+        EXPECT_TRUE(told.empty()) << told.front();
     }
     ScriptedFtp server;
     ASSERT_TRUE(server.Start("holdretr", {m_dir.write("listing", "-rw-r--r-- 1 u g 19 Jan 02 2024 r.txt\r\n")}))
