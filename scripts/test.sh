@@ -61,7 +61,8 @@ for i in "${!kinds[@]}"; do
     cp "$costs" "$kind_costs"
   fi
   costs=$kind_costs
-  tmp=$(mktemp -d "${TMPDIR:-/tmp}/tdx-tests-XXXXXX")
+  # A short name: some tests show their files' paths in boxes that break or shorten long ones.
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/tdx-XXXXXX")
   # As the system's is: a test that starts a program as another user passes it through.
   chmod 1777 "$tmp"
   # Every window test process starts an X server and a window manager of its own
