@@ -202,6 +202,10 @@ int NetProtocolCurl::OnProgress(double dlTotal, double dlNow, double ulTotal, do
     if (m_bAbort.load() && !single) {
         m_bCancelled = true;
         result = 1;
+        // A server that holds the transfer reads no ABOR either: libcurl would wait out the
+        // reply time-out for its answer. The connection is cut; the next command makes one.
+        if (m_nControlSocket != CURL_SOCKET_BAD && (m_nCommandType == CmdUpload || m_nCommandType == CmdDownload))
+            ::shutdown(m_nControlSocket, SHUT_RDWR);
     }
     double total = 0.0;
     double now = 0.0;

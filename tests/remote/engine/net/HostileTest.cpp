@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -256,6 +257,37 @@ TEST_F(Hostile, AFullDiskIsNamedWithItsReason)
     for (const auto& e : fs::directory_iterator(folder))
         left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"got.txt"}) << "no partial file left";
+}
+
+// A stop while the server holds an upload (it took the first bytes and reads no more, nor
+// its commands) ends the upload at once, long before the server's time-out, and the
+// partial temporary goes from the server over a new connection; the old file stays.
+TEST_F(Hostile, AStoppedUploadThatTheServerHoldsEndsAtOnce)
+{
+    orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+    // Only a stop ends the wait: the server would be waited for far longer than the test.
+    config.m_nReplyTimeout = config.m_nStallTimeout = 3600;
+    orv::SetNetEngineConfig(config);
+    ScriptedFtp server;
+    const std::string listing = m_dir.Write("listing", "-rw-r--r-- 1 u g 1 Jan 02 2024 keep.txt\r\n");
+    ASSERT_TRUE(server.Start("holdstor", {listing})) << server.Error();
+    const std::string stored = server.Folder() + "/stored";
+    const std::string local = m_dir.Write("big.bin", std::string(1700 * 1024, 'b'));
+    WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+    const wxString id = worker.NextId();
+    worker->Upload("/up.txt", W(local), "owner", id, false, 0, orv::ExistingFile::Keep);
+    const auto held = [&] {
+        std::error_code error;
+        return fs::exists(stored, error) && !fs::is_empty(stored, error);
+    };
+    for (int i = 0; i < 1200 && !held(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(held()) << "the server took no bytes";
+    worker->CancelCommand(id);
+    const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+    EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Cancelled) << "the stop waited on the server: " << r.m_strMessage;
+    EXPECT_FALSE(held()) << "the partial temporary stayed";
+    std::ofstream(server.Folder() + "/release") << "go\n";
 }
 
 // Listings as a server sends them, however their lines end: the last line counts without
