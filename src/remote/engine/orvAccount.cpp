@@ -102,6 +102,14 @@ AccountType AccountTypeOf(const Settings& settings)
 void StringToBool(bool& out, const wxString& text) { ::StringToBool(out, text); }
 void BoolToString(const bool& in, wxString& out) { ::BoolToString(in, out); }
 
+bool BoolSettingValue(const wxString& text, bool absent)
+{
+    bool value = absent;
+    if (!text.empty())
+        orv::StringToBool(value, text);
+    return value;
+}
+
 void JoinStrings(const wxArrayString& items, wxString& out) { ArrayToHexList(items, out); }
 
 void SplitStrings(wxArrayString& out, const wxString& text)
@@ -230,11 +238,8 @@ wxString Account::GetText(const wxString& key, const wxString& absent) const
 bool Account::GetBool(const wxString& key, bool absent) const
 {
     wxString text;
-    if (!GetProperty(key, text))
-        return absent;
-    bool value = true;
-    orv::StringToBool(value, text);
-    return value;
+    GetProperty(key, text);
+    return BoolSettingValue(text, absent);
 }
 
 int Account::GetNumber(const wxString& key, int absent) const

@@ -89,6 +89,9 @@ AccountType AccountTypeOf(const Settings& settings);
 
 // false only for "false" in any letter case.
 void StringToBool(bool& out, const wxString& text);
+// What a connection takes a boolean setting's text for: an empty text (or none) the absent
+// value, any other false only for "false" in any letter case.
+bool BoolSettingValue(const wxString& text, bool absent);
 void BoolToString(const bool& in, wxString& out);
 // Items as upper-case hex of their UTF-8 bytes joined by "|"; reading drops empty items
 // after the last non-empty one, and a text of delimiters only is one empty item.

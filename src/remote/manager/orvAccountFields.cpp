@@ -17,10 +17,10 @@ wxString Get(const Settings& settings, const wxString& key)
     return found == settings.end() ? wxString() : found->second;
 }
 
-// Boxes ticked when missing clear only for exactly "false"; the others tick only for
-// exactly "true".
-bool TickedUnlessFalse(const wxString& value) { return value != kFalse; }
-bool TickedIfTrue(const wxString& value) { return value == kTrue; }
+// A box shows what a connection does with the setting's text ("1", "yes" and "True" are
+// true to it, as "FALSE" is false); missing, the boxes below tick as the connection reads.
+bool TickedUnlessFalse(const wxString& value) { return BoolSettingValue(value, true); }
+bool TickedIfTrue(const wxString& value) { return BoolSettingValue(value, false); }
 
 void KeepUnlessEmpty(wxString& field, const wxString& value)
 {
@@ -52,6 +52,15 @@ int LeadingNumber(const wxString& text)
 }
 
 const wxString& Bool(bool value) { return value ? kTrue : kFalse; }
+
+// A box that still shows what the stored text means keeps that text: saving one field
+// never rewrites another that the user did not touch.
+void PutBool(Settings& s, const wxString& key, bool value, bool absent)
+{
+    const wxString stored = Get(s, key);
+    if (stored.empty() || BoolSettingValue(stored, absent) != value)
+        s[key] = Bool(value);
+}
 
 const wxString& AuthText(int choice)
 {
@@ -179,14 +188,14 @@ Settings SaveAccountFields(const stAccountFields& f, const wxString& accountId, 
     s["Port"] = f.port;
     s["User Name"] = f.userName;
     s["Password"] = f.password;
-    s["Save Password"] = Bool(f.savePassword);
-    s["No Password"] = Bool(f.noPassword);
-    s["Cache Password"] = Bool(f.cachePassword);
+    PutBool(s, "Save Password", f.savePassword, true);
+    PutBool(s, "No Password", f.noPassword, false);
+    PutBool(s, "Cache Password", f.cachePassword, true);
     s["Server Type"] = f.serverType;
     s["Transfer Mode"] = f.transferAscii ? "TransferTypeASCII" : "TransferTypeBinary";
-    s["Passive Mode"] = Bool(f.passive);
-    s["Override Passive"] = Bool(f.overridePassive);
-    s["Use Extended FTP Commands"] = Bool(f.extendedCommands);
+    PutBool(s, "Passive Mode", f.passive, true);
+    PutBool(s, "Override Passive", f.overridePassive, false);
+    PutBool(s, "Use Extended FTP Commands", f.extendedCommands, false);
     s["Connection Limit"] = f.connectionLimit;
     s["CWD Method"] = f.cwdSingle ? "1" : "0";
     s["Filter Type"] = sftp || f.filterLocal ? "FilterTypeLocal" : "FilterTypeRemote";
@@ -197,20 +206,20 @@ Settings SaveAccountFields(const stAccountFields& f, const wxString& accountId, 
     s["Size Index"] = f.sizeIndex;
     s["Date Index"] = f.dateIndex;
     s["SSH Authentication Type"] = AuthText(f.sshAuth);
-    s["SSH Key Requires Passphrase"] = Bool(f.sshKeyPassphrase);
+    PutBool(s, "SSH Key Requires Passphrase", f.sshKeyPassphrase, false);
     s["SSH Private Key Path"] = f.sshPrivateKey;
     s["SSH Public Key Path"] = f.sshPublicKey;
-    s["Use SSH Compression"] = Bool(f.sshCompression);
+    PutBool(s, "Use SSH Compression", f.sshCompression, false);
     s["SSH Compression Level"] = wxString::Format("%d", f.sshCompressionLevel);
     s["SSL Authentication Type"] = AuthText(f.sslAuth);
-    s["SSL Certificate Requires Passphrase"] = Bool(f.sslPassphrase);
+    PutBool(s, "SSL Certificate Requires Passphrase", f.sslPassphrase, false);
     s["SSL Certificate Path"] = f.sslCertificate;
     s["Session Name"] = f.sessionName;
     s["Send After Login"] = f.sendAfterLogin;
     s["User Account"] = f.userAccount;
     s["Local Root"] = f.localRoot;
     s["Initial Directory"] = f.initialDirectory;
-    s["Use Proxy"] = Bool(f.useProxy);
+    PutBool(s, "Use Proxy", f.useProxy, false);
     s["Proxy Server Address"] = f.proxyServer;
     s["Proxy Port"] = f.proxyPort;
     s["Proxy User"] = f.proxyUser;

@@ -2,6 +2,8 @@
 // save writes, and which fields keep the previous account's state.
 #include "remote/manager/orvAccountFields.h"
 
+#include "remote/engine/orvAccountFTP.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,9 +55,11 @@ TEST(AccountFields, StoredTextsByTheirExactRules)
         const char* savedKey;
         const char* saved;
     } cases[] = {
-        {"Save Password", "FALSE", "Save Password", "true"},
+        {"Save Password", "FALSE", "Save Password", "FALSE"},
         {"Save Password", "false", "Save Password", "false"},
-        {"No Password", "True", "No Password", "false"},
+        {"No Password", "True", "No Password", "True"},
+        {"No Password", "1", "No Password", "1"},
+        {"No Password", "", "No Password", "false"},
         {"CWD Method", "2", "CWD Method", "0"},
         {"CWD Method", "1", "CWD Method", "1"},
         {"Transfer Mode", "TransferTypeASCII", "Transfer Mode", "TransferTypeASCII"},
@@ -79,6 +83,44 @@ TEST(AccountFields, StoredTextsByTheirExactRules)
         EXPECT_EQ(saved.at(c.savedKey), c.saved) << c.key << "=" << c.value;
         EXPECT_EQ(saved.at("Remote Path History"), "2F") << "keys no page edits stay";
     }
+}
+
+// Every box shows what a connection does with the stored text, as the account the engine
+// builds from the same settings reads it, and ticking it the other way writes "true" or
+// "false".
+TEST(AccountFields, ABoxShowsWhatTheConnectionReads)
+{
+    using Getter = bool (orv::AccountFTP::*)() const;
+    const struct {
+        const char* key;
+        Getter read;
+        bool stAccountFields::*box;
+    } boxes[] = {
+        {"Save Password", &orv::AccountFTP::GetSavePassword, &stAccountFields::savePassword},
+        {"No Password", &orv::AccountFTP::GetNoPassword, &stAccountFields::noPassword},
+        {"Cache Password", &orv::AccountFTP::GetCachePassword, &stAccountFields::cachePassword},
+        {"Passive Mode", &orv::AccountFTP::GetPassiveMode, &stAccountFields::passive},
+        {"Override Passive", &orv::AccountFTP::GetOverridePassive, &stAccountFields::overridePassive},
+        {"Use Extended FTP Commands", &orv::AccountFTP::GetUseExtendedFTPCommands,
+         &stAccountFields::extendedCommands},
+        {"SSH Key Requires Passphrase", &orv::AccountFTP::GetSSHKeyRequiresPassphrase,
+         &stAccountFields::sshKeyPassphrase},
+        {"Use SSH Compression", &orv::AccountFTP::GetUseSSHCompression, &stAccountFields::sshCompression},
+        {"SSL Certificate Requires Passphrase", &orv::AccountFTP::GetSSLCertificateRequiresPassphrase,
+         &stAccountFields::sslPassphrase},
+        {"Use Proxy", &orv::AccountFTP::GetUseProxy, &stAccountFields::useProxy},
+    };
+    for (const auto& b : boxes)
+        for (const char* text : {"", "1", "0", "yes", "True", "true", "FALSE", "false"}) {
+            SCOPED_TRACE(std::string(b.key) + "=" + text);
+            const Settings stored = {{b.key, text}};
+            stAccountFields shown;
+            orv::LoadAccountFields(stored, shown);
+            const bool reads = (orv::AccountFTP(stored).*b.read)();
+            EXPECT_EQ(shown.*b.box, reads);
+            shown.*b.box = !reads;
+            EXPECT_EQ(orv::SaveAccountFields(shown, "ID", stored).at(b.key), reads ? "false" : "true");
+        }
 }
 
 TEST(AccountFields, SftpFiltersLocallyAndStillWritesTheSslKeys)
