@@ -88,6 +88,10 @@ public:
     virtual bool Load(AccountMap& accounts) = 0;
     // Replaces the stored accounts; false when the store cannot be written.
     virtual bool Save(const AccountMap& accounts) = 0;
+    // The accounts as the store holds them now, without their secrets and without a word
+    // to the log (a save looks at what was edited outside meanwhile); false when it cannot
+    // be read, and by default.
+    virtual bool ReadSettings(AccountMap& accounts) { (void)accounts; return false; }
     // After a Load or a Save: what of the passwords could not be read or kept, in a
     // sentence for the user; empty when nothing was lost.
     virtual wxString GetSecretProblem() const { return wxString(); }

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <set>
 #include <string_view>
 
@@ -257,6 +258,69 @@ bool AccountStoreConfig::Load(AccountMap& accounts)
     for (auto& [id, settings] : read)
         accounts[id] = std::move(settings);
     return true;
+}
+
+bool AccountStoreConfig::ReadSettings(AccountMap& accounts)
+{
+    accounts.clear();
+    const std::string path = NativePath(m_strPath);
+    struct stat st = {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    std::string bytes;
+    if (ReadRegularFileBytes(path, bytes) != tdxFileRead::READ)
+        return false;
+    bool legacy = false;
+    accounts = ReadAccounts(bytes, legacy);
+    for (auto& account : accounts) {
+        account.second.erase(kPassword);
+        account.second.erase(kProxyPassword);
+    }
+    return true;
+}
+
+AccountMap MergeStoreEdits(const AccountMap& base, const AccountMap& mine, const AccountMap& disk)
+{
+    const auto find = [](const auto& map, const wxString& key) -> const auto* {
+        const auto found = map.find(key);
+        return found == map.end() ? nullptr : &found->second;
+    };
+    std::set<wxString> ids;
+    for (const AccountMap* each : {&base, &mine, &disk})
+        for (const auto& account : *each)
+            ids.insert(account.first);
+    AccountMap merged;
+    for (const wxString& id : ids) {
+        const Settings* was = find(base, id);
+        const Settings* now = find(mine, id);
+        const Settings* there = find(disk, id);
+        if (!now) {
+            if (!was && there)
+                merged[id] = *there;
+            continue;
+        }
+        if (!was || (!there && *now != *was)) {
+            merged[id] = *now;
+            continue;
+        }
+        if (!there)
+            continue;
+        std::set<wxString> keys;
+        for (const Settings* each : {was, now, there})
+            for (const auto& setting : *each)
+                keys.insert(setting.first);
+        Settings& out = merged[id];
+        for (const wxString& key : keys) {
+            const wxString* mineValue = find(*now, key);
+            const wxString* baseValue = find(*was, key);
+            const bool secret = key == kPassword || key == kProxyPassword;
+            const bool unchanged = mineValue && baseValue ? *mineValue == *baseValue : mineValue == baseValue;
+            const wxString* value = unchanged && !secret ? find(*there, key) : mineValue;
+            if (value)
+                out[key] = *value;
+        }
+    }
+    return merged;
 }
 
 namespace {

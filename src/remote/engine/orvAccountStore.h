@@ -31,6 +31,8 @@ public:
     bool Load(AccountMap& accounts) override;
     // False when the file cannot be written; then the old file and every secret stay.
     bool Save(const AccountMap& accounts) override;
+    // A missing file holds no accounts; the older secret lines are left out.
+    bool ReadSettings(AccountMap& accounts) override;
     wxString GetSecretProblem() const override { return m_strSecretProblem; }
     std::vector<stLostSecret> GetLostSecrets() const override { return m_lost; }
     // After a Load: the file still holds secret lines of an older version.
@@ -76,6 +78,14 @@ private:
     wxString m_strLoose; // lines outside any account of the file being replaced
     bool m_bLegacySecrets = false;
 };
+
+// What a save writes over a store edited outside since this run last read or wrote it
+// (base: the accounts then; mine: the run's now; disk: the store's now). A setting the run
+// left as it was takes the disk's value, or goes where the disk has none; one the run
+// changed keeps the run's. An account the disk added is kept, one the run removed goes,
+// and one the disk removed goes unless the run changed it. "Password" and "Proxy
+// Password", which the file does not hold, are the run's.
+AccountMap MergeStoreEdits(const AccountMap& base, const AccountMap& mine, const AccountMap& disk);
 
 // A store for a URL holding "file://" anywhere: the path is the text after it. Null
 // without one.

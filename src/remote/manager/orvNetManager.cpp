@@ -193,6 +193,15 @@ private:
     wxLog* m_pPrevious;
 };
 
+// A group written by hand may not repeat its id among its settings: every worker of the
+// account would take a new id then, and ask for a password typed once already.
+void FillAccountIds(AccountMap& accounts)
+{
+    for (auto& [id, settings] : accounts)
+        if (const auto own = settings.find("Account Id"); own == settings.end() || own->second.empty())
+            settings["Account Id"] = id;
+}
+
 } // namespace
 
 bool NetManager::LoadAccounts()
@@ -217,11 +226,8 @@ bool NetManager::LoadAccounts()
         m_bLoadFailed = true;
         return false;
     }
-    // A group written by hand may not repeat its id among its settings: every worker of
-    // the account would take a new id then, and ask for a password typed once already.
-    for (auto& [id, settings] : accounts)
-        if (const auto own = settings.find("Account Id"); own == settings.end() || own->second.empty())
-            settings["Account Id"] = id;
+    FillAccountIds(accounts);
+    m_stored = std::make_unique<AccountMap>(accounts);
     m_accounts = std::make_unique<AccountList>(AccountList::CopyAccounts(accounts));
     m_bAccountsLoaded = true;
     m_bLoadFailed = false;
@@ -255,7 +261,7 @@ bool NetManager::Shutdown()
     }
     if (m_accounts->IsModified() && !m_bStored && !m_bLoadFailed) {
         if (std::unique_ptr<AccountStore> store = CreateAccountStore(m_settings.storeUrl)) {
-            if (!store->Save(m_accounts->GetAccounts()))
+            if (!SaveAccounts(*store))
                 wxLogError(_("The remote accounts could not be saved."));
             else if (const wxString problem = NewSecretLosses(*store); !problem.empty())
                 wxLogWarning("%s", problem);
@@ -281,7 +287,7 @@ void NetManager::StoreAccountsFor(wxWindow* window)
     if (!store)
         return;
     wxString problem;
-    if (!store->Save(m_accounts->GetAccounts())) {
+    if (!SaveAccounts(*store)) {
         problem = _("The remote accounts could not be saved.");
     } else {
         m_bStored = true;
@@ -290,6 +296,33 @@ void NetManager::StoreAccountsFor(wxWindow* window)
     if (problem.empty())
         return;
     ShowMessageBox(window, problem, _("Remote Server"), wxOK | wxICON_WARNING);
+}
+
+bool NetManager::SaveAccounts(AccountStore& store)
+{
+    AccountMap disk;
+    if (!m_stored || !store.ReadSettings(disk))
+        return store.Save(m_accounts->GetAccounts());
+    FillAccountIds(disk);
+    const AccountMap merged = MergeStoreEdits(*m_stored, m_accounts->GetAccounts(), disk);
+    if (!store.Save(merged))
+        return false;
+    *m_stored = merged;
+    // The edits from outside are the accounts' now: a worker connects as the file says.
+    AccountList updated(*m_accounts);
+    for (const auto& account : m_accounts->GetAccounts())
+        if (!merged.count(account.first))
+            updated.RemoveAccount(account.first);
+    for (const auto& [id, settings] : merged) {
+        if (updated.HasAccount(id) && updated.GetSettings(id) == settings)
+            continue;
+        updated.SetAccount(settings);
+        if (auto workers = m_threads.find(id); workers != m_threads.end())
+            for (auto& worker : workers->second)
+                worker.second->UpdateAccount(settings);
+    }
+    *m_accounts = updated;
+    return true;
 }
 
 wxString NetManager::NewSecretLosses(const AccountStore& store)
@@ -868,9 +901,10 @@ void NetManager::OnAccountEvent(NetEvent& event)
         }
     }
 
-    // Windows and the host see the accounts, never their secrets.
+    // Windows and the host see the accounts, never their secrets; a list as the store
+    // holds it, with the edits made outside meanwhile.
     AccountEventData shown(*record);
-    AccountList accounts = shown.GetAccounts();
+    AccountList accounts = id == IdAccountList ? *m_accounts : shown.GetAccounts();
     accounts.EraseSetting(kPasswordKey);
     accounts.EraseSetting(kProxyPasswordKey);
     shown.SetAccounts(accounts);

@@ -275,6 +275,13 @@ private:
     wxString m_strStartNotes;
     // Of a Save's lost secrets, the sentence for those not told yet, and they count as told.
     wxString NewSecretLosses(const AccountStore& store);
+    // Saves the list into the store, with what was edited in the store's file since this
+    // run read or wrote it kept where the run did not change it (the list takes those
+    // edits too); false when the store cannot be written.
+    bool SaveAccounts(AccountStore& store);
+    // The accounts as the store held them when this run last read or wrote it, after a
+    // load (none before: the list was set from outside).
+    std::unique_ptr<AccountMap> m_stored;
     NetPromptAsker m_asker;
     NetTeller m_teller;
     wxString m_strRefusal;

@@ -31,6 +31,7 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <thread>
@@ -519,6 +520,48 @@ TEST(AccountManager, TheNotebookKeepsItsPlaceWhicheverAccountIsClicked)
             first = shown;
         EXPECT_EQ(shown, first) << "the notebook moved or changed its size";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A store written by hand and edited outside while the program runs: the pages show what
+// the connection does with a hand-written "No Password=1", and an OK after a port typed
+// for that account writes only what the user changed. The edit made outside meanwhile (an
+// account's port, an account added) stays in the file and reaches the accounts in use.
+TEST(AccountManager, OkKeepsTheStoresOutsideEditsAndItsOwnSpellings)
+{
+    TDX_NEED_DISPLAY();
+    ManagerFixture f;
+    const std::string store = f.dir.file("accounts.ini");
+    const std::string alpha = "[A]\nAccount\\ Name=Alpha\nNo\\ Password=1\nPort=2121\nProtocol=FTP\n"
+                              "Server\\ Address=127.0.0.1\nUser\\ Name=u\n";
+    f.dir.write("accounts.ini", alpha + "[B]\nAccount\\ Name=Beta\nPort=35879\nProtocol=FTP\n");
+    ASSERT_TRUE(f.manager->LoadAccounts());
+    NetAccountManager* dialog = f.Show(f.frame);
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->m_txtAccountName->GetValue(), "Alpha");
+    EXPECT_TRUE(dialog->m_cbNoPassword->GetValue()) << "the connection sends no password";
+
+    f.dir.write("accounts.ini", alpha + "[B]\nAccount\\ Name=Beta\nPort=34247\nProtocol=FTP\n"
+                                        "[C]\nAccount\\ Name=Gamma\nProtocol=SFTP\n");
+    ASSERT_TRUE(tdxtest::FocusOn(dialog->m_txtPort));
+    tdxtest::PressKeys("ctrl+a BackSpace");
+    tdxtest::TypeText("2222");
+    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return dialog->m_txtPort->GetValue() == "2222"; }));
+    ASSERT_TRUE(tdxtest::ClickAndWaitFor(dialog->FindWindow(wxID_OK), [&] { return !dialog->IsShown(); }));
+
+    orv::AccountMap stored;
+    ASSERT_TRUE(orv::CreateAccountStore(wxString("file://") + store)->Load(stored));
+    ASSERT_EQ(stored.size(), 3u) << std::ifstream(store).rdbuf();
+    EXPECT_EQ(stored["A"]["Port"], "2222");
+    EXPECT_EQ(stored["A"]["No Password"], "1");
+    EXPECT_EQ(stored["B"]["Port"], "34247") << "the outside edit is lost";
+    EXPECT_EQ(stored["C"]["Account Name"], "Gamma");
+    const orv::AccountList inUse = f.manager->GetAccountList();
+    EXPECT_EQ(inUse.GetSettings("B").at("Port"), "34247");
+    EXPECT_TRUE(inUse.HasAccount("C"));
 }
 
 } // namespace
