@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include <fstream>
 #include <sstream>
@@ -374,6 +375,59 @@ TEST_F(StoreTest, HandEditedLinesOutsideAnAccountAreToldAndKept)
     EXPECT_EQ(Load(path), expected);
     ASSERT_EQ(log.m_lines.size(), 1u) << "the setting outside any account is still there";
     EXPECT_TRUE(log.m_lines[0].Contains("Top=level"));
+}
+
+// A save over a file edited outside since it was loaded, as the store reads both: what
+// the run left as it was follows the file, what it changed or removed stays its own, and
+// the secrets, which the file never holds, are the run's.
+TEST_F(StoreTest, ASaveKeepsWhatWasEditedOutside)
+{
+    const std::string path = m_dir.file("accounts.ini");
+    const std::string loaded = "[A]\nPort=1\nUser\\ Name=u\n[B]\nPort=2\n";
+    const struct {
+        const char* name;
+        const char* outside; // the file's text at the save
+        std::function<void(AccountMap&)> run;
+        const char* written; // id:key=value,... per account, "|" between
+    } cases[] = {
+        {"an unchanged account edited", "[A]\nPort=1\nUser\\ Name=u\n[B]\nPort=3\n", [](AccountMap&) {},
+         "A:Port=1,User Name=u|B:Port=3"},
+        {"another key of a changed account", "[A]\nPort=7\n[B]\nPort=2\n[C]\nPort=5\n",
+         [](AccountMap& m) { m["A"]["User Name"] = "v"; }, "A:Port=7,User Name=v|B:Port=2|C:Port=5"},
+        {"one key changed on both sides", "[A]\nPort=3\nUser\\ Name=u\n[B]\nPort=2\n",
+         [](AccountMap& m) { m["A"]["Port"] = "4"; }, "A:Port=4,User Name=u|B:Port=2"},
+        {"removed by the run", "[A]\nPort=1\nUser\\ Name=u\n[B]\nPort=3\n", [](AccountMap& m) { m.erase("B"); },
+         "A:Port=1,User Name=u"},
+        {"removed outside", "[A]\nPort=1\nUser\\ Name=u\n", [](AccountMap&) {}, "A:Port=1,User Name=u"},
+        {"removed outside, changed by the run", "[A]\nPort=1\nUser\\ Name=u\n",
+         [](AccountMap& m) { m["B"]["Port"] = "9"; }, "A:Port=1,User Name=u|B:Port=9"},
+        {"a password typed", "[A]\nPort=6\nUser\\ Name=u\n[B]\nPort=2\n",
+         [](AccountMap& m) { m["B"]["Password"] = "secret"; }, "A:Port=6,User Name=u|B:Password=secret,Port=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path) << loaded;
+        const AccountMap base = Load(path);
+        AccountMap mine = base;
+        c.run(mine);
+        std::ofstream(path) << c.outside;
+        AccountMap disk;
+        orv::AccountStoreConfig store(path);
+        ASSERT_TRUE(store.ReadSettings(disk));
+        wxString written;
+        for (const auto& [id, settings] : orv::MergeStoreEdits(base, mine, disk)) {
+            written << (written.empty() ? "" : "|") << id << ":";
+            wxString keys;
+            for (const auto& [key, value] : settings)
+                keys << (keys.empty() ? "" : ",") << key << "=" << value;
+            written << keys;
+        }
+        EXPECT_EQ(written, c.written);
+    }
+    std::filesystem::remove(path);
+    AccountMap none = {{"X", {}}};
+    EXPECT_TRUE(orv::AccountStoreConfig(path).ReadSettings(none)) << "a missing file holds no accounts";
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(AccountStoreUrl, FileSchemeAnywhere)
