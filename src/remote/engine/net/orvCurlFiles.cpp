@@ -231,6 +231,7 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
     if (!sftp && mode >= 0 && (mode & kOthersRead) != kOthersRead)
         PrepareTemporary(temporary);
     bool ok = SendTransferFile(temporary);
+    wxString leftOver; // a temporary the server may still hold
     if (sftp && mode >= 0)
         NetLibraries().easy_setopt(m_pCurl, CURLOPT_NEW_FILE_PERMS, static_cast<long>(kDefaultNewMode));
     const int sent = m_nLastCode;
@@ -242,12 +243,19 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
         // A server that refused the bytes (its disk full) says so in its reply; the broken
         // pipe libcurl then reports is only how the refusal reached it.
         const bool refused = m_strLastReply.StartsWith("4") || m_strLastReply.StartsWith("5");
+        const bool lost = !refused && (sent == CURLE_RECV_ERROR || sent == CURLE_SEND_ERROR ||
+                                       sent == CURLE_GOT_NOTHING || sent == CURLE_PARTIAL_FILE);
         m_strResultMessage = refused && (sent == CURLE_SEND_ERROR || sent == CURLE_UPLOAD_FAILED)
                                  ? m_strLastReply
-                                 : CurlErrorText(sent);
+                                 : lost ? wxString::Format(wxGetTranslation("The connection to the server was lost (%s)."),
+                                                           CurlErrorText(sent))
+                                        : CurlErrorText(sent);
         wxArrayString discard;
         discard.push_back(IsSftp() ? "rm " + QuoteSftp(temporary) : "DELE " + temporary);
-        SendCommands(discard, CmdDeleteFile);
+        // A server that answered the removal ("no such file") holds nothing; one that could
+        // not be reached may hold the bytes that reached it.
+        if (!SendCommands(discard, CmdDeleteFile) && m_nLastCode != CURLE_QUOTE_ERROR)
+            leftOver = temporary;
         m_nLastCode = sent;
     }
     m_transferFile.Close();
@@ -261,6 +269,11 @@ bool NetProtocolCurl::UploadFile(const wxString& remotePath, const wxString& loc
         ParseRemotePath(temporary, account->GetServerType(), unused, temporaryName, noTemporaryFolder);
         m_strResultMessage.Replace(temporary, written);
         m_strResultMessage.Replace(temporaryName, name);
+        // What could not be removed is the user's to find: by the name it has there.
+        if (!leftOver.empty())
+            m_strResultMessage += " " + wxString::Format(wxGetTranslation("A partial copy, %s, may be left on "
+                                                                          "the server."),
+                                                         ShownName(leftOver));
     }
     PostEndEvent(ok);
     return ok;

@@ -259,35 +259,51 @@ TEST_F(Hostile, AFullDiskIsNamedWithItsReason)
     EXPECT_EQ(left, std::vector<std::string>{"got.txt"}) << "no partial file left";
 }
 
-// A stop while the server holds an upload (it took the first bytes and reads no more, nor
-// its commands) ends the upload at once, long before the server's time-out, and the
-// partial temporary goes from the server over a new connection; the old file stays.
-TEST_F(Hostile, AStoppedUploadThatTheServerHoldsEndsAtOnce)
+// An upload the server holds (it took the first bytes and reads no more, nor its
+// commands): a stop ends it at once, long before the server's time-out, and the partial
+// temporary goes from the server over a new connection. A server gone meanwhile is told as
+// a lost connection, with the name of the partial copy it may still hold.
+TEST_F(Hostile, AnUploadTheServerHoldsEndsAtAStopOrItsLoss)
 {
     orv::stNetEngineConfig config = orv::GetNetEngineConfig();
-    // Only a stop ends the wait: the server would be waited for far longer than the test.
+    // Only a stop or the loss ends the wait: the server would be waited for far longer.
     config.m_nReplyTimeout = config.m_nStallTimeout = 3600;
     orv::SetNetEngineConfig(config);
-    ScriptedFtp server;
     const std::string listing = m_dir.Write("listing", "-rw-r--r-- 1 u g 1 Jan 02 2024 keep.txt\r\n");
-    ASSERT_TRUE(server.Start("holdstor", {listing})) << server.Error();
-    const std::string stored = server.Folder() + "/stored";
+    // Small enough for the connection's buffers to take all the server leaves unread.
     const std::string local = m_dir.Write("big.bin", std::string(1700 * 1024, 'b'));
-    WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
-    const wxString id = worker.NextId();
-    worker->Upload("/up.txt", W(local), "owner", id, false, 0, orv::ExistingFile::Keep);
-    const auto held = [&] {
-        std::error_code error;
-        return fs::exists(stored, error) && !fs::is_empty(stored, error);
-    };
-    for (int i = 0; i < 1200 && !held(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(held()) << "the server took no bytes";
-    worker->CancelCommand(id);
-    const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
-    EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Cancelled) << "the stop waited on the server: " << r.m_strMessage;
-    EXPECT_FALSE(held()) << "the partial temporary stayed";
-    std::ofstream(server.Folder() + "/release") << "go\n";
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "the server gone");
+        ScriptedFtp server;
+        ASSERT_TRUE(server.Start("holdstor", {listing})) << server.Error();
+        const std::string stored = server.Folder() + "/stored";
+        WorkerDriver worker(BaseSettings("AccountTypeFTP", "FTP", server.Port(), "u", "p"), m_sink);
+        const wxString id = worker.NextId();
+        worker->Upload("/up.txt", W(local), "owner", id, false, 0, orv::ExistingFile::Keep);
+        const auto held = [&] {
+            std::error_code error;
+            return fs::exists(stored, error) && !fs::is_empty(stored, error);
+        };
+        for (int i = 0; i < 1200 && !held(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(held()) << "the server took no bytes";
+        if (stop)
+            worker->CancelCommand(id);
+        else
+            ASSERT_TRUE(server.StopAndHoldPort());
+        const orv::NetEventData r = worker.Await(id, orv::IdUploaded);
+        if (stop) {
+            EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Cancelled) << "the stop waited on the server: " << r.m_strMessage;
+            EXPECT_FALSE(held()) << "the partial temporary stayed";
+            std::ofstream(server.Folder() + "/release") << "go\n";
+            continue;
+        }
+        EXPECT_EQ(r.GetOutcome(), orv::NetOutcome::Failed) << r.m_strMessage;
+        EXPECT_TRUE(r.m_strMessage.StartsWith("The connection to the server was lost (")) << r.m_strMessage;
+        const std::string left = fs::directory_iterator(stored)->path().filename().string();
+        EXPECT_TRUE(r.m_strMessage.EndsWith(" A partial copy, /" + left + ", may be left on the server."))
+            << r.m_strMessage;
+    }
 }
 
 // Listings as a server sends them, however their lines end: the last line counts without
