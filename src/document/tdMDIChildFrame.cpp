@@ -356,6 +356,16 @@ void tdMDIChildFrame::EnableFileTools(bool enable)
             m_aHeaderAdapter[pane - 1]->EnableToolbar(enable);
 }
 
+void tdMDIChildFrame::RepaintAsBusy()
+{
+    if (CTextModes* view = GetMainView(); view && IsTextMode()) {
+        view->RefreshAllPanes();
+        for (CListCtrlText3Ex* detail : view->m_pLineDetail)
+            if (detail)
+                detail->Refresh();
+    }
+}
+
 void tdMDIChildFrame::RepaintAfterCompare()
 {
     CTextModes* view = GetMainView();

@@ -224,6 +224,7 @@ public:
     void EnableGoButtonsAfterStop() override;
     void EnableFileTools(bool enable) override;
     void RepaintAfterCompare() override;
+    void RepaintAsBusy() override;
     void ShowJobMessage(const wxString& message, const wxString& caption) override;
     void PostRefreshCommand() override;
 

@@ -284,6 +284,10 @@ public:
     virtual void EnableFileTools(bool /*enable*/) {}
     virtual void RedrawPairAfterCompare();
     virtual void RepaintAfterCompare() {}
+    // From a job's start the panes draw no rows: all of them are repainted so, not only
+    // where something laid over them went away, as old rows beside blank patches would read
+    // as the current result.
+    virtual void RepaintAsBusy() {}
     virtual void ShowJobMessage(const wxString& /*message*/, const wxString& /*caption*/) {}
     virtual void PostRefreshCommand() {}
     // The finished notice on the GUI thread: joins the worker.

@@ -46,6 +46,7 @@ bool tdxPageCore::StartCompareJob(uint32_t flags)
     }
     m_pWorker = std::move(worker);
     EnableFileTools(false);
+    RepaintAsBusy();
     return true;
 }
 

@@ -53,6 +53,19 @@ TEST_F(DuringACompare, TheWindowsKeysActOnTheComparesResult)
     ASSERT_TRUE(tdxtest::FocusOn(view->m_pFilePane[0]));
     PressKeys("F5");
     ASSERT_TRUE(hold.WaitHeld());
+    // No rows of the old result anywhere in the panes meanwhile (once only the part a menu
+    // had covered went blank, the rest kept them).
+    const auto dark = [](wxWindow* pane) {
+        const wxImage shot = tdxtest::Capture(pane);
+        int count = 0;
+        for (int y = 0; shot.IsOk() && y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                count += shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 110;
+        return count;
+    };
+    for (int pane : {0, 1})
+        EXPECT_TRUE(tdxtest::WaitFor([&] { return dark(view->m_pFilePane[pane]) <= 4; }))
+            << "pane " << pane + 1 << " shows rows while the compare runs: " << dark(view->m_pFilePane[pane]);
     // The file changes again after the compare read it: Just Differences, which compares
     // again, compares this one.
     m_dir.write("b.txt", Lines({5, 12, 13, 18}));
