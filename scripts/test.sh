@@ -49,7 +49,11 @@ for i in "${!kinds[@]}"; do
   log="$root/build/$next.build.log"
   if [ -n "$next" ]; then
     mkdir -p "$root/build"
-    setsid -w nice -n 19 bash "$root/scripts/build.sh" "$next" >"$log" 2>&1 &
+    # Where the kernel shares the processors out by session (autogroups), the build's session
+    # gets the lowest share too: a nice value alone only ranks the build's own compilers then,
+    # and the build took half the processors from the tests.
+    setsid -w bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 "$@"' build \
+      bash "$root/scripts/build.sh" "$next" >"$log" 2>&1 &
     building=$!
   fi
   echo "== tests ($kind)"
