@@ -226,6 +226,9 @@ public:
     // one found now. While the option "Show Message if file does not exist" is off, a path
     // that does not exist is told in the output pane alone; false then (tdxPageRefusals.cpp).
     bool TellPathRefused(const wxString& path, const wxString& reason = wxString());
+    // The refusals told in a box since the last output entry, one line each; taken by the
+    // next entry.
+    std::vector<wxString> TakeRefusedSinceEntry() { return std::exchange(m_refusedSinceEntry, {}); }
     // Why a path names no file that can be read, as the system says it ("" when it can).
     static wxString RefusalReason(const wxString& path);
     // A reason of the file layer ("path: reason") without its path.
@@ -414,6 +417,7 @@ private:
     int m_nCurrentItem = -1;
     std::atomic<bool> m_bEarlyEnd{false};
     bool m_bStopped = false;
+    std::vector<wxString> m_refusedSinceEntry;
     wxString m_strReportFolder;
     tdxPagePathList m_tempFiles{10};
     stSavedView m_savedView;

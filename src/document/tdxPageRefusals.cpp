@@ -49,12 +49,16 @@ bool tdxPageCore::TellPathRefused(const wxString& path, const wxString& reason)
     // any other reason still gets its box.
     struct stat st {};
     const bool missing = ::stat(path.fn_str(), &st) != 0 && errno == ENOENT;
+    const wxString line = wxGetTranslation(L"Cannot open ") + wxGetTranslation(L"file:") + " " +
+                          tdxapp::OneLineName(path) + (why.empty() ? wxString() : ": " + why);
     if (missing && !tdxOptions::Get()->m_bShowMessageIfFileDoesNotExist) {
         if (tdxMainWindowLink* link = tdxGetMainWindowLink())
-            link->AddOutputMessage(wxGetTranslation(L"Cannot open ") + wxGetTranslation(L"file:") + " " +
-                                   tdxapp::OneLineName(path) + (why.empty() ? wxString() : ": " + why));
+            link->AddOutputMessage(line);
         return false;
     }
+    // The output entry of the compare that follows names it too: the box may be silenced,
+    // and the entry is what stays.
+    m_refusedSinceEntry.push_back(line);
     tdxPageModals().FileError(GetPageWindow(), tdxapp::FILE_ERROR_FILE, path, why);
     return true;
 }

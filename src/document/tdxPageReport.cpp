@@ -31,10 +31,11 @@ wxString tdMDIChildFrame::GetReportSummary() { return tdxReport::GetReportSummar
 
 void tdMDIChildFrame::AddSummaryToOutput()
 {
+    const std::vector<wxString> refused = TakeRefusedSinceEntry();
     if (!BothBoxesHoldAPath())
         return;
     if (tdxMainWindowLink* link = tdxGetMainWindowLink())
-        link->AddOutputMessage(GetReportSummary());
+        link->AddOutputMessage(tdxReport::GetReportSummary(*this, refused));
 }
 
 void tdMDIChildFrame::SaveReportAs(int reportType)

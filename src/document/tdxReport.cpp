@@ -206,7 +206,7 @@ void AppendBody(Encoder& out, tdxPageCore& page, int reportType)
 
 wxString FormatCount(int value) { return wxString::Format(L"%d", value); }
 
-wxString GetReportSummary(tdxPageCore& page)
+wxString GetReportSummary(tdxPageCore& page, const std::vector<wxString>& refused)
 {
     tdSessionDetails* session = page.GetSessionRecord();
     if (!session)
@@ -220,6 +220,8 @@ wxString GetReportSummary(tdxPageCore& page)
     const int mode = session->GetCompareMode();
     if (mode != 5 && mode != 6)
         text << _("Report type:") << FilterName(page.m_nViewFilter) << L"\n";
+    for (const wxString& line : refused)
+        text << line << L"\n";
     CTextModes* view = session->m_pCurrentView;
     if (tdxapp::IsTextMode(mode) && view) {
         if (page.WasStopped()) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 class tdxAtomicFile;
 class wxFileDialog;
@@ -21,7 +22,8 @@ enum : int { kAllRows = 0, kDifferences = 1, kMatching = 2 };
 // The value as signed decimal text.
 wxString FormatCount(int value);
 // The LF-joined summary of pair 1-2; empty without a session.
-wxString GetReportSummary(tdxPageCore& page);
+// `refused`: lines told of paths refused since the last entry, put after the header.
+wxString GetReportSummary(tdxPageCore& page, const std::vector<wxString>& refused = {});
 
 // Accumulates the report's text in its encoding; with a sink, hands it on in large pieces.
 class Encoder {

@@ -366,6 +366,13 @@ TEST_F(PageTruth, EveryFailedStoppedOrClosedCompareShowsOnlyWhatThePanesHold)
                 lines.pop_back();
             ASSERT_FALSE(lines.empty());
             EXPECT_EQ(lines.back(), test.lastOutput) << "the entry ends in what the compare found";
+            // It names the file it could not open and why, as the box did (which may be silenced).
+            for (const wxString& told : test.told) {
+                if (told.StartsWith("Cannot open file: ")) {
+                    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const wxString& l) { return l == told; }))
+                        << "the entry names " << told.utf8_string();
+                }
+            }
         }
         if (test.refreshAgain) {
             WriteFile(a, "one\ntwo\nthree\n");
