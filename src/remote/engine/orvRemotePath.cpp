@@ -174,7 +174,7 @@ void ResolveTransferPaths(int type, const wxString& accountId, const wxString& f
             if (typed.StartsWith(".") || typed.Contains("/../"))
                 path = CombineRemotePath(folder, typed);
             else if (typed.Contains("/"))
-                path = folder + "/" + typed;
+                path = (folder.EndsWith("/") ? folder : folder + "/") + typed; // "/a/" names a folder too
             if (!path.empty())
                 ParseRemotePath(path, type, entry.m_strRemoteFolder, entry.m_strName, noFolder);
         }

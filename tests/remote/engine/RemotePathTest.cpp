@@ -113,9 +113,9 @@ TEST(RemotePath, NamesTypedIntoTheDialog)
     const orv::RowLookup lookup = [&](const wxString& name) -> const orv::NET_FILE_INFO* {
         return name == "docs" ? &listedFolder : nullptr;
     };
-    const auto resolve = [&](int type, const char* text) {
+    const auto resolve = [&](int type, const char* text, const char* folder = "/home/u") {
         std::list<orv::NET_FILE_INFO> out;
-        orv::ResolveTransferPaths(type, "ACC", "/home/u", text, lookup, out);
+        orv::ResolveTransferPaths(type, "ACC", folder, text, lookup, out);
         std::vector<wxString> rows;
         for (const auto& e : out) {
             EXPECT_EQ(e.m_strAccountId, "ACC");
@@ -133,6 +133,8 @@ TEST(RemotePath, NamesTypedIntoTheDialog)
     EXPECT_EQ(resolve(13, "/etc/passwd"), (Rows{"/etc|passwd|7"}));
     EXPECT_EQ(resolve(0, "../other/f"), (Rows{"/home/other|f|7"}));
     EXPECT_EQ(resolve(0, "sub/f"), (Rows{"/home/u/sub|f|7"}));
+    // A folder named with its trailing separator (as SFTP and Up give it) takes no second.
+    EXPECT_EQ(resolve(0, "sub/f", "/home/u/"), (Rows{"/home/u/sub|f|7"}));
     EXPECT_EQ(resolve(7, "sub/f"), (Rows{"/home/u|sub/f|7"})); // other types keep the name
     EXPECT_EQ(resolve(13, "\"unclosed"), (Rows{"/home/u|\"unclosed|7"}));
 }
