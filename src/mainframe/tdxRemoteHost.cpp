@@ -1,5 +1,6 @@
 #include "mainframe/tdxRemoteHost.h"
 
+#include "app/tdxPathUtils.h"
 #include "document/CTextModes.h"
 #include "document/tdMDIChildFrame.h"
 #include "remote/dialogs/NetFileDialog.h"
@@ -234,7 +235,9 @@ bool tdxRemoteHost::SaveRemoteFileAs(tdMDIChildFrame* page, int pane)
     const bool found = ::stat(local.fn_str(), &st) == 0;
     if (!found || !S_ISREG(st.st_mode)) {
         const wxString reason = found ? _("It is not a file.") : wxSysErrorMsgStr(errno);
-        Tell(m_pMainWindow, wxString::Format(_("%s cannot be saved to a server:\n%s"), local, reason));
+        // A local name is spelled as the Output Window spells it: bytes no UTF-8 escaped.
+        Tell(m_pMainWindow, wxString::Format(_("%s cannot be saved to a server:\n%s"), tdxapp::OneLineName(local),
+                                             reason));
         return false;
     }
     stOrigin origin;
@@ -314,7 +317,7 @@ void tdxRemoteHost::FetchInto(const stTarget& target, const stOrigin& origin, bo
     }
     if (!why.empty()) {
         Tell(concerned, wxString::Format(_("No temporary folder could be made for the download:\n%s\n%s"),
-                                         failed, why));
+                                         tdxapp::OneLineName(failed), why));
         return;
     }
     stDownload download;

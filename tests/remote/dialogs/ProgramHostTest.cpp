@@ -793,21 +793,28 @@ TEST_F(ProgramExitTest, TheQuestionStaysWhenTheSaveEndsMeanwhile)
 }
 
 // Save Remote File As chosen from the File menu with the keyboard for a pane whose file
-// was deleted meanwhile: the user is told which file and why.
+// was deleted meanwhile: the user is told which file and why, a name of bytes that are no
+// UTF-8 spelled with them escaped, as the Output Window spells it.
 TEST_F(ProgramHostTest, SavingAFileThatIsGoneSaysWhy)
 {
-    std::vector<wxString> told;
-    m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
-    m_main->GetActiveComparePage()->GetMainView()->RecordActivePane(1);
-    wxRemoveFile(W(m_a));
-    const std::string keys = FileMenuKeys(34208);
-    ASSERT_FALSE(keys.empty());
-    ASSERT_TRUE(tdxtest::FocusOn(m_main));
-    tdxtest::PressKeys(keys);
-    ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !told.empty(); })) << keys;
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], W(m_a) + " cannot be saved to a server:\nNo such file or directory");
-    EXPECT_FALSE(Dialog() && Dialog()->IsShown()) << "no save dialog for a file that is gone";
+    const std::string latin = m_dir.path() + "/caf\xE9.txt";
+    WriteBytes(latin, "one\ntwo\nthree\n");
+    for (const auto& [path, shown] : {std::pair{m_a, W(m_a)}, std::pair{latin, W(m_dir.path()) + "/caf\\xE9.txt"}}) {
+        SCOPED_TRACE(shown.utf8_string());
+        ASSERT_TRUE(CompareFiles(path, m_b, "Pair [ 1 - 2 ] - 1 Block(s) diff   1 : 1 Line(s) diff"));
+        std::vector<wxString> told;
+        m_main->GetRemoteHost()->SetMessageSink([&](const wxString& text) { told.push_back(text); });
+        m_main->GetActiveComparePage()->GetMainView()->RecordActivePane(1);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        const std::string keys = FileMenuKeys(34208);
+        ASSERT_FALSE(keys.empty());
+        ASSERT_TRUE(tdxtest::FocusOn(m_main));
+        tdxtest::PressKeys(keys);
+        ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return !told.empty(); })) << keys;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], shown + " cannot be saved to a server:\nNo such file or directory");
+        EXPECT_FALSE(Dialog() && Dialog()->IsShown()) << "no save dialog for a file that is gone";
+    }
 }
 
 // A new user's Account Manager, chosen from the File menu with the keyboard: it has the
