@@ -242,6 +242,12 @@ TEST_F(QueueRows, AnFtpUploadRowSaysWhatWasSent)
     ScriptedFtp held;
     const std::string listing = m_dir.Write("held-listing", "");
     ASSERT_TRUE(held.Start("holdstor", {listing})) << held.Error();
+    // The server holds its answers as long as the test needs: a connection takes its reply
+    // timeout when it is made, and the uploads below share one.
+    const orv::stNetEngineConfig config = orv::GetNetEngineConfig();
+    orv::stNetEngineConfig patient = config;
+    patient.m_nReplyTimeout = 120;
+    orv::SetNetEngineConfig(patient);
     orv::AccountList list = m_manager->GetAccountList();
     list.SetAccount(Account("HELD", held.Port(), "p"));
     auto accounts = std::make_unique<orv::AccountList>(list);
@@ -265,12 +271,8 @@ TEST_F(QueueRows, AnFtpUploadRowSaysWhatWasSent)
 
     // A small upload is all sent while the server holds its answer: its bar shows no share
     // of what the server has taken but moves on screen, and the row ends complete once the
-    // server has answered. The server holds as long as the test needs.
+    // server has answered.
     fs::remove(held.Folder() + "/release");
-    const orv::stNetEngineConfig config = orv::GetNetEngineConfig();
-    orv::stNetEngineConfig patient = config;
-    patient.m_nReplyTimeout = 120;
-    orv::SetNetEngineConfig(patient);
     const std::string waits = m_dir.Write("waits.bin", std::string(2048, 'w'));
     ASSERT_TRUE(m_manager->Upload(W(waits), "/waits.bin", "HELD"));
     NetQueueItem* waiting = nullptr;
@@ -286,7 +288,6 @@ TEST_F(QueueRows, AnFtpUploadRowSaysWhatWasSent)
     std::ofstream(held.Folder() + "/release") << "go\n";
     ASSERT_TRUE(tdxtest::RunEventsUntil([&] { return waiting->m_bDone; }, kNetWaitMs));
     EXPECT_TRUE(waiting->m_stStatus->GetLabel().StartsWith("Upload Complete ")) << waiting->m_stStatus->GetLabel();
-    orv::SetNetEngineConfig(config);
 
     // Another one stopped while it waits keeps what was sent.
     fs::remove(held.Folder() + "/release");
