@@ -76,6 +76,22 @@ std::string WaitForMessageBox(const Program& run, const std::string& title, int 
     return box;
 }
 
+// The main window of that title, once it is there: not a message box of the same title that
+// is still going away.
+std::string WaitForMainWindow(const Program& run, const std::string& title, int timeoutMs)
+{
+    std::string main;
+    tdxtest::WaitFor(
+        [&] {
+            for (const std::string& window : run.Windows(title))
+                if (run.Geometry(window).GetWidth() >= 700)
+                    main = window;
+            return !main.empty();
+        },
+        timeoutMs);
+    return main;
+}
+
 // Whether a window's picture shows it drawn: most of it is not the black of a window
 // whose contents are not painted yet.
 bool Drawn(const wxImage& shot)
@@ -537,7 +553,7 @@ TEST(SettingsProgram, AnOptionsFileThatCannotBeUsedIsToldAndKeptAside)
         EXPECT_TRUE(tdxtest::WaitFor([&] { return Drawn(run.Capture(box)); }, tdxtest::kStateWaitMs));
         tdxtest::SaveScreenshot(tdxtest::TestOutputPath("options-file-" + std::to_string(&c - cases) + ".png"));
         run.Keys(box, "Return");
-        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        const std::string window = WaitForMainWindow(run, "Tandemix Mevo", tdxtest::kStateWaitMs);
         ASSERT_FALSE(window.empty()) << run.Output();
         EXPECT_EQ(tdxtest::WaitForVerdict(run, window, tdxtest::kStateWaitMs), tdxtest::Verdict::Different);
         EXPECT_TRUE(WaitForMessageBox(run, "Tandemix Mevo", 0).empty()) << "told twice";
