@@ -48,6 +48,19 @@ std::vector<std::string> FilesNamed(const std::string& folder, const std::string
 // temporary folder while the pane holds it, the host accepted goes into that home's
 // known-hosts file (and nothing while its question was destroyed unanswered), and the end
 // leaves the temporary folder empty.
+// The main window once its compare is on screen, and File > Open Remote File... opened from
+// it by keys.
+void OpenRemoteOpen(const Program& run, std::string& window, std::string& dialog)
+{
+    window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    ASSERT_TRUE(run.OpenMenu(window, "alt+f"));
+    run.MenuKeys("o");
+    dialog = run.WaitForWindow("Remote Open");
+    ASSERT_FALSE(dialog.empty()) << run.Output();
+}
+
 TEST(RemoteProgram, AHomeAndATempFolderOfNoUtf8NameServeARemoteOpen)
 {
     TDX_NEED_DISPLAY();
@@ -71,14 +84,9 @@ TEST(RemoteProgram, AHomeAndATempFolderOfNoUtf8NameServeARemoteOpen)
 
     Program run(tdxtest::AsOrdinaryUser({TDX_PROGRAM, a, b}),
                 {"HOME=" + home, "TMPDIR=" + tmp, "XDG_RUNTIME_DIR="});
-    const std::string window = run.WaitForWindow("Tandemix Mevo");
-    ASSERT_FALSE(window.empty()) << run.Output();
-    ASSERT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
-    // File > Open Remote File..., the server file's path typed into its name box.
-    ASSERT_TRUE(run.OpenMenu(window, "alt+f"));
-    run.MenuKeys("o");
-    const std::string dialog = run.WaitForWindow("Remote Open");
-    ASSERT_FALSE(dialog.empty()) << run.Output();
+    std::string window, dialog;
+    ASSERT_NO_FATAL_FAILURE(OpenRemoteOpen(run, window, dialog));
+    // The server file's path typed into the dialog's name box.
     run.Type(dialog, server.Home() + "/r.txt");
     run.Keys(dialog, "Return");
     // The question destroyed by another program trusts nothing: the open is refused and
@@ -140,13 +148,8 @@ TEST(RemoteProgram, AnEndSignalDuringATransferEndsTheProgramAskingNothing)
             << "[HANG]\nAccount\\ Name=Hang\nProtocol=FTP\nServer\\ Address=127.0.0.1\nPort=" << server.Port()
             << "\nUser\\ Name=u\nNo\\ Password=true\n";
         Program run({TDX_PROGRAM, a, b}, {"HOME=" + home, "TMPDIR=" + tmp, "XDG_RUNTIME_DIR="});
-        const std::string window = run.WaitForWindow("Tandemix Mevo");
-        ASSERT_FALSE(window.empty()) << run.Output();
-        ASSERT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
-        ASSERT_TRUE(run.OpenMenu(window, "alt+f"));
-        run.MenuKeys("o");
-        const std::string dialog = run.WaitForWindow("Remote Open");
-        ASSERT_FALSE(dialog.empty()) << run.Output();
+        std::string window, dialog;
+        ASSERT_NO_FATAL_FAILURE(OpenRemoteOpen(run, window, dialog));
         run.Type(dialog, "normal.txt");
         run.Keys(dialog, "Return");
         // The queue's window shows the download once half of it has come and the rest hangs.
