@@ -163,6 +163,7 @@ bool TandemixXApp::OnInit()
         tdxOptions::Destroy();
     });
     tdxDrawStyleChangesAtOnce();
+    tdxQuietDestroyedFileChoosers();
     // The scroll-arrow width needs the toolkit, which runs only now.
     m_nScrollArrowMetric = wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X);
     tdxSetEngineApp(this);

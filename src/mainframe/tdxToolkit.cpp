@@ -364,6 +364,48 @@ void tdxDrawStyleChangesAtOnce()
 }
 
 #ifdef __WXGTK__
+namespace {
+
+// The chooser's own name for the check it makes after each change of its typed name.
+const char* const kLocationCheck = "[gtk+] location_changed_timeout_cb";
+
+// Run before the chooser takes its children down. The check is made never ready instead of
+// removed: the chooser removes it by its number once it is freed.
+void OnFileChooserDestroy(GtkWidget* chooser, gpointer)
+{
+    GSource* check = g_main_context_find_source_by_funcs_user_data(nullptr, &g_timeout_funcs, chooser);
+    if (check && !g_source_is_destroyed(check) && g_strcmp0(g_source_get_name(check), kLocationCheck) == 0)
+        g_source_set_ready_time(check, -1);
+}
+
+gboolean QuietFileChooserWhenPlaced(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer)
+{
+    GObject* instance = nValues > 0 ? static_cast<GObject*>(g_value_peek_pointer(&values[0])) : nullptr;
+    static const GQuark watched = g_quark_from_static_string("tdx-chooser-quiet");
+    if (instance && GTK_IS_FILE_CHOOSER_WIDGET(instance) && !g_object_get_qdata(instance, watched)) {
+        g_object_set_qdata(instance, watched, GINT_TO_POINTER(1));
+        g_signal_connect(instance, "destroy", G_CALLBACK(OnFileChooserDestroy), nullptr);
+    }
+    return TRUE; // stays for every later chooser
+}
+
+} // namespace
+#endif
+
+void tdxQuietDestroyedFileChoosers()
+{
+#ifdef __WXGTK__
+    static bool installed = false;
+    if (installed || !gdk_display_get_default())
+        return;
+    installed = true;
+    // A chooser is placed in its dialog as the dialog is made, before any name is given.
+    g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, QuietFileChooserWhenPlaced, nullptr,
+                               nullptr);
+#endif
+}
+
+#ifdef __WXGTK__
 struct tdxSteadyTick::stState {
     guint m_nSource = 0;
     std::function<void()> m_tick;

@@ -57,6 +57,12 @@ void tdxPlaceToolbarArrows(wxWindow* window);
 // toolkit has started.
 void tdxDrawStyleChangesAtOnce();
 
+// A file chooser checks the name typed in it a moment after each change, even once its dialog
+// is destroyed (closed at once, from outside or by Escape, while the folder still loads): the
+// check then found the chooser's file list gone and GTK warned. Such a check of a chooser being
+// destroyed never comes. Once per process, after the toolkit has started.
+void tdxQuietDestroyedFileChoosers();
+
 // A steady tick on the GUI thread, every given number of milliseconds until stopped or
 // destroyed. Unlike the library's timer, a tick is not followed by the library's idle round
 // (the state of every command asked again for every bar), which cost more than most ticks'
