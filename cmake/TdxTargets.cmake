@@ -74,9 +74,9 @@ endfunction()
 # precompiled header of the toolkit and the standard library (and of the test framework for
 # test programs), a large part of each file's compile time. Each kind (headless or window
 # layer, library or tests) has one, made once and used by every target of the kind: one per
-# target would take some 170 MB a target in a sanitizer build. The sanitizer builds use them;
-# the release build only for its test programs (TDX_PCH_TESTS): it compiles the program's
-# own files on their own includes, so a missing include still shows there.
+# target would take some 170 MB a target in a sanitizer build. The scripts' builds use them
+# (TDX_PCH_TESTS: for the test programs alone); a plain build compiles each file on its own
+# includes, and scripts/includes.sh checks that it can.
 function(tdx_precompile target headless)
   if(NOT TDX_PCH AND NOT (TDX_PCH_TESTS AND "TESTS" IN_LIST ARGN))
     return()

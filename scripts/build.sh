@@ -13,8 +13,9 @@ case "${2:-}" in
   *) echo "usage: build.sh [release|address|thread] [--program]" >&2; exit 2 ;;
 esac
 case "$kind" in
-  # Release: only the test programs precompile their headers.
-  release) args=(-DCMAKE_BUILD_TYPE=Release -DTDX_WERROR=ON -DTDX_PCH=OFF -DTDX_PCH_TESTS=ON) ;;
+  # Release: every target precompiles its toolkit and standard headers too; a file that does
+  # not include what it uses is found by scripts/includes.sh, as a plain cmake build finds it.
+  release) args=(-DCMAKE_BUILD_TYPE=Release -DTDX_WERROR=ON -DTDX_PCH=ON) ;;
   # Sanitizer builds at -O1 with line tables only: half the compile time of -O2 -g, and the
   # reports still name file and line. Their warnings are not fatal: GCC 12 misreads string
   # copies as out of bounds under the instrumentation; the release build keeps -Werror.

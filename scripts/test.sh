@@ -72,9 +72,13 @@ for i in "${!kinds[@]}"; do
   # Every window test process starts an X server and a window manager of its own
   # (tests/support/gui_test_main.cpp): no test takes another's focus, and none is retried.
   # A test that would skip for want of a display, a server or a tool fails instead.
-  # Two tests a processor: window and server tests spend much of their time waiting.
+  # Two tests a processor: window and server tests spend most of their time waiting, and the
+  # next kind's build takes what they leave. With no build beside them, three: alone, a
+  # window test kept a fifth to a half of a processor busy, even under the sanitizers.
+  per=2
+  [ -z "$next" ] && per=3
   TMPDIR="$tmp" TDX_REQUIRE_DISPLAY=1 TDX_TEST_OUTPUT="$root/build/$kind/test-output" \
-    ctest --test-dir "$root/build/$kind" --output-on-failure --parallel "$((2 * $(nproc)))" --timeout 300 \
+    ctest --test-dir "$root/build/$kind" --output-on-failure --parallel "$((per * $(nproc)))" --timeout 300 \
     || status=1
   left=$(cd "$tmp" && find . -mindepth 1 -maxdepth 3 | sed 's|^\./||' | sort | head -n 40)
   if [ -n "$left" ]; then
