@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
@@ -105,6 +106,41 @@ Bool OnXError(Display* display, XErrorEvent* error, xError* wire)
 // The X window is gone: GTK would destroy the widget under the library. Instead the widget
 // loses its X window (a later showing makes a new one), and the library's window is closed
 // the way it knows.
+// Whether a dialog runs a loop of its own: the library's modal loop, or one GTK runs for a
+// dialog of its own making (printing, a chooser's question).
+bool ADialogRuns()
+{
+    if (wxTheApp && wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop())
+        return true;
+    bool runs = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item && !runs; item = item->next) {
+        auto* widget = static_cast<GtkWidget*>(item->data);
+        runs = GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget) && gtk_window_get_modal(GTK_WINDOW(widget));
+    }
+    g_list_free(windows);
+    return runs;
+}
+
+struct stPendingClose {
+    wxWeakRef<wxTopLevelWindow> m_window;
+};
+
+// A window other than the main one closes only once no dialog runs: the code that runs one
+// (a preview's or the help window's Print, the help window's Open) still works on the window
+// when the dialog's loop returns. The dialog stays up and is answered as usual.
+gboolean CloseWhenNoDialogRuns(gpointer data)
+{
+    auto* pending = static_cast<stPendingClose*>(data);
+    wxTopLevelWindow* window = pending->m_window;
+    if (window && wxTheApp && window != wxTheApp->GetTopWindow() && ADialogRuns())
+        return G_SOURCE_CONTINUE;
+    delete pending;
+    if (window)
+        window->Close(true);
+    return G_SOURCE_REMOVE;
+}
+
 void TakeDown(GtkWidget* widget, wxTopLevelWindow* data)
 {
     // The requests that take down the dead window (unmap, destroy) fail, as they may.
@@ -116,8 +152,9 @@ void TakeDown(GtkWidget* widget, wxTopLevelWindow* data)
     wxWeakRef<wxTopLevelWindow> window(data);
     if (wxTheApp && window)
         wxTheApp->CallAfter([window] {
-            if (window)
-                window->Close(true);
+            auto* pending = new stPendingClose{window};
+            if (CloseWhenNoDialogRuns(pending) == G_SOURCE_CONTINUE)
+                g_timeout_add(100, CloseWhenNoDialogRuns, pending);
         });
 }
 
@@ -583,6 +620,26 @@ void tdxWhenCloseAskedUnderAModalWindow(wxTopLevelWindow* window, std::function<
 
 bool tdxEndModalWindow(wxDialog* innermost)
 {
+    // A box that GTK runs for the dialog itself (a file chooser's "replace?" or "could not be
+    // displayed") answers first, as when it is closed; the dialog is ended once its loop has
+    // returned. Ended under it, the dialog went and the box stayed.
+#ifdef __WXGTK__
+    if (GtkWidget* dialog = innermost ? innermost->GetHandle() : nullptr) {
+        bool answered = false;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next) {
+            auto* widget = static_cast<GtkWidget*>(item->data);
+            if (widget != dialog && GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget) &&
+                gtk_window_get_transient_for(GTK_WINDOW(widget)) == GTK_WINDOW(dialog)) {
+                gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+                answered = true;
+            }
+        }
+        g_list_free(windows);
+        if (answered)
+            return true;
+    }
+#endif
     if (innermost && innermost->IsModal()) {
         innermost->EndModal(wxID_CANCEL);
         return true;

@@ -95,9 +95,15 @@ TEST_F(BrowserTest, TransfersAndChangesOnBothSides)
         << Status();
     EXPECT_EQ(Status(), W("Nothing was uploaded: the folder " + m_root + "/missing could not be listed."));
     EXPECT_FALSE(Exists(m_root + "/missing"));
+    // Back where it was: the rows of the old listing are the same, so the listing's end is
+    // waited for, or a row chosen meanwhile goes with the refill.
+    Control<wxStatusBar>(NetBrowserDialog::ID_STATUS)->SetStatusText(wxString(), 0);
     ASSERT_NO_FATAL_FAILURE(goTo(m_root));
-    ASSERT_TRUE(Wait([&] { return Browser()->GetRemotePath() == W(m_root) && Rows(Remote()) == "a.txt|r.txt"; }))
-        << Status();
+    ASSERT_TRUE(Wait([&] {
+        return Status() == "Directory listing completed successfully." &&
+               Control<wxButton>(NetBrowserDialog::ID_CLOSE)->GetLabel() == "Close" &&
+               Browser()->GetRemotePath() == W(m_root) && Rows(Remote()) == "a.txt|r.txt";
+    })) << Status();
 
     ASSERT_TRUE(ClickRow(Remote(), "r.txt"));
     ASSERT_TRUE(ClickUntil(Control<wxWindow>(NetBrowserDialog::ID_DOWNLOAD),
