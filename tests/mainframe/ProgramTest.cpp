@@ -698,6 +698,44 @@ TEST(Program, ADialogTheToolkitRunsDestroyedFromOutsideIsACancel)
     EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
 }
 
+// A window destroyed from outside while a dialog runs over it: the print preview while its
+// Print tool's dialog is up. The dialog stays and is answered; the preview closes after, and
+// the program goes on.
+TEST(Program, AWindowDestroyedUnderItsDialogClosesOnceTheDialogIsAnswered)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    const std::string a = files.write("a.txt", "one\ntwo\n");
+    const std::string b = files.write("b.txt", "one\n2\n");
+    Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + TempFolderOf(files)});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+    ASSERT_TRUE(run.OpenMenu(window, "alt+f"));
+    run.MenuKeys("i"); // Print Preview
+    const std::string preview = run.WaitForWindow("Tandemix - Print Preview");
+    ASSERT_FALSE(preview.empty()) << run.Output();
+    std::string print;
+    ASSERT_TRUE(tdxtest::WaitFor([&] {
+        run.Click(preview, wxPoint(28, 22)); // the bar's first tool, Print
+        return !(print = run.WaitForWindow("Print", 3000)).empty();
+    })) << run.Output();
+    tdxtest::XTool({"xdotool", "windowclose", preview});
+    ASSERT_EQ(run.WaitExit(1000), -1) << run.Output();
+    EXPECT_EQ(run.Windows("Print"), std::vector<std::string>{print}) << "the dialog stays";
+    run.Keys(print, "Escape");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Print").empty() && run.Windows("Tandemix - Print Preview").empty(); }));
+    ASSERT_EQ(run.WaitExit(300), -1) << run.Output();
+    run.Keys(window, "ctrl+p");
+    const std::string again = run.WaitForWindow("Print");
+    ASSERT_FALSE(again.empty()) << "printing works on";
+    run.Keys(again, "Escape");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Print").empty(); }));
+    EXPECT_EQ(ExitByMenu(run, window), 0) << run.Output();
+    EXPECT_EQ(run.Output().find("free()"), std::string::npos) << run.Output();
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+}
+
 // A request from outside to end, whatever window is open: a signal (as a session's end or a
 // kill sends it), the main window's X window destroyed by another program, or the window
 // manager's close of the main window. Each ends as File > Exit does: the options saved, the
@@ -778,6 +816,44 @@ TEST(Program, AnEndFromOutsideEndsAsExitWhateverWindowIsOpen)
                   std::string::npos);
         EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
         EXPECT_EQ(run.Output().find("free()"), std::string::npos) << run.Output();
+        EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+    }
+}
+
+// A question a file chooser asks itself (an existing name typed into Save Result's dialog):
+// an end signal answers it as when it is closed, ends the dialog and then the program, and
+// the file stays as it was.
+TEST(Program, AnEndSignalWhileAChoosersQuestionIsUpEndsAsExit)
+{
+    TDX_NEED_DISPLAY();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        tdxtest::TempDir files;
+        const std::string a = files.write("a.txt", "one\ntwo\n");
+        const std::string b = files.write("b.txt", "one\n2\n");
+        const std::string kept = files.write("kept.txt", "KEEP\n");
+        const std::string tmp = TempFolderOf(files);
+        Program run({TDX_PROGRAM, a, b}, {"TMPDIR=" + tmp});
+        const std::string window = run.WaitForWindow("Tandemix Mevo");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        ASSERT_EQ(WaitForVerdict(run, window, 20000), Verdict::Different);
+        ASSERT_TRUE(run.OpenMenu(window, "alt+f"));
+        run.MenuKeys("Up Up Up Up Return"); // Save Result
+        const std::string dialog = run.WaitForWindow("Save As");
+        ASSERT_FALSE(dialog.empty()) << run.Output();
+        run.Keys(dialog, "ctrl+a");
+        run.Type(dialog, kept);
+        // The first Return may only close the name's completion list; the question is a
+        // window with no title.
+        std::string question;
+        ASSERT_TRUE(tdxtest::WaitFor([&] {
+            run.Keys(dialog, "Return");
+            return !(question = run.WaitForWindow("", 2000)).empty();
+        })) << run.Output();
+        ASSERT_EQ(kill(run.Pid(), signal), 0);
+        EXPECT_EQ(run.WaitExit(tdxtest::kStateWaitMs), 0) << run.Output();
+        EXPECT_EQ(tdxtest::FileBytes(kept), "KEEP\n");
+        EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
         EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
     }
 }
