@@ -38,8 +38,7 @@ public:
         const bool printed = tdxprint::RunPrintJob(printer, GetFrame(), *printout, interactive);
         printout->SetBeginCheck(nullptr);
         if (!printed && !refused && wxPrinter::GetLastError() == wxPRINTER_ERROR)
-            wxMessageBox(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
-                         _("Printing"), wxOK, GetFrame());
+            wxMessageBox(tdxprint::JobFailureText(), _("Printing"), wxOK, GetFrame());
         return printed;
     }
 

@@ -4,6 +4,8 @@
 #include "dialogs/tdxPrintProgress.h"
 
 #include <wx/cmndata.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -310,8 +312,57 @@ bool CancelRunningJob()
     return true;
 }
 
+namespace {
+
+wxString g_strLastJobError;
+
+// The library tells a job the toolkit failed (a file it could not open) in a box of its own,
+// after which the caller told the failure again without its reason: the reason is kept for
+// the caller's one box instead.
+class JobErrors : public wxLog {
+public:
+    JobErrors() : m_pOuter(wxLog::SetActiveTarget(this)) { delete SetFormatter(new Plain); }
+    ~JobErrors() override { wxLog::SetActiveTarget(m_pOuter); }
+    JobErrors(const JobErrors&) = delete;
+    JobErrors& operator=(const JobErrors&) = delete;
+    wxString m_strText;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+    {
+        if (level <= wxLOG_Error)
+            m_strText += (m_strText.empty() ? wxString() : wxString("\n")) + text;
+        else if (m_pOuter)
+            m_pOuter->LogTextAtLevel(level, text);
+    }
+
+private:
+    // The message alone, with no time or level before it.
+    class Plain : public wxLogFormatter {
+    public:
+        wxString Format(wxLogLevel, const wxString& text, const wxLogRecordInfo&) const override { return text; }
+    };
+    wxLog* m_pOuter;
+};
+
+} // namespace
+
+wxString LastJobError()
+{
+    return g_strLastJobError;
+}
+
+wxString JobFailureText()
+{
+    wxString text = _("There was a problem printing.\nPerhaps your current printer is not set correctly?");
+    if (!g_strLastJobError.empty())
+        text += "\n\n" + g_strLastJobError;
+    return text;
+}
+
 bool RunPrintJob(wxPrinter& printer, wxWindow* parent, tdxPrintout& printout, bool prompt)
 {
+    g_strLastJobError.clear();
     const wxPrintData& settings = printer.GetPrintDialogData().GetPrintData();
 #if defined(__WXGTK__)
     OrderTypedRangesOfJobs();
@@ -323,7 +374,9 @@ bool RunPrintJob(wxPrinter& printer, wxWindow* parent, tdxPrintout& printout, bo
     {
         // The toolkit runs the job in a loop of its own that serves the windows.
         const wxWindowDisabler disabler;
+        JobErrors errors;
         printed = printer.Print(parent, &printout, prompt);
+        g_strLastJobError = errors.m_strText;
     }
     g_pRunningSettings = outer;
     printout.SetJobPrinter(nullptr, nullptr);

@@ -3,6 +3,8 @@
 // one printout from its first page to its end (the pages the toolkit hands over, their
 // placement on the paper, the progress box and a cancel), and whether the toolkit can print
 // at all without a printer queue (its print-to-file printer). GUI thread only.
+#include <wx/string.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +83,11 @@ std::string OrderPageRanges(const std::string& typed);
 // is disabled until the job returns, so that nothing closes or changes what is printed.
 // Answers wxPrinter::Print's answer.
 bool RunPrintJob(wxPrinter& printer, wxWindow* parent, tdxPrintout& printout, bool prompt = true);
+// What the toolkit said of the last job's failure (for one that could not open its file, the
+// file and the reason), empty when it said nothing.
+wxString LastJobError();
+// The failure of a job, told in one box: the program's words, then the toolkit's reason.
+wxString JobFailureText();
 // Cancels the job of RunPrintJob that runs now, in its print dialog or printing: false when
 // none runs.
 bool CancelRunningJob();

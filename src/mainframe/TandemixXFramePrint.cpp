@@ -185,8 +185,7 @@ void TandemixXFrame::PrintPages(int nKind)
     // settings stay as they were, so the next job and preview start again from the options
     // while "Restore Printer Settings" is set, else from the last page setup.
     if (!printed && !refused && wxPrinter::GetLastError() == wxPRINTER_ERROR)
-        ShowMessage(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
-                    _("Printing"), wxOK);
+        ShowMessage(tdxprint::JobFailureText(), _("Printing"), wxOK);
 }
 
 void TandemixXFrame::OnPrintCommand(wxCommandEvent& event)

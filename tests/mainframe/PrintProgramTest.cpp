@@ -170,3 +170,40 @@ TEST(PrintProgram, WithoutAQueueCtrlPPrintsToAFileAndThePreviewHasItsPages)
     EXPECT_EQ(run.CloseAndWait(window), 0) << run.Output();
     EXPECT_EQ(tdxtest::NewToolkitWarnings(run), "");
 }
+
+// A job the toolkit cannot write (the print-to-file printer's folder is one no file can be
+// made in): one box, the program's words with the toolkit's reason, and printing goes on.
+TEST(PrintProgram, AJobThatCannotBeWrittenIsToldOnce)
+{
+    TDX_NEED_DISPLAY();
+    tdxtest::TempDir files;
+    const std::string first = files.write("a.txt", "one\ntwo\n");
+    const std::string second = files.write("b.txt", "one\n2\n");
+    for (const char* folder : {"config", "no-tools"})
+        std::filesystem::create_directories(files.file(folder));
+    files.write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/proc\"\n");
+    Program run({TDX_PROGRAM, first, second},
+                {"PATH=" + files.file("no-tools"), "XDG_CONFIG_HOME=" + files.file("config")});
+    const std::string window = run.WaitForWindow("Tandemix Mevo");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_EQ(tdxtest::WaitForVerdict(run, window, 20000), tdxtest::Verdict::Different);
+    run.Keys(window, "ctrl+p");
+    const std::string dialog = run.WaitForWindow("Print");
+    ASSERT_FALSE(dialog.empty()) << run.Output();
+    run.Keys(dialog, "Down Return"); // Print to File
+    const std::string box = run.WaitForWindow("Printing");
+    ASSERT_FALSE(box.empty()) << run.Output();
+    EXPECT_EQ(run.Windows("Tandemix Mevo").size(), 1u) << "a second box";
+    run.Keys(box, "Return");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Printing").empty(); }));
+    // The dialog comes again with nothing else up: no box of the library's followed.
+    run.Keys(window, "ctrl+p");
+    const std::string again = run.WaitForWindow("Print");
+    ASSERT_FALSE(again.empty()) << run.Output();
+    EXPECT_EQ(run.Windows("Tandemix Mevo"), std::vector<std::string>{window});
+    EXPECT_EQ(run.Windows(".*Error.*"), std::vector<std::string>{});
+    run.Keys(again, "Escape");
+    EXPECT_TRUE(tdxtest::WaitFor([&] { return run.Windows("Print").empty(); }));
+    EXPECT_EQ(run.CloseAndWait(window), 0) << run.Output();
+    EXPECT_EQ(run.ToolkitWarnings(), std::vector<std::string>{}) << run.Output();
+}
