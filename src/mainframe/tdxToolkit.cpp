@@ -133,7 +133,9 @@ gboolean CloseWhenNoDialogRuns(gpointer data)
 {
     auto* pending = static_cast<stPendingClose*>(data);
     wxTopLevelWindow* window = pending->m_window;
-    if (window && wxTheApp && window != wxTheApp->GetTopWindow() && ADialogRuns())
+    // A modal dialog runs the loop itself: its close ends it, as before.
+    const auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (window && wxTheApp && window != wxTheApp->GetTopWindow() && !(dialog && dialog->IsModal()) && ADialogRuns())
         return G_SOURCE_CONTINUE;
     delete pending;
     if (window)
