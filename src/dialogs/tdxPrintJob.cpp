@@ -347,11 +347,6 @@ private:
 
 } // namespace
 
-wxString LastJobError()
-{
-    return g_strLastJobError;
-}
-
 wxString JobFailureText()
 {
     wxString text = _("There was a problem printing.\nPerhaps your current printer is not set correctly?");

@@ -83,10 +83,8 @@ std::string OrderPageRanges(const std::string& typed);
 // is disabled until the job returns, so that nothing closes or changes what is printed.
 // Answers wxPrinter::Print's answer.
 bool RunPrintJob(wxPrinter& printer, wxWindow* parent, tdxPrintout& printout, bool prompt = true);
-// What the toolkit said of the last job's failure (for one that could not open its file, the
-// file and the reason), empty when it said nothing.
-wxString LastJobError();
-// The failure of a job, told in one box: the program's words, then the toolkit's reason.
+// The failure of the last job, told in one box: the program's words, then what the toolkit
+// said of it (for one that could not open its file, the file and the reason).
 wxString JobFailureText();
 // Cancels the job of RunPrintJob that runs now, in its print dialog or printing: false when
 // none runs.

@@ -106,20 +106,29 @@ Bool OnXError(Display* display, XErrorEvent* error, xError* wire)
 // The X window is gone: GTK would destroy the widget under the library. Instead the widget
 // loses its X window (a later showing makes a new one), and the library's window is closed
 // the way it knows.
+// The GTK dialogs on screen, the library's file dialogs among them.
+std::vector<GtkWidget*> ShownDialogs()
+{
+    std::vector<GtkWidget*> shown;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        auto* widget = static_cast<GtkWidget*>(item->data);
+        if (GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget))
+            shown.push_back(widget);
+    }
+    g_list_free(windows);
+    return shown;
+}
+
 // Whether a dialog runs a loop of its own: the library's modal loop, or one GTK runs for a
 // dialog of its own making (printing, a chooser's question).
 bool ADialogRuns()
 {
     if (wxTheApp && wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop())
         return true;
-    bool runs = false;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item && !runs; item = item->next) {
-        auto* widget = static_cast<GtkWidget*>(item->data);
-        runs = GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget) && gtk_window_get_modal(GTK_WINDOW(widget));
-    }
-    g_list_free(windows);
-    return runs;
+    const std::vector<GtkWidget*> shown = ShownDialogs();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](GtkWidget* widget) { return gtk_window_get_modal(GTK_WINDOW(widget)); });
 }
 
 struct stPendingClose {
@@ -628,16 +637,11 @@ bool tdxEndModalWindow(wxDialog* innermost)
 #ifdef __WXGTK__
     if (GtkWidget* dialog = innermost ? innermost->GetHandle() : nullptr) {
         bool answered = false;
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* item = windows; item; item = item->next) {
-            auto* widget = static_cast<GtkWidget*>(item->data);
-            if (widget != dialog && GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget) &&
-                gtk_window_get_transient_for(GTK_WINDOW(widget)) == GTK_WINDOW(dialog)) {
+        for (GtkWidget* widget : ShownDialogs())
+            if (widget != dialog && gtk_window_get_transient_for(GTK_WINDOW(widget)) == GTK_WINDOW(dialog)) {
                 gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
                 answered = true;
             }
-        }
-        g_list_free(windows);
         if (answered)
             return true;
     }
@@ -659,15 +663,11 @@ bool tdxEndModalWindow(wxDialog* innermost)
     // One that has no window of its own (the print and page set-up dialogs: GTK makes and runs
     // theirs) is found among GTK's modal dialogs. Until its loop has returned it is waited for.
     bool ended = innermost != nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-        auto* widget = static_cast<GtkWidget*>(item->data);
-        if (GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget) && gtk_window_get_modal(GTK_WINDOW(widget))) {
+    for (GtkWidget* widget : ShownDialogs())
+        if (gtk_window_get_modal(GTK_WINDOW(widget))) {
             gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
             ended = true;
         }
-    }
-    g_list_free(windows);
     return ended;
 #else
     return innermost != nullptr;
