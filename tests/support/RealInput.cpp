@@ -3,6 +3,7 @@
 #include "support/XDisplay.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/thread.h>
@@ -262,6 +263,8 @@ ToolRun RunTool(const std::vector<std::string>& argv, int timeoutMs)
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
+        // Said at once: a box the tool was to answer would hold the test until its time ran out.
+        ADD_FAILURE() << "missing: the tool " << argv[0] << " (" << std::strerror(spawned) << ")";
         run.m_status = 127; // as a shell tells a tool it cannot run
         return run;
     }

@@ -148,7 +148,7 @@ private:
         tdxtest::RunTool({"xdotool", "windowactivate", "--sync", id});
         tdxtest::RunTool({"xdotool", "windowfocus", "--sync", id});
         if (keys == kCloseBox)
-            tdxtest::RunTool({"wmctrl", "-i", "-c", id});
+            tdxtest::RequestClose(boxes.front());
         else
             tdxtest::RunTool({"xdotool", "key", "--clearmodifiers", keys});
         m_nState = kAnswered;
