@@ -64,10 +64,25 @@ function(tdx_tests folder)
   if(TDX_UNITY_TESTS)
     tdx_unity(${name})
   endif()
-  set(_props ENVIRONMENT "TDX_TEST_PROGRAM=${name}")
-  # Listed when ctest runs, not at build time: GUI test programs need the X server that
-  # scripts/test.sh starts around ctest.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  # Listed when ctest runs, not at build time, and a few tests a process
+  # (cmake/TdxTestGroups.cmake).
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  set(_script ${PROJECT_SOURCE_DIR}/cmake/TdxTestGroups.cmake)
+  file(GENERATE OUTPUT ${_include} CONTENT
+"set(TDX_EXE [==[$<TARGET_FILE:${name}>]==])
+set(TDX_OUT [==[${_list}]==])
+set(TDX_PROGRAM ${name})
+set(TDX_GROUP ${TDX_TEST_GROUP})
+set(TDX_TEST_TIMEOUT 300)
+if(NOT EXISTS \"\${TDX_OUT}\" OR \"\${TDX_EXE}\" IS_NEWER_THAN \"\${TDX_OUT}\"
+   OR [==[${_script}]==] IS_NEWER_THAN \"\${TDX_OUT}\")
+  include([==[${_script}]==])
+  tdx_write_test_groups()
+endif()
+include(\"\${TDX_OUT}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 # tdx_precompile(<target> <headless> [TESTS]): with TDX_PCH, the target's sources use a

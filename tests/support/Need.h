@@ -15,6 +15,14 @@ inline bool RequireEverything()
     return value && std::strcmp(value, "1") == 0;
 }
 
+// A test program's exit status: ctest counts a run whose every test was skipped as not run
+// (SKIP_RETURN_CODE), and one where any test passed or failed by its outcome.
+inline int ExitStatus(int status)
+{
+    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+    return status == 0 && run.successful_test_count() == 0 && run.skipped_test_count() > 0 ? 77 : status;
+}
+
 } // namespace tdxtest
 
 #define TDX_NEED(condition, what)                                                                  \

@@ -4,7 +4,9 @@
 // assertion fails, and fails the process when its stderr gets a toolkit warning. Without any
 // display only headless tests run (TDX_NEED_DISPLAY skips or fails the others).
 #include "support/GuiTest.h"
+#include "support/Need.h"
 #include "support/RealInput.h"
+#include "support/TempDir.h"
 #include "support/XDisplay.h"
 
 #include <wx/app.h>
@@ -12,12 +14,15 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <glib.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -191,6 +196,11 @@ int main(int argc, char** argv)
            (std::string(TDX_TOOLKIT_SETTINGS) + ":" + (configDirs && *configDirs ? configDirs : "/etc/xdg")).c_str(), 1);
     StderrWatch watch;
     watch.Start();
+    // A test sets HOME and TMPDIR for itself, and the toolkit keeps the data, settings, cache
+    // and temporary folders it found first: one test's, removed with it, which the later tests
+    // of the process would make again and write into. The process's tests share folders of its
+    // own; the programs they start take theirs from their own environment again.
+    std::unique_ptr<tdxtest::TempDir> toolkitData;
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
         // Until the application runs, wx holds its messages back; a failed start should say why.
@@ -201,6 +211,20 @@ int main(int argc, char** argv)
             RetryOrGiveUp(originalArgv.data(), own);
         }
         g_haveDisplay = true;
+        // Once the library has started: a start tried again would leave it behind.
+        toolkitData = std::make_unique<tdxtest::TempDir>();
+        const std::string base = toolkitData->path();
+        const tdxtest::ScopedEnv data("XDG_DATA_HOME", (base + "/data").c_str());
+        const tdxtest::ScopedEnv config("XDG_CONFIG_HOME", (base + "/config").c_str());
+        const tdxtest::ScopedEnv cache("XDG_CACHE_HOME", (base + "/cache").c_str());
+        const tdxtest::ScopedEnv state("XDG_STATE_HOME", (base + "/state").c_str());
+        const tdxtest::ScopedEnv temporary("TMPDIR", base.c_str());
+        g_get_tmp_dir();
+        g_get_user_data_dir();
+        g_get_user_config_dir();
+        g_get_user_cache_dir();
+        g_get_user_state_dir();
+        g_get_user_runtime_dir();
     }
     wxSetAssertHandler(FailOnAssert);
     wxLog::EnableLogging(false); // tests check results, not log noise
@@ -215,5 +239,5 @@ int main(int argc, char** argv)
         status = 1;
     }
     own.Stop();
-    return status;
+    return tdxtest::ExitStatus(status);
 }

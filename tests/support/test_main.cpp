@@ -1,5 +1,7 @@
 // Test entry: starts wxBase and turns every wx assertion into a test failure,
 // so that a failed check never opens a dialog or passes unnoticed.
+#include "support/Need.h"
+
 #include <gtest/gtest.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -27,5 +29,5 @@ int main(int argc, char** argv)
     }
     wxSetAssertHandler(FailOnAssert);
     wxLog::EnableLogging(false); // tests check results, not log noise
-    return RUN_ALL_TESTS();
+    return tdxtest::ExitStatus(RUN_ALL_TESTS());
 }

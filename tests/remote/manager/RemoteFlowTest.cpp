@@ -39,6 +39,15 @@ public:
     static void TearDownTestSuite() { Stop(); }
 
 protected:
+    // The tree as a host lays it out: over the whole window from the start, not at the
+    // toolkit's smallest size until the window's next layout.
+    NetTreeControl* CreateTree()
+    {
+        NetTreeControl* tree = m_manager->CreateTreeControl(m_frame);
+        tree->SetSize(m_frame->GetClientSize());
+        return tree;
+    }
+
     void SetUp() override
     {
         TDX_NEED_DISPLAY();
@@ -119,7 +128,7 @@ TEST_F(RemoteFlow, SftpTreeAsksForTheHostKeyThenEditsTheServersFolder)
     orv::Settings account = Account("S1", "Sftp", true);
     account["Initial Directory"] = W(root);
     SetAccounts({account});
-    NetTreeControl* tree = m_manager->CreateTreeControl(m_frame);
+    NetTreeControl* tree = CreateTree();
     const wxTreeItemId item = tree->FindAccountItem("S1");
     ASSERT_TRUE(item.IsOk());
 
@@ -181,7 +190,7 @@ TEST_F(RemoteFlow, SftpTreeAsksForTheHostKeyThenEditsTheServersFolder)
 TEST_F(RemoteFlow, AMissingPasswordIsAskedForWithTheAccountAndCancelled)
 {
     SetAccounts({Account("P1", "Asks", false, false), Account("P2", "Refuses", false, false)});
-    NetTreeControl* tree = m_manager->CreateTreeControl(m_frame);
+    NetTreeControl* tree = CreateTree();
     m_strTyped = W(ProftpdServer::kPassword);
     const wxTreeItemId asks = tree->FindAccountItem("P1");
     tree->Expand(asks);
