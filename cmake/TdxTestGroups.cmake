@@ -10,10 +10,17 @@
 # TDX_TEST_TIMEOUT (a test's seconds).
 
 function(tdx_write_test_groups)
+  # A program not built, or one that cannot list its tests, is one test that fails saying so;
+  # the other programs' tests are listed and run as ever.
+  if(NOT EXISTS "${TDX_EXE}")
+    file(WRITE "${TDX_OUT}" "add_test([==[${TDX_PROGRAM}]==] [==[${TDX_EXE}]==])\n")
+    return()
+  endif()
   execute_process(COMMAND "${TDX_EXE}" --gtest_list_tests
-                  OUTPUT_VARIABLE _listing RESULT_VARIABLE _rc TIMEOUT 60)
+                  OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _rc TIMEOUT 60)
   if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "${TDX_EXE} --gtest_list_tests failed (${_rc}):\n${_listing}")
+    file(WRITE "${TDX_OUT}" "add_test([==[${TDX_PROGRAM}]==] [==[${TDX_EXE}]==] --gtest_list_tests)\n")
+    return()
   endif()
   string(REPLACE ";" "\\;" _listing "${_listing}")
   string(REPLACE "\n" ";" _lines "${_listing}")

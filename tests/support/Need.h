@@ -4,8 +4,10 @@
 // must not pass with the test unrun, and the test fails naming what was missing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/prctl.h>
 
 namespace tdxtest {
 
@@ -13,6 +15,13 @@ inline bool RequireEverything()
 {
     const char* value = std::getenv("TDX_REQUIRE_DISPLAY");
     return value && std::strcmp(value, "1") == 0;
+}
+
+// The test program goes when the run that started it goes (an interrupted ctest), and its
+// servers and windows with it, instead of running on alone.
+inline void EndWithTheRun()
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
 }
 
 // A test program's exit status: ctest counts a run whose every test was skipped as not run

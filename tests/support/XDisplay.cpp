@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -29,7 +31,8 @@ namespace {
 
 // A child that goes when the test process goes, even when the test crashes; `passed`, when
 // given, is the child's descriptor 3.
-pid_t SpawnTied(const std::vector<const char*>& argv, const char* log = "/dev/null", int passed = -1)
+pid_t SpawnTied(const std::vector<const char*>& argv, const char* log = "/dev/null", int passed = -1,
+                const char* cacheHome = nullptr)
 {
     const pid_t parent = getpid();
     const pid_t pid = fork();
@@ -38,6 +41,8 @@ pid_t SpawnTied(const std::vector<const char*>& argv, const char* log = "/dev/nu
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(1);
+    if (cacheHome)
+        setenv("XDG_CACHE_HOME", cacheHome, 1);
     const int null = open("/dev/null", O_RDWR);
     const int out = open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (null >= 0)
@@ -201,7 +206,9 @@ bool OwnDisplay::Start(const char* screen)
 
     const char* tmp = std::getenv("TMPDIR");
     const std::string log = std::string(tmp && *tmp ? tmp : "/tmp") + "/tdx-openbox-" + std::to_string(getpid()) + ".log";
-    m_manager = SpawnTied({"openbox", "--sm-disable"}, log.c_str());
+    m_managerCache = std::string(tmp && *tmp ? tmp : "/tmp") + "/tdx-openbox-" + std::to_string(getpid());
+    mkdir(m_managerCache.c_str(), 0700);
+    m_manager = SpawnTied({"openbox", "--sm-disable"}, log.c_str(), -1, m_managerCache.c_str());
     while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(kStateWaitMs)) {
         if (ManagerRuns(connection->get())) {
             unlink(log.c_str());
@@ -222,6 +229,11 @@ void OwnDisplay::Stop()
 {
     EndChild(m_manager);
     EndChild(m_server);
+    if (!m_managerCache.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_managerCache, ec);
+        m_managerCache.clear();
+    }
 }
 
 namespace {

@@ -31,6 +31,7 @@ private:
     pid_t m_server = -1;
     pid_t m_manager = -1;
     std::string m_name;
+    std::string m_managerCache; // the window manager's log, not in the user's HOME
 };
 
 // The X window id of a top-level window's client as the window manager knows it.

@@ -174,6 +174,7 @@ int main(int argc, char** argv)
     originalArgv.push_back(nullptr);
     const bool listing = ListingOnly(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    tdxtest::EndWithTheRun();
     if (listing)
         return RUN_ALL_TESTS();
 

@@ -22,6 +22,7 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    tdxtest::EndWithTheRun();
     wxInitializer wx;
     if (!wx.IsOk()) {
         std::fprintf(stderr, "cannot initialise wxWidgets\n");
