@@ -205,9 +205,9 @@ bool OwnDisplay::Start(const char* screen)
     }
 
     const char* tmp = std::getenv("TMPDIR");
-    const std::string log = std::string(tmp && *tmp ? tmp : "/tmp") + "/tdx-openbox-" + std::to_string(getpid()) + ".log";
     m_managerCache = std::string(tmp && *tmp ? tmp : "/tmp") + "/tdx-openbox-" + std::to_string(getpid());
     mkdir(m_managerCache.c_str(), 0700);
+    const std::string log = m_managerCache + "/start.log";
     m_manager = SpawnTied({"openbox", "--sm-disable"}, log.c_str(), -1, m_managerCache.c_str());
     while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(kStateWaitMs)) {
         if (ManagerRuns(connection->get())) {
